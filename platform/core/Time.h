@@ -1,0 +1,25 @@
+#pragma once
+// Frame time. The engine loop advances it once per frame; it is kept in whole
+// microseconds so that fixed test steps add up exactly.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static float deltaTime() { return deltaTime_; }
+    static double time() { return static_cast<double>(timeMicros_) / 1e6; }
+    static std::int64_t timeMicros() { return timeMicros_; }
+    static int frameCount() { return frameCount_; }
+
+    // Engine loop only.
+    static void BeginFrame(float dt);
+    static void Reset();
+
+private:
+    static inline float deltaTime_ = 0;
+    static inline std::int64_t timeMicros_ = 0;
+    static inline int frameCount_ = 0;
+};
+
+}  // namespace engine
