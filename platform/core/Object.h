@@ -27,7 +27,7 @@ public:
     bool IsDestroyed() const { return token_->destroyed; }
     const std::shared_ptr<ObjectToken>& Token() const { return token_; }
 
-protected:
+    // Engine only: the object reads as null from now on.
     void MarkDestroyed() { token_->destroyed = true; }
 
 private:

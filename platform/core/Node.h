@@ -1,0 +1,124 @@
+#pragma once
+// An object of the scene tree: name, active flag, ordered children (sibling
+// order is drawing order), tag, rectangle and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/RectTransform.h"
+
+namespace engine {
+
+class World;
+
+class Node : public Object {
+public:
+    explicit Node(std::string name);
+    ~Node() override;
+
+    std::string name;
+    std::string tag;
+    RectTransform rect;
+
+    // A new child at the end of the children; under the scene root when parent is null.
+    static Node* Create(std::string name, Node* parent = nullptr);
+    Node* CreateChild(std::string childName) { return Create(std::move(childName), this); }
+
+    Node* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Node* child(int i) const;
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    // Moves this node under another parent (at the end, or at `index`); false for a cycle.
+    bool SetParent(Node* newParent, int index = -1);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(childCount()); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    // "a/b/c": descendants by name, first match at each level; null when absent.
+    Node* FindChild(std::string_view path) const;
+    // First descendant (depth first, self excluded) with that tag.
+    Node* FindWithTag(std::string_view t) const;
+    bool IsDescendantOf(const Node* ancestor) const;
+    std::string Path() const;
+
+    void SetActive(bool active);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Self first, then descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (T* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool IsRoot() const { return isRoot_; }
+
+private:
+    friend class World;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    void PropagateActive(bool parentActive);
+    void MarkSubtreeDestroyed();
+
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool isRoot_ = false;
+    bool destroyQueued_ = false;
+};
+
+// Deferred destruction: the target reads as null at once and is deactivated;
+// its memory is released at the end of the frame.
+void Destroy(Node* node);
+void Destroy(Component* component);
+
+template <class T>
+T* Component::GetComponent() const {
+    return node_ ? node_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string i) : id(std::move(i)) {}
+    void Awake() override { g_trace.push_back("awake " + id); }
+    void OnEnable() override { g_trace.push_back("enable " + id); }
+    void Start() override { g_trace.push_back("start " + id); }
+    void Update() override { g_trace.push_back("update " + id); }
+    void OnDisable() override { g_trace.push_back("disable " + id); }
+    void OnDestroy() override { g_trace.push_back("destroy " + id); }
+};
+
+struct Neighbour : Component {};
+struct Seeker : Component {
+    bool found = false;
+    void Awake() override { found = GetComponent<Neighbour>() != nullptr; }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace.clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, BatchGivesEveryAwakeBeforeAnyStartAndStartBeforeUpdate) {
+    Seeker* seeker = nullptr;
+    {
+        BuildBatch batch;
+        Node* a = Node::Create("a");
+        a->AddComponent<Probe>("a");
+        seeker = a->AddComponent<Seeker>();
+        a->AddComponent<Neighbour>();  // added after the seeker, still visible in its Awake
+        Node::Create("b", a)->AddComponent<Probe>("b");
+        EXPECT_TRUE(g_trace.empty()) << "Awake ran inside the batch";
+    }
+    EXPECT_TRUE(seeker->found);
+    world.Step(0.1f);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"awake a", "enable a", "awake b", "enable b", "start a", "start b",
+                                                  "update a", "update b"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakensWhenFirstActivated) {
+    Node* n = Node::Create("n");
+    n->SetActive(false);
+    n->AddComponent<Probe>("n");
+    world.Step(0.1f);
+    EXPECT_TRUE(g_trace.empty());
+    n->SetActive(true);
+    world.Step(0.1f);
+    n->SetActive(false);
+    n->SetActive(true);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"awake n", "enable n", "start n", "update n", "disable n", "enable n"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectReadsAsNullAtOnceAndIsNeverTouchedAgain) {
+    Node* a = Node::Create("a");
+    Probe* p = a->AddComponent<Probe>("a");
+    Node* child = Node::Create("child", a);
+    Ref<Node> ra = a, rchild = child;
+    Ref<Probe> rp = p;
+    world.Step(0.1f);
+    g_trace.clear();
+    Destroy(a);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rchild);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"disable a"}));
+    world.Step(0.1f);
+    world.Step(0.1f);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"disable a", "destroy a"}));
+    EXPECT_EQ(world.SceneRoot()->childCount(), 0);
+}
+
+struct Killer : Component {
+    Node* victim = nullptr;
+    void Update() override {
+        if (victim) Destroy(victim);
+        victim = nullptr;
+        Node::Create("spawned")->AddComponent<Probe>("spawned");
+    }
+};
+
+TEST_F(LifecycleTest, DestroyAndCreateDuringUpdate) {
+    Node* k = Node::Create("k");
+    Node* v = Node::Create("v");
+    v->AddComponent<Probe>("v");
+    k->AddComponent<Killer>()->victim = v;
+    world.RunStartPhase();
+    g_trace.clear();
+    world.Step(0.1f);  // v is destroyed before its Update; spawned waits for its Start
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"disable v", "awake spawned", "enable spawned", "destroy v"}));
+    g_trace.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(g_trace.front(), "start spawned");
+}
+
+struct Manager : Component, SingleInstance<Manager> {
+    bool claimed = false;
+    void Awake() override { claimed = ClaimInstance(true); }
+};
+
+TEST_F(LifecycleTest, SecondInstanceDestroysItsOwnObjectAndTheFirstSurvivesSceneLoads) {
+    SceneManager::Register("A", [] { Node::Create("managers")->AddComponent<Manager>(); Node::Create("stage"); });
+    SceneManager::Register("B", [] { Node::Create("managers")->AddComponent<Manager>(); Node::Create("stage-b"); });
+    ASSERT_TRUE(world.LoadSceneNow("A"));
+    Manager* first = Manager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(SceneManager::LoadScene("B"));
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "A") << "a load takes effect between frames";
+    world.Step(0.1f);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "B");
+    EXPECT_EQ(Manager::Instance(), first);
+    EXPECT_EQ(world.SceneRoot()->FindChild("stage"), nullptr);
+    EXPECT_NE(world.SceneRoot()->FindChild("stage-b"), nullptr);
+    EXPECT_EQ(world.SceneRoot()->FindChild("managers"), nullptr) << "the duplicate manager destroyed itself";
+    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+    EXPECT_FALSE(SceneManager::SceneExists("Nowhere"));
+    SceneManager::Unregister("A");
+    SceneManager::Unregister("B");
+}
+
+TEST_F(LifecycleTest, TreeQueriesAndTemplates) {
+    Template::Register("Prefabs/Test/Row", [](Node* parent) {
+        Node* row = Node::Create("Row", parent);
+        row->AddComponent<Probe>("row");
+        Node::Create("Label", Node::Create("Content", row))->tag = "label";
+        return row;
+    });
+    Node* list = Node::Create("List");
+    Template t = Template::Find("Prefabs/Test/Row");
+    ASSERT_TRUE(t);
+    Node* r1 = t.Instantiate(list);
+    Node* r2 = t.Instantiate(list);
+    EXPECT_EQ(list->childCount(), 2);
+    EXPECT_EQ(r1->FindChild("Content/Label")->Path(), "List/Row/Content/Label");
+    EXPECT_EQ(list->FindWithTag("label"), r1->FindChild("Content/Label"));
+    EXPECT_EQ(list->FindChild("Row/Missing"), nullptr);
+    r2->SetSiblingIndex(0);
+    EXPECT_EQ(list->child(0), r2);
+    EXPECT_FALSE(list->SetParent(r1));  // a node cannot move under its own descendant
+    EXPECT_FALSE(Template::Find("Prefabs/Test/None"));
+}
+
+}  // namespace
