@@ -1,0 +1,55 @@
+#pragma once
+// The CSV dialect of the game's tables (chat and work log).
+//
+// Lines end at LF only; line 1 is the header; blank lines and lines whose
+// first character is '#' are skipped. A double quote toggles a stretch in
+// which commas belong to the field; quotes are never copied. Fields are
+// trimmed of Unicode white space.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CsvReader {
+public:
+    // Walks the rows of one table text:
+    //   CsvReader rows(text);
+    //   while (rows.Next()) use(rows.LineNumber(), rows.Fields());
+    explicit CsvReader(std::string_view text) : text_(text) {}
+
+    // Advances to the next row; false at the end of the text.
+    bool Next();
+    // 1-based line number of the current row in the text (the header is line 1).
+    int LineNumber() const { return lineNumber_; }
+    const std::vector<std::string>& Fields() const { return fields_; }
+
+    // The fields of one line; n unquoted commas always give n + 1 fields.
+    static std::vector<std::string> SplitCSVLine(std::string_view line);
+    // Same, reusing the strings already in `out` (the loaders call this per row).
+    static void SplitCSVLine(std::string_view line, std::vector<std::string>& out);
+
+    // "1,3,5" / "10-12" / mixed; unreadable pieces are dropped, duplicates kept.
+    static std::vector<int> ParseIDList(std::string_view idString);
+    // Upper bound on the IDs one list may expand to; a range that would pass
+    // it is dropped like an unreadable piece, so "0-2000000000" cannot exhaust memory.
+    static constexpr std::size_t kMaxListLength = 1u << 20;
+
+    // Column values. Each takes the whole (already trimmed) field.
+    // Optional sign and decimal digits within the range of int.
+    static std::optional<int> ParseInt(std::string_view s);
+    // "true" / "false" in any letter case.
+    static std::optional<bool> ParseBool(std::string_view s);
+    // Decimal number with '.' as the decimal point; finite values only.
+    static std::optional<float> ParseFloat(std::string_view s);
+
+    // Unicode white space (the White_Space property) removed at both ends of UTF-8 text.
+    static std::string_view Trim(std::string_view s);
+    static bool IsBlank(std::string_view s) { return Trim(s).empty(); }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int lineNumber_ = 0;   // of the current row
+    int linesRead_ = 0;
+    std::vector<std::string> fields_;
+};
