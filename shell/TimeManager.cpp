@@ -1,0 +1,174 @@
+#include "shell/TimeManager.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "shell/GameManager.h"
+
+using engine::Log;
+
+namespace {
+
+// Whole minutes toward zero; clamped so that an absurd clock cannot overflow the conversion.
+int WholeMinutes(float minutes) {
+    if (std::isnan(minutes)) return 0;
+    if (minutes >= 2147483648.0f) return INT_MAX;
+    if (minutes < -2147483648.0f) return INT_MIN;
+    return static_cast<int>(minutes);
+}
+
+int DayOf(float minutes) { return WholeMinutes(minutes / static_cast<float>(TimeManager::MinutesPerGameDay)) + 1; }
+
+// At least two digits, sign in front ("-05"), as the clock texts show them.
+std::string TwoDigits(int v) {
+    const long long a = std::llabs(static_cast<long long>(v));
+    return fmt::format("{}{:02}", v < 0 ? "-" : "", a);
+}
+
+}  // namespace
+
+void TimeManager::Awake() { ClaimInstance(true); }
+
+void TimeManager::Start() { InitializeTimeSystem(); }
+
+void TimeManager::InitializeTimeSystem() {
+    currentDay = 1;
+    currentMinutes = 0;
+    triggeredTimePoints.fill(false);
+    UpdateTimeDisplay();
+    Log::Info("时间系统初始化完成，当前游戏时间：{0}，累计分钟数：{1}", GetFormattedTime(), currentMinutes);
+    OnTimeChanged.Invoke(GetFormattedTime());
+}
+
+std::string TimeManager::FormatMinutes(float minutes) {
+    const int t = WholeMinutes(minutes);
+    const int day = t / MinutesPerGameDay + 1;
+    const int r = t % MinutesPerGameDay;
+    const int hour = r / 60 + 22;
+    const int minute = r % 60;
+    return fmt::format("{}Day  {}:{}", day, TwoDigits(hour), TwoDigits(minute));
+}
+
+std::string TimeManager::Get24HourTime() const {
+    const int t = WholeMinutes(currentMinutes);
+    const int hour = t % MinutesPerGameDay / 60 + 22;
+    return TwoDigits(hour) + ":" + TwoDigits(t % 60);
+}
+
+int TimeManager::GetTimeOfDayInMinutes() const { return WholeMinutes(currentMinutes) % MinutesPerGameDay; }
+
+std::string TimeManager::GetFullTimeDescription() const {
+    const int t = WholeMinutes(currentMinutes);
+    const int r = t % MinutesPerGameDay;
+    return fmt::format("第{}天 {}:{} (累计分钟数: {})", currentDay, TwoDigits(r / 60 + 22), TwoDigits(r % 60), t);
+}
+
+void TimeManager::AddTime(int minutesToAdd) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->currentState != GameState::Playing) return;
+
+    const int oldDay = currentDay;
+    const std::string oldTime = GetFormattedTime();
+    currentMinutes += static_cast<float>(minutesToAdd);
+    currentDay = DayOf(currentMinutes);
+    if (currentDay > oldDay) {
+        Log::Info("天数增加：{0} → {1}", oldDay, currentDay);
+        OnDayPassed.Invoke(currentDay);
+    }
+    UpdateTimeDisplay();
+    const std::string newTime = GetFormattedTime();
+    Log::Info("时间增加 {0} 分钟，从 {1} 到 {2}，累计分钟数：{3}", minutesToAdd, oldTime, newTime, currentMinutes);
+    OnTimeChanged.Invoke(newTime);
+    OnMinutePassed.Invoke(newTime);
+    CheckScheduledEvents();
+}
+
+void TimeManager::JumpToTime(int targetMinutes) {
+    if (targetMinutes < 0) return;
+    const int oldDay = currentDay;
+    const float oldMinutes = currentMinutes;
+    currentMinutes = static_cast<float>(targetMinutes);
+    currentDay = targetMinutes / MinutesPerGameDay + 1;
+    if (currentDay != oldDay) OnDayPassed.Invoke(currentDay);
+    triggeredTimePoints.fill(false);
+    UpdateTimeDisplay();
+    CheckScheduledEvents();
+    Log::Info("时间跳转：从 {0} 分钟到 {1} 分钟，当前时间：{2}", oldMinutes, targetMinutes, GetFormattedTime());
+}
+
+void TimeManager::ResetTimeSystem() {
+    currentDay = 1;
+    currentMinutes = 0;
+    triggeredTimePoints.fill(false);
+    UpdateTimeDisplay();
+    Log::Info("时间系统已重置");
+}
+
+void TimeManager::UpdateTimeDisplay() {}
+
+void TimeManager::CheckScheduledEvents() {
+    // Listeners may spend time again (nested AddTime); flags are set before raising,
+    // so a nested check never fires the same point twice.
+    for (int i = 0; i < TimePointCount; ++i) {
+        const auto idx = static_cast<std::size_t>(i);
+        if (currentMinutes < static_cast<float>(keyTimePoints[idx]) || triggeredTimePoints[idx]) continue;
+        triggeredTimePoints[idx] = true;
+        // The last three points have no name: they count as passed and raise nothing.
+        const std::optional<std::string> name = GetEventNameByTime(keyTimePoints[idx]);
+        if (!name) continue;
+        Log::Info("触发预定事件：" + *name + " 在 " + FormatMinutes(static_cast<float>(keyTimePoints[idx])));
+        OnScheduledEvent.Invoke(*name);
+    }
+}
+
+std::optional<std::string> TimeManager::GetEventNameByTime(int minutes) {
+    switch (minutes) {
+        case 0: return "游戏开始";
+        case 5: return "111";
+        case 120: return "222";
+        case 245: return "333";
+        case 365: return "444";
+        case 485: return "555";
+        case 605: return "666";
+        case 725: return "777";
+        case 845: return "888";
+        case 965: return "999";
+        case 1085: return "1000";
+        case 1205: return "1111";
+        case 1325: return "结束语";
+        default: return std::nullopt;
+    }
+}
+
+int TimeManager::GetLastTriggeredIndex() const {
+    for (int i = TimePointCount - 1; i >= 0; --i)
+        if (triggeredTimePoints[static_cast<std::size_t>(i)]) return i;
+    return -1;
+}
+
+SaveSystem::TimeSaveData TimeManager::GetSaveData() const {
+    SaveSystem::TimeSaveData data;
+    data.currentMinutes = currentMinutes;
+    data.currentDay = currentDay;
+    data.triggeredTimePoints = std::vector<bool>(triggeredTimePoints.begin(), triggeredTimePoints.end());
+    data.lastTriggeredIndex = GetLastTriggeredIndex();
+    data.lastFormattedTime = GetFormattedTime();
+    data.last24HourTime = Get24HourTime();
+    return data;
+}
+
+void TimeManager::LoadSaveData(const SaveSystem::TimeSaveData* data) {
+    if (!data) return;
+    currentMinutes = data->currentMinutes;
+    currentDay = data->currentDay;
+    if (data->triggeredTimePoints) {
+        const std::vector<bool>& stored = *data->triggeredTimePoints;
+        triggeredTimePoints.fill(false);
+        for (std::size_t i = 0; i < stored.size() && i < triggeredTimePoints.size(); ++i)
+            triggeredTimePoints[i] = stored[i];
+    }
+    UpdateTimeDisplay();
+    Log::Info("时间系统已从存档恢复，当前时间：" + GetFormattedTime());
+}

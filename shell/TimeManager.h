@@ -1,0 +1,57 @@
+#pragma once
+// The act-1 clock. It counts game minutes (120 per game day, 22:00 to 23:59)
+// and moves only when something spends time, jumps it, resets or restores it.
+// Moving forward raises the notifications and fires the fixed time points passed.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "SaveSystem/TimeSaveData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/SingleInstance.h"
+#include "shell/TimeEvent.h"
+
+class TimeManager : public engine::Component, public engine::SingleInstance<TimeManager> {
+public:
+    static constexpr int MinutesPerGameDay = 120;
+    static constexpr int TimePointCount = 16;
+
+    TimeEvent OnTimeChanged;
+    TimeEvent OnMinutePassed;
+    TimeEvent OnScheduledEvent;
+    engine::Event<int> OnDayPassed;
+
+    int currentDay = 1;
+    float currentMinutes = 0;
+    static constexpr std::array<int, TimePointCount> keyTimePoints = {
+        0, 5, 120, 245, 365, 485, 605, 725, 845, 965, 1085, 1205, 1325, 1445, 1565, 1685};
+    std::array<bool, TimePointCount> triggeredTimePoints{};
+
+    void AddTime(int minutesToAdd);
+    void JumpToTime(int targetMinutes);
+    void ResetTimeSystem();
+    void UpdateTimeDisplay();
+
+    std::string GetFormattedTime() const { return FormatMinutes(currentMinutes); }
+    std::string Get24HourTime() const;
+    float GetCurrentTimeInMinutes() const { return currentMinutes; }
+    int GetCurrentDay() const { return currentDay; }
+    int GetTimeOfDayInMinutes() const;
+    std::string GetFullTimeDescription() const;
+
+    SaveSystem::TimeSaveData GetSaveData() const;
+    void LoadSaveData(const SaveSystem::TimeSaveData* data);
+
+    // "{day}Day  {hh}:{mm}" of a minute count.
+    static std::string FormatMinutes(float minutes);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void InitializeTimeSystem();
+    void CheckScheduledEvents();
+    static std::optional<std::string> GetEventNameByTime(int minutes);
+    int GetLastTriggeredIndex() const;
+};

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "shell/GameManager.h"
+#include "shell/TimeManager.h"
+
+using engine::LogCapture;
+
+namespace {
+
+class TimeManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            engine::BuildBatch batch;
+            engine::Node* managers = engine::Node::Create("Managers");
+            clock = managers->AddComponent<TimeManager>();
+            game = managers->AddComponent<GameManager>();
+        }
+        // Listeners attached before the first frame also see the initial notification.
+        clock->OnTimeChanged.Add([this](const std::string& t) { trace.push_back("time " + t); });
+        clock->OnMinutePassed.Add([this](const std::string& t) { trace.push_back("minute " + t); });
+        clock->OnScheduledEvent.Add([this](const std::string& n) { trace.push_back("point " + n); });
+        clock->OnDayPassed.Add([this](int d) { trace.push_back("day " + std::to_string(d)); });
+        world.Step(0.1f);
+    }
+
+    std::vector<bool> Flags() const {
+        return std::vector<bool>(clock->triggeredTimePoints.begin(), clock->triggeredTimePoints.end());
+    }
+
+    engine::World world;
+    TimeManager* clock = nullptr;
+    GameManager* game = nullptr;
+    std::vector<std::string> trace;
+};
+
+TEST_F(TimeManagerTest, FirstActivationShowsTheStartAndTheFirstAddTimeFiresBothEarlyPoints) {
+    EXPECT_EQ(trace, std::vector<std::string>{"time 1Day  22:00"});
+    EXPECT_EQ(clock->GetFormattedTime(), "1Day  22:00");
+    trace.clear();
+    LogCapture log;
+    clock->AddTime(5);
+    EXPECT_EQ(trace, (std::vector<std::string>{"time 1Day  22:05", "minute 1Day  22:05", "point 游戏开始", "point 111"}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"时间增加 5 分钟，从 1Day  22:00 到 1Day  22:05，累计分钟数：5",
+                                                      "触发预定事件：游戏开始 在 1Day  22:00",
+                                                      "触发预定事件：111 在 1Day  22:05"}));
+}
+
+TEST_F(TimeManagerTest, DayChangesOnceAtTheBoundaryHoweverManyDaysAreCrossed) {
+    clock->AddTime(119);
+    EXPECT_EQ(clock->GetFormattedTime(), "1Day  23:59");
+    EXPECT_EQ(clock->Get24HourTime(), "23:59");
+    trace.clear();
+    LogCapture log;
+    clock->AddTime(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"day 2", "time 2Day  22:00", "minute 2Day  22:00", "point 222"}));
+    EXPECT_EQ(log.Texts().front(), "天数增加：1 → 2");
+
+    clock->ResetTimeSystem();
+    trace.clear();
+    clock->AddTime(250);
+    EXPECT_EQ(trace, (std::vector<std::string>{"day 3", "time 3Day  22:10", "minute 3Day  22:10", "point 游戏开始",
+                                               "point 111", "point 222", "point 333"}));
+    EXPECT_EQ(clock->GetCurrentDay(), 3);
+}
+
+TEST_F(TimeManagerTest, NegativeTimeMovesBackWithoutADayNotification) {
+    clock->AddTime(130);
+    trace.clear();
+    clock->AddTime(-20);
+    EXPECT_EQ(clock->GetCurrentDay(), 1);
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 110.0f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"time 1Day  23:50", "minute 1Day  23:50"}));
+    clock->AddTime(0);  // zero still notifies
+    EXPECT_EQ(trace.size(), 4u);
+}
+
+TEST_F(TimeManagerTest, NothingIsSpentUnlessTheGameIsPlaying) {
+    trace.clear();
+    game->ChangeGameState(GameState::Paused);
+    clock->AddTime(30);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 0.0f);
+    game->ChangeGameState(GameState::Playing);
+    clock->AddTime(30);
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 30.0f);
+
+    engine::Destroy(game->node()->GetComponent<GameManager>());
+    clock->AddTime(30);
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 30.0f) << "without a game manager the clock stands still";
+}
+
+TEST_F(TimeManagerTest, JumpSetsTheClockAndFiresEveryPointUpToTheTargetAgain) {
+    clock->AddTime(400);
+    trace.clear();
+    LogCapture log;
+    clock->JumpToTime(130);
+    EXPECT_EQ(trace, (std::vector<std::string>{"day 2", "point 游戏开始", "point 111", "point 222"}));
+    EXPECT_EQ(clock->GetCurrentDay(), 2);
+    EXPECT_EQ(log.Texts().back(), "时间跳转：从 400 分钟到 130 分钟，当前时间：2Day  22:10");
+    EXPECT_EQ(Flags(), (std::vector<bool>{true, true, true, false, false, false, false, false, false, false, false,
+                                          false, false, false, false, false}));
+
+    trace.clear();
+    clock->JumpToTime(-1);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 130.0f);
+
+    game->ChangeGameState(GameState::Paused);
+    clock->JumpToTime(130);  // the state is not looked at; same day, so no day notification
+    EXPECT_EQ(trace.size(), 3u);
+}
+
+TEST_F(TimeManagerTest, UnnamedLatePointsAreMarkedSilentlyAndTheCallerGoesOn) {
+    std::vector<std::string> late;
+    clock->OnScheduledEvent.Add([&](const std::string& n) {
+        late.push_back(n);
+        if (n == "结束语") clock->AddTime(1);  // a listener spending time runs nested
+    });
+    clock->JumpToTime(1700);
+    EXPECT_EQ(late.size(), 13u);
+    EXPECT_EQ(late.back(), "结束语");
+    EXPECT_EQ(Flags(), std::vector<bool>(16, true));
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 1701.0f);
+    EXPECT_EQ(clock->GetSaveData().lastTriggeredIndex, 15);
+
+    late.clear();
+    clock->JumpToTime(1500);
+    clock->AddTime(200);
+    EXPECT_EQ(late.size(), 13u) << "after a jump nothing fires twice, the two late points raise nothing";
+}
+
+TEST_F(TimeManagerTest, ListenerThatSpendsTimeDoesNotFireAPointTwice) {
+    int starts = 0;
+    clock->OnScheduledEvent.Add([&](const std::string& n) {
+        if (n == "游戏开始") {
+            ++starts;
+            clock->AddTime(5);
+        }
+    });
+    clock->AddTime(1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "point 111"), 1);
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 6.0f);
+}
+
+TEST_F(TimeManagerTest, Texts) {
+    struct Case {
+        float minutes;
+        const char* formatted;
+        const char* hhmm;
+        int timeOfDay;
+    };
+    for (const Case& c : {Case{0, "1Day  22:00", "22:00", 0}, Case{65, "1Day  23:05", "23:05", 65},
+                          Case{245.9f, "3Day  22:05", "22:05", 5}, Case{1685, "15Day  22:05", "22:05", 5}}) {
+        clock->currentMinutes = c.minutes;
+        EXPECT_EQ(clock->GetFormattedTime(), c.formatted) << c.minutes;
+        EXPECT_EQ(clock->Get24HourTime(), c.hhmm) << c.minutes;
+        EXPECT_EQ(clock->GetTimeOfDayInMinutes(), c.timeOfDay) << c.minutes;
+    }
+    clock->AddTime(0);
+    EXPECT_EQ(clock->GetFullTimeDescription(), "第15天 22:05 (累计分钟数: 1685)");
+}
+
+TEST_F(TimeManagerTest, SaveAndRestore) {
+    clock->AddTime(130);
+    const SaveSystem::TimeSaveData saved = clock->GetSaveData();
+    EXPECT_FLOAT_EQ(saved.currentMinutes, 130.0f);
+    EXPECT_EQ(saved.currentDay, 2);
+    EXPECT_EQ(saved.GetTriggeredCount(), 3);
+    EXPECT_EQ(saved.lastTriggeredIndex, 2);
+    EXPECT_EQ(saved.lastFormattedTime, "2Day  22:10");
+    EXPECT_EQ(saved.last24HourTime, "22:10");
+
+    SaveSystem::TimeSaveData ten;
+    ten.currentMinutes = 500;
+    ten.currentDay = 9;  // taken as stored, not recomputed
+    ten.triggeredTimePoints = std::vector<bool>(10, true);
+    trace.clear();
+    LogCapture log;
+    clock->LoadSaveData(&ten);
+    EXPECT_TRUE(trace.empty()) << "restoring raises nothing";
+    EXPECT_EQ(clock->GetCurrentDay(), 9);
+    std::vector<bool> expected(16, false);
+    std::fill(expected.begin(), expected.begin() + 10, true);
+    EXPECT_EQ(Flags(), expected);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"时间系统已从存档恢复，当前时间：5Day  22:20"});
+
+    SaveSystem::TimeSaveData noFlags;
+    clock->LoadSaveData(&noFlags);
+    EXPECT_EQ(Flags(), expected) << "a record without flags keeps the current ones";
+    SaveSystem::TimeSaveData many;
+    many.triggeredTimePoints = std::vector<bool>(20, true);
+    clock->LoadSaveData(&many);
+    EXPECT_EQ(Flags(), std::vector<bool>(16, true));
+    clock->LoadSaveData(nullptr);
+    EXPECT_EQ(clock->GetCurrentDay(), 1);
+
+    trace.clear();
+    clock->ResetTimeSystem();
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(Flags(), std::vector<bool>(16, false));
+    EXPECT_EQ(clock->GetFormattedTime(), "1Day  22:00");
+}
+
+TEST_F(TimeManagerTest, SecondClockDestroysItselfAndTheFirstIsKeptAcrossScenes) {
+    engine::Node* other = engine::Node::Create("Other");
+    other->AddComponent<TimeManager>();
+    EXPECT_TRUE(other->IsDestroyed());
+    EXPECT_EQ(TimeManager::Instance(), clock);
+    EXPECT_EQ(clock->node()->parent(), world.PersistentRoot());
+}
+
+}  // namespace
