@@ -1,0 +1,23 @@
+#pragma once
+// One stage of the working evening: opens at a game minute and asks its questions.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "worklog/LogQuestion.h"
+
+using LogQuestionList = std::vector<std::shared_ptr<LogQuestion>>;
+
+struct TimeTriggerSegment {
+    int segmentID = 0;
+    std::string segmentName = "未命名段";
+    // Game minutes since the start of the game.
+    int triggerTime = 0;
+    bool autoStart = true;
+    // Run-time state written by the runtimes: the stage has opened.
+    bool hasTriggered = false;
+    // In question-table order; filled by the loader's linking step.
+    LogQuestionList questions;
+};
+
+using TimeSegmentList = std::vector<std::shared_ptr<TimeTriggerSegment>>;
