@@ -1,0 +1,20 @@
+#pragma once
+// One row of the character table.
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+class Sprite;
+}
+
+struct CharacterData {
+    int characterID = 0;
+    std::string characterName;
+    std::string avatarPath;  // resource path, empty for none
+    engine::Color nameColor = engine::Color::White();
+    bool isPlayer = false;
+    std::string remark;
+    std::shared_ptr<engine::Sprite> avatarSprite;
+};

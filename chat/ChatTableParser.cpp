@@ -1,0 +1,179 @@
+#include "chat/ChatTableParser.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "chat/CsvReader.h"
+
+namespace {
+
+// At most this many bytes of a bad value go into the error line, cut at a character boundary.
+constexpr std::size_t kShownValueBytes = 40;
+
+std::string Shown(std::string_view value) {
+    if (value.size() <= kShownValueBytes) return std::string(value);
+    std::size_t cut = kShownValueBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(value.substr(0, cut)) + "...";
+}
+
+// Reads the required columns of one row; the first unreadable one ends the table.
+class RowReader {
+public:
+    RowReader(std::string_view table, const CsvReader& rows) : table_(table), rows_(rows) {}
+
+    bool Int(std::size_t column, const char* name, int& out) {
+        if (auto v = CsvReader::ParseInt(rows_.Fields()[column])) {
+            out = *v;
+            return true;
+        }
+        return Fail(column, name, "整数");
+    }
+    bool Bool(std::size_t column, const char* name, bool& out) {
+        if (auto v = CsvReader::ParseBool(rows_.Fields()[column])) {
+            out = *v;
+            return true;
+        }
+        return Fail(column, name, "true/false");
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    bool Fail(std::size_t column, const char* name, const char* expected) {
+        error_ = fmt::format("聊天表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
+                             rows_.LineNumber(), column + 1, name, Shown(rows_.Fields()[column]), expected);
+        return false;
+    }
+    std::string_view table_;
+    const CsvReader& rows_;
+    std::string error_;
+};
+
+// Walks the rows of `text` with at least `minColumns` fields; `parse` fills one record or fails.
+template <class T, class ParseRow>
+ChatTableParser::Table<T> ParseTable(std::string_view text, std::string_view tableName, std::size_t minColumns,
+                                     ParseRow parse) {
+    std::vector<std::shared_ptr<T>> records;
+    CsvReader rows(text);
+    RowReader reader(tableName, rows);
+    while (rows.Next()) {
+        if (rows.Fields().size() < minColumns) continue;
+        auto record = std::make_shared<T>();
+        if (!parse(rows.Fields(), reader, *record)) return ChatTableParser::Table<T>::Fail(reader.error());
+        records.push_back(std::move(record));
+    }
+    return ChatTableParser::Table<T>::Ok(std::move(records));
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<engine::Color> ChatTableParser::ParseHtmlColor(std::string_view s) {
+    if (!s.empty() && s.front() == '#') {
+        const std::string_view hex = s.substr(1);
+        std::array<int, 8> d{};
+        for (std::size_t i = 0; i < hex.size() && i < d.size(); ++i)
+            if ((d[i] = HexDigit(hex[i])) < 0) return std::nullopt;
+        switch (hex.size()) {
+            case 3:
+            case 4: {
+                const int a = hex.size() == 4 ? d[3] * 17 : 255;
+                return engine::Color::FromBytes(d[0] * 17, d[1] * 17, d[2] * 17, a);
+            }
+            case 6:
+            case 8: {
+                const int a = hex.size() == 8 ? d[6] * 16 + d[7] : 255;
+                return engine::Color::FromBytes(d[0] * 16 + d[1], d[2] * 16 + d[3], d[4] * 16 + d[5], a);
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    struct Named {
+        const char* name;
+        engine::Color color;
+    };
+    static constexpr std::array<Named, 22> kNames = {{
+        {"black", {0, 0, 0, 1}},          {"white", {1, 1, 1, 1}},
+        {"red", {1, 0, 0, 1}},            {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},           {"yellow", {1, 1, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},           {"aqua", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},        {"fuchsia", {1, 0, 1, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"lime", {0, 1, 0, 1}},
+        {"orange", {1, 0.65f, 0, 1}},     {"purple", {0.5f, 0, 0.5f, 1}},
+        {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"maroon", {0.5f, 0, 0, 1}},
+        {"navy", {0, 0, 0.5f, 1}},        {"teal", {0, 0.5f, 0.5f, 1}},
+        {"olive", {0.5f, 0.5f, 0, 1}},    {"pink", {1, 0.75f, 0.8f, 1}},
+    }};
+    for (const Named& n : kNames) {
+        const std::string_view name = n.name;
+        if (name.size() != s.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < s.size() && same; ++i) {
+            char c = s[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            same = c == name[i];
+        }
+        if (same) return n.color;
+    }
+    return std::nullopt;
+}
+
+MessageGroupType ChatTableParser::ParseGroupType(std::string_view s) {
+    if (s == "PlayerChoiceGroup" || s == "1") return MessageGroupType::PlayerChoiceGroup;
+    return MessageGroupType::NonPlayerGroup;
+}
+
+ChatTableParser::Table<CharacterData> ChatTableParser::ParseCharacters(std::string_view text,
+                                                                      std::string_view tableName) {
+    return ParseTable<CharacterData>(text, tableName, 5, [](const auto& f, RowReader& r, CharacterData& c) {
+        if (!r.Int(0, "characterID", c.characterID)) return false;
+        c.characterName = f[1];
+        c.avatarPath = f[2];
+        c.nameColor = ParseHtmlColor(f[3]).value_or(engine::Color::White());
+        return r.Bool(4, "isPlayer", c.isPlayer);
+    });
+}
+
+ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::string_view text,
+                                                                       std::string_view tableName) {
+    return ParseTable<TableChatEvent>(text, tableName, 5, [](const auto& f, RowReader& r, TableChatEvent& e) {
+        if (!r.Int(0, "eventID", e.eventID)) return false;
+        e.eventName = f[1];
+        if (!r.Int(2, "triggerTime", e.triggerTime) || !r.Bool(3, "autoStart", e.autoStart)) return false;
+        e.groupIDs = CsvReader::ParseIDList(f[4]);
+        return true;
+    });
+}
+
+ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(std::string_view text,
+                                                                             std::string_view tableName) {
+    return ParseTable<TableMessageGroup>(text, tableName, 3, [](const auto& f, RowReader& r, TableMessageGroup& g) {
+        if (!r.Int(0, "groupID", g.groupID)) return false;
+        g.groupType = ParseGroupType(f[1]);
+        g.messageIDs = CsvReader::ParseIDList(f[2]);
+        return true;
+    });
+}
+
+ChatTableParser::Table<TableChatMessage> ChatTableParser::ParseMessages(std::string_view text,
+                                                                       std::string_view tableName) {
+    return ParseTable<TableChatMessage>(text, tableName, 8, [](const auto& f, RowReader& r, TableChatMessage& m) {
+        if (!r.Int(0, "messageID", m.messageID) || !r.Int(1, "senderID", m.senderID)) return false;
+        m.content = f[2];
+        m.delay = CsvReader::ParseFloat(f[3]).value_or(0.0f);
+        m.messageType = f[4];
+        m.imagePath = f[5];
+        return r.Bool(6, "isPlayerMessage", m.isPlayerMessage);
+    });
+}

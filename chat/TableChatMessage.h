@@ -1,0 +1,28 @@
+#pragma once
+// One row of the message table, linked to its sender and group by the loader.
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+class Sprite;
+}
+
+struct TableChatMessage {
+    int messageID = 0;
+    int senderID = 0;
+    std::string sender;
+    std::string content;
+    float delay = 0;  // seconds
+    std::string messageType;
+    std::string imagePath;
+    bool isPlayerMessage = false;
+    std::string specialFlag;
+    std::shared_ptr<engine::Sprite> image;
+    std::shared_ptr<engine::Sprite> avatar;
+    engine::Color senderColor = engine::Color::Clear();
+    int groupID = 0;
+
+    bool isImageMessage() const { return messageType == "Image"; }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// One row of the message group table; `isProcessed` is run-time state of the chat.
+#include <memory>
+#include <vector>
+
+#include "chat/MessageGroupType.h"
+#include "chat/TableChatMessage.h"
+
+struct TableMessageGroup {
+    int groupID = 0;
+    MessageGroupType groupType = MessageGroupType::NonPlayerGroup;
+    std::vector<int> messageIDs;
+    bool isProcessed = false;
+    std::vector<std::shared_ptr<TableChatMessage>> messages;
+};
