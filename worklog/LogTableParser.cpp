@@ -9,6 +9,16 @@
 
 namespace {
 
+// At most this many bytes of a bad value go into the error line, cut at a character boundary.
+constexpr std::size_t kShownValueBytes = 40;
+
+std::string Shown(std::string_view value) {
+    if (value.size() <= kShownValueBytes) return std::string(value);
+    std::size_t cut = kShownValueBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(value.substr(0, cut)) + "...";
+}
+
 // Reads the required cells of one row; the first bad cell is kept as the error.
 class RowReader {
 public:
@@ -23,7 +33,7 @@ public:
     bool Bool(std::size_t column, std::string_view columnName) {
         const std::string& cell = rows_.Fields()[column];
         if (std::optional<bool> v = CsvReader::ParseBool(cell)) return *v;
-        Fail(column, columnName, "布尔值(TRUE/FALSE)", cell);
+        Fail(column, columnName, "true/false", cell);
         return false;
     }
     bool failed() const { return error_.has_value(); }
@@ -32,8 +42,8 @@ public:
 private:
     void Fail(std::size_t column, std::string_view columnName, std::string_view expected, const std::string& cell) {
         if (!error_)
-            error_ = fmt::format("{} 第{}行 第{}列({}): \"{}\" 不是有效的{}", table_, rows_.LineNumber(), column + 1,
-                                 columnName, cell, expected);
+            error_ = fmt::format("日志表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
+                                 rows_.LineNumber(), column + 1, columnName, Shown(cell), expected);
     }
     std::string_view table_;
     const CsvReader& rows_;

@@ -84,13 +84,13 @@ TEST(LogTableParser, BadRequiredCellNamesTableLineAndColumn) {
         std::string expected;
     } cases[] = {
         {"Data/TimeSegments.csv", std::string(kSegmentHeader) + "1,a,0,TRUE\n\n2,b,六十,TRUE\n",
-         "Data/TimeSegments.csv 第4行 第3列(触发时间(分钟)): \"六十\" 不是有效的整数"},
+         "日志表 Data/TimeSegments.csv 第 4 行第 3 列 (触发时间(分钟)) 无法读取: \"六十\" 不是整数，该表保持原内容"},
         {"Data/TimeSegments.csv", std::string(kSegmentHeader) + "1,a,0,yes\n",
-         "Data/TimeSegments.csv 第2行 第4列(自动开始): \"yes\" 不是有效的布尔值(TRUE/FALSE)"},
+         "日志表 Data/TimeSegments.csv 第 2 行第 4 列 (自动开始) 无法读取: \"yes\" 不是true/false，该表保持原内容"},
         {"Data/Questions.csv", std::string(kQuestionHeader) + "x1,1,q,a,b,c,0,f\n",
-         "Data/Questions.csv 第2行 第1列(问题ID): \"x1\" 不是有效的整数"},
+         "日志表 Data/Questions.csv 第 2 行第 1 列 (问题ID) 无法读取: \"x1\" 不是整数，该表保持原内容"},
         {"Data/CorrectAnswers.csv", "问题ID,正确答案索引,是否为必选,得分权重\n101,0,FALSE,1.0\n101,,FALSE,1.0\n",
-         "Data/CorrectAnswers.csv 第3行 第2列(正确答案索引): \"\" 不是有效的整数"},
+         "日志表 Data/CorrectAnswers.csv 第 3 行第 2 列 (正确答案索引) 无法读取: \"\" 不是整数，该表保持原内容"},
     };
     for (const auto& c : cases) {
         std::string error;
