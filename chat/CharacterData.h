@@ -4,10 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
-
-namespace engine {
-class Sprite;
-}
+#include "platform/io/Sprite.h"
 
 struct CharacterData {
     int characterID = 0;
@@ -16,5 +13,5 @@ struct CharacterData {
     engine::Color nameColor = engine::Color::White();
     bool isPlayer = false;
     std::string remark;
-    std::shared_ptr<engine::Sprite> avatarSprite;
+    std::shared_ptr<const engine::Sprite> avatarSprite;
 };

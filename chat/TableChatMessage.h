@@ -4,10 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
-
-namespace engine {
-class Sprite;
-}
+#include "platform/io/Sprite.h"
 
 struct TableChatMessage {
     int messageID = 0;
@@ -19,8 +16,8 @@ struct TableChatMessage {
     std::string imagePath;
     bool isPlayerMessage = false;
     std::string specialFlag;
-    std::shared_ptr<engine::Sprite> image;
-    std::shared_ptr<engine::Sprite> avatar;
+    std::shared_ptr<const engine::Sprite> image;
+    std::shared_ptr<const engine::Sprite> avatar;
     engine::Color senderColor = engine::Color::Clear();
     int groupID = 0;
 
