@@ -5,19 +5,18 @@
 namespace SaveSystem {
 
 bool TimeSaveData::IsTimePointTriggered(int index) const {
-    if (index < 0 || !triggeredTimePoints || static_cast<std::size_t>(index) >= triggeredTimePoints->size()) return false;
-    return (*triggeredTimePoints)[static_cast<std::size_t>(index)];
+    if (index < 0 || static_cast<std::size_t>(index) >= triggeredTimePoints.size()) return false;
+    return triggeredTimePoints[static_cast<std::size_t>(index)];
 }
 
 void TimeSaveData::MarkTimePointTriggered(int index) {
-    if (index < 0 || !triggeredTimePoints || static_cast<std::size_t>(index) >= triggeredTimePoints->size()) return;
-    (*triggeredTimePoints)[static_cast<std::size_t>(index)] = true;
+    if (index < 0 || static_cast<std::size_t>(index) >= triggeredTimePoints.size()) return;
+    triggeredTimePoints[static_cast<std::size_t>(index)] = true;
     lastTriggeredIndex = index;
 }
 
 int TimeSaveData::GetTriggeredCount() const {
-    if (!triggeredTimePoints) return 0;
-    return static_cast<int>(std::count(triggeredTimePoints->begin(), triggeredTimePoints->end(), true));
+    return static_cast<int>(std::count(triggeredTimePoints.begin(), triggeredTimePoints.end(), true));
 }
 
 }  // namespace SaveSystem

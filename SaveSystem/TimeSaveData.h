@@ -1,6 +1,5 @@
 #pragma once
 // The clock's part of a saved game.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,9 @@ namespace SaveSystem {
 struct TimeSaveData {
     float currentMinutes = 0;
     int currentDay = 1;
-    std::optional<std::vector<bool>> triggeredTimePoints;  // fired flag per time point of the clock
+    // Fired flag per time point of the clock. Empty means "none": a file cannot
+    // tell a missing list from an empty one, since neither is written as null.
+    std::vector<bool> triggeredTimePoints;
     int lastTriggeredIndex = -1;
     std::string lastFormattedTime = "1Day  22:00";
     std::string last24HourTime = "22:00";

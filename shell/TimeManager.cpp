@@ -163,8 +163,8 @@ void TimeManager::LoadSaveData(const SaveSystem::TimeSaveData* data) {
     if (!data) return;
     currentMinutes = data->currentMinutes;
     currentDay = data->currentDay;
-    if (data->triggeredTimePoints) {
-        const std::vector<bool>& stored = *data->triggeredTimePoints;
+    if (!data->triggeredTimePoints.empty()) {
+        const std::vector<bool>& stored = data->triggeredTimePoints;
         triggeredTimePoints.fill(false);
         for (std::size_t i = 0; i < stored.size() && i < triggeredTimePoints.size(); ++i)
             triggeredTimePoints[i] = stored[i];

@@ -1,0 +1,52 @@
+#pragma once
+// One saved game of act 1, with a checksum over its compact JSON text that
+// detects a damaged file.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SaveSystem/ChatSystemSaveData.h"
+#include "SaveSystem/EventSaveData.h"
+#include "SaveSystem/LogSystemSaveData.h"
+#include "SaveSystem/SaveMetaData.h"
+#include "SaveSystem/SettingsSaveData.h"
+#include "SaveSystem/TimeSaveData.h"
+
+namespace SaveSystem {
+
+struct GameSaveData {
+    SaveMetaData metaData;
+    TimeSaveData timeData;
+    EventSaveData eventData;
+    SettingsSaveData settingsData;
+    std::string checksum;  // six uppercase hexadecimal digits
+    int dataVersion = 1;
+    std::vector<bool> achievementUnlocked;
+    LogSystemSaveData logSystemData;
+    ChatSystemSaveData chatSystemData;
+
+    void UpdateChecksum();
+    // True when the stored checksum equals a fresh one exactly (letter case included).
+    bool ValidateIntegrity() const;
+
+    // The checksum of this record: its compact text with the checksum blanked.
+    std::string ComputeChecksum() const;
+    // h = (h * 31 + unit) mod 1 000 000 over the UTF-16 code units of the text,
+    // as six uppercase hexadecimal digits.
+    static std::string ChecksumOf(std::string_view utf8Text);
+
+    template <class V>
+    void Fields(V& v) {
+        v("metaData", metaData);
+        v("timeData", timeData);
+        v("eventData", eventData);
+        v("settingsData", settingsData);
+        v("checksum", checksum);
+        v("dataVersion", dataVersion);
+        v("achievementUnlocked", achievementUnlocked);
+        v("logSystemData", logSystemData);
+        v("chatSystemData", chatSystemData);
+    }
+};
+
+}  // namespace SaveSystem

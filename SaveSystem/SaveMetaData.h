@@ -1,0 +1,45 @@
+#pragma once
+// What the slot list shows about one saved game.
+#include <string>
+
+#include "platform/io/DateTime.h"
+
+namespace SaveSystem {
+
+struct SaveMetaData {
+    std::string saveName = "新存档";
+    int saveSlot = 1;  // -1 auto-save, -2 quick save
+    engine::DateTime saveTime = engine::DateTime::MinValue();
+    bool isAutoSave = false;
+    std::string gameVersion = "1.0.0";
+    float playTimeSeconds = 0;
+    std::string lastSceneName;
+    std::string thumbnailBase64;
+    int day = 1;
+    std::string timeString = "22:00";
+    std::string location = "办公室";
+    int progressPercentage = 0;
+
+    // "yyyy-MM-dd HH:mm".
+    std::string GetFormattedSaveTime() const;
+    // "{h}小时{m}分" from one hour on, else "{m}分{s}秒".
+    std::string GetFormattedPlayTime() const;
+
+    template <class V>
+    void Fields(V& v) {
+        v("saveName", saveName);
+        v("saveSlot", saveSlot);
+        v("saveTime", saveTime);
+        v("isAutoSave", isAutoSave);
+        v("gameVersion", gameVersion);
+        v("playTimeSeconds", playTimeSeconds);
+        v("lastSceneName", lastSceneName);
+        v("thumbnailBase64", thumbnailBase64);
+        v("day", day);
+        v("timeString", timeString);
+        v("location", location);
+        v("progressPercentage", progressPercentage);
+    }
+};
+
+}  // namespace SaveSystem
