@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/io/DataFolder.h"
+#include "platform/io/TempFolder.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { DataFolder::SetRoot(tmp / "data"); }
+    void TearDown() override { DataFolder::SetRoot(""); }
+
+    // Every entry of a folder, hidden ones included.
+    static std::vector<std::string> Entries(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempFolder tmp;
+};
+
+TEST_F(DataFolderTest, WritesReadsCopiesMeasuresAndDeletes) {
+    EXPECT_EQ(DataFolder::Root(), tmp / "data");
+    ASSERT_TRUE(DataFolder::CreateFolder("GameSaves/deep/er"));
+    EXPECT_TRUE(DataFolder::FolderExists("GameSaves/deep"));
+    EXPECT_TRUE(DataFolder::CreateFolder("GameSaves")) << "an existing folder is fine";
+
+    ASSERT_TRUE(DataFolder::WriteText("GameSaves/a.json", "{\"存\":1}"));
+    ASSERT_TRUE(DataFolder::WriteText("GameSaves/a.json", "{}"));  // replaces
+    EXPECT_TRUE(DataFolder::Exists("GameSaves/a.json"));
+    EXPECT_FALSE(DataFolder::Exists("GameSaves")) << "a folder is not a file";
+    EXPECT_EQ(DataFolder::ReadText("GameSaves/a.json").value(), "{}");
+
+    const std::vector<std::uint8_t> bytes = {0x1F, 0x8B, 0, 255};
+    ASSERT_TRUE(DataFolder::WriteBytes("b.bin", bytes));
+    EXPECT_EQ(DataFolder::ReadBytes("b.bin").value(), bytes);
+    EXPECT_EQ(DataFolder::Length("b.bin").value(), 4u);
+
+    ASSERT_TRUE(DataFolder::Copy("b.bin", "GameSaves/b.bin.backup"));
+    EXPECT_EQ(DataFolder::ReadBytes("GameSaves/b.bin.backup").value(), bytes);
+    ASSERT_TRUE(DataFolder::Delete("b.bin"));
+    EXPECT_FALSE(DataFolder::Exists("b.bin"));
+    EXPECT_EQ(Entries(DataFolder::Root()), (std::vector<std::string>{"GameSaves"}));
+}
+
+TEST_F(DataFolderTest, MissingFilesAndFoldersGiveErrorsNamingThePath) {
+    ASSERT_TRUE(DataFolder::WriteText("file", "x"));
+    const std::vector<std::pair<std::string, std::string>> failures = {
+        {DataFolder::ReadText("nope.json").error(), "nope.json"},
+        {DataFolder::ReadBytes("GameSaves/nope.json").error(), "GameSaves/nope.json"},
+        {DataFolder::Length("nope.json").error(), "nope.json"},
+        {DataFolder::Delete("nope.json").error(), "nope.json"},
+        {DataFolder::Copy("nope.json", "x.json").error(), "nope.json"},
+        {DataFolder::WriteText("Missing/x.json", "").error(), "Missing"},
+        {DataFolder::List("Missing", "*").error(), "Missing"},
+        {DataFolder::CreateFolder("file/sub").error(), "file/sub"},
+        {DataFolder::ReadText("").error(), "empty"},
+    };
+    for (const auto& [error, part] : failures) EXPECT_NE(error.find(part), std::string::npos) << error;
+    EXPECT_FALSE(DataFolder::Exists("x.json"));
+}
+
+TEST_F(DataFolderTest, PathsLeavingTheFolderAreRefused) {
+    const std::string paths[] = {"../escape", "a/../../escape", "..", "a/..", "/tmp/escape", "\\escape",
+                                 "C:/escape", std::string("a\0b", 3), ""};
+    for (const std::string& p : paths) {
+        EXPECT_FALSE(DataFolder::WriteText(p, "x")) << p;
+        EXPECT_FALSE(DataFolder::ReadText(p)) << p;
+        EXPECT_FALSE(DataFolder::CreateFolder(p)) << p;
+        EXPECT_FALSE(DataFolder::Exists(p)) << p;
+    }
+    EXPECT_EQ(Entries(tmp.path()), (std::vector<std::string>{"data"}));
+    EXPECT_TRUE(DataFolder::WriteText("./inside..name", "x")) << "only whole \"..\" components are refused";
+}
+
+TEST_F(DataFolderTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    ASSERT_TRUE(DataFolder::WriteText("save.json", "old"));
+    ASSERT_TRUE(DataFolder::CreateFolder("dir.json/inner"));
+
+    // The target is a folder: the rename over it fails.
+    const Status intoFolder = DataFolder::WriteText("dir.json", "new");
+    ASSERT_FALSE(intoFolder);
+    EXPECT_NE(intoFolder.error().find("dir.json"), std::string::npos) << intoFolder.error();
+    EXPECT_TRUE(DataFolder::FolderExists("dir.json/inner"));
+
+    // The disk refuses the data half-way (a file size limit stands in for a full disk).
+    const std::string big(64 * 1024, 'n');
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const Status tooBig = DataFolder::WriteText("save.json", big);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previousHandler);
+    ASSERT_FALSE(tooBig);
+    EXPECT_NE(tooBig.error().find("save.json"), std::string::npos) << tooBig.error();
+
+    EXPECT_EQ(DataFolder::ReadText("save.json").value(), "old");
+    EXPECT_EQ(Entries(DataFolder::Root()), (std::vector<std::string>{"dir.json", "save.json"}));
+}
+
+TEST_F(DataFolderTest, ListsFilesMatchingAPatternSorted) {
+    for (const char* name : {"JamGame_b.json", "JamGame_auto.json", "JamGame_.json", "other.json",
+                             "JamGame_x.json.backup", "save_slot_1.json", "save_slot_12.json"})
+        ASSERT_TRUE(DataFolder::WriteText(name, "{}"));
+    ASSERT_TRUE(DataFolder::CreateFolder("JamGame_folder.json"));
+    EXPECT_EQ(DataFolder::List("", "JamGame_*.json").value(),
+              (std::vector<std::string>{"JamGame_.json", "JamGame_auto.json", "JamGame_b.json"}));
+    EXPECT_EQ(DataFolder::List("", "save_slot_?.json").value(), (std::vector<std::string>{"save_slot_1.json"}));
+    EXPECT_EQ(DataFolder::List(".", "*").value().size(), 7u);
+
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    };
+    const Case cases[] = {{"abc", "a*c", true},    {"ac", "a*c", true},     {"abcbc", "a*bc", true},
+                          {"abcb", "a*bc", false}, {"abc", "a?c", true},    {"ac", "a?c", false},
+                          {"abc", "*", true},      {"", "*", true},         {"", "?", false},
+                          {"a.json", "*.json", true}, {"a.jsonx", "*.json", false}, {"abc", "ABC", false}};
+    for (const Case& c : cases) EXPECT_EQ(DataFolder::Matches(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+TEST(DataFolderUnset, EveryOperationFailsUntilTheRootIsSet) {
+    DataFolder::SetRoot("");
+    EXPECT_FALSE(DataFolder::WriteText("x", "y"));
+    const auto r = DataFolder::ReadText("x");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("not set"), std::string::npos);
+    EXPECT_FALSE(DataFolder::List("", "*"));
+}
+
+TEST(TempFolderTest, IsUniqueAndRemovedWithItsContents) {
+    std::string path;
+    {
+        TempFolder a, b;
+        EXPECT_NE(a.path(), b.path());
+        path = a.path();
+        fs::create_directories(a / "x/y");
+        EXPECT_TRUE(fs::is_directory(path));
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace
