@@ -123,8 +123,8 @@ void WriteAny(JsonWriter& w, const T& v) {
         w.Float(v);
     } else if constexpr (std::is_same_v<T, double>) {
         w.Double(v);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        w.String(v);
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_convertible_v<const T&, std::string_view>) {
+        w.String(v);  // literals and views can be written, not read
     } else if constexpr (std::is_same_v<T, DateTime>) {
         w.String(v.ToIsoString());
     } else if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {

@@ -330,6 +330,7 @@ TEST(JsonTest, SingleValuesReadBackWhatTheyWrote) {
     EXPECT_EQ(Json::WriteValue(42), "42");
     EXPECT_EQ(Json::WriteValue(true), "true");
     EXPECT_EQ(Json::WriteValue(std::string("a\"b")), R"("a\"b")");
+    EXPECT_EQ(Json::WriteValue("a\"b"), R"("a\"b")");
     EXPECT_EQ(Json::ReadValue<int>(Json::WriteValue(-7)).value(), -7);
     EXPECT_EQ(Json::ReadValue<float>(Json::WriteValue(2.5f)).value(), 2.5f);
     EXPECT_EQ(Json::ReadValue<std::string>(Json::WriteValue(std::string("中文\n"))).value(), "中文\n");
