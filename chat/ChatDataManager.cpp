@@ -154,16 +154,18 @@ Sequence ChatDataManager::LoadSpriteAsync(std::string path) {
     if (sprite) spriteCache[path] = sprite;
 }
 
+// By index and with a copy of each path: the loop waits between images, and
+// only a new load (which stops this one first) replaces the list.
 Sequence ChatDataManager::PreloadCharacterAvatars() {
-    const auto list = characters;  // the table step may not swap it, but the loop must not care
-    for (const auto& c : list)
-        if (!c->avatarPath.empty()) co_await LoadSpriteAsync(c->avatarPath);
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        if (!characters[i]->avatarPath.empty()) co_await LoadSpriteAsync(characters[i]->avatarPath);
 }
 
 Sequence ChatDataManager::PreloadMessageImages() {
-    const auto list = allMessages;
-    for (const auto& m : list)
-        if (m->isImageMessage() && !m->imagePath.empty()) co_await LoadSpriteAsync(m->imagePath);
+    for (std::size_t i = 0; i < allMessages.size(); ++i) {
+        const TableChatMessage& m = *allMessages[i];
+        if (m.isImageMessage() && !m.imagePath.empty()) co_await LoadSpriteAsync(m.imagePath);
+    }
 }
 
 std::shared_ptr<TableChatEvent> ChatDataManager::GetChatEventByName(std::string_view eventName) const {

@@ -93,44 +93,41 @@ void CsvReader::SplitCSVLine(std::string_view line, std::vector<std::string>& ou
     std::size_t count = 0;
     const auto nextSlot = [&]() -> std::string& {
         if (count == out.size()) out.emplace_back();
-        std::string& s = out[count++];
-        s.clear();
-        return s;
+        return out[count++];
     };
     const char* p = line.data();
     const std::size_t size = line.size();
-    std::size_t fieldIndex = 0;
-    nextSlot();
-    std::size_t runStart = 0;  // start of the unquoted-character run not yet copied
-    bool hadQuote = false;
-    bool inQuotes = false;
-    const auto finishField = [&](std::size_t end) {
-        std::string& field = out[fieldIndex];
-        if (!hadQuote) {
-            // Common case: one contiguous stretch, trimmed before it is copied.
-            const std::string_view t = Trim(std::string_view(p + runStart, end - runStart));
+    std::size_t i = 0;
+    while (true) {
+        std::string& field = nextSlot();
+        const auto* comma = static_cast<const char*>(std::memchr(p + i, ',', size - i));
+        const std::size_t end = comma ? static_cast<std::size_t>(comma - p) : size;
+        if (!std::memchr(p + i, '"', end - i)) {
+            // Most fields hold no quote: one stretch, trimmed before it is copied.
+            const std::string_view t = Trim(std::string_view(p + i, end - i));
             field.assign(t.data(), t.size());
-        } else {
-            field.append(p + runStart, end - runStart);
-            TrimInPlace(field);
+            if (!comma) break;
+            i = end + 1;
+            continue;
         }
-    };
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = p[i];
-        if (c == '"') {
-            out[fieldIndex].append(p + runStart, i - runStart);
-            runStart = i + 1;
-            inQuotes = !inQuotes;
-            hadQuote = true;
-        } else if (c == ',' && !inQuotes) {
-            finishField(i);
-            nextSlot();
-            fieldIndex = count - 1;
-            runStart = i + 1;
-            hadQuote = false;
+        // A quote flips the in-quotes state; commas inside quotes belong to the field.
+        field.clear();
+        bool inQuotes = false;
+        std::size_t run = i;
+        for (; i < size; ++i) {
+            if (p[i] == '"') {
+                field.append(p + run, i - run);
+                run = i + 1;
+                inQuotes = !inQuotes;
+            } else if (p[i] == ',' && !inQuotes) {
+                break;
+            }
         }
+        field.append(p + run, i - run);
+        TrimInPlace(field);
+        if (i == size) break;
+        ++i;
     }
-    finishField(size);
     out.resize(count);
 }
 
