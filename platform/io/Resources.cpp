@@ -51,7 +51,7 @@ bool EndsWithAny(std::string_view path, std::span<const std::string_view> extens
 
 // The file for a resource path: the path itself when it carries one of the
 // extensions, else the path with the first extension that exists.
-std::optional<fs::path> FindFile(std::string_view path, std::span<const std::string_view> extensions) {
+std::optional<fs::path> LocateFile(std::string_view path, std::span<const std::string_view> extensions) {
     const fs::path base = fs::path(Resources::Root()) / path;
     std::error_code ec;
     if (EndsWithAny(path, extensions)) {
@@ -89,10 +89,17 @@ const std::string& Resources::Root() {
     return S().root;
 }
 
+std::optional<std::string> Resources::FindFile(std::string_view path, std::span<const std::string_view> extensions) {
+    if (!RelativePath::Check(path, "resource")) return std::nullopt;
+    const auto file = LocateFile(path, extensions);
+    if (!file) return std::nullopt;
+    return file->string();
+}
+
 Result<Resources::TextFile> Resources::FindText(std::string_view path, std::span<const std::string_view> extensions) {
     using R = Result<TextFile>;
     if (Status s = RelativePath::Check(path, "resource"); !s) return R::Fail(s.error());
-    const auto file = FindFile(path, extensions);
+    const auto file = LocateFile(path, extensions);
     if (!file)
         return R::Fail(fmt::format("resource not found: {} (looked for {} under {})", path, ExtensionList(extensions),
                                    Root()));
@@ -137,7 +144,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     std::shared_ptr<const Sprite> sprite;
     if (Status s = RelativePath::Check(path, "sprite"); !s) {
         Log::Warning("Sprite not loaded: {}", s.error());
-    } else if (const auto file = FindFile(path, kImageExtensions); !file) {
+    } else if (const auto file = LocateFile(path, kImageExtensions); !file) {
         Log::Warning("Sprite not found: {} (looked for {} under {})", path, ExtensionList(kImageExtensions), Root());
     } else {
         const auto data = LocalFile::ReadAll(*file);

@@ -3,6 +3,7 @@
 // that folder and has no extension ("Data/Chat/Characters"); the file found is
 // the first of the kind's extensions that exists.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ public:
     static std::string StreamingAssetsPath();
     static Result<std::string> ReadStreamingAsset(std::string_view relative);
     static AsyncOperation<Result<std::string>> ReadStreamingAssetAsync(std::string_view relative);
+
+    // The file of a resource path with the first of `extensions` that exists
+    // (or the path itself when it carries one); none for a missing file or a
+    // path that would leave the resource folder. For media the io layer does not decode.
+    static std::optional<std::string> FindFile(std::string_view path, std::span<const std::string_view> extensions);
 
     // A .png or .jpg/.jpeg image, cached by path. Missing or unreadable: null,
     // and one warning naming the path (the miss is cached too).

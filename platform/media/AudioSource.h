@@ -1,0 +1,59 @@
+#pragma once
+// A sound output: one clip at a time (music) plus overlapping one-shot effects.
+// Position advances with frame time while playing, so logic tests need no device.
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/media/AudioClip.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<const AudioClip> clip;
+    bool loop = false;
+    // Streamed as the one music channel (seekable, long tracks) instead of a decoded effect.
+    bool music = false;
+
+    void Play();     // from the paused position, or from the start after a stop
+    void Pause();
+    void UnPause() { Play(); }
+    void Stop();     // position back to 0
+    bool isPlaying() const { return playing_; }
+    bool isPaused() const { return paused_; }
+
+    float time() const { return time_; }
+    void SetTime(float seconds);
+    float length() const { return clip ? clip->length : 0.0f; }
+
+    float volume() const { return volume_; }
+    void SetVolume(float v);
+    bool mute() const { return mute_; }
+    void SetMute(bool m);
+    // Volume the listener hears: 0 when muted.
+    float EffectiveVolume() const { return mute_ ? 0.0f : volume_; }
+
+    void PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale = 1.0f);
+    int oneShotCount() const { return oneShots_; }
+    const AudioClip* lastOneShot() const { return lastOneShot_.get(); }
+
+    // Replaces the clip; stops the current one.
+    void SetClip(std::shared_ptr<const AudioClip> c);
+
+    void Update() override;
+    void OnDestroy() override;
+
+    // Backends that know the real position set it here.
+    void SyncPosition(float seconds) { time_ = seconds; }
+
+private:
+    float volume_ = 1.0f;
+    bool mute_ = false;
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0;
+    int oneShots_ = 0;
+    std::shared_ptr<const AudioClip> lastOneShot_;
+};
+
+}  // namespace engine
