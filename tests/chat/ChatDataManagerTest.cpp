@@ -159,3 +159,31 @@ TEST_F(ChatDataManagerTest, MissingEventListIsReplacedWithAWarning) {
     EXPECT_TRUE(loader->GetAllChatEventsSorted().empty());
     EXPECT_FALSE(loader->GetChatEventByName("x"));
 }
+
+// The tables shipped in content/: every ID resolves and every image exists.
+TEST_F(ChatDataManagerTest, ShippedTablesLoadCleanly) {
+    engine::Resources::SetRoot(std::string(NIGHTJAM_SOURCE_DIR) + "/content");
+    LogCapture log;
+    ChatDataManager* loader = MakeLoader();
+    FinishLoad(loader);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << log.Texts(LogLevel::Warning).front();
+    ASSERT_TRUE(loader->GetPlayerCharacter());
+    ASSERT_TRUE(loader->GetCharacter("系统"));
+    for (const auto& c : loader->characters)
+        EXPECT_TRUE(c->avatarPath.empty() || loader->spriteCache.contains(c->avatarPath)) << c->characterName;
+    ASSERT_FALSE(loader->ChatEvents()->empty());
+    for (const auto& e : *loader->ChatEvents()) {
+        EXPECT_EQ(e->messageGroups.size(), e->groupIDs.size()) << e->eventName;
+        for (const auto& g : e->messageGroups) {
+            EXPECT_EQ(g->messages.size(), g->messageIDs.size()) << g->groupID;
+            for (const auto& m : g->messages) {
+                EXPECT_FALSE(m->sender.empty()) << m->messageID;
+                EXPECT_EQ(m->isPlayerMessage, g->groupType == MessageGroupType::PlayerChoiceGroup) << m->messageID;
+                if (m->isImageMessage()) {
+                    EXPECT_TRUE(m->image) << m->messageID;
+                }
+            }
+        }
+    }
+}
