@@ -1,0 +1,209 @@
+#include "platform/ui/LayoutRebuilder.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Node.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/SizeFitter.h"
+#include "platform/ui/UiLayout.h"
+
+namespace engine {
+namespace {
+
+float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+template <class T>
+T* Enabled(const Node* n) {
+    for (T* c : n->GetComponents<T>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+bool TakesPart(const Node* child) {
+    if (child->IsDestroyed() || !child->activeInHierarchy()) return false;
+    const LayoutElement* le = Enabled<LayoutElement>(child);
+    return !(le && le->ignoreLayout);
+}
+
+std::vector<Node*> LaidOutChildren(const Node* n) {
+    std::vector<Node*> out;
+    for (auto& ch : n->children())
+        if (TakesPart(ch.get())) out.push_back(ch.get());
+    return out;
+}
+
+class Pass {
+public:
+    LayoutSizes Get(const Node* n, int axis) {
+        auto& memo = memo_[axis];
+        if (auto it = memo.find(n); it != memo.end()) return it->second;
+        LayoutSizes s;
+        if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) s = GroupSizes(*g, axis);
+        for (const Graphic* gr : n->GetComponents<Graphic>()) {
+            if (!gr->enabled()) continue;
+            const float p = gr->LayoutPreferred(axis);
+            if (p >= 0) s.preferred = std::max(s.preferred, p);
+        }
+        if (const LayoutElement* le = Enabled<LayoutElement>(n)) {
+            if (le->Min(axis) >= 0) s.min = le->Min(axis);
+            if (le->Preferred(axis) >= 0) s.preferred = le->Preferred(axis);
+            if (le->Flexible(axis) >= 0) s.flexible = le->Flexible(axis);
+        }
+        s.preferred = std::max(s.preferred, s.min);
+        memo.emplace(n, s);
+        return s;
+    }
+
+    void SetAxis(Node* n, int axis, Vector2 parentSize) {
+        if (n->IsDestroyed() || !n->activeInHierarchy()) return;
+        if (const SizeFitter* f = Enabled<SizeFitter>(n); f && f->Fit(axis) != FitMode::Unconstrained) {
+            const RectTransform& rt = n->rect;
+            const float span = (Axis(rt.anchorMax, axis) - Axis(rt.anchorMin, axis)) * Axis(parentSize, axis);
+            Axis(n->rect.sizeDelta, axis) = FittedSize(n, *f, axis) - span;
+        }
+        const Rect own = UiLayout::ResolveIn(n, parentSize);
+        const Vector2 size{own.width, own.height};
+        if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) Place(*g, n, axis, size);
+        for (std::size_t i = 0; i < n->children().size(); ++i) SetAxis(n->children()[i].get(), axis, size);
+    }
+
+private:
+    float FittedSize(const Node* n, const SizeFitter& f, int axis) {
+        const LayoutSizes s = Get(n, axis);
+        return f.Fit(axis) == FitMode::MinSize ? s.min : s.preferred;
+    }
+
+    // A child whose size the group leaves alone keeps its own size; one with a
+    // size fitter on that axis is counted at the size the fitter will give it
+    // later in this pass, so a rebuild is right the first time.
+    float OwnSize(const Node* child, int axis) {
+        if (const SizeFitter* f = Enabled<SizeFitter>(child); f && f->Fit(axis) != FitMode::Unconstrained)
+            return FittedSize(child, *f, axis);
+        return Axis(UiLayout::LocalSize(child), axis);
+    }
+
+    LayoutSizes ChildSizes(const LayoutGroup& g, const Node* child, int axis) {
+        LayoutSizes s;
+        if (g.ControlsSize(axis)) {
+            s = Get(child, axis);
+        } else {
+            s.min = s.preferred = OwnSize(child, axis);
+        }
+        if (g.ForcesExpand(axis)) s.flexible = std::max(s.flexible, 1.0f);
+        return s;
+    }
+
+    LayoutSizes GroupSizes(const LayoutGroup& g, int axis) {
+        const std::vector<Node*> children = LaidOutChildren(g.node());
+        const bool main = axis == g.MainAxis();
+        LayoutSizes total;
+        for (const Node* c : children) {
+            const LayoutSizes s = ChildSizes(g, c, axis);
+            if (main) {
+                total.min += s.min;
+                total.preferred += s.preferred;
+                total.flexible += s.flexible;
+            } else {
+                total.min = std::max(total.min, s.min);
+                total.preferred = std::max(total.preferred, s.preferred);
+                total.flexible = std::max(total.flexible, s.flexible);
+            }
+        }
+        if (main && !children.empty()) {
+            const float gaps = g.spacing * static_cast<float>(children.size() - 1);
+            total.min += gaps;
+            total.preferred += gaps;
+        }
+        const float pad = g.padding.Total(axis);
+        total.min += pad;
+        total.preferred += pad;
+        return total;
+    }
+
+    static void SetChild(Node* child, int axis, float pos, float size) {
+        RectTransform& rt = child->rect;
+        Axis(rt.anchorMin, axis) = 0;
+        Axis(rt.anchorMax, axis) = 0;
+        Axis(rt.sizeDelta, axis) = size;
+        Axis(rt.anchoredPosition, axis) = pos + size * Axis(rt.pivot, axis);
+    }
+
+    static float StartOffset(const LayoutGroup& g, int axis, float contentSize, float available) {
+        const float surplus = available - (contentSize + g.padding.Total(axis));
+        return g.padding.Start(axis) + surplus * AlignmentFraction(g.childAlignment, axis);
+    }
+
+    void Place(const LayoutGroup& g, Node* n, int axis, Vector2 size) {
+        const std::vector<Node*> children = LaidOutChildren(n);
+        const float available = Axis(size, axis);
+        const float align = AlignmentFraction(g.childAlignment, axis);
+        const bool control = g.ControlsSize(axis);
+        if (axis != g.MainAxis()) {
+            const float inner = available - g.padding.Total(axis);
+            for (Node* c : children) {
+                const LayoutSizes s = ChildSizes(g, c, axis);
+                const float cell = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? available : s.preferred));
+                const float start = StartOffset(g, axis, cell, available);
+                if (control) {
+                    SetChild(c, axis, start, cell);
+                } else {
+                    const float own = OwnSize(c, axis);
+                    SetChild(c, axis, start + (cell - own) * align, own);
+                }
+            }
+            return;
+        }
+        const LayoutSizes total = GroupSizes(g, axis);
+        float pos = g.padding.Start(axis);
+        float perFlexible = 0;
+        const float surplus = available - total.preferred;
+        if (surplus > 0) {
+            if (total.flexible <= 0) pos = StartOffset(g, axis, total.preferred - g.padding.Total(axis), available);
+            else perFlexible = surplus / total.flexible;
+        }
+        float t = 0;
+        if (total.min != total.preferred) t = std::clamp((available - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
+        for (Node* c : children) {
+            const LayoutSizes s = ChildSizes(g, c, axis);
+            const float cell = s.min + (s.preferred - s.min) * t + s.flexible * perFlexible;
+            if (control) {
+                SetChild(c, axis, pos, cell);
+            } else {
+                const float own = OwnSize(c, axis);
+                SetChild(c, axis, pos + (cell - own) * align, own);
+            }
+            pos += cell + g.spacing;
+        }
+    }
+
+    std::unordered_map<const Node*, LayoutSizes> memo_[2];
+};
+
+Vector2 ParentSize(const Node* n) {
+    const Node* p = n->parent();
+    if (!p || p->IsRoot()) return UiLayout::DefaultSpace().size;
+    return UiLayout::LocalSize(p);
+}
+
+}  // namespace
+
+void LayoutRebuilder::RebuildNow(Node* node) {
+    if (!node || node->IsRoot() || node->IsDestroyed() || !node->activeInHierarchy()) return;
+    const Vector2 parentSize = ParentSize(node);
+    Pass pass;
+    pass.SetAxis(node, 0, parentSize);
+    pass.SetAxis(node, 1, parentSize);
+}
+
+LayoutSizes LayoutRebuilder::GetSizes(const Node* node, int axis) {
+    if (!node) return {};
+    Pass pass;
+    return pass.Get(node, axis);
+}
+
+}  // namespace engine
