@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "WorkLogScene.h"
+#include "worklog/LogSystem_TableBased.h"
+
+using engine::LogLevel;
+
+namespace {
+
+const std::string kSegments =
+    "1,晨会,0,TRUE\n"
+    "2,评审,10,FALSE\n"
+    "3,收尾,30,TRUE\n";
+const std::string kQuestions =
+    "11,1,第一题？,甲,乙,丙,1,反馈一,3\n"
+    "12,1,第二题？,对,错,,0,,2\n"
+    "21,2,评审题？,A1,B1,C1,2,评审反馈,1\n"
+    "31,3,收尾题？,X,Y,,0,收尾反馈,2\n";
+
+void Wire(LogSystem_TableBased& log, const WorkLogUi& ui) {
+    log.logWindow = ui.window;
+    log.questionText = ui.question;
+    log.contentText = ui.content;
+    log.contentScrollView = ui.scroll;
+    log.progressText = ui.progress;
+    log.timeInfoText = ui.time;
+    for (auto* b : ui.buttons) log.optionButtons.push_back(b);
+}
+
+class TableLogTest : public WorkLogTest {
+protected:
+    WorkLogWorld scene{root};
+    LogSystem_TableBased* logSystem = nullptr;
+
+    LogSystem_TableBased* Build(WorkLogWorld& w, bool withTables = true, bool withClock = true) {
+        return w.Build<LogSystem_TableBased>([&w](LogSystem_TableBased& l) { Wire(l, w.ui); }, withTables, withClock);
+    }
+    void BuildDefault() {
+        scene.WriteTables(kSegments, kQuestions);
+        logSystem = Build(scene);
+    }
+    std::string Content() const { return scene.ui.content->text(); }
+    std::vector<std::string> Labels() const {
+        std::vector<std::string> out;
+        for (auto* b : scene.ui.buttons) out.push_back(OptionButtonView::IsShown(*b) ? OptionButtonView::Label(*b) : "-");
+        return out;
+    }
+};
+
+TEST_F(TableLogTest, FirstSegmentOpensAtStartAndAWrongThenRightClickIsLogged) {
+    BuildDefault();
+    EXPECT_EQ(Content(), "工作日志系统 - 就绪\n\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n1. 第一题？");
+    EXPECT_EQ(scene.ui.question->text(), "1. 第一题？");
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"A. 甲", "B. 乙", "C. 丙", "-"}));
+    EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[0]), LogSystem_TableBased::ReadyColor);
+    EXPECT_EQ(scene.ui.progress->text(), "进度: 1/3 阶段 | 问题: 0/4 | 正确: 0");
+    EXPECT_EQ(scene.ui.time->text(), "游戏时间: 1Day  22:00");
+    EXPECT_TRUE(log.Contains("[LogSystem] 日志系统初始化完成，共 3 个时间段，4 个问题"));
+    EXPECT_TRUE(log.Contains("[LogSystem] 触发时间段: 晨会 (触发时间: 0分钟)"));
+    EXPECT_TRUE(log.Contains("[LogSystem] 显示问题: 11 (1/2)"));
+
+    std::vector<int> selected, correct;
+    logSystem->OnAnswerSelected.Add([&](int k) { selected.push_back(k); });
+    logSystem->OnCorrectAnswer.Add([&](int n) { correct.push_back(n); });
+
+    ASSERT_TRUE(scene.Click(0));
+    EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[0]), LogSystem_TableBased::WrongColor);
+    EXPECT_FALSE(scene.Click(0)) << "a wrong option is greyed out";
+    EXPECT_EQ(scene.clock->currentMinutes, 3);
+    EXPECT_TRUE(log.Contains("[LogSystem] 错误回答，选项 A 被禁用"));
+    ASSERT_TRUE(scene.Click(1));
+    EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[1]), LogSystem_TableBased::RightColor);
+    EXPECT_EQ(scene.clock->currentMinutes, 6);
+    scene.Click(2);
+    EXPECT_EQ(logSystem->totalQuestionsAnswered, 2) << "no click is taken between questions";
+    EXPECT_EQ(selected, (std::vector<int>{0, 1}));
+    EXPECT_EQ(correct, std::vector<int>{1});
+    EXPECT_TRUE(log.Contains("[LogSystem] 正确回答！当前正确计数: 1/2"));
+
+    scene.Frames(14);
+    EXPECT_EQ(scene.ui.question->text(), "1. 第一题？");
+    scene.Frames(1);
+    EXPECT_EQ(scene.ui.question->text(), "2. 第二题？") << "1.5 s after the right click";
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"A. 对", "B. 错", "-", "-"}));
+    EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[1]), LogSystem_TableBased::ReadyColor);
+    EXPECT_EQ(Content(),
+              "工作日志系统 - 就绪\n\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n1. 第一题？"
+              "\n   → 回答: A. 甲 ✗\n     反馈一"
+              "\n   → 回答: B. 乙 ✓\n     反馈一"
+              "\n2. 第二题？");
+    EXPECT_EQ(scene.ui.progress->text(), "进度: 1/3 阶段 | 问题: 2/4 | 正确: 1");
+    EXPECT_EQ(scene.ui.time->text(), "游戏时间: 1Day  22:06");
+}
+
+TEST_F(TableLogTest, LogScrollsToTheBottomAtTheEndOfTheFrame) {
+    BuildDefault();
+    scene.ui.scroll->SetVerticalNormalizedPosition(1);
+    ASSERT_FLOAT_EQ(scene.ui.scroll->verticalNormalizedPosition(), 1);
+    scene.Click(1);
+    EXPECT_FLOAT_EQ(scene.ui.scroll->verticalNormalizedPosition(), 1) << "not before the frame ends";
+    scene.Frames(1);
+    EXPECT_FLOAT_EQ(scene.ui.scroll->verticalNormalizedPosition(), 0);
+}
+
+TEST_F(TableLogTest, ManualSegmentWaitsForTheStartButton) {
+    BuildDefault();
+    logSystem->StartCurrentSegment();  // skips question 11, leaving it unanswered
+    scene.Click(0);                    // question 12 right
+    scene.Frames(15);                  // the segment ends
+    EXPECT_TRUE(Content().ends_with("\n=== 阶段完成 ===\n"));
+    log.Clear();
+    logSystem->StartCurrentSegment();
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"[LogSystem] 没有活跃的时间段可以开始"});
+
+    scene.clock->AddTime(10);
+    scene.Frames(10);
+    EXPECT_TRUE(Content().ends_with("\n\n=== [1Day  22:12] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n"))
+        << Content();
+    EXPECT_EQ(scene.ui.question->text(), "2. 第二题？") << "no question until the button";
+    logSystem->StartCurrentSegment();
+    EXPECT_EQ(scene.ui.question->text(), "1. 评审题？");
+    EXPECT_TRUE(Content().ends_with("[点击【开始阶段】按钮开始本阶段的问题]\n\n1. 评审题？"));
+}
+
+TEST_F(TableLogTest, DueSegmentsOpenOnePerCheckAndReplaceTheOpenQueue) {
+    BuildDefault();
+    std::vector<int> opened;
+    logSystem->OnTimeSegmentTriggered.Add([&](int i) { opened.push_back(i); });
+    scene.Click(1);          // question 11 right; question 12 is due 1.5 s later
+    scene.clock->AddTime(40);  // both later segments are due
+    scene.Frames(10);
+    EXPECT_EQ(opened, std::vector<int>{1});
+    scene.Frames(10);
+    EXPECT_EQ(opened, (std::vector<int>{1, 2}));
+    EXPECT_EQ(scene.ui.question->text(), "1. 收尾题？");
+    scene.Frames(20);
+    EXPECT_EQ(scene.ui.question->text(), "1. 收尾题？")
+        << "the delayed question of the first segment does not push past the new one";
+    EXPECT_EQ(Content().find("第二题"), std::string::npos) << "the replaced queue is not asked";
+}
+
+TEST_F(TableLogTest, CorrectAnswerHintAfterEveryShownOptionFailed) {
+    const struct {
+        std::vector<std::string> options;
+        std::vector<int> correct;
+        int buttons;  // shown buttons
+        std::string tail;
+    } cases[] = {
+        {{"甲", "乙", "丙"}, {2}, 2, "\n     [正确答案: C. 丙]"},
+        {{"甲", "乙"}, {5}, 4, "\n     [正确答案: ]"},
+        {{"甲", "乙", "丙"}, {2, 5}, 2, "\n     [正确答案: C. 丙 或 ]"},
+        {{"甲", "乙"}, {}, 4, "\n   → 回答: B. 乙 ✗"},
+    };
+    for (const auto& c : cases) {
+        WorkLogWorld w(root);
+        w.WriteTables("1,段,0,FALSE\n", "11,1,题？,x,y,,0,\n12,1,下一题？,x,y,,0,\n");
+        auto* l = Build(w);
+        l->optionButtons.resize(static_cast<std::size_t>(c.buttons));
+        auto q = (*w.tables->timeSegments)[0]->questions[0];
+        q->options = c.options;
+        q->correctOptionIndices = c.correct;
+        l->StartCurrentSegment();
+        for (int i = 0; i < c.buttons && i < static_cast<int>(c.options.size()); ++i) w.Click(i);
+        EXPECT_TRUE(w.ui.content->text().ends_with(c.tail)) << w.ui.content->text();
+        w.Frames(15);
+        EXPECT_EQ(w.ui.question->text(), "2. 下一题？");
+    }
+}
+
+TEST_F(TableLogTest, FourOptionsRightIsCThreeClicksThreeCostsAndTheNextAfterTheLast) {
+    scene.WriteTables("1,段,0,FALSE\n", "11,1,四选一？,甲,乙,丙,2,,4\n12,1,下一题？,x,y,,0,\n");
+    logSystem = Build(scene);
+    (*scene.tables->timeSegments)[0]->questions[0]->options.push_back("丁");
+    logSystem->StartCurrentSegment();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"A. 甲", "B. 乙", "C. 丙", "D. 丁"}));
+    scene.Click(0);
+    scene.Frames(5);
+    scene.Click(1);
+    scene.Frames(5);
+    scene.Click(2);
+    EXPECT_EQ(scene.clock->currentMinutes, 12);
+    EXPECT_EQ(logSystem->totalQuestionsAnswered, 3);
+    EXPECT_EQ(logSystem->correctAnswersCount, 1);
+    EXPECT_TRUE(Content().ends_with("\n   → 回答: A. 甲 ✗\n   → 回答: B. 乙 ✗\n   → 回答: C. 丙 ✓")) << Content();
+    scene.Frames(14);
+    EXPECT_EQ(scene.ui.question->text(), "1. 四选一？");
+    scene.Frames(1);
+    EXPECT_EQ(scene.ui.question->text(), "2. 下一题？");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// The older work-log window: its segments come from the scene's configuration,
+// the clock is checked from the per-frame step, wrong options are hidden, every
+// click spends two minutes, and there is no save record. The game manager's
+// achievement counting listens to its OnCorrectAnswer.
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "worklog/TimeTriggerSegment.h"
+
+class LogSystem : public engine::Component {
+public:
+    static constexpr engine::Color ReadyColor = engine::Color::FromBytes(255, 255, 255);
+    static constexpr engine::Color WrongColor = engine::Color::FromBytes(240, 138, 178);
+    static constexpr int MinutesPerClick = 2;
+    static constexpr float HideWrongDelay = 0.5f;
+    static constexpr float NextQuestionDelay = 1.0f;
+
+    // Scene configuration.
+    engine::Ref<engine::Node> logWindow;
+    engine::Ref<engine::Text> questionText;
+    std::vector<engine::Ref<engine::Button>> optionButtons;
+    engine::Ref<engine::ScrollView> contentScrollView;
+    engine::Ref<engine::Text> contentText;
+    TimeSegmentList timeTriggerSegments;
+    float timeCheckInterval = 1.0f;
+
+    // Run-time state.
+    int currentSegmentIndex = -1;
+    int currentQuestionIndex = 0;
+    double lastCheckTime = 0;
+    bool isSegmentActive = false;
+    bool waitingForNextSegment = true;
+    std::shared_ptr<LogQuestionList> currentSegmentQuestions;
+    std::deque<std::shared_ptr<LogQuestion>> questionQueue;
+    std::shared_ptr<LogQuestion> currentQuestion;
+    int correctAnswersCount = 0;
+    int totalQuestionsAnswered = 0;
+    bool isAnswering = false;
+
+    engine::Event<int> OnAnswerSelected;
+    engine::Event<int> OnCorrectAnswer;
+    engine::Event<> OnSegmentComplete;
+    engine::Event<> OnAllSegmentsComplete;
+    engine::Event<int> OnTimeSegmentTriggered;
+
+    void InitializeLogSystem();
+    void StartCurrentSegment();
+    void SkipCurrentSegment();
+    void ShowNextQuestion();
+    void OpenLogWindow();
+    void CloseLogWindow();
+    int GetCorrectAnswersCount() const { return correctAnswersCount; }
+    int GetTotalQuestionsAnswered() const { return totalQuestionsAnswered; }
+    float GetAccuracyRate() const;
+    int GetCurrentSegmentIndex() const { return currentSegmentIndex; }
+    // Null outside the list.
+    std::shared_ptr<TimeTriggerSegment> GetSegment(int index) const;
+    bool AreAllSegmentsComplete() const;
+    int GetCompletedSegmentCount() const;
+    void DebugTriggerSegment(int index);
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnOptionButtonClick(int optionIndex);
+    void TriggerTimeSegment(int segmentIndex);
+    void CheckForTimeTriggers();
+    void CompleteCurrentSegment();
+    void AppendLog(const std::string& text);
+    void ScrollToBottom();
+    void CancelPendingSteps();
+
+    engine::Sequence HideAfterDelay(engine::Ref<engine::Button> button);
+    engine::Sequence NextQuestionAfterDelay();
+    engine::Sequence ScrollAtEndOfFrame();
+
+    bool initialized_ = false;
+    engine::SequenceHandle nextQuestion_;
+    std::vector<engine::SequenceHandle> pendingHides_;
+    std::vector<engine::EventToken> buttonBindings_;
+};

@@ -1,0 +1,513 @@
+#include "worklog/LogSystem_TableBased.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "shell/TimeManager.h"
+#include "worklog/LogDataManager.h"
+#include "worklog/OptionButtonView.h"
+
+using engine::Log;
+
+namespace {
+
+constexpr const char* kPrefix = "[LogSystem] ";
+constexpr const char* kReadyText = "工作日志系统 - 就绪\n";
+constexpr const char* kStartPrompt = "\n[点击【开始阶段】按钮开始本阶段的问题]\n";
+
+std::string OptionLine(const LogQuestion& q, int index) {
+    return fmt::format("{}. {}", static_cast<char>('A' + index), q.options[static_cast<std::size_t>(index)]);
+}
+
+bool HasOption(const LogQuestion& q, int index) { return index >= 0 && static_cast<std::size_t>(index) < q.options.size(); }
+
+}  // namespace
+
+void LogSystem_TableBased::Start() {
+    if (autoInitialize) InitializeLogSystem();
+}
+
+void LogSystem_TableBased::OnDestroy() { UnbindOptionButtons(); }
+
+void LogSystem_TableBased::DebugLog(const std::string& message) const {
+    if (enableDebugLog) Log::Info(kPrefix + message);
+}
+
+std::string LogSystem_TableBased::GetOptionLetter(int index) { return std::string(1, static_cast<char>('A' + index)); }
+
+std::string LogSystem_TableBased::GetTimeString(int minutes) {
+    return TimeManager::FormatMinutes(static_cast<float>(minutes));
+}
+
+std::string LogSystem_TableBased::LogText() const { return contentText ? contentText->text() : std::string(); }
+
+void LogSystem_TableBased::AppendLog(const std::string& text) {
+    if (contentText) contentText->SetText(contentText->text() + text);
+}
+
+// ---- start-up -------------------------------------------------------------
+
+void LogSystem_TableBased::InitializeLogSystem() {
+    LogDataManager* tables = LogDataManager::Instance();
+    if (!tables) {
+        Log::Error(std::string(kPrefix) + "LogDataManager未找到！请确保已添加到场景中");
+        return;
+    }
+    BindOptionButtons();
+    if (contentText) contentText->SetText(kReadyText);
+    UpdateProgressUI();
+
+    timeTriggerSegments = tables->GetTimeTriggerSegments();
+    if (!timeTriggerSegments || timeTriggerSegments->empty()) {
+        Log::Warning(std::string(kPrefix) + "没有找到时间段数据，尝试从数据管理器加载...");
+        StartSequence(RetryInitialization());
+        return;
+    }
+    AdoptSegments();
+    DebugLog(fmt::format("日志系统初始化完成，共 {0} 个时间段，{1} 个问题", timeTriggerSegments->size(),
+                         totalQuestionsCount));
+}
+
+engine::Sequence LogSystem_TableBased::RetryInitialization() {
+    co_await engine::WaitSeconds(RetryDelay);
+    LogDataManager* tables = LogDataManager::Instance();
+    if (tables && tables->GetTimeTriggerSegments() && !tables->GetTimeTriggerSegments()->empty()) {
+        timeTriggerSegments = tables->GetTimeTriggerSegments();
+        AdoptSegments();
+    } else {
+        Log::Error(std::string(kPrefix) + "仍然无法获取时间段数据");
+    }
+}
+
+bool LogSystem_TableBased::AdoptSegments() {
+    questionDict.clear();
+    totalQuestionsCount = 0;
+    for (const auto& segment : *timeTriggerSegments) {
+        for (const auto& q : segment->questions) questionDict[q->questionID] = q;
+        totalQuestionsCount += static_cast<int>(segment->questions.size());
+    }
+    initialized_ = true;
+    StartTimeCheck();
+    return true;
+}
+
+void LogSystem_TableBased::BindOptionButtons() {
+    UnbindOptionButtons();
+    for (std::size_t i = 0; i < optionButtons.size(); ++i) {
+        engine::Button* b = optionButtons[i].get();
+        if (!b) {
+            buttonBindings_.push_back({});
+            continue;
+        }
+        const int index = static_cast<int>(i);
+        buttonBindings_.push_back(b->onClick.Add([this, index] { OnOptionButtonClick(index); }));
+    }
+}
+
+void LogSystem_TableBased::UnbindOptionButtons() {
+    for (std::size_t i = 0; i < buttonBindings_.size() && i < optionButtons.size(); ++i)
+        if (engine::Button* b = optionButtons[i].get(); b && buttonBindings_[i]) b->onClick.Remove(buttonBindings_[i]);
+    buttonBindings_.clear();
+}
+
+// ---- time check -----------------------------------------------------------
+
+void LogSystem_TableBased::StartTimeCheck() {
+    StopTimeCheck();
+    timeCheckRunning_ = true;
+    timeCheck_ = StartSequence(TimeCheckLoop());
+    if (!timeCheck_ && timeCheckRunning_) timeCheckRunning_ = false;
+}
+
+void LogSystem_TableBased::StopTimeCheck() {
+    timeCheckRunning_ = false;
+    StopSequence(timeCheck_);
+}
+
+void LogSystem_TableBased::RestartTimeCheckIfStopped() {
+    if (initialized_ && !timeCheckRunning_) StartTimeCheck();
+}
+
+engine::Sequence LogSystem_TableBased::TimeCheckLoop() {
+    // The flag, not only the handle, ends the loop: the last segment may end
+    // inside the first pass, before the handle has been stored.
+    while (timeCheckRunning_) {
+        CheckForTimeTriggers();
+        if (!timeCheckRunning_) break;
+        UpdateTimeDisplay();
+        co_await engine::WaitSeconds(timeCheckInterval);
+    }
+}
+
+void LogSystem_TableBased::CheckForTimeTriggers() {
+    TimeManager* clock = TimeManager::Instance();
+    if (!clock) return;
+    const float minutes = clock->currentMinutes;
+    const auto& segments = *timeTriggerSegments;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const TimeTriggerSegment& s = *segments[i];
+        if (minutes >= static_cast<float>(s.triggerTime) && !s.hasTriggered && static_cast<int>(i) > currentSegmentIndex) {
+            TriggerTimeSegment(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+// ---- segments and questions -----------------------------------------------
+
+void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
+    if (segmentIndex < 0 || static_cast<std::size_t>(segmentIndex) >= timeTriggerSegments->size()) return;
+    const std::shared_ptr<TimeTriggerSegment> segment = (*timeTriggerSegments)[static_cast<std::size_t>(segmentIndex)];
+    segment->hasTriggered = true;
+    currentSegmentIndex = segmentIndex;
+    currentSegment = segment;
+    currentSegmentQuestions = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
+    isSegmentActive = true;
+    waitingForNextSegment = false;
+    questionQueue.assign(segment->questions.begin(), segment->questions.end());
+    currentQuestionIndex = 0;
+
+    TimeManager* clock = TimeManager::Instance();
+    const std::string time = clock ? clock->GetFormattedTime() : fmt::format("{0}分钟", segment->triggerTime);
+    AppendLog("\n\n=== [" + time + "] 阶段: " + segment->segmentName + " ===\n");
+    ScrollToBottom();
+
+    OnTimeSegmentTriggered.Invoke(segmentIndex);
+    DebugLog(fmt::format("触发时间段: {0} (触发时间: {1}分钟)", segment->segmentName, segment->triggerTime));
+
+    if (segment->autoStart) {
+        ShowNextQuestion();
+    } else {
+        AppendLog(kStartPrompt);
+        ScrollToBottom();
+    }
+}
+
+void LogSystem_TableBased::StartCurrentSegment() {
+    if (isSegmentActive && currentSegmentIndex >= 0)
+        ShowNextQuestion();
+    else
+        Log::Warning(std::string(kPrefix) + "没有活跃的时间段可以开始");
+}
+
+void LogSystem_TableBased::CancelPendingNextQuestion() {
+    // A question shown by another way (start button, a new segment) replaces
+    // the one the delay would show; otherwise that one would flash past unasked.
+    StopSequence(nextQuestion_);
+}
+
+void LogSystem_TableBased::ShowNextQuestion() {
+    CancelPendingNextQuestion();
+    if (questionQueue.empty()) {
+        CompleteCurrentSegment();
+        return;
+    }
+    currentQuestion = questionQueue.front();
+    questionQueue.pop_front();
+    isAnswering = true;
+    const int n = ++currentQuestionIndex;
+    const LogQuestion& q = *currentQuestion;
+    if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
+
+    for (std::size_t i = 0; i < optionButtons.size(); ++i) {
+        engine::Button* b = optionButtons[i].get();
+        if (!b) continue;
+        const int index = static_cast<int>(i);
+        if (HasOption(q, index)) {
+            OptionButtonView::Show(*b, true);
+            OptionButtonView::SetLabel(*b, OptionLine(q, index));
+            b->interactable = true;
+            OptionButtonView::SetColor(*b, ReadyColor);
+        } else {
+            OptionButtonView::Show(*b, false);
+        }
+    }
+
+    AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
+    ScrollToBottom();
+    UpdateProgressUI();
+    DebugLog(fmt::format("显示问题: {0} ({1}/{2})", q.questionID, n, currentSegmentQuestions->size()));
+}
+
+void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
+    if (!isAnswering || !currentQuestion) return;
+    const std::shared_ptr<LogQuestion> question = currentQuestion;  // listeners may replace the current one
+    const LogQuestion& q = *question;
+    if (!HasOption(q, optionIndex)) {
+        Log::Error(fmt::format("{}无效的选项索引: {}", kPrefix, optionIndex));
+        return;
+    }
+    isAnswering = false;
+    ++totalQuestionsAnswered;
+    OnAnswerSelected.Invoke(optionIndex);
+
+    TimeManager* clock = TimeManager::Instance();
+    if (clock) clock->AddTime(q.timeCost);
+
+    const bool right = std::find(q.correctOptionIndices.begin(), q.correctOptionIndices.end(), optionIndex) !=
+                       q.correctOptionIndices.end();
+    answeredQuestions.insert(q.questionID);
+    if (right) correctQuestions.insert(q.questionID);
+    questionSelections[q.questionID].push_back(optionIndex);
+    if ((clock = TimeManager::Instance())) questionAnswerTimes[q.questionID] = clock->currentMinutes;
+
+    engine::Button* button = static_cast<std::size_t>(optionIndex) < optionButtons.size()
+                                 ? optionButtons[static_cast<std::size_t>(optionIndex)].get()
+                                 : nullptr;
+    const std::string feedbackLine = q.feedback.empty() ? std::string() : "\n     " + q.feedback;
+    if (right) {
+        if (button) OptionButtonView::SetColor(*button, RightColor);
+        ++correctAnswersCount;
+        AppendLog("\n   → 回答: " + OptionLine(q, optionIndex) + " ✓" + feedbackLine);
+        OnCorrectAnswer.Invoke(correctAnswersCount);
+        DebugLog(fmt::format("正确回答！当前正确计数: {0}/{1}", correctAnswersCount, totalQuestionsAnswered));
+    } else {
+        if (button) {
+            OptionButtonView::SetColor(*button, WrongColor);
+            button->interactable = false;
+        }
+        AppendLog("\n   → 回答: " + OptionLine(q, optionIndex) + " ✗" + feedbackLine);
+        DebugLog("错误回答，选项 " + GetOptionLetter(optionIndex) + " 被禁用");
+        for (std::size_t i = 0; i < optionButtons.size() && i < q.options.size(); ++i) {
+            if (engine::Button* b = optionButtons[i].get(); b && b->interactable) {
+                isAnswering = true;
+                ScrollToBottom();
+                return;
+            }
+        }
+        if (!q.correctOptionIndices.empty()) {
+            std::string list;
+            for (int j : q.correctOptionIndices) {
+                if (!HasOption(q, j)) continue;
+                list += OptionLine(q, j);
+                if (j != q.correctOptionIndices.back()) list += " 或 ";
+            }
+            AppendLog("\n     [正确答案: " + list + "]");
+        }
+    }
+    ScrollToBottom();
+    nextQuestion_ = StartSequence(NextQuestionAfterDelay());
+}
+
+engine::Sequence LogSystem_TableBased::NextQuestionAfterDelay() {
+    co_await engine::WaitSeconds(NextQuestionDelay);
+    ShowNextQuestion();
+}
+
+void LogSystem_TableBased::CompleteCurrentSegment() {
+    if (!isSegmentActive) return;
+    isSegmentActive = false;
+    waitingForNextSegment = true;
+    AppendLog("\n=== 阶段完成 ===\n");
+    UpdateProgressUI();
+    OnSegmentComplete.Invoke();
+
+    const bool allOpened = std::all_of(timeTriggerSegments->begin(), timeTriggerSegments->end(),
+                                       [](const auto& s) { return s->hasTriggered; });
+    if (allOpened) {
+        const float rate = totalQuestionsAnswered > 0 ? static_cast<float>(correctAnswersCount) /
+                                                            static_cast<float>(totalQuestionsAnswered) * 100.0f
+                                                      : 0.0f;
+        AppendLog("\n\n=== 所有日志记录完成 ===\n");
+        AppendLog(fmt::format("最终成绩: {0}/{1} 正确\n", correctAnswersCount, totalQuestionsAnswered));
+        AppendLog(fmt::format("正确率: {0:.1f}%", rate));
+        OnAllSegmentsComplete.Invoke();
+        DebugLog("所有时间段的问题已全部完成");
+        StopTimeCheck();
+    }
+    ScrollToBottom();
+}
+
+// ---- labels, window, scrolling ----------------------------------------------
+
+void LogSystem_TableBased::UpdateProgressUI() {
+    if (progressText) {
+        const auto opened = std::count_if(timeTriggerSegments->begin(), timeTriggerSegments->end(),
+                                          [](const auto& s) { return s->hasTriggered; });
+        progressText->SetText(fmt::format("进度: {0}/{1} 阶段 | 问题: {2}/{3} | 正确: {4}", opened,
+                                          timeTriggerSegments->size(), totalQuestionsAnswered, totalQuestionsCount,
+                                          correctAnswersCount));
+    }
+    TimeManager* clock = TimeManager::Instance();
+    if (timeInfoText && clock) timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
+    OnProgressUpdated.Invoke(GetOverallProgress());
+}
+
+void LogSystem_TableBased::OpenLogWindow() {
+    if (logWindow) logWindow->SetActive(true);
+    UpdateProgressUI();
+    DebugLog("打开日志窗口");
+}
+
+void LogSystem_TableBased::CloseLogWindow() {
+    if (logWindow) logWindow->SetActive(false);
+    DebugLog("关闭日志窗口");
+}
+
+void LogSystem_TableBased::RestoreScrollPosition(float pos) { StartSequence(ScrollAtEndOfFrame(pos)); }
+
+engine::Sequence LogSystem_TableBased::ScrollAtEndOfFrame(float pos) {
+    co_await engine::EndOfFrame();
+    if (contentScrollView) OptionButtonView::ScrollTo(*contentScrollView, pos);
+}
+
+float LogSystem_TableBased::GetOverallProgress() const {
+    return totalQuestionsCount > 0 ? static_cast<float>(totalQuestionsAnswered) / static_cast<float>(totalQuestionsCount)
+                                   : 0.0f;
+}
+
+float LogSystem_TableBased::GetAccuracyRate() const {
+    return totalQuestionsAnswered > 0
+               ? static_cast<float>(correctAnswersCount) / static_cast<float>(totalQuestionsAnswered)
+               : 0.0f;
+}
+
+std::vector<int> LogSystem_TableBased::GetSelectedOptions(int questionID) const {
+    const auto it = questionSelections.find(questionID);
+    return it == questionSelections.end() ? std::vector<int>{} : it->second;
+}
+
+float LogSystem_TableBased::GetAnswerTime(int questionID) const {
+    const auto it = questionAnswerTimes.find(questionID);
+    return it == questionAnswerTimes.end() ? -1.0f : it->second;
+}
+
+// ---- reset, save and restore ------------------------------------------------
+
+void LogSystem_TableBased::ResetLogSystem() {
+    CancelPendingNextQuestion();
+    currentSegmentIndex = -1;
+    currentSegment.reset();
+    correctAnswersCount = 0;
+    totalQuestionsAnswered = 0;
+    isSegmentActive = false;
+    waitingForNextSegment = true;
+    for (const auto& s : *timeTriggerSegments) s->hasTriggered = false;
+    answeredQuestions.clear();
+    correctQuestions.clear();
+    questionSelections.clear();
+    questionAnswerTimes.clear();
+    if (contentText) contentText->SetText(kReadyText);
+    if (questionText) questionText->SetText("");
+    for (const auto& b : optionButtons)
+        if (b) OptionButtonView::Show(*b, false);
+    UpdateProgressUI();
+    // The segments can open again, so the check that ended after the last one resumes.
+    RestartTimeCheckIfStopped();
+}
+
+SaveSystem::LogSystemSaveData LogSystem_TableBased::GetSaveData() const {
+    SaveSystem::LogSystemSaveData data;
+    data.currentSegmentID = currentSegment ? currentSegment->segmentID : -1;
+    data.currentQuestionIndex = currentQuestionIndex;
+    for (const auto& segment : *timeTriggerSegments)
+        for (const auto& q : segment->questions)
+            if (IsQuestionAnswered(q->questionID))
+                data.answeredQuestions.push_back({q->questionID, GetSelectedOptions(q->questionID),
+                                                  IsQuestionCorrect(q->questionID)});
+    data.correctAnswersCount = correctAnswersCount;
+    data.totalQuestionsAnswered = totalQuestionsAnswered;
+    return data;
+}
+
+void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* data) {
+    if (!data) return;
+    CancelPendingNextQuestion();
+    answeredQuestions.clear();
+    correctQuestions.clear();
+    questionSelections.clear();
+    correctAnswersCount = data->correctAnswersCount;
+    totalQuestionsAnswered = data->totalQuestionsAnswered;
+    for (const auto& a : data->answeredQuestions) {
+        answeredQuestions.insert(a.questionID);
+        if (a.isCorrect) correctQuestions.insert(a.questionID);
+        questionSelections[a.questionID] = a.selectedOptions;
+    }
+
+    for (const auto& segment : *timeTriggerSegments) {
+        segment->hasTriggered = std::any_of(answeredQuestions.begin(), answeredQuestions.end(), [&](int id) {
+            const auto q = questionDict.find(id);
+            return q != questionDict.end() && q->second->segmentID == segment->segmentID;
+        });
+    }
+
+    currentSegment.reset();
+    currentSegmentIndex = -1;
+    if (data->currentSegmentID != -1) {
+        for (std::size_t i = 0; i < timeTriggerSegments->size(); ++i) {
+            if ((*timeTriggerSegments)[i]->segmentID == data->currentSegmentID) {
+                currentSegment = (*timeTriggerSegments)[i];
+                currentSegmentIndex = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+
+    // Whatever was on screen belongs to the state before the load.
+    currentQuestion.reset();
+    isAnswering = false;
+    questionQueue.clear();
+    if (currentSegment) {
+        // The open segment counts as opened even without a click: it is open
+        // again, and the check never reopens a segment at the current position.
+        currentSegment->hasTriggered = true;
+        isSegmentActive = true;
+        waitingForNextSegment = false;
+        currentSegmentQuestions = std::shared_ptr<LogQuestionList>(currentSegment, &currentSegment->questions);
+        currentQuestionIndex = data->currentQuestionIndex;
+        // From the question on screen at save time on; questions skipped
+        // before it stay skipped, answered ones are never asked again.
+        const std::size_t from = static_cast<std::size_t>(std::max(0, currentQuestionIndex - 1));
+        for (std::size_t i = from; i < currentSegment->questions.size(); ++i)
+            if (!IsQuestionAnswered(currentSegment->questions[i]->questionID))
+                questionQueue.push_back(currentSegment->questions[i]);
+    } else {
+        isSegmentActive = false;
+        waitingForNextSegment = true;
+        currentSegmentQuestions = std::make_shared<LogQuestionList>();
+    }
+
+    RebuildLogContent();
+    UpdateProgressUI();
+    UpdateTimeDisplay();
+    DebugLog("日志系统已从存档恢复，当前段: " + (currentSegment ? currentSegment->segmentName : std::string("无")));
+
+    if (currentSegment) {
+        // A started segment goes on at once; one waiting for its start button
+        // shows the prompt again, since the rebuilt text has none.
+        if (currentQuestionIndex > 0 || currentSegment->autoStart) {
+            ShowNextQuestion();
+        } else {
+            AppendLog(kStartPrompt);
+            ScrollToBottom();
+        }
+    }
+    RestartTimeCheckIfStopped();
+}
+
+void LogSystem_TableBased::RebuildLogContent() {
+    std::string text;
+    for (const auto& segment : *timeTriggerSegments) {
+        if (!segment->hasTriggered) continue;
+        text += "\n\n=== [" + GetTimeString(segment->triggerTime) + "] 阶段: " + segment->segmentName + " ===\n";
+        for (const auto& q : segment->questions) {
+            if (!IsQuestionAnswered(q->questionID)) continue;
+            std::string answers;
+            bool first = true;
+            for (int j : GetSelectedOptions(q->questionID)) {
+                if (!HasOption(*q, j)) continue;
+                if (!first) answers += " 或 ";
+                answers += OptionLine(*q, j);
+                first = false;
+            }
+            text += "\n" + q->questionText;
+            text += std::string("\n   → ") + (IsQuestionCorrect(q->questionID) ? "✓" : "✗") + " " + answers;
+            if (!q->feedback.empty()) text += "\n     " + q->feedback;
+        }
+    }
+    if (contentText) contentText->SetText(text);
+    ScrollToBottom();
+}

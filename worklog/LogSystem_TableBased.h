@@ -1,0 +1,131 @@
+#pragma once
+// The work-log window driven by the work-log tables: segments open on the game
+// clock, their questions are asked one by one, every click spends the
+// question's time cost and is written into the running log text. The state can
+// be saved into a record and restored from it, rebuilding the log text.
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SaveSystem/LogSystemSaveData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "worklog/TimeTriggerSegment.h"
+
+class LogSystem_TableBased : public engine::Component {
+public:
+    static constexpr engine::Color ReadyColor = engine::Color::FromBytes(191, 194, 247);
+    static constexpr engine::Color RightColor = engine::Color::FromBytes(135, 242, 212);
+    static constexpr engine::Color WrongColor = engine::Color::FromBytes(240, 138, 178);
+    static constexpr float NextQuestionDelay = 1.5f;
+    static constexpr float RetryDelay = 0.5f;
+
+    // Scene configuration. The component should sit on an object that stays
+    // active while the window is closed: its timed checks stop with its object.
+    engine::Ref<engine::Node> logWindow;
+    engine::Ref<engine::Text> questionText;
+    // Button i answers option i; its label is the first text inside it.
+    std::vector<engine::Ref<engine::Button>> optionButtons;
+    engine::Ref<engine::ScrollView> contentScrollView;
+    engine::Ref<engine::Text> contentText;
+    engine::Ref<engine::Text> timeInfoText;
+    engine::Ref<engine::Text> progressText;
+    bool autoInitialize = true;
+    bool enableDebugLog = true;
+    float timeCheckInterval = 1.0f;
+
+    // Run-time state.
+    int currentSegmentIndex = -1;
+    int currentQuestionIndex = 0;  // questions of the current segment shown so far
+    bool isSegmentActive = false;
+    bool waitingForNextSegment = true;
+    // After start-up the very list held by the work-log tables.
+    std::shared_ptr<TimeSegmentList> timeTriggerSegments = std::make_shared<TimeSegmentList>();
+    std::shared_ptr<LogQuestionList> currentSegmentQuestions = std::make_shared<LogQuestionList>();
+    std::deque<std::shared_ptr<LogQuestion>> questionQueue;
+    std::shared_ptr<LogQuestion> currentQuestion;
+    std::shared_ptr<TimeTriggerSegment> currentSegment;
+    int correctAnswersCount = 0;
+    int totalQuestionsAnswered = 0;  // every accepted click, wrong tries included
+    int totalQuestionsCount = 0;
+    bool isAnswering = false;
+    std::set<int> answeredQuestions;
+    std::set<int> correctQuestions;
+    std::map<int, std::vector<int>> questionSelections;
+    std::map<int, float> questionAnswerTimes;
+    std::map<int, std::shared_ptr<LogQuestion>> questionDict;
+
+    engine::Event<int> OnAnswerSelected;
+    engine::Event<int> OnCorrectAnswer;
+    engine::Event<> OnSegmentComplete;
+    engine::Event<> OnAllSegmentsComplete;
+    engine::Event<int> OnTimeSegmentTriggered;
+    engine::Event<float> OnProgressUpdated;
+
+    void InitializeLogSystem();
+    void StartCurrentSegment();
+    void ShowNextQuestion();
+    void OpenLogWindow();
+    void CloseLogWindow();
+    float GetOverallProgress() const;
+    float GetAccuracyRate() const;
+    void ResetLogSystem();
+
+    SaveSystem::LogSystemSaveData GetSaveData() const;
+    // A null record is ignored.
+    void LoadSaveData(const SaveSystem::LogSystemSaveData* data);
+
+    // Whether the periodic time check is running (it stops after the last segment).
+    bool IsTimeCheckRunning() const { return timeCheckRunning_; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnOptionButtonClick(int optionIndex);
+    void TriggerTimeSegment(int segmentIndex);
+    void CheckForTimeTriggers();
+    void CompleteCurrentSegment();
+    void UpdateProgressUI();
+    void UpdateTimeDisplay() { UpdateProgressUI(); }
+    static std::string GetOptionLetter(int index);
+    void RebuildLogContent();
+    static std::string GetTimeString(int minutes);
+    bool IsQuestionAnswered(int questionID) const { return answeredQuestions.contains(questionID); }
+    bool IsQuestionCorrect(int questionID) const { return correctQuestions.contains(questionID); }
+    std::vector<int> GetSelectedOptions(int questionID) const;
+    float GetAnswerTime(int questionID) const;
+    void RestoreScrollPosition(float pos);
+    void ScrollToBottom() { RestoreScrollPosition(0); }
+    void DebugLog(const std::string& message) const;
+
+    void BindOptionButtons();
+    void UnbindOptionButtons();
+    bool AdoptSegments();
+    void StartTimeCheck();
+    void StopTimeCheck();
+    void RestartTimeCheckIfStopped();
+    void CancelPendingNextQuestion();
+    void AppendLog(const std::string& text);
+    std::string LogText() const;
+
+    engine::Sequence TimeCheckLoop();
+    engine::Sequence RetryInitialization();
+    engine::Sequence NextQuestionAfterDelay();
+    engine::Sequence ScrollAtEndOfFrame(float pos);
+
+    engine::SequenceHandle timeCheck_;
+    engine::SequenceHandle nextQuestion_;
+    bool timeCheckRunning_ = false;
+    bool initialized_ = false;
+    std::vector<engine::EventToken> buttonBindings_;
+};
