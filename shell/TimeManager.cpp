@@ -106,7 +106,11 @@ void TimeManager::ResetTimeSystem() {
     Log::Info("时间系统已重置");
 }
 
-void TimeManager::UpdateTimeDisplay() {}
+void TimeManager::UpdateTimeDisplay() {
+    const std::string text = GetFormattedTime();
+    for (engine::Text* label : {currentTime1.get(), currentTime2.get(), currentTime3.get(), currentTime4.get()})
+        if (label) label->SetText(text);
+}
 
 void TimeManager::CheckScheduledEvents() {
     // Listeners may spend time again (nested AddTime); flags are set before raising,

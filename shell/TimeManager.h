@@ -9,7 +9,9 @@
 #include "SaveSystem/TimeSaveData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/ui/Text.h"
 #include "shell/TimeEvent.h"
 
 class TimeManager : public engine::Component, public engine::SingleInstance<TimeManager> {
@@ -21,6 +23,12 @@ public:
     TimeEvent OnMinutePassed;
     TimeEvent OnScheduledEvent;
     engine::Event<int> OnDayPassed;
+
+    // Up to four desktop labels that show the formatted time.
+    engine::Ref<engine::Text> currentTime1;
+    engine::Ref<engine::Text> currentTime2;
+    engine::Ref<engine::Text> currentTime3;
+    engine::Ref<engine::Text> currentTime4;
 
     int currentDay = 1;
     float currentMinutes = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/ui/Text.h"
 #include "shell/GameManager.h"
 #include "shell/TimeManager.h"
 
@@ -166,6 +167,21 @@ TEST_F(TimeManagerTest, Texts) {
     }
     clock->AddTime(0);
     EXPECT_EQ(clock->GetFullTimeDescription(), "第15天 22:05 (累计分钟数: 1685)");
+}
+
+TEST_F(TimeManagerTest, LabelsThatArePresentShowTheTime) {
+    auto* first = engine::Node::Create("Clock1")->AddComponent<engine::Text>();
+    auto* third = engine::Node::Create("Clock3")->AddComponent<engine::Text>();
+    clock->currentTime1 = first;
+    clock->currentTime3 = third;
+    clock->AddTime(65);
+    EXPECT_EQ(first->text(), "1Day  23:05");
+    EXPECT_EQ(third->text(), "1Day  23:05");
+    clock->JumpToTime(245);
+    EXPECT_EQ(first->text(), "3Day  22:05");
+    engine::Destroy(third->node());
+    clock->ResetTimeSystem();
+    EXPECT_EQ(first->text(), "1Day  22:00");
 }
 
 TEST_F(TimeManagerTest, SaveAndRestore) {
