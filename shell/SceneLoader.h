@@ -1,0 +1,21 @@
+#pragma once
+// Changes the scene, passing through a loading scene when the build has one.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/SingleInstance.h"
+
+class SceneLoader : public engine::Component, public engine::SingleInstance<SceneLoader> {
+public:
+    std::string loadingSceneName = "LoadingScene";  // empty: no loading scene
+    std::string targetSceneName;
+
+    void LoadScene(const std::string& sceneName);
+    void ReloadCurrentScene();
+
+    void Awake() override;
+
+private:
+    engine::Sequence LoadTargetAfterLoadingScene();
+};

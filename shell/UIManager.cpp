@@ -1,0 +1,108 @@
+#include "shell/UIManager.h"
+
+#include "platform/core/Log.h"
+#include "shell/SceneObjects.h"
+
+using engine::Log;
+
+namespace {
+
+// Window names are ASCII or Chinese; only ASCII letters have a case to fold.
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace
+
+UIManager::Entry* UIManager::Find(const std::string& key) {
+    for (Entry& e : _windowRegistry)
+        if (e.first == key) return &e;
+    return nullptr;
+}
+
+const UIManager::Entry* UIManager::Find(const std::string& key) const {
+    return const_cast<UIManager*>(this)->Find(key);
+}
+
+void UIManager::Awake() {
+    if (!ClaimInstance(true)) return;
+    _windowRegistry.clear();
+    RegisterWindow("dialogPanel", dialogPanel.get());
+    RegisterWindow("maingodpopup", mainGodPopup.get());
+    RegisterWindow("battlefieldqueue", battlefieldQueue.get());
+    Log::Info("窗口注册表初始化完成，已注册 {0} 个窗口", _windowRegistry.size());
+}
+
+void UIManager::RegisterWindow(const std::string& windowName, engine::Node* window) {
+    if (!window) {
+        Log::Warning("尝试注册空窗口: " + windowName);
+        return;
+    }
+    const std::string key = Lower(windowName);
+    if (Entry* e = Find(key)) {
+        Log::Warning("窗口名称 '" + windowName + "' 已存在，将覆盖原有注册");
+        e->second = window;
+        return;
+    }
+    _windowRegistry.emplace_back(key, window);
+    Log::Info("已注册窗口: " + windowName);
+}
+
+void UIManager::UnregisterWindow(const std::string& windowName) {
+    const std::string key = Lower(windowName);
+    if (std::erase_if(_windowRegistry, [&](const Entry& e) { return e.first == key; }) > 0)
+        Log::Info("已注销窗口: " + windowName);
+}
+
+engine::Node* UIManager::GetWindow(const std::string& windowName) {
+    if (const Entry* e = Find(Lower(windowName))) return e->second.get();
+    Log::Warning("窗口 '" + windowName + "' 不在注册表中，将在活动对象中查找");
+    return SceneObjects::FindActive(windowName);
+}
+
+void UIManager::OpenWindow(const std::string& windowName) {
+    Log::Info("打开窗口: " + windowName);
+    engine::Node* window = GetWindow(windowName);
+    if (!window) {
+        Log::Error("无法找到窗口: " + windowName + "。请确保该窗口已注册到UIManager");
+        return;
+    }
+    window->SetActive(true);
+    Log::Info("成功打开窗口: " + windowName);
+}
+
+void UIManager::CloseWindow(const std::string& windowName) {
+    Log::Info("关闭窗口: " + windowName);
+    engine::Node* window = GetWindow(windowName);
+    if (!window) {
+        Log::Error("无法找到窗口: " + windowName + "。请确保该窗口已注册到UIManager");
+        return;
+    }
+    window->SetActive(false);
+    Log::Info("成功关闭窗口: " + windowName);
+}
+
+void UIManager::ToggleWindow(const std::string& windowName) {
+    engine::Node* window = GetWindow(windowName);
+    if (!window) return;
+    const bool wasShown = window->activeSelf();
+    window->SetActive(!wasShown);
+    Log::Info(std::string(wasShown ? "关闭" : "打开") + "窗口: " + windowName);
+}
+
+void UIManager::ShowDialog(const std::string& message) {
+    Log::Info("[对话框] " + message);
+    if (dialogPanel) dialogPanel->SetActive(true);
+}
+
+bool UIManager::IsWindowRegistered(const std::string& windowName) const {
+    return Find(Lower(windowName)) != nullptr;
+}
+
+std::vector<std::string> UIManager::GetAllRegisteredWindowNames() const {
+    std::vector<std::string> names;
+    for (const auto& [key, window] : _windowRegistry) names.push_back(key);
+    return names;
+}

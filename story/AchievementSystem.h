@@ -1,0 +1,57 @@
+#pragma once
+// The seven act-1 achievements: unlocking with a popup, the list panel, and
+// the unlocked flags of the saved game (one per achievement, in list order).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Node.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Text.h"
+#include "shell/IAchievementUnlocker.h"
+#include "story/Achievement.h"
+
+class AchievementSystem : public engine::Component,
+                          public engine::SingleInstance<AchievementSystem>,
+                          public IAchievementUnlocker {
+public:
+    static constexpr float PopupSeconds = 3.0f;
+
+    engine::Ref<engine::Node> achievementPopup;
+    engine::Ref<engine::Text> achievementNameText;
+    engine::Ref<engine::Text> achievementDescText;
+    engine::Ref<engine::Node> achievementPanel;
+    engine::Ref<engine::Node> achievementListParent;
+    // Each item has the children "NameText", "DescText", "LockedIcon" and
+    // "UnlockedIcon" (any may be missing) and an image as its background.
+    engine::Template achievementItemTemplate;
+
+    std::vector<Achievement> allAchievements;  // rebuilt when created
+    engine::Event<const Achievement&> OnAchievementUnlocked;
+
+    // Unknown or already unlocked ids are ignored.
+    void UnlockAchievement(const std::string& achievementID) override;
+    bool IsAchievementUnlocked(const std::string& achievementID) const;
+    // (unlocked, total)
+    std::pair<int, int> GetAchievementProgress() const;
+    void OpenAchievementPanel();
+    void CloseAchievementPanel();
+
+    std::vector<bool> GetSaveData() const;
+    // A missing list or one of another length locks everything.
+    void LoadSaveData(const std::vector<bool>* unlockedStates);
+    void ResetAllAchievements();
+
+    void Awake() override;
+
+private:
+    void InitializeAchievements();
+    void ShowAchievementPopup(const Achievement& achievement);
+    engine::Sequence HidePopupLater();
+    void RefreshAchievementList();
+};

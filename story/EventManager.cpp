@@ -1,0 +1,381 @@
+#include "story/EventManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "shell/AudioManager.h"
+#include "shell/ObjectPoolManager.h"
+#include "shell/SceneLoader.h"
+#include "shell/SceneObjects.h"
+#include "shell/TimeManager.h"
+#include "shell/UIManager.h"
+#include "story/AchievementSystem.h"
+
+using engine::Log;
+
+namespace {
+
+std::shared_ptr<GameEvent> MakeEvent(const char* id, const char* name, EventTriggerType type, float time,
+                                     std::vector<EventAction> actions) {
+    auto e = std::make_shared<GameEvent>(id, name, type);
+    e->triggerTime = time;
+    e->actions = std::move(actions);
+    return e;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<GameEvent>> EventManager::BuiltInEvents() {
+    using A = ActionType;
+    using T = EventTriggerType;
+    std::vector<std::shared_ptr<GameEvent>> events;
+    events.push_back(MakeEvent("game_start", "游戏开始", T::TimeBased, 0,
+                               {{A::ShowDialog, "", "晚上10点，开始写工作日志...", 0}}));
+    events.push_back(MakeEvent("group_files", "群文件消息", T::TimeBased, 30,
+                               {{A::TriggerEvent, "group_chat_event", "", 0},
+                                {A::ShowDialog, "", "群里突然弹出三条文件消息...", 0}}));
+    events.push_back(MakeEvent("main_god", "主神弹窗", T::TimeBased, 40,
+                               {{A::ShowDialog, "", "想明白生命的意义吗？", 0},
+                                {A::OpenWindow, "MainGodPopup", "", 0},
+                                {A::UnlockAchievement, "main_god", "", 2}}));
+    events.push_back(MakeEvent("battlefield_open", "战地开服", T::TimeBased, 60,
+                               {{A::OpenWindow, "BattlefieldQueue", "", 0}, {A::ShowDialog, "", "战地风云6开服了！", 0}}));
+    events.push_back(MakeEvent("force_transition", "强制转场", T::TimeBased, 120, {{A::ChangeScene, "SecondAct", "", 0}}));
+    auto virus = MakeEvent("computer_virus", "电脑中毒", T::ConditionBased, 0,
+                           {{A::ShowDialog, "", "电脑突然蓝屏...", 0},
+                            {A::UnlockAchievement, "computer_virus", "", 0},
+                            {A::ChangeScene, "SecondAct", "", 3}});
+    virus->requiredEvents = {"group_files"};
+    events.push_back(std::move(virus));
+    return events;
+}
+
+void EventManager::Debug(const std::string& text) const {
+    if (enableDebugLog) Log::Info("[EventSystem] " + text);
+}
+
+void EventManager::Awake() {
+    if (!ClaimInstance(true)) return;
+    InitializeEventSystem();
+}
+
+void EventManager::Start() {
+    if (TimeManager* clock = TimeManager::Instance()) {
+        subscribedClock_ = clock;
+        engine::Ref<EventManager> self(this);
+        scheduledToken_ = clock->OnScheduledEvent.Add([self](const std::string& name) {
+            if (self) self->OnScheduledTimeEvent(name);
+        });
+        minuteToken_ = clock->OnMinutePassed.Add([self](const std::string& text) {
+            if (self) self->OnMinutePassed(text);
+        });
+    }
+    if (allEvents.empty()) {
+        allEvents = BuiltInEvents();
+        InitializeEventSystem();
+    }
+}
+
+void EventManager::OnDestroy() {
+    if (TimeManager* clock = subscribedClock_.get()) {
+        clock->OnScheduledEvent.Remove(scheduledToken_);
+        clock->OnMinutePassed.Remove(minuteToken_);
+    }
+}
+
+void EventManager::Update() { CheckConditionEvents(); }
+
+void EventManager::InitializeEventSystem() {
+    eventDictionary.clear();
+    gameVariables.clear();
+    for (const auto& e : allEvents) {
+        if (!e) continue;
+        if (eventDictionary.count(e->eventID) > 0) {
+            Log::Warning("事件ID重复: " + e->eventID);
+            continue;
+        }
+        eventDictionary.emplace(e->eventID, e);
+    }
+    ActivateInitialEvents();
+    Log::Info("事件系统初始化完成，共 {0} 个事件", eventDictionary.size());
+}
+
+void EventManager::ActivateInitialEvents() {
+    const TimeManager* clock = TimeManager::Instance();
+    for (const auto& e : allEvents) {
+        if (!e) continue;
+        if (e->triggerType != EventTriggerType::TimeBased)
+            e->currentState = EventState::Active;
+        else
+            e->currentState = clock && clock->currentMinutes >= e->triggerTime ? EventState::Active : EventState::Inactive;
+    }
+    Log::Info("初始事件激活完成");
+}
+
+std::shared_ptr<GameEvent> EventManager::Find(const std::string& eventID) const {
+    auto it = eventDictionary.find(eventID);
+    return it == eventDictionary.end() ? nullptr : it->second;
+}
+
+void EventManager::TriggerEvent(const std::string& eventID) {
+    std::shared_ptr<GameEvent> e = Find(eventID);
+    if (!e) {
+        Log::Warning("尝试触发不存在的事件: " + eventID);
+        return;
+    }
+    if (!e->CanTrigger()) {
+        Debug(fmt::format("事件无法触发: {0}，状态: {1}", e->eventName, ToString(e->currentState)));
+        return;
+    }
+    e->currentState = EventState::Triggered;
+    Debug("事件触发: " + e->eventName);
+    StartSequence(ExecuteEventActions(e));
+    OnEventTriggered.Invoke(e);
+}
+
+engine::Sequence EventManager::ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent) {
+    gameEvent->currentActionIndex = 0;
+    gameEvent->actionCompletedList.clear();
+    // Copied: a listener of a step may edit the event's list while this runs.
+    const std::vector<EventAction> actions = gameEvent->actions;
+    for (const EventAction& action : actions) {
+        gameEvent->actionCompletedList.push_back(false);
+        if (action.delay > 0) co_await engine::WaitSeconds(action.delay);
+        ExecuteAction(action);
+        // A restore or a second run of the same event may have replaced the flags meanwhile.
+        const auto index = static_cast<std::size_t>(gameEvent->currentActionIndex);
+        if (gameEvent->currentActionIndex >= 0 && index < gameEvent->actionCompletedList.size())
+            gameEvent->actionCompletedList[index] = true;
+        ++gameEvent->currentActionIndex;
+    }
+    gameEvent->currentState = EventState::Completed;
+    const TimeManager* clock = TimeManager::Instance();
+    gameEvent->actualTriggerTime = clock ? clock->currentMinutes : 0.0f;
+    OnEventCompleted.Invoke(gameEvent);
+}
+
+void EventManager::ExecuteAction(const EventAction& action) {
+    Debug(fmt::format("执行动作: {0} -> {1}", ToString(action.actionType), action.targetID));
+    switch (action.actionType) {
+        case ActionType::ShowDialog:
+            if (UIManager* ui = UIManager::Instance()) ui->ShowDialog(action.parameter);
+            return;
+        case ActionType::PlaySound:
+            if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(action.targetID);
+            return;
+        case ActionType::ChangeScene:
+            if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadScene(action.targetID);
+            return;
+        case ActionType::UnlockAchievement:
+            if (AchievementSystem* achievements = AchievementSystem::Instance())
+                achievements->UnlockAchievement(action.targetID);
+            return;
+        case ActionType::TriggerEvent:
+            TriggerEvent(action.targetID);
+            return;
+        case ActionType::SetVariable:
+            SetGameVariable(action.targetID, action.parameter);
+            return;
+        case ActionType::OpenWindow:
+            if (UIManager* ui = UIManager::Instance()) ui->OpenWindow(action.targetID);
+            return;
+        case ActionType::CloseWindow:
+            if (UIManager* ui = UIManager::Instance()) ui->CloseWindow(action.targetID);
+            return;
+        case ActionType::SpawnObject:
+            if (ObjectPoolManager* pool = ObjectPoolManager::Instance()) pool->SpawnObject(action.targetID);
+            return;
+        case ActionType::DestroyObject:
+            if (engine::Node* target = SceneObjects::FindActive(action.targetID)) engine::Destroy(target);
+            return;
+    }
+    Log::Warning("未知的动作类型: {0}", static_cast<int>(action.actionType));
+}
+
+void EventManager::OnMinutePassed(const std::string& timeText) {
+    const TimeManager* clock = TimeManager::Instance();
+    if (!clock) return;
+    const float minutes = clock->currentMinutes;
+    // A snapshot: steps may register events while this loop runs.
+    const std::vector<std::shared_ptr<GameEvent>> events = allEvents;
+    for (const auto& e : events) {
+        if (!e || e->triggerType != EventTriggerType::TimeBased || e->currentState != EventState::Inactive ||
+            e->triggerTime > minutes)
+            continue;
+        e->currentState = EventState::Active;
+        TriggerEvent(e->eventID);
+        Debug("时间事件激活: " + e->eventName + " 在 " + timeText);
+    }
+}
+
+void EventManager::OnScheduledTimeEvent(const std::string& timePointName) {
+    for (const auto& e : allEvents) {
+        if (!e || e->eventName != timePointName || e->triggerType != EventTriggerType::TimeBased) continue;
+        e->currentState = EventState::Active;
+        Debug("时间事件激活: " + timePointName);
+        return;
+    }
+}
+
+void EventManager::CheckConditionEvents() {
+    const std::vector<std::shared_ptr<GameEvent>> events = allEvents;
+    for (const auto& e : events)
+        if (e && e->triggerType == EventTriggerType::ConditionBased && e->currentState == EventState::Active &&
+            e->CanTrigger())
+            TriggerEvent(e->eventID);
+}
+
+void EventManager::SetGameVariable(const std::string& variableName, std::nullptr_t) {
+    StoreVariable(variableName, StoryVariable{});
+}
+
+void EventManager::StoreVariable(const std::string& variableName, StoryVariable v) {
+    auto it = std::find_if(gameVariables.begin(), gameVariables.end(),
+                           [&](const auto& entry) { return entry.first == variableName; });
+    if (it == gameVariables.end()) {
+        gameVariables.emplace_back(variableName, std::move(v));
+        it = std::prev(gameVariables.end());
+    } else {
+        it->second = std::move(v);
+    }
+    // Copied: a listener may write variables again and move the list.
+    const std::any value = it->second.value;
+    const StoryVariable& stored = it->second;
+    const std::string text = !stored.value.has_value() ? std::string()
+                             : stored.isText          ? std::any_cast<const std::string&>(stored.value)
+                                                      : stored.toJson(stored.value);
+    OnVariableChanged.Invoke(variableName, value);
+    Debug(fmt::format("设置变量: {0} = {1}", variableName, text));
+}
+
+const EventManager::StoryVariable* EventManager::FindVariable(const std::string& variableName) const {
+    for (const auto& [name, v] : gameVariables)
+        if (name == variableName) return &v;
+    return nullptr;
+}
+
+void EventManager::ActivateEvent(const std::string& eventID) {
+    std::shared_ptr<GameEvent> e = Find(eventID);
+    if (!e) return;
+    e->currentState = EventState::Active;
+    Debug("手动激活事件: " + eventID);
+}
+
+bool EventManager::IsEventTriggered(const std::string& eventID) const {
+    std::shared_ptr<GameEvent> e = Find(eventID);
+    return e && (e->currentState == EventState::Triggered || e->currentState == EventState::Completed);
+}
+
+bool EventManager::IsEventCompleted(const std::string& eventID) const {
+    std::shared_ptr<GameEvent> e = Find(eventID);
+    return e && e->currentState == EventState::Completed;
+}
+
+EventState EventManager::GetEventState(const std::string& eventID) const {
+    std::shared_ptr<GameEvent> e = Find(eventID);
+    return e ? e->currentState : EventState::Inactive;
+}
+
+void EventManager::RegisterEvent(std::shared_ptr<GameEvent> newEvent) {
+    if (!newEvent) return;
+    if (eventDictionary.count(newEvent->eventID) > 0) {
+        Log::Warning("事件已存在: " + newEvent->eventID);
+        return;
+    }
+    allEvents.push_back(newEvent);
+    eventDictionary.emplace(newEvent->eventID, newEvent);
+    Debug("注册新事件: " + newEvent->eventName);
+}
+
+void EventManager::ResetEventSystem() {
+    for (const auto& e : allEvents)
+        if (e) e->currentState = EventState::Inactive;
+    ActivateInitialEvents();
+    gameVariables.clear();
+    Debug("事件系统已重置");
+}
+
+std::vector<std::shared_ptr<GameEvent>> EventManager::GetActiveEvents() const {
+    std::vector<std::shared_ptr<GameEvent>> out;
+    for (const auto& e : allEvents)
+        if (e && e->currentState == EventState::Active) out.push_back(e);
+    return out;
+}
+
+std::vector<std::shared_ptr<GameEvent>> EventManager::GetCompletedEvents() const {
+    std::vector<std::shared_ptr<GameEvent>> out;
+    for (const auto& e : allEvents)
+        if (e && e->currentState == EventState::Completed) out.push_back(e);
+    return out;
+}
+
+SaveSystem::EventSaveData EventManager::GetSaveData() const {
+    SaveSystem::EventSaveData data;
+    for (const auto& e : allEvents) {
+        if (!e) continue;
+        SaveSystem::EventStateData s;
+        s.eventID = e->eventID;
+        s.eventName = e->eventName;
+        s.state = ToString(e->currentState);
+        s.hasTriggered = e->currentState == EventState::Triggered || e->currentState == EventState::Completed;
+        s.isCompleted = e->currentState == EventState::Completed;
+        s.triggerType = ToString(e->triggerType);
+        s.triggerTime = e->triggerTime;
+        s.requiredEvents = e->requiredEvents;
+        s.actualTriggerTime = e->actualTriggerTime;
+        s.actionIndex = e->currentActionIndex;
+        s.actionCompleted = e->actionCompletedList;
+        data.eventStates.push_back(std::move(s));
+        if (e->currentState == EventState::Completed)
+            data.completedEventIDs.push_back(e->eventID);
+        else if (e->currentState == EventState::Triggered)
+            data.triggeredEventIDs.push_back(e->eventID);
+    }
+    for (const auto& [name, v] : gameVariables) {
+        SaveSystem::VariableData d;
+        d.variableName = name;
+        d.variableType = v.typeName;
+        if (v.value.has_value()) d.variableValue = v.toJson(v.value);
+        data.gameVariables.push_back(std::move(d));
+    }
+    return data;
+}
+
+void EventManager::LoadSaveData(const SaveSystem::EventSaveData* data) {
+    if (!data) return;
+    for (const auto& e : allEvents)
+        if (e) e->currentState = EventState::Inactive;
+    for (const SaveSystem::EventStateData& s : data->eventStates) {
+        auto it = std::find_if(allEvents.begin(), allEvents.end(),
+                               [&](const auto& e) { return e && e->eventID == s.eventID; });
+        if (it == allEvents.end()) continue;
+        GameEvent& e = **it;
+        if (auto state = ParseEventState(s.state)) e.currentState = *state;
+        e.actualTriggerTime = s.actualTriggerTime;
+        e.currentActionIndex = s.actionIndex;
+        e.actionCompletedList = s.actionCompleted;
+    }
+    gameVariables.clear();
+    for (const SaveSystem::VariableData& d : data->gameVariables) {
+        auto readBack = [&]<class T>() {
+            auto value = engine::Json::ReadValue<T>(d.variableValue);
+            if (value) {
+                SetGameVariable(d.variableName, std::move(value).value());
+                return;
+            }
+            // A damaged value is kept as its text rather than failing the whole restore.
+            Log::Warning("变量存档值无法读取: {0} ({1})，按文本恢复", d.variableName, d.variableType);
+            SetGameVariable(d.variableName, d.variableValue);
+        };
+        if (d.variableType == "Int32")
+            readBack.template operator()<int>();
+        else if (d.variableType == "Single")
+            readBack.template operator()<float>();
+        else if (d.variableType == "String")
+            readBack.template operator()<std::string>();
+        else if (d.variableType == "Boolean")
+            readBack.template operator()<bool>();
+        else
+            SetGameVariable(d.variableName, d.variableValue);
+    }
+    Log::Info("事件系统已从存档恢复，共恢复 {0} 个事件状态", data->eventStates.size());
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Runs the story of act 1: events fired by the clock, by conditions on other
+// events or on request, each running its steps as a timed sequence; story
+// variables of any type; its part of the saved game.
+#include <any>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "SaveSystem/EventSaveData.h"
+#include "SaveSystem/VariableTypeName.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/io/Json.h"
+#include "shell/IEventTrigger.h"
+#include "story/GameEvent.h"
+
+class TimeManager;
+
+class EventManager : public engine::Component, public engine::SingleInstance<EventManager>, public IEventTrigger {
+public:
+    // Configured list, in check order; the built-in table replaces an empty one.
+    std::vector<std::shared_ptr<GameEvent>> allEvents;
+    bool enableDebugLog = true;
+
+    engine::Event<const std::shared_ptr<GameEvent>&> OnEventTriggered;
+    engine::Event<const std::shared_ptr<GameEvent>&> OnEventCompleted;
+    engine::Event<const std::string&, const std::any&> OnVariableChanged;
+
+    void TriggerEvent(const std::string& eventID) override;
+
+    // Any value with a JSON form; its text is what a save stores.
+    template <class T>
+    void SetGameVariable(const std::string& variableName, T value) {
+        using V = std::decay_t<T>;
+        StoryVariable v;
+        v.value = std::any(V(std::move(value)));
+        v.typeName = SaveSystem::VariableTypeName<V>();
+        v.toJson = [](const std::any& a) { return engine::Json::WriteValue(std::any_cast<const V&>(a)); };
+        if constexpr (std::is_same_v<V, std::string>) v.isText = true;
+        StoreVariable(variableName, std::move(v));
+    }
+    void SetGameVariable(const std::string& variableName, const char* value) {
+        SetGameVariable(variableName, std::string(value ? value : ""));
+    }
+    // A variable without a value.
+    void SetGameVariable(const std::string& variableName, std::nullptr_t);
+
+    // The stored value when it is exactly a T; otherwise the default (no conversion).
+    template <class T>
+    T GetGameVariable(const std::string& variableName, T defaultValue) const {
+        const StoryVariable* v = FindVariable(variableName);
+        if (!v) return defaultValue;
+        if (const T* p = std::any_cast<T>(&v->value)) return *p;
+        return defaultValue;
+    }
+
+    void ActivateEvent(const std::string& eventID);
+    bool IsEventTriggered(const std::string& eventID) const;
+    bool IsEventCompleted(const std::string& eventID) const;
+    EventState GetEventState(const std::string& eventID) const;
+    void RegisterEvent(std::shared_ptr<GameEvent> newEvent);
+    void ResetEventSystem();
+    std::vector<std::shared_ptr<GameEvent>> GetActiveEvents() const;
+    std::vector<std::shared_ptr<GameEvent>> GetCompletedEvents() const;
+
+    SaveSystem::EventSaveData GetSaveData() const;
+    void LoadSaveData(const SaveSystem::EventSaveData* data);
+
+    // The six events installed when no list is configured.
+    static std::vector<std::shared_ptr<GameEvent>> BuiltInEvents();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct StoryVariable {
+        std::any value;  // empty: a variable without a value
+        std::string typeName = "null";
+        std::string (*toJson)(const std::any&) = nullptr;
+        bool isText = false;
+    };
+
+    void InitializeEventSystem();
+    void ActivateInitialEvents();
+    engine::Sequence ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent);
+    void ExecuteAction(const EventAction& action);
+    void OnMinutePassed(const std::string& timeText);
+    void OnScheduledTimeEvent(const std::string& timePointName);
+    void CheckConditionEvents();
+    void StoreVariable(const std::string& variableName, StoryVariable v);
+    const StoryVariable* FindVariable(const std::string& variableName) const;
+    std::shared_ptr<GameEvent> Find(const std::string& eventID) const;
+    void Debug(const std::string& text) const;
+
+    std::map<std::string, std::shared_ptr<GameEvent>> eventDictionary;
+    // In the order of first writing, which is the order a save lists them.
+    std::vector<std::pair<std::string, StoryVariable>> gameVariables;
+
+    engine::Ref<TimeManager> subscribedClock_;
+    engine::EventToken scheduledToken_;
+    engine::EventToken minuteToken_;
+};

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
+#include "platform/core/World.h"
+#include "shell/AudioManager.h"
+#include "shell/ObjectPoolManager.h"
+#include "shell/SceneLoader.h"
+#include "shell/UIManager.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Node;
+
+namespace {
+
+class ServicesTest : public ::testing::Test {
+protected:
+    engine::World world;
+    LogCapture log;
+};
+
+TEST_F(ServicesTest, WindowRegistryIgnoresCaseAndFallsBackToActiveObjects) {
+    Node* dialog = Node::Create("Dialog");
+    Node* popup = Node::Create("Popup");
+    popup->SetActive(false);
+    UIManager* ui = nullptr;
+    {
+        engine::BuildBatch batch;
+        ui = Node::Create("UI")->AddComponent<UIManager>();
+        ui->dialogPanel = dialog;
+        ui->mainGodPopup = popup;
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"尝试注册空窗口: battlefieldqueue"});
+    EXPECT_TRUE(log.Contains("窗口注册表初始化完成，已注册 2 个窗口"));
+    EXPECT_EQ(ui->GetAllRegisteredWindowNames(), (std::vector<std::string>{"dialogpanel", "maingodpopup"}));
+
+    ui->OpenWindow("MainGodPopup");
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_TRUE(log.Contains("成功打开窗口: MainGodPopup"));
+    ui->ToggleWindow("MAINGODPOPUP");
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(log.Texts().back(), "关闭窗口: MAINGODPOPUP");
+
+    Node* stray = Node::Create("Stray");
+    stray->SetActive(false);
+    ui->ToggleWindow("Stray");
+    EXPECT_FALSE(stray->activeSelf()) << "a hidden unregistered object cannot be found";
+    stray->SetActive(true);
+    ui->CloseWindow("Stray");
+    EXPECT_FALSE(stray->activeSelf()) << "an active one can";
+
+    Node* other = Node::Create("Other");
+    ui->RegisterWindow("Shop", stray);
+    ui->RegisterWindow("SHOP", other);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).back(), "窗口名称 'SHOP' 已存在，将覆盖原有注册");
+    EXPECT_EQ(ui->GetWindow("shop"), other);
+    ui->UnregisterWindow("Shop");
+    EXPECT_FALSE(ui->IsWindowRegistered("shop"));
+    EXPECT_TRUE(log.Contains("已注销窗口: Shop"));
+
+    engine::Destroy(dialog);
+    log.Clear();
+    ui->OpenWindow("dialogPanel");
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"无法找到窗口: dialogPanel。请确保该窗口已注册到UIManager"});
+    ui->ShowDialog("你好");
+    EXPECT_TRUE(log.Contains("[对话框] 你好"));
+}
+
+TEST_F(ServicesTest, SceneLoaderPassesThroughTheLoadingSceneWhenTheBuildHasOne) {
+    auto* loader = Node::Create("Loader")->AddComponent<SceneLoader>();
+    loader->LoadScene("SecondAct");
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"场景不存在: SecondAct"});
+    EXPECT_EQ(loader->targetSceneName, "SecondAct");
+
+    engine::SceneManager::Register("LoadingScene", [] { Node::Create("Loading"); });
+    engine::SceneManager::Register("SecondAct", [] { Node::Create("Act2"); });
+    loader->LoadScene("SecondAct");
+    world.Step(0.1f);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "LoadingScene");
+    for (int i = 0; i < 3; ++i) world.Step(0.1f);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "LoadingScene");
+    world.Step(0.1f);  // 0.5 s after the request
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "SecondAct");
+    EXPECT_EQ(SceneLoader::Instance(), loader);
+
+    loader->LoadScene("Nowhere");
+    for (int i = 0; i < 6; ++i) world.Step(0.1f);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "LoadingScene") << "an unknown target stays in the loading scene";
+    engine::SceneManager::Unregister("LoadingScene");
+    engine::SceneManager::Unregister("SecondAct");
+}
+
+TEST_F(ServicesTest, PoolHandsOutIdleObjectsThenFreshCopies) {
+    auto* pools = Node::Create("Pools")->AddComponent<ObjectPoolManager>();
+    engine::Template bullet("Test/Bullet", [](Node* parent) { return Node::Create("Bullet", parent); });
+    pools->CreatePool("bullet", bullet, 2);
+    pools->CreatePool("bullet", bullet, 5);
+    EXPECT_EQ(log.Count("创建对象池: bullet，大小: 2"), 1);
+    EXPECT_EQ(pools->node()->childCount(), 2);
+    Node* a = pools->SpawnObject("bullet");
+    Node* b = pools->SpawnObject("bullet");
+    Node* c = pools->SpawnObject("bullet");
+    EXPECT_EQ(a, pools->node()->child(0)) << "the oldest idle object first";
+    EXPECT_EQ(b, pools->node()->child(1));
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_EQ(c->parent(), world.SceneRoot());
+    pools->RecycleObject("bullet", c);
+    EXPECT_FALSE(c->activeSelf());
+    EXPECT_EQ(pools->SpawnObject("bullet"), c);
+
+    EXPECT_EQ(pools->SpawnObject("ghost"), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).back(), "对象池未找到: ghost");
+    pools->RecycleObject("ghost", a);
+    EXPECT_TRUE(a->IsDestroyed());
+}
+
+TEST_F(ServicesTest, SoundEffectIsChosenByNameFragment) {
+    auto* audio = Node::Create("Audio")->AddComponent<AudioManager>();
+    engine::AudioSource* source = audio->soundEffectSource.get();
+    ASSERT_NE(source, nullptr);
+    audio->PlaySound("click");
+    EXPECT_EQ(source->oneShotCount(), 0);
+    auto clip = [](const char* path) {
+        auto c = std::make_shared<engine::AudioClip>();
+        c->path = path;
+        return std::shared_ptr<const engine::AudioClip>(c);
+    };
+    audio->soundEffects = {clip("Audio/SFX/Alarm"), clip("Audio/SFX/MouseClick")};
+    audio->PlaySound("CLICK");
+    EXPECT_EQ(source->lastOneShot(), audio->soundEffects[1].get());
+    audio->PlaySound("nothing like it");
+    EXPECT_EQ(source->lastOneShot(), audio->soundEffects[0].get());
+    EXPECT_EQ(source->oneShotCount(), 2);
+    EXPECT_TRUE(log.Contains("播放音效: CLICK"));
+    audio->SetSoundVolume(3);
+    EXPECT_EQ(source->volume(), 1.0f);
+}
+
+}  // namespace
