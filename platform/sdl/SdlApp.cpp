@@ -1,0 +1,197 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/io/Application.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/LocalTime.h"
+#include "platform/io/Screen.h"
+#include "platform/media/AudioBackend.h"
+#include "platform/sdl/FontLocator.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlScreen.h"
+#include "platform/sdl/SdlTextMetrics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+SdlApp::SdlApp() = default;
+
+SdlApp::~SdlApp() {
+    renderer_.reset();
+    Screen::SetBackend(nullptr);
+    TextMetrics::Install(nullptr);
+    if (audioOpen_) {
+        AudioBackend::Install(nullptr);
+        SdlAudio::Close();
+    }
+    window_.Close();
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+Status SdlApp::Init(const AppOptions& o) {
+    auto font = FontLocator::FindCjkFont();
+    if (!font) return Status::Fail(font.error());
+    if (Status s = window_.Open(o.window); !s) return s;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    auto metrics = SdlTextMetrics::Open(font.value());
+    if (!metrics) return Status::Fail(metrics.error());
+    metrics_ = metrics.value();
+    TextMetrics::Install(metrics_);
+    renderer_ = std::make_unique<SdlRenderer>(window_, metrics_);
+    Screen::SetBackend(std::make_unique<SdlScreen>(window_));
+    if (o.useSdlDataFolder) {
+        if (char* pref = SDL_GetPrefPath(o.organisation.c_str(), o.application.c_str())) {
+            DataFolder::SetRoot(pref);
+            SDL_free(pref);
+        } else {
+            Log::Warning("No per-user data folder ({}); saves go to the working folder", SDL_GetError());
+            DataFolder::SetRoot("nightjam-data");
+        }
+    }
+    if (o.audio && SdlAudio::Open()) {
+        audioOpen_ = true;
+        AudioBackend::Install(std::make_shared<SdlAudio>());
+    }
+    SDL_StartTextInput();
+    UpdateScreenSize();
+    return Status::Ok();
+}
+
+void SdlApp::UpdateScreenSize() {
+    Canvas::SetScreenSize({static_cast<float>(window_.width()), static_cast<float>(window_.height())});
+}
+
+void SdlApp::PumpEvents() {
+    InputQueue& q = events_.Queue();
+    // Mouse coordinates come in window points; drawing is in drawable pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.window(), &ww, &wh);
+    const float sx = static_cast<float>(window_.width()) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, wh));
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!paused_) Application::NotifyPause(paused_ = true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (paused_) Application::NotifyPause(paused_ = false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !paused_) Application::NotifyPause(paused_ = true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED && paused_) Application::NotifyPause(paused_ = false);
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) q.PointerLeave();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    q.PointerMove({static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    q.PointerDown({static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    q.PointerUp({static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
+                break;
+            case SDL_MOUSEWHEEL: {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                q.Scroll({static_cast<float>(mx) * sx, static_cast<float>(my) * sy}, e.wheel.preciseY);
+                break;
+            }
+            // Touch: the first finger is the pointer (positions are 0..1 of the window).
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vector2 p{e.tfinger.x * static_cast<float>(window_.width()),
+                                e.tfinger.y * static_cast<float>(window_.height())};
+                if (e.type == SDL_FINGERDOWN) q.PointerDown(p);
+                if (e.type == SDL_FINGERMOTION) q.PointerMove(p);
+                if (e.type == SDL_FINGERUP) {
+                    q.PointerUp(p);
+                    q.PointerLeave();
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0) {
+                    const Key k = KeyFromSdl(e.key.keysym.sym);
+                    if (k == Key::F12) RequestScreenshot(ScreenshotPath());
+                    if (k != Key::None) q.KeyDown(k);
+                }
+                break;
+            case SDL_KEYUP:
+                if (const Key k = KeyFromSdl(e.key.keysym.sym); k != Key::None) q.KeyUp(k);
+                break;
+            default: break;
+        }
+    }
+}
+
+std::string SdlApp::ScreenshotPath() const {
+    static_cast<void>(DataFolder::CreateFolder("Screenshots"));
+    const std::string name = "Screenshots/nightjam-" + LocalTime::Now().Format("yyyyMMdd-HHmmss") + ".png";
+    return DataFolder::FullPath(name);
+}
+
+bool SdlApp::Frame(World& world, float dt) {
+    PumpEvents();
+    if (Application::IsQuitRequested()) quit_ = true;
+    if (quit_) {
+        if (!quitNotified_) {
+            quitNotified_ = true;
+            Application::NotifyQuit();
+        }
+        return false;
+    }
+    world.routeInput = [this] { events_.RouteInput(); };
+    world.layoutAndDraw = [this, &world] {
+        UiSystem::LayoutAll(world);
+        renderer_->DrawFrame();
+        if (!pendingShot_.empty()) {
+            if (Status s = window_.Screenshot(pendingShot_); !s) Log::Warning("{}", s.error());
+            else Log::Info("Screenshot: {}", pendingShot_);
+            pendingShot_.clear();
+        }
+        window_.Present();
+    };
+    world.Step(dt);
+    return true;
+}
+
+int SdlApp::Run(World& world) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a debugger) counts as a tenth of a second, not more.
+        const float dt = static_cast<float>(std::min(0.1, static_cast<double>(now - last) / freq));
+        last = now;
+        if (!Frame(world, dt)) break;
+        if (paused_) SDL_Delay(50);  // minimised: nothing to draw
+    }
+    return 0;
+}
+
+Status SdlApp::Screenshot(const std::string& pngFile) {
+    renderer_->DrawFrame();
+    return window_.Screenshot(pngFile);
+}
+
+}  // namespace engine

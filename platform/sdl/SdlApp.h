@@ -1,0 +1,71 @@
+#pragma once
+// The real window around the engine loop: opens SDL (window, font, sound),
+// installs the real text metrics, screen settings and audio, feeds SDL's
+// events into the input queue and draws every frame.
+//
+// Minimising raises application pause (restoring raises its end); closing
+// the window, or Application::Quit, raises application quit before the loop
+// ends. F12 writes a screenshot into the data folder.
+#include <memory>
+#include <string>
+
+#include "platform/core/Result.h"
+#include "platform/input/EventSystem.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+class World;
+class SdlRenderer;
+class SdlTextMetrics;
+
+struct AppOptions {
+    WindowOptions window;
+    std::string organisation = "nightjam";
+    std::string application = "nightjam";
+    bool useSdlDataFolder = true;  // the per-user folder SDL names; off when the caller set one
+    bool audio = true;
+};
+
+class SdlApp {
+public:
+    SdlApp();
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Everything needed before a scene is built. The error is for the player
+    // (no display, no Chinese font — naming the package to install).
+    Status Init(const AppOptions& options);
+
+    // Runs frames until quit; returns the process exit code.
+    int Run(World& world);
+    // One frame of `dt` seconds (pumps events, steps the world, draws, presents).
+    // False once quit has been raised.
+    bool Frame(World& world, float dt);
+
+    Status Screenshot(const std::string& pngFile);
+    // Screenshot on the next drawn frame, before it is presented.
+    void RequestScreenshot(std::string pngFile) { pendingShot_ = std::move(pngFile); }
+
+    SdlWindow& window() { return window_; }
+    SdlRenderer& renderer() { return *renderer_; }
+    EventSystem& events() { return events_; }
+
+private:
+    void PumpEvents();
+    void UpdateScreenSize();
+    std::string ScreenshotPath() const;
+
+    SdlWindow window_;
+    std::shared_ptr<SdlTextMetrics> metrics_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    EventSystem events_;
+    bool audioOpen_ = false;
+    bool quit_ = false;
+    bool quitNotified_ = false;
+    bool paused_ = false;
+    std::string pendingShot_;
+};
+
+}  // namespace engine

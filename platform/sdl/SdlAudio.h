@@ -1,0 +1,35 @@
+#pragma once
+// Sound through SDL2_mixer: music sources stream on the mixer's music channel,
+// other sources and one-shot effects play decoded chunks on their own channels.
+#include <map>
+
+#include <SDL_mixer.h>
+
+#include "platform/media/AudioBackend.h"
+
+namespace engine {
+
+class SdlAudio : public AudioBackend {
+public:
+    // Opens the audio device; false (and a log line) when there is none. The
+    // game then keeps the headless backend and runs silent.
+    static bool Open();
+    static void Close();
+
+    void Play(AudioSource& src) override;
+    void Pause(AudioSource& src) override;
+    void Stop(AudioSource& src) override;
+    void Seek(AudioSource& src, float seconds) override;
+    void VolumeChanged(AudioSource& src) override;
+    void PlayOneShot(AudioSource& src, const AudioClip& clip, float volume) override;
+    void SourceDestroyed(AudioSource& src) override;
+    bool Decode(AudioClip& clip) override;
+
+private:
+    void PlayChunkFrom(AudioSource& src, float seconds);
+    AudioSource* musicOwner_ = nullptr;
+    std::map<AudioSource*, int> channels_;
+    std::map<AudioSource*, Mix_Chunk> offsetViews_;
+};
+
+}  // namespace engine

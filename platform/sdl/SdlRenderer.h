@@ -1,0 +1,71 @@
+#pragma once
+// Draws the element tree into the window: canvases by sorting order, nodes in
+// tree order, images with tint and opacity, texts run by run, clipped to their
+// scroll views. Only what is visible is drawn. Textures of rendered text and
+// of images are cached until they change or go unused.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Math.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class SdlWindow;
+class SdlTextMetrics;
+class Image;
+class Text;
+struct UiNodeVisit;
+
+class SdlRenderer {
+public:
+    SdlRenderer(SdlWindow& window, std::shared_ptr<const SdlTextMetrics> metrics);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    Color clearColor = Color::FromBytes(24, 26, 32);
+
+    // Draws one frame (the layout must be up to date); the window presents it.
+    void DrawFrame();
+
+    struct Stats {
+        int images = 0;
+        int texts = 0;
+        int textTexturesMade = 0;
+        int culled = 0;
+    };
+    const Stats& lastFrame() const { return stats_; }
+    int cachedTextTextures() const { return static_cast<int>(textCache_.size()); }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    void DrawImage(const Image& image, const UiNodeVisit& v);
+    void DrawText(const Text& text, const UiNodeVisit& v);
+    SDL_Texture* SpriteTexture(const std::string& file);
+    const CachedTexture* TextTexture(const std::string& utf8, int pixelSize, bool bold, bool italic);
+    TTF_Font* FontAt(int pixelSize, bool bold, bool italic);
+    void DropTextures();
+    void Evict();
+
+    SdlWindow& window_;
+    std::shared_ptr<const SdlTextMetrics> metrics_;
+    int generation_ = 0;
+    std::uint64_t frame_ = 0;
+    Stats stats_;
+    std::unordered_map<std::string, CachedTexture> textCache_;
+    std::unordered_map<std::string, SDL_Texture*> spriteCache_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "platform/sdl/SdlTextMetrics.h"
+
+#include <SDL_ttf.h>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& fontFile) {
+    using R = Result<std::shared_ptr<SdlTextMetrics>>;
+    if (!TTF_WasInit() && TTF_Init() != 0) return R::Fail(fmt::format("the font library cannot start: {}", TTF_GetError()));
+    std::shared_ptr<SdlTextMetrics> m(new SdlTextMetrics());
+    m->file_ = fontFile;
+    m->regular_ = TTF_OpenFont(fontFile.c_str(), kReferenceSize);
+    m->bold_ = TTF_OpenFont(fontFile.c_str(), kReferenceSize);
+    if (!m->regular_ || !m->bold_) return R::Fail(fmt::format("the font {} cannot be opened: {}", fontFile, TTF_GetError()));
+    TTF_SetFontHinting(m->regular_, TTF_HINTING_LIGHT);
+    TTF_SetFontHinting(m->bold_, TTF_HINTING_LIGHT);
+    TTF_SetFontStyle(m->bold_, TTF_STYLE_BOLD);
+    return R::Ok(std::move(m));
+}
+
+SdlTextMetrics::~SdlTextMetrics() {
+    if (regular_) TTF_CloseFont(regular_);
+    if (bold_) TTF_CloseFont(bold_);
+}
+
+float SdlTextMetrics::Advance(char32_t cp, const FontStyle& style) const {
+    if (cp == U'\n' || cp == U'\r') return 0;
+    auto& cache = style.bold ? boldAdvance_ : regularAdvance_;
+    float perUnit;
+    if (auto it = cache.find(cp); it != cache.end()) {
+        perUnit = it->second;
+    } else {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        TTF_Font* f = style.bold ? bold_ : regular_;
+        if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) != 0)
+            advance = TTF_FontHeight(f) / 2;
+        perUnit = static_cast<float>(advance) / static_cast<float>(kReferenceSize);
+        cache.emplace(cp, perUnit);
+    }
+    return perUnit * style.size;
+}
+
+float SdlTextMetrics::LineHeight(float size) const {
+    return static_cast<float>(TTF_FontLineSkip(regular_)) * size / static_cast<float>(kReferenceSize);
+}
+
+float SdlTextMetrics::Ascent(float size) const {
+    return static_cast<float>(TTF_FontAscent(regular_)) * size / static_cast<float>(kReferenceSize);
+}
+
+}  // namespace engine

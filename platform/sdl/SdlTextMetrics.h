@@ -1,0 +1,39 @@
+#pragma once
+// Text metrics of the real font. Advances are read once from the font opened
+// at a large reference size and scaled linearly, so measurements are the same
+// at every window size and drawing can fit each run exactly into its width.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Result.h"
+#include "platform/ui/TextMetrics.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class SdlTextMetrics : public TextMetrics {
+public:
+    static constexpr int kReferenceSize = 64;
+
+    // Opens the font file; the error names the file.
+    static Result<std::shared_ptr<SdlTextMetrics>> Open(const std::string& fontFile);
+    ~SdlTextMetrics() override;
+
+    float Advance(char32_t cp, const FontStyle& style) const override;
+    float LineHeight(float size) const override;
+    float Ascent(float size) const override;
+
+    const std::string& file() const { return file_; }
+
+private:
+    SdlTextMetrics() = default;
+    std::string file_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    mutable std::unordered_map<char32_t, float> regularAdvance_;
+    mutable std::unordered_map<char32_t, float> boldAdvance_;
+};
+
+}  // namespace engine

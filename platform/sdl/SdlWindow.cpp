@@ -1,0 +1,81 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+SdlWindow::~SdlWindow() { Close(); }
+
+Status SdlWindow::Open(const WindowOptions& o) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Status::Fail(fmt::format("the display cannot be opened: {}", SDL_GetError()));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) return Status::Fail(fmt::format("the window cannot be created: {}", SDL_GetError()));
+    vSync_ = o.vSync;
+    software_ = o.software;
+    return CreateRenderer();
+}
+
+Status SdlWindow::CreateRenderer() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (vSync_ && !software_) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_ && !software_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return Status::Fail(fmt::format("no renderer for the window: {}", SDL_GetError()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++generation_;
+    return Status::Ok();
+}
+
+void SdlWindow::Close() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+int SdlWindow::width() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlWindow::height() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlWindow::SetVSync(bool on) {
+    if (on == vSync_ || !window_) return;
+    vSync_ = on;
+    static_cast<void>(CreateRenderer());
+}
+
+void SdlWindow::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+Status SdlWindow::Screenshot(const std::string& pngFile) const {
+    if (!renderer_) return Status::Fail("no window to take a screenshot of");
+    const int w = width(), h = height();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return Status::Fail(fmt::format("screenshot: {}", SDL_GetError()));
+    Status result = Status::Ok();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0)
+        result = Status::Fail(fmt::format("screenshot: {}", SDL_GetError()));
+    else if (IMG_SavePNG(s, pngFile.c_str()) != 0)
+        result = Status::Fail(fmt::format("screenshot {}: {}", pngFile, IMG_GetError()));
+    SDL_FreeSurface(s);
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The game's window and its renderer. High-DPI aware: the drawable size may be
+// larger than the window size; everything is drawn in drawable pixels.
+#include <string>
+
+#include "platform/core/Result.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "nightjam";
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    bool vSync = true;
+    bool software = false;  // the software renderer (benchmarks, machines without GPU)
+    bool hidden = false;
+};
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    Status Open(const WindowOptions& options);
+    void Close();
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Drawable size in pixels.
+    int width() const;
+    int height() const;
+
+    bool vSync() const { return vSync_; }
+    // Recreates the renderer when the setting changes; textures made for the
+    // old renderer must be dropped by the caller (see rendererGeneration()).
+    void SetVSync(bool on);
+    int rendererGeneration() const { return generation_; }
+
+    void Present();
+    // The frame drawn so far (call before Present) as a PNG file.
+    Status Screenshot(const std::string& pngFile) const;
+
+private:
+    Status CreateRenderer();
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vSync_ = true;
+    bool software_ = false;
+    int generation_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// ui_gallery: every kind of element in a real window.
+//   ui_gallery [--entries N] [--screenshot file.png] [--frames N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/sdl/SdlApp.h"
+#include "tools/ui_gallery/Gallery.h"
+
+int main(int argc, char** argv) {
+    int entries = 500, frames = -1;
+    std::string shot;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--entries")) entries = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--screenshot")) shot = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+    }
+    engine::SdlApp app;
+    engine::AppOptions options;
+    options.window.title = "nightjam — ui gallery";
+    options.audio = false;
+    if (engine::Status s = app.Init(options); !s) {
+        std::fprintf(stderr, "ui_gallery: %s\n", s.error().c_str());
+        return 1;
+    }
+    engine::World world;
+    gallery::Build(entries);
+    if (frames < 0) return app.Run(world);
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames - 1 && !shot.empty()) app.RequestScreenshot(shot);
+        if (!app.Frame(world, 1.0f / 60.0f)) break;
+    }
+    return 0;
+}
