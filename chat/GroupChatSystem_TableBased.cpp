@@ -1,0 +1,530 @@
+#include "chat/GroupChatSystem_TableBased.h"
+
+#include <algorithm>
+
+#include "chat/ChatDataManager.h"
+#include "chat/ChatMessageDisplay.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/SizeFitter.h"
+#include "shell/TimeManager.h"
+
+using engine::Log;
+using engine::Node;
+using engine::Ref;
+using engine::Sequence;
+
+template <class... A>
+void GroupChatSystem_TableBased::DebugLog(fmt::format_string<A...> f, A&&... a) const {
+    if (enableDebugLog) Log::Info("[GroupChat] " + fmt::format(f, std::forward<A>(a)...));
+}
+
+void GroupChatSystem_TableBased::Start() {
+    if (autoInitialize && !isInitialized) startUp_ = StartSequence(StartUpSequence());
+}
+
+Sequence GroupChatSystem_TableBased::StartUpSequence() {
+    DebugLog("等待 {0} 秒后初始化...", initDelay);
+    co_await engine::WaitSeconds(initDelay);
+    // Take the tables once they are loaded, not the lists a running load is about to replace.
+    while (true) {
+        ChatDataManager* loader = ChatDataManager::Instance();
+        if (!loader || !loader->IsLoading()) break;
+        co_await loader->LoadingSequence();
+    }
+    InitializeChatSystem();
+    if (testMode) {
+        co_await engine::WaitSeconds(1);
+        RunTestTrigger();
+    }
+}
+
+void GroupChatSystem_TableBased::InitializeChatSystem() {
+    DebugLog("=== 开始初始化群聊系统 ===");
+    ChatDataManager* loader = ChatDataManager::Instance();
+    if (!loader) {
+        Log::Error("ChatDataManager实例未找到！");
+        return;
+    }
+    chatEvents = loader->ChatEvents();
+    DebugLog("获取到 {0} 个聊天事件", chatEvents ? chatEvents->size() : 0);
+    if (!chatEvents || chatEvents->empty()) {
+        Log::Error("聊天事件列表为空！");
+        DebugLog("可能的原因：");
+        DebugLog("1. CSV文件路径错误");
+        DebugLog("2. CSV文件格式错误");
+        DebugLog("3. 数据未加载完成");
+        chatEvents = loader->GetAllChatEvents();
+        DebugLog("通过反射获取到 {0} 个事件", chatEvents->size());
+        if (chatEvents->empty()) return;
+    }
+    DebugLog("成功获取到 {0} 个聊天事件", chatEvents->size());
+    for (std::size_t i = 0; i < chatEvents->size(); ++i) {
+        const TableChatEvent& e = *(*chatEvents)[i];
+        DebugLog("[{0}] {1} (ID: {2}, 触发时间: {3}, 消息组数: {4})", i, e.eventName, e.eventID, e.triggerTime,
+                 e.messageGroups.size());
+    }
+    playerCharacter = loader->GetPlayerCharacter();
+    DebugLog("玩家角色: {0}", playerCharacter ? playerCharacter->characterName : std::string());
+
+    // A second start-up (a reload) must not leave the first click actions behind.
+    for (std::size_t i = 0; i < buttonTokens_.size() && i < messageOptionButtons.size(); ++i)
+        if (messageOptionButtons[i]) messageOptionButtons[i]->onClick.Remove(buttonTokens_[i]);
+    buttonTokens_.clear();
+    const Ref<GroupChatSystem_TableBased> self(this);
+    for (std::size_t i = 0; i < messageOptionButtons.size(); ++i) {
+        engine::Button* button = messageOptionButtons[i].get();
+        buttonTokens_.push_back(button ? button->onClick.Add([self, i] {
+            if (self) self->OnMessageOptionSelected(static_cast<int>(i));
+        })
+                                       : engine::EventToken{});
+        if (button) button->node()->SetActive(false);
+    }
+
+    ClearChatHistory();
+    messageGroupQueue.clear();
+    AddSystemMessage(" 群聊系统已连接");
+    isInitialized = true;
+    DebugLog("=== 群聊系统初始化完成 ===");
+    if (pendingRestore_) {
+        // A save was loaded while start-up was pending: it decides the state, and starts the time check.
+        const SaveSystem::ChatSystemSaveData data = std::move(*pendingRestore_);
+        pendingRestore_.reset();
+        Restore(data);
+        return;
+    }
+    StartTimeCheck();
+}
+
+void GroupChatSystem_TableBased::StartTimeCheck() {
+    if (timeCheck_.IsRunning()) StopSequence(timeCheck_);
+    timeCheck_ = StartSequence(TimeCheckLoop());
+}
+
+Sequence GroupChatSystem_TableBased::TimeCheckLoop() {
+    while (true) {
+        CheckForTimeTriggers();
+        UpdateUIInfo();
+        co_await engine::WaitSeconds(timeCheckInterval);
+    }
+}
+
+void GroupChatSystem_TableBased::CheckForTimeTriggers() {
+    const TimeManager* clock = TimeManager::Instance();
+    if (!clock || !chatEvents) return;
+    const float now = clock->currentMinutes;
+    for (const auto& e : *chatEvents) {
+        if (!e->isTriggered && static_cast<float>(e->triggerTime) <= now) {
+            TriggerChatEvent(e);
+            return;
+        }
+    }
+}
+
+void GroupChatSystem_TableBased::TriggerChatEvent(const std::shared_ptr<TableChatEvent>& chatEvent) {
+    if (!chatEvent || chatEvent->isTriggered) return;
+    const std::shared_ptr<TableChatEvent> e = chatEvent;  // the caller's reference may not outlive the listeners
+    e->isTriggered = true;
+    currentEvent = e;
+    messageGroupQueue.clear();
+    for (const auto& g : e->messageGroups)
+        if (!g->isProcessed) messageGroupQueue.push_back(g);
+    OnEventStarted.Invoke(e);
+    AddSystemMessage("【" + e->eventName + "】开始了");
+    DebugLog("触发聊天事件: {0}，共 {1} 个消息组", e->eventName, e->messageGroups.size());
+    if (!isProcessingGroup && !isWaitingForPlayerChoice && !messageGroupQueue.empty()) StartQueueProcessing();
+    OnChatEventTriggered.Invoke(e->eventName);
+}
+
+void GroupChatSystem_TableBased::TriggerChatEventByName(std::string_view eventName) {
+    if (ChatDataManager* loader = ChatDataManager::Instance())
+        if (auto e = loader->GetChatEventByName(eventName)) TriggerChatEvent(e);
+}
+
+void GroupChatSystem_TableBased::RunTestTrigger() {
+    if (!chatEvents || chatEvents->empty()) {
+        DebugLog("没有聊天事件可触发");
+        return;
+    }
+    DebugLog("=== 测试模式：触发第一个聊天事件 ===");
+    std::shared_ptr<TableChatEvent> target;
+    for (const auto& e : *chatEvents) {
+        if (!e->isTriggered) {
+            target = e;
+            break;
+        }
+    }
+    if (target) {
+        DebugLog("触发事件: {0}", target->eventName);
+    } else {
+        target = chatEvents->front();
+        target->isTriggered = false;
+        DebugLog("强制触发事件: {0}", target->eventName);
+    }
+    TriggerChatEvent(target);
+}
+
+void GroupChatSystem_TableBased::StartQueueProcessing() { StartSequence(ProcessMessageQueue()); }
+
+Sequence GroupChatSystem_TableBased::ProcessMessageQueue() {
+    isProcessingGroup = true;
+    while (!messageGroupQueue.empty()) {
+        if (isWaitingForPlayerChoice) co_return;
+        const std::shared_ptr<TableMessageGroup> group = messageGroupQueue.front();
+        messageGroupQueue.pop_front();
+        if (group->groupType == MessageGroupType::PlayerChoiceGroup) {
+            if (group->messages.empty()) {
+                // Nothing to offer: count it as answered instead of halting the chat for good.
+                group->isProcessed = true;
+                DebugLog("选择组 {0} 没有选项，已跳过", group->groupID);
+                continue;
+            }
+            currentPlayerChoiceGroup = group;
+            isWaitingForPlayerChoice = true;
+            ShowMessageOptions(*group);
+            break;
+        }
+        if (group->groupType == MessageGroupType::NonPlayerGroup) co_await PlayNonPlayerGroup(group);
+    }
+    if (isWaitingForPlayerChoice) co_return;
+    isProcessingGroup = false;
+    if (currentEvent && std::all_of(currentEvent->messageGroups.begin(), currentEvent->messageGroups.end(),
+                                    [](const auto& g) { return g->isProcessed; })) {
+        const std::shared_ptr<TableChatEvent> done = currentEvent;
+        OnEventCompleted.Invoke(done);
+        AddSystemMessage("【" + done->eventName + "】已结束");
+        DebugLog("聊天事件完成: {0}", done->eventName);
+    }
+}
+
+Sequence GroupChatSystem_TableBased::PlayNonPlayerGroup(std::shared_ptr<TableMessageGroup> group) {
+    for (std::size_t i = 0; i < group->messages.size(); ++i) {
+        const std::shared_ptr<TableChatMessage> message = group->messages[i];
+        if (message->delay > 0) co_await engine::WaitSeconds(message->delay);
+        DisplayMessage(message);
+    }
+    group->isProcessed = true;
+}
+
+void GroupChatSystem_TableBased::ShowMessageOptions(const TableMessageGroup& group) {
+    if (group.messages.empty()) return;
+    for (std::size_t i = 0; i < messageOptionButtons.size(); ++i) {
+        engine::Button* button = messageOptionButtons[i].get();
+        if (!button) continue;
+        if (i < group.messages.size()) {
+            if (auto* label = button->node()->GetComponentInChildren<engine::Text>(true))
+                label->SetText(group.messages[i]->content);
+            button->node()->SetActive(true);
+        } else {
+            button->node()->SetActive(false);
+        }
+    }
+    DebugLog("显示玩家选择，{0} 个选项", group.messages.size());
+}
+
+void GroupChatSystem_TableBased::HideOptionButtons() {
+    for (const auto& button : messageOptionButtons)
+        if (button) button->node()->SetActive(false);
+}
+
+void GroupChatSystem_TableBased::OnMessageOptionSelected(int optionIndex) {
+    if (!currentPlayerChoiceGroup || optionIndex < 0 ||
+        static_cast<std::size_t>(optionIndex) >= currentPlayerChoiceGroup->messages.size())
+        return;
+    HideOptionButtons();
+    const std::shared_ptr<TableMessageGroup> group = currentPlayerChoiceGroup;
+    RecordChoice(group->groupID, optionIndex);
+    DisplayMessage(group->messages[static_cast<std::size_t>(optionIndex)]);
+    if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(1);
+    sentMessagesCount += 1;
+    OnMessageSent.Invoke(sentMessagesCount);
+    group->isProcessed = true;
+    isWaitingForPlayerChoice = false;
+    currentPlayerChoiceGroup = nullptr;
+    if (messageGroupQueue.empty())
+        isProcessingGroup = false;
+    else
+        StartQueueProcessing();
+    DebugLog("玩家选择选项 {0}，已发送 {1} 条消息", optionIndex + 1, sentMessagesCount);
+}
+
+void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatMessage>& message) {
+    if (!message) return;
+    const engine::Template* chosen = &textMessageTemplate;
+    if (message->isImageMessage() && imageMessageTemplate)
+        chosen = &imageMessageTemplate;
+    else if (message->isPlayerMessage && playerMessageTemplate)
+        chosen = &playerMessageTemplate;
+    if (!*chosen) {
+        Log::Error("无法找到适合的消息预制体，消息ID: {0}", message->messageID);
+        return;
+    }
+    Node* entry = chosen->Instantiate(chatContentParent.get());
+    if (!entry) return;  // no container to put it in
+    auto* display = entry->GetComponent<ChatMessageDisplay>();
+    if (!display) display = entry->AddComponent<ChatMessageDisplay>();
+    const TimeManager* clock = TimeManager::Instance();
+    display->SetMessage(*message, clock ? clock->currentMinutes : static_cast<float>(engine::Time::time()));
+
+    auto* fitter = entry->GetComponent<engine::SizeFitter>();
+    if (!fitter) fitter = entry->AddComponent<engine::SizeFitter>();
+    fitter->horizontalFit = engine::FitMode::Unconstrained;
+    fitter->verticalFit = engine::FitMode::PreferredSize;
+    auto* row = entry->GetComponent<engine::HorizontalLayoutGroup>();
+    if (!row) row = entry->AddComponent<engine::HorizontalLayoutGroup>();
+    row->childAlignment = engine::Alignment::UpperLeft;
+    row->controlChildWidth = false;
+    row->controlChildHeight = false;
+    row->spacing = messageSpacing;
+    row->padding = engine::Padding{10, 10, 5, 5};
+
+    chatHistoryObjects.emplace_back(entry);
+    if (!_isReconstructing && message->delay > 0) {
+        StartSequence(DelayedReveal(entry, message->delay));
+        return;
+    }
+    RevealEntry(entry);
+}
+
+Sequence GroupChatSystem_TableBased::DelayedReveal(Ref<Node> entry, float delay) {
+    entry->SetActive(false);
+    co_await engine::WaitSeconds(delay);
+    if (entry) RevealEntry(entry.get());
+}
+
+void GroupChatSystem_TableBased::RevealEntry(Node* entry) {
+    entry->SetActive(true);
+    if (chatWindow && !chatWindow->activeInHierarchy()) ShowNewMessageIndicator();
+    ScrollToBottom();
+}
+
+void GroupChatSystem_TableBased::AddSystemMessage(const std::string& text) {
+    auto message = std::make_shared<TableChatMessage>();
+    message->sender = "系统";
+    message->content = text;
+    message->messageType = "Text";
+    message->senderColor = systemMessageColor;
+    if (const ChatDataManager* loader = ChatDataManager::Instance())
+        if (auto system = loader->GetCharacter("系统"); system && system->avatarSprite)
+            message->avatar = system->avatarSprite;
+    DisplayMessage(message);
+}
+
+void GroupChatSystem_TableBased::ShowNewMessageIndicator() {
+    if (newMessageIndicator) newMessageIndicator->SetActive(true);
+    if (newMessageAnimator) newMessageAnimator->SetBool("Blink", true);
+}
+
+void GroupChatSystem_TableBased::HideNewMessageIndicator() {
+    if (newMessageIndicator) newMessageIndicator->SetActive(false);
+    if (newMessageAnimator) newMessageAnimator->SetBool("Blink", false);
+}
+
+void GroupChatSystem_TableBased::ScrollToBottom() { StartSequence(ScrollToBottomSequence()); }
+
+Sequence GroupChatSystem_TableBased::ScrollToBottomSequence() {
+    co_await engine::EndOfFrame();
+    Node* top = chatContentParent ? chatContentParent.get() : node();
+    while (top->parent()) top = top->parent();
+    engine::LayoutRebuilder::RebuildNow(top);
+    if (!chatScrollRect) co_return;
+    co_await engine::EndOfFrame();
+    if (chatScrollRect) chatScrollRect->SetVerticalNormalizedPosition(0);
+}
+
+void GroupChatSystem_TableBased::OpenChatWindow() {
+    if (chatWindow) chatWindow->SetActive(true);
+    HideNewMessageIndicator();
+    ScrollToBottom();
+    DebugLog("打开群聊窗口");
+}
+
+void GroupChatSystem_TableBased::CloseChatWindow() {
+    if (chatWindow) chatWindow->SetActive(false);
+    DebugLog("关闭群聊窗口");
+}
+
+void GroupChatSystem_TableBased::UpdateUIInfo() {
+    if (const TimeManager* clock = TimeManager::Instance(); timeInfoText && clock)
+        timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
+    if (eventInfoText && currentEvent) {
+        const auto& groups = currentEvent->messageGroups;
+        const auto processed = std::count_if(groups.begin(), groups.end(), [](const auto& g) { return g->isProcessed; });
+        eventInfoText->SetText(fmt::format("当前: {0} ({1}/{2})", currentEvent->eventName, processed, groups.size()));
+    }
+}
+
+void GroupChatSystem_TableBased::ClearChatHistory() {
+    if (chatContentParent)
+        for (const auto& child : chatContentParent->children()) engine::Destroy(child.get());
+    chatHistoryObjects.clear();
+}
+
+void GroupChatSystem_TableBased::ResetChatSystem() {
+    DebugLog("重置群聊系统...");
+    ClearChatHistory();
+    if (chatEvents) {
+        for (const auto& e : *chatEvents) {
+            e->isTriggered = false;
+            for (const auto& g : e->messageGroups) g->isProcessed = false;
+        }
+    }
+    currentEventIndex = -1;
+    currentEvent = nullptr;
+    currentPlayerChoiceGroup = nullptr;
+    isProcessingGroup = false;
+    isWaitingForPlayerChoice = false;
+    sentMessagesCount = 0;
+    messageGroupQueue.clear();
+    HideOptionButtons();
+    HideNewMessageIndicator();
+    UpdateUIInfo();
+    AddSystemMessage("群聊系统已重置");
+    DebugLog("群聊系统重置完成");
+}
+
+void GroupChatSystem_TableBased::ReloadData() {
+    if (ChatDataManager::Instance()) StartSequence(ReloadSequence());
+}
+
+Sequence GroupChatSystem_TableBased::ReloadSequence() {
+    ChatDataManager* loader = ChatDataManager::Instance();
+    if (!loader) co_return;
+    loader->LoadAllData();
+    // Starting before the load has finished would take the lists it is about to replace.
+    co_await loader->LoadingSequence();
+    InitializeChatSystem();
+}
+
+std::optional<int> GroupChatSystem_TableBased::RecordedChoice(int groupID) const {
+    for (const auto& [group, option] : playerChoiceResults)
+        if (group == groupID) return option;
+    return std::nullopt;
+}
+
+void GroupChatSystem_TableBased::RecordChoice(int groupID, int optionIndex) {
+    for (auto& [group, option] : playerChoiceResults) {
+        if (group == groupID) {
+            option = optionIndex;
+            return;
+        }
+    }
+    playerChoiceResults.emplace_back(groupID, optionIndex);
+}
+
+SaveSystem::ChatSystemSaveData GroupChatSystem_TableBased::GetSaveData() const {
+    SaveSystem::ChatSystemSaveData data;
+    if (!chatHistoryObjects.empty() && chatHistoryObjects.back())
+        if (const auto* display = chatHistoryObjects.back()->GetComponent<ChatMessageDisplay>())
+            data.lastMessageID = display->messageID;
+    if (currentEvent) data.lastEventID = currentEvent->eventID;
+    if (!messageGroupQueue.empty()) data.lastGroupID = messageGroupQueue.front()->groupID;
+    for (const auto& [group, option] : playerChoiceResults) data.playerChoices.push_back({group, option});
+    if (chatEvents)
+        for (const auto& e : *chatEvents)
+            if (e->isTriggered) data.triggeredEventIDs.push_back(e->eventID);
+    data.sentMessagesCount = sentMessagesCount;
+    return data;
+}
+
+void GroupChatSystem_TableBased::LoadSaveData(const SaveSystem::ChatSystemSaveData* data) {
+    if (!data) return;
+    if (!isInitialized && startUp_.IsRunning()) {
+        pendingRestore_ = *data;
+        return;
+    }
+    Restore(*data);
+}
+
+void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& data) {
+    StopAllSequences();
+    _isReconstructing = true;
+    ClearChatHistory();
+    // The rebuild decides what is on offer and what is complete; nothing of the state before counts.
+    isWaitingForPlayerChoice = false;
+    currentPlayerChoiceGroup = nullptr;
+    isProcessingGroup = false;
+    HideOptionButtons();
+    if (chatEvents) {
+        for (const auto& e : *chatEvents) {
+            e->isTriggered = std::find(data.triggeredEventIDs.begin(), data.triggeredEventIDs.end(), e->eventID) !=
+                             data.triggeredEventIDs.end();
+            for (const auto& g : e->messageGroups) g->isProcessed = false;
+        }
+    }
+    playerChoiceResults.clear();
+    for (const auto& record : data.playerChoices) RecordChoice(record.groupID, record.selectedIndex);
+
+    std::vector<std::shared_ptr<TableChatEvent>> ordered;
+    if (const ChatDataManager* loader = ChatDataManager::Instance()) {
+        ordered = loader->GetAllChatEventsSorted();
+    } else if (chatEvents) {
+        ordered = *chatEvents;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a->triggerTime < b->triggerTime; });
+    }
+    bool found = data.lastMessageID == -1;
+    bool stop = false;
+    for (const auto& e : ordered) {
+        if (!e->isTriggered) continue;
+        for (const auto& g : e->messageGroups) {
+            if (g->groupType == MessageGroupType::PlayerChoiceGroup && !g->messages.empty()) {
+                const std::optional<int> choice = RecordedChoice(g->groupID);
+                if (choice && *choice >= 0 && static_cast<std::size_t>(*choice) < g->messages.size()) {
+                    const auto& chosen = g->messages[static_cast<std::size_t>(*choice)];
+                    DisplayMessage(chosen);
+                    found = found || chosen->messageID == data.lastMessageID;
+                    g->isProcessed = true;
+                } else {
+                    // No reply yet, or one the group no longer has (the tables changed): ask again.
+                    if (choice) {
+                        std::erase_if(playerChoiceResults, [&](const auto& r) { return r.first == g->groupID; });
+                        DebugLog("存档中的选项 {0} 不在消息组 {1} 中，重新显示选项", *choice, g->groupID);
+                    }
+                    currentPlayerChoiceGroup = g;
+                    isWaitingForPlayerChoice = true;
+                }
+            } else {
+                for (const auto& m : g->messages) {
+                    DisplayMessage(m);
+                    found = found || m->messageID == data.lastMessageID;
+                }
+                g->isProcessed = true;
+            }
+            if (found || isWaitingForPlayerChoice) {
+                stop = true;
+                break;
+            }
+        }
+        if (stop) break;
+    }
+
+    currentEvent = nullptr;
+    messageGroupQueue.clear();
+    if (data.lastEventID != -1 && chatEvents) {
+        for (const auto& e : *chatEvents) {
+            if (e->eventID == data.lastEventID) {
+                currentEvent = e;
+                break;
+            }
+        }
+        // Whatever of the current event the rebuild did not show whole or answer plays again, in list order.
+        if (currentEvent)
+            for (const auto& g : currentEvent->messageGroups)
+                if (!g->isProcessed && g != currentPlayerChoiceGroup) messageGroupQueue.push_back(g);
+    }
+
+    if (isWaitingForPlayerChoice && currentPlayerChoiceGroup) {
+        isProcessingGroup = true;
+        ShowMessageOptions(*currentPlayerChoiceGroup);
+    } else if (!messageGroupQueue.empty()) {
+        isProcessingGroup = true;
+        StartQueueProcessing();
+    }
+    _isReconstructing = false;
+    sentMessagesCount = data.sentMessagesCount;
+    StartTimeCheck();
+    Log::Info("群聊系统已从存档恢复，共重建 {0} 条消息", chatHistoryObjects.size());
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The group-chat window of the act-1 desktop, driven by the chat tables: it
+// starts chat events when the clock reaches their minute, plays the message
+// groups of other characters with their delays, offers the player's reply
+// options on buttons, and saves and rebuilds its history.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "SaveSystem/ChatSystemSaveData.h"
+#include "chat/CharacterData.h"
+#include "chat/TableChatEvent.h"
+#include "chat/TableChatMessage.h"
+#include "chat/TableMessageGroup.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Node.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+
+class GroupChatSystem_TableBased : public engine::Component {
+public:
+    // Scene configuration.
+    engine::Ref<engine::Node> chatWindow;
+    engine::Ref<engine::Node> chatContentParent;
+    engine::Ref<engine::ScrollView> chatScrollRect;
+    engine::Ref<engine::Node> newMessageIndicator;
+    engine::Ref<engine::Animator> newMessageAnimator;
+    std::vector<engine::Ref<engine::Button>> messageOptionButtons;
+    engine::Ref<engine::Text> timeInfoText;
+    engine::Ref<engine::Text> eventInfoText;
+    engine::Template textMessageTemplate;
+    engine::Template imageMessageTemplate;
+    engine::Template playerMessageTemplate;
+    float messageSpacing = 10;
+    engine::Color systemMessageColor{0.5f, 0.5f, 0.5f, 1};
+    float timeCheckInterval = 1;
+    bool enableDebugLog = true;
+    bool autoInitialize = true;
+    // Developer aid: one second after start-up, start the next event regardless of the clock.
+    bool testMode = false;
+    float initDelay = 1;
+
+    // Run-time state.
+    int currentEventIndex = -1;
+    std::shared_ptr<TableChatEvent> currentEvent;
+    int sentMessagesCount = 0;
+    bool isProcessingGroup = false;
+    bool isWaitingForPlayerChoice = false;
+    std::shared_ptr<TableMessageGroup> currentPlayerChoiceGroup;
+    std::deque<std::shared_ptr<TableMessageGroup>> messageGroupQueue;
+    std::vector<engine::Ref<engine::Node>> chatHistoryObjects;
+    std::shared_ptr<ChatEventList> chatEvents = std::make_shared<ChatEventList>();
+    std::shared_ptr<CharacterData> playerCharacter;
+    bool isInitialized = false;
+
+    engine::Event<int> OnMessageSent;
+    engine::Event<const std::string&> OnChatEventTriggered;
+    engine::Event<const std::shared_ptr<TableChatEvent>&> OnEventStarted;
+    engine::Event<const std::shared_ptr<TableChatEvent>&> OnEventCompleted;
+
+    // Chosen option by reply group ID, in the order the groups were first answered.
+    std::vector<std::pair<int, int>> playerChoiceResults;
+    bool _isReconstructing = false;
+
+    void Start() override;
+
+    void InitializeChatSystem();
+    void TriggerChatEvent(const std::shared_ptr<TableChatEvent>& chatEvent);
+    void TriggerChatEventByName(std::string_view eventName);
+    void OpenChatWindow();
+    void CloseChatWindow();
+    int GetSentMessagesCount() const { return sentMessagesCount; }
+    const std::shared_ptr<TableChatEvent>& GetCurrentEvent() const { return currentEvent; }
+    void ReloadData();
+    SaveSystem::ChatSystemSaveData GetSaveData() const;
+    // Null: nothing. Before start-up has taken the tables, the record is kept
+    // and applied as soon as it has.
+    void LoadSaveData(const SaveSystem::ChatSystemSaveData* data);
+    void ResetChatSystem();
+    void ClearChatHistory();
+
+    // Reply button `optionIndex` was clicked.
+    void OnMessageOptionSelected(int optionIndex);
+
+private:
+    template <class... A>
+    void DebugLog(fmt::format_string<A...> f, A&&... a) const;
+
+    engine::Sequence StartUpSequence();
+    engine::Sequence ReloadSequence();
+    void StartTimeCheck();
+    engine::Sequence TimeCheckLoop();
+    void CheckForTimeTriggers();
+    void RunTestTrigger();
+    void StartQueueProcessing();
+    engine::Sequence ProcessMessageQueue();
+    engine::Sequence PlayNonPlayerGroup(std::shared_ptr<TableMessageGroup> group);
+    void ShowMessageOptions(const TableMessageGroup& group);
+    void HideOptionButtons();
+    void DisplayMessage(const std::shared_ptr<TableChatMessage>& message);
+    engine::Sequence DelayedReveal(engine::Ref<engine::Node> entry, float delay);
+    void RevealEntry(engine::Node* entry);
+    void AddSystemMessage(const std::string& text);
+    void ShowNewMessageIndicator();
+    void HideNewMessageIndicator();
+    void ScrollToBottom();
+    engine::Sequence ScrollToBottomSequence();
+    void UpdateUIInfo();
+    void Restore(const SaveSystem::ChatSystemSaveData& data);
+    std::optional<int> RecordedChoice(int groupID) const;
+    void RecordChoice(int groupID, int optionIndex);
+
+    engine::SequenceHandle startUp_;
+    engine::SequenceHandle timeCheck_;
+    std::vector<engine::EventToken> buttonTokens_;
+    std::optional<SaveSystem::ChatSystemSaveData> pendingRestore_;
+};
