@@ -205,7 +205,7 @@ void EventSystem::RouteInput() {
         switch (e.type) {
             case InputEventType::PointerMove:
                 MoveTo(p, e.position);
-                Drag(p);
+                if (p.delta != Vector2{}) Drag(p);
                 break;
             case InputEventType::PointerDown:
                 if (p.down) Release(p);  // a lost release: finish the old press first
@@ -214,7 +214,7 @@ void EventSystem::RouteInput() {
                 break;
             case InputEventType::PointerUp:
                 MoveTo(p, e.position);
-                Drag(p);
+                if (p.delta != Vector2{}) Drag(p);
                 Release(p);
                 break;
             case InputEventType::PointerLeave: Leave(p); break;
