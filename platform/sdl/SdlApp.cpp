@@ -31,6 +31,7 @@ SdlApp::~SdlApp() {
     renderer_.reset();
     Screen::SetBackend(nullptr);
     TextMetrics::Install(nullptr);
+    metrics_.reset();  // its fonts must close before the font library does
     if (audioOpen_) {
         AudioBackend::Install(nullptr);
         SdlAudio::Close();

@@ -64,6 +64,15 @@ void SdlWindow::Present() {
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+Result<std::vector<std::uint32_t>> SdlWindow::ReadPixels() const {
+    using R = Result<std::vector<std::uint32_t>>;
+    if (!renderer_) return R::Fail("no window to read");
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), width() * 4) != 0)
+        return R::Fail(fmt::format("reading the frame: {}", SDL_GetError()));
+    return R::Ok(std::move(px));
+}
+
 Status SdlWindow::Screenshot(const std::string& pngFile) const {
     if (!renderer_) return Status::Fail("no window to take a screenshot of");
     const int w = width(), h = height();

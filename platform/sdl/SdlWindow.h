@@ -1,7 +1,9 @@
 #pragma once
 // The game's window and its renderer. High-DPI aware: the drawable size may be
 // larger than the window size; everything is drawn in drawable pixels.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Result.h"
 
@@ -43,6 +45,8 @@ public:
     int rendererGeneration() const { return generation_; }
 
     void Present();
+    // The frame drawn so far (call before Present), ARGB8888 rows top to bottom.
+    Result<std::vector<std::uint32_t>> ReadPixels() const;
     // The frame drawn so far (call before Present) as a PNG file.
     Status Screenshot(const std::string& pngFile) const;
 

@@ -1,0 +1,150 @@
+// Renders the gallery in a real window (the test command provides a display)
+// and looks at the pixels.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "tools/ui_gallery/Gallery.h"
+
+using namespace engine;
+
+namespace {
+
+struct Frame {
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    // Pixels of a screen rectangle, row by row.
+    std::vector<std::uint32_t> Region(const Rect& r) const {
+        std::vector<std::uint32_t> out;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.Bottom()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.Right()); ++x) out.push_back(at(x, y));
+        return out;
+    }
+};
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppOptions o;
+        o.window.width = 960;  // half the reference size: scale factor 0.5
+        o.window.height = 540;
+        o.window.vSync = false;
+        o.audio = false;
+        o.useSdlDataFolder = false;
+        Status s = app.Init(o);
+        ASSERT_TRUE(s) << s.error();
+        world = std::make_unique<World>();
+        g = gallery::Build(500);
+        Run(2);
+    }
+    void TearDown() override { world.reset(); }
+
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) ASSERT_TRUE(app.Frame(*world, 1.0f / 60.0f));
+    }
+    Frame Grab() {
+        app.renderer().DrawFrame();
+        auto px = app.window().ReadPixels();
+        EXPECT_TRUE(px) << px.error();
+        return {px.value(), app.window().width(), app.window().height()};
+    }
+    static void Push(Uint32 type, Vector2 p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(p.x);
+            e.motion.y = static_cast<Sint32>(p.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(p.x);
+            e.button.y = static_cast<Sint32>(p.y);
+        }
+        SDL_PushEvent(&e);
+    }
+    static Vector2 Center(const Node* n) {
+        Rect r = UiLayout::ScreenRect(n);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    SdlApp app;
+    std::unique_ptr<World> world;
+    gallery::Gallery g;
+};
+
+TEST_F(SdlBackendTest, ChineseGlyphsAreDrawnAndDistinct) {
+    // Two labels with different characters: real glyphs differ, boxes for missing glyphs would not.
+    Node* a = Node::Create("A", g.canvas);
+    a->rect = RectTransform::TopLeft(40, 960, 100, 100);
+    a->AddComponent<Text>("中")->fontSize = 80;
+    Node* b = Node::Create("B", g.canvas);
+    b->rect = RectTransform::TopLeft(200, 960, 100, 100);
+    b->AddComponent<Text>("游")->fontSize = 80;
+    Run(1);
+    Frame f = Grab();
+    auto ra = f.Region(UiLayout::ScreenRect(a)), rb = f.Region(UiLayout::ScreenRect(b));
+    const std::uint32_t bg = f.at(static_cast<int>(UiLayout::ScreenRect(a).x) - 2, static_cast<int>(UiLayout::ScreenRect(a).y) + 2);
+    int inkA = 0, inkB = 0, differ = 0;
+    for (std::size_t i = 0; i < ra.size(); ++i) {
+        inkA += ra[i] != bg;
+        inkB += rb[i] != bg;
+        differ += ra[i] != rb[i];
+    }
+    EXPECT_GT(inkA, 50);
+    EXPECT_GT(inkB, 50);
+    EXPECT_GT(differ, 50) << "both glyphs look the same: the font lacks them";
+}
+
+TEST_F(SdlBackendTest, HiddenElementsAndScrolledOutEntriesAreNotDrawn) {
+    Frame f = Grab();
+    g.hidden->SetActive(true);
+    const Rect hiddenRect = UiLayout::ScreenRect(g.hidden);
+    g.hidden->SetActive(false);
+    for (std::uint32_t p : f.Region(hiddenRect)) ASSERT_NE(p & 0xFFFFFFu, 0xFF0000u) << "the hidden red panel was drawn";
+
+    // The list's content runs far below its viewport; just below it only the background shows.
+    const Rect view = UiLayout::ScreenRect(g.list->node());
+    const Rect below{view.x + 4, view.Bottom() + 2, view.width - 8, 20};
+    const std::uint32_t bg = f.at(static_cast<int>(below.x), static_cast<int>(below.Bottom()));
+    for (std::uint32_t p : f.Region(below)) ASSERT_EQ(p, bg) << "a list entry leaked out of its scroll view";
+    EXPECT_GT(app.renderer().lastFrame().culled, 400) << "entries out of view should be skipped";
+}
+
+TEST_F(SdlBackendTest, ClickAtAButtonsPixelReachesIt) {
+    const Vector2 c = Center(g.button->node());
+    Push(SDL_MOUSEMOTION, c);
+    Push(SDL_MOUSEBUTTONDOWN, c);
+    Push(SDL_MOUSEBUTTONUP, c);
+    Run(1);
+    EXPECT_EQ(g.clickCount->text(), "点击次数：1");
+}
+
+TEST_F(SdlBackendTest, DragOfHundredScreenPixelsAtHalfScaleMovesTwoHundredUnits) {
+    ASSERT_FLOAT_EQ(UiLayout::ScaleFactor(g.window), 0.5f);
+    const float before = g.window->rect.anchoredPosition.x;
+    const Vector2 c = Center(g.titleBar);
+    Push(SDL_MOUSEMOTION, c);
+    Push(SDL_MOUSEBUTTONDOWN, c);
+    Run(1);
+    for (int i = 1; i <= 4; ++i) {
+        Push(SDL_MOUSEMOTION, {c.x + 25.0f * static_cast<float>(i), c.y});
+        Run(1);
+    }
+    Push(SDL_MOUSEBUTTONUP, {c.x + 100, c.y});
+    Run(1);
+    EXPECT_FLOAT_EQ(g.window->rect.anchoredPosition.x - before, 200.0f);
+}
+
+}  // namespace
