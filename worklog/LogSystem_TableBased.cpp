@@ -479,6 +479,12 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
         // A started segment goes on at once; one waiting for its start button
         // shows the prompt again, since the rebuilt text has none.
         if (currentQuestionIndex > 0 || currentSegment->autoStart) {
+            // The question that was on screen comes back under its own number.
+            const auto& questions = currentSegment->questions;
+            const std::size_t onScreen = static_cast<std::size_t>(std::max(0, currentQuestionIndex - 1));
+            if (currentQuestionIndex > 0 && !questionQueue.empty() && onScreen < questions.size() &&
+                questionQueue.front() == questions[onScreen])
+                --currentQuestionIndex;
             ShowNextQuestion();
         } else {
             AppendLog(kStartPrompt);

@@ -170,3 +170,36 @@ TEST_F(LogDataManagerTest, SecondInstanceDestroysItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LogDataManagerTest, GameContentTablesLoadCleanlyAndEveryQuestionIsAnswerable) {
+    engine::Resources::SetRoot(NIGHTJAM_SOURCE_DIR "/content");
+    LogDataManager* m = Make(false);
+    m->LoadAllData();
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << "every question has its segment, no ID repeats";
+
+    const TimeSegmentList& segments = *m->timeSegments;
+    ASSERT_GE(segments.size(), 2u);
+    bool manual = false, automatic = false, tie = false;
+    std::size_t linked = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const auto& s = *segments[i];
+        (s.autoStart ? automatic : manual) = true;
+        if (i > 0 && segments[i - 1]->triggerTime == s.triggerTime) tie = true;
+        EXPECT_FALSE(s.questions.empty()) << s.segmentName;
+        for (const auto& q : s.questions) {
+            ++linked;
+            EXPECT_FALSE(q->options.empty()) << q->questionID;
+            bool answerable = false;
+            for (int j : q->correctOptionIndices) answerable |= j >= 0 && static_cast<std::size_t>(j) < q->options.size();
+            EXPECT_TRUE(answerable) << q->questionID;
+        }
+    }
+    EXPECT_TRUE(manual && automatic && tie);
+    EXPECT_EQ(linked, m->allQuestions->size());
+    EXPECT_FALSE(m->correctAnswersDict.empty());
+}
+
+}  // namespace

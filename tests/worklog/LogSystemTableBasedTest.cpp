@@ -189,3 +189,109 @@ TEST_F(TableLogTest, FourOptionsRightIsCThreeClicksThreeCostsAndTheNextAfterTheL
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableLogTest, LastSegmentEndsWithTheScoreAndStopsTheCheck) {
+    std::string questions;
+    for (int i = 1; i <= 10; ++i) questions += std::to_string(i) + ",1,问" + std::to_string(i) + "？,甲,乙,,1,,1\n";
+    scene.WriteTables("1,唯一,0,TRUE\n", questions);
+    logSystem = Build(scene);
+    int all = 0, segmentsDone = 0;
+    logSystem->OnAllSegmentsComplete.Add([&] { ++all; });
+    logSystem->OnSegmentComplete.Add([&] { ++segmentsDone; });
+    for (int i = 1; i <= 10; ++i) {
+        if (i <= 3) scene.Click(0);
+        scene.Click(1);
+        scene.Frames(15);
+    }
+    EXPECT_EQ(scene.ui.progress->text(), "进度: 1/1 阶段 | 问题: 13/10 | 正确: 10");
+    EXPECT_TRUE(Content().ends_with("\n=== 阶段完成 ===\n\n\n=== 所有日志记录完成 ===\n最终成绩: 10/13 正确\n正确率: 76.9%"))
+        << Content();
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(segmentsDone, 1);
+    EXPECT_FALSE(logSystem->IsTimeCheckRunning());
+    EXPECT_FLOAT_EQ(logSystem->GetAccuracyRate(), 10.0f / 13.0f);
+    EXPECT_FLOAT_EQ(logSystem->GetOverallProgress(), 1.3f);
+    EXPECT_TRUE(log.Contains("[LogSystem] 所有时间段的问题已全部完成"));
+}
+
+TEST_F(TableLogTest, ResetClosesEverythingAndRestartsTheStoppedCheck) {
+    scene.WriteTables("1,唯一,0,TRUE\n", "1,1,问？,甲,乙,,1,,1\n");
+    logSystem = Build(scene);
+    scene.Click(1);
+    scene.Frames(15);
+    ASSERT_FALSE(logSystem->IsTimeCheckRunning());
+
+    logSystem->enableDebugLog = false;
+    log.Clear();
+    logSystem->ResetLogSystem();
+    // The restarted check's first pass reopens the segment whose time has passed.
+    EXPECT_TRUE(logSystem->IsTimeCheckRunning());
+    EXPECT_EQ(Content(), "工作日志系统 - 就绪\n\n\n=== [1Day  22:01] 阶段: 唯一 ===\n\n1. 问？");
+    EXPECT_EQ(logSystem->totalQuestionsAnswered, 0);
+    EXPECT_TRUE(logSystem->answeredQuestions.empty());
+    EXPECT_EQ(scene.ui.progress->text(), "进度: 1/1 阶段 | 问题: 0/1 | 正确: 0");
+    EXPECT_TRUE(log.Texts(LogLevel::Info).empty()) << "diagnostics are off";
+}
+
+TEST_F(TableLogTest, StartUpWithoutTablesOrSegments) {
+    {
+        WorkLogWorld w(root);
+        Build(w, /*withTables=*/false);
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] LogDataManager未找到！请确保已添加到场景中"});
+    }
+    log.Clear();
+    {
+        // Empty tables at start: one retry half a second later, then the error.
+        WorkLogWorld w(root);
+        auto* l = Build(w);
+        EXPECT_EQ(log.Texts(LogLevel::Warning),
+                  std::vector<std::string>{"[LogSystem] 没有找到时间段数据，尝试从数据管理器加载..."});
+        EXPECT_EQ(w.ui.content->text(), "工作日志系统 - 就绪\n");
+        log.Clear();
+        w.Frames(10);
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] 仍然无法获取时间段数据"});
+        EXPECT_FALSE(l->IsTimeCheckRunning());
+    }
+    log.Clear();
+    {
+        // Tables that arrive within the half second are picked up by the retry.
+        WorkLogWorld w(root);
+        auto* l = Build(w);
+        w.WriteTables(kSegments, kQuestions);
+        w.tables->LoadAllData();
+        log.Clear();
+        w.Frames(5);
+        EXPECT_EQ(l->totalQuestionsCount, 4);
+        EXPECT_TRUE(w.ui.content->text().ends_with("阶段: 晨会 ===\n\n1. 第一题？"));
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    }
+}
+
+TEST_F(TableLogTest, ClickOnAnOptionTheQuestionLacksIsAnErrorAndTheQuestionStaysOpen) {
+    BuildDefault();
+    scene.ui.buttons[3]->onClick.Invoke();  // hidden: question 11 has three options
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] 无效的选项索引: 3"});
+    EXPECT_EQ(logSystem->totalQuestionsAnswered, 0);
+    EXPECT_TRUE(logSystem->isAnswering);
+    EXPECT_EQ(scene.clock->currentMinutes, 0);
+}
+
+TEST_F(TableLogTest, WindowOpensAndClosesAndClicksWaitForAPlayingGame) {
+    BuildDefault();
+    logSystem->CloseLogWindow();
+    EXPECT_FALSE(scene.ui.window->activeSelf());
+    logSystem->OpenLogWindow();
+    EXPECT_TRUE(scene.ui.window->activeSelf());
+    EXPECT_TRUE(log.Contains("[LogSystem] 关闭日志窗口"));
+    EXPECT_TRUE(log.Contains("[LogSystem] 打开日志窗口"));
+
+    scene.game->ChangeGameState(GameState::Paused);
+    scene.Click(1);
+    EXPECT_EQ(scene.clock->currentMinutes, 0) << "the clock refuses to move";
+    EXPECT_EQ(logSystem->correctAnswersCount, 1) << "the answer still counts";
+    EXPECT_EQ(logSystem->questionAnswerTimes.at(11), 0);
+}
+
+}  // namespace
