@@ -194,7 +194,14 @@ void EventSystem::Leave(Pointer& p) {
 
 void EventSystem::RouteInput() {
     Input::BeginFrame();
-    for (const InputEvent& e : queue_.TakeAll()) {
+    const std::vector<InputEvent> events = queue_.TakeAll();
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        const InputEvent& e = events[k];
+        // Only the last of a run of moves matters: hover and drag deltas come
+        // out the same, and each move costs a hit test.
+        if (e.type == InputEventType::PointerMove && k + 1 < events.size() &&
+            events[k + 1].type == InputEventType::PointerMove && events[k + 1].pointerId == e.pointerId)
+            continue;
         switch (e.type) {
             case InputEventType::KeyDown: Input::KeyPressed(e.key); continue;
             case InputEventType::KeyUp: Input::KeyReleased(e.key); continue;

@@ -96,10 +96,11 @@ void ScrollView::OnDrag(const PointerEventData& e) {
 }
 
 void ScrollView::OnScroll(const PointerEventData&, float amount) {
-    // A positive amount (wheel away from the player) shows what is above.
+    // A positive amount (wheel away from the player) moves towards the start:
+    // what is above, or on the left for a view that only scrolls sideways.
     const float step = amount * scrollSensitivity;
     if (vertical) MoveContent(0, step);
-    else if (horizontal) MoveContent(-step, 0);
+    else if (horizontal) MoveContent(step, 0);
 }
 
 }  // namespace engine

@@ -202,8 +202,12 @@ TEST_F(EventSystemTest, WindowDraggedAtHalfScaleMovesTwiceTheScreenDistance) {
     Node* window = Box(root, "window", 100, 100, 400, 300);
     window->AddComponent<WindowDragger>();
     Box(root, "other", 800, 800, 10, 10);
+    // No click handler: the drag starts at the first pixel, so nothing is lost.
     events.Queue().PointerDown({100, 100});
-    for (float x : {103.0f, 130.0f, 200.0f}) events.Queue().PointerMove({x, 100});
+    for (float x : {101.0f, 130.0f, 200.0f}) {
+        events.Queue().PointerMove({x, 100});
+        Frame();
+    }
     events.Queue().PointerUp({200, 100});
     Frame();
     EXPECT_EQ(window->rect.anchoredPosition, (Vector2{300, 100}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiFixture.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiVisibility.h"
 
 using namespace engine;
@@ -146,10 +148,15 @@ TEST_F(ScrollTest, OnlyWhatIsInsideTheViewportIsDrawn) {
     view->SetVerticalNormalizedPosition(0);
     EXPECT_FALSE(UiVisibility::IsDrawn(rows[1]));
     EXPECT_TRUE(UiVisibility::IsDrawn(rows[7]));
+    rows[6]->AddComponent<OpacityGroup>()->alpha = 0.5f;
+    std::vector<std::pair<const Node*, float>> drawn;
+    for (const DrawItem& item : UiSystem::CollectDrawList()) drawn.emplace_back(item.node, item.alpha);
+    EXPECT_EQ(drawn, (std::vector<std::pair<const Node*, float>>{{view->node(), 1.0f}, {rows[6], 0.5f}, {rows[7], 1.0f}}));
 
     rows[7]->SetActive(false);
     EXPECT_FALSE(UiVisibility::IsDrawn(rows[7]));
-    auto* fade = rows[6]->AddComponent<OpacityGroup>();
+    auto* fade = rows[6]->GetComponent<OpacityGroup>();
+    ASSERT_NE(fade, nullptr);
     fade->alpha = 0;
     EXPECT_FALSE(UiVisibility::IsDrawn(rows[6]));
     fade->alpha = 0.3f;
