@@ -136,8 +136,8 @@ engine::Sequence LogSystem_TableBased::TimeCheckLoop() {
     // inside the first pass, before the handle has been stored.
     while (timeCheckRunning_) {
         CheckForTimeTriggers();
-        if (!timeCheckRunning_) break;
         UpdateTimeDisplay();
+        if (!timeCheckRunning_) break;
         co_await engine::WaitSeconds(timeCheckInterval);
     }
 }
