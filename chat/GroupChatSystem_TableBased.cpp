@@ -327,7 +327,7 @@ void GroupChatSystem_TableBased::ScrollToBottom() { StartSequence(ScrollToBottom
 Sequence GroupChatSystem_TableBased::ScrollToBottomSequence() {
     co_await engine::EndOfFrame();
     Node* top = chatContentParent ? chatContentParent.get() : node();
-    while (top->parent()) top = top->parent();
+    while (top->parent() && !top->parent()->IsRoot()) top = top->parent();
     engine::LayoutRebuilder::RebuildNow(top);
     if (!chatScrollRect) co_return;
     co_await engine::EndOfFrame();

@@ -133,7 +133,7 @@ TEST_F(ChatDataManagerTest, StreamingAssetsSourceAndAReloadThatAbandonsARunningL
     Write("StreamingAssets/Data/Chat/Messages.csv", kMessages);
     ChatDataManager* loader = MakeLoader(false);
     loader->dataSource = ChatDataManager::DataSource::StreamingAssets;
-    world.Step(0.1f);
+    world->Step(0.1f);
     EXPECT_FALSE(loader->IsLoading());
     EXPECT_TRUE(loader->ChatEvents()->empty());
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -56,15 +57,20 @@ protected:
         return loader;
     }
     void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) world.Step(dt);
+        for (int i = 0; i < n; ++i) world->Step(dt);
+    }
+    // Drops the whole scene (and its single instances) and starts an empty one.
+    void NewWorld() {
+        world.reset();
+        world = std::make_unique<engine::World>();
     }
     // Steps until the loader's sequence is done (a load finishes within a few frames per image).
     void FinishLoad(ChatDataManager* loader) {
-        world.Step(0.1f);
-        for (int i = 0; i < 100 && loader->IsLoading(); ++i) world.Step(0.1f);
+        world->Step(0.1f);
+        for (int i = 0; i < 100 && loader->IsLoading(); ++i) world->Step(0.1f);
         ASSERT_FALSE(loader->IsLoading());
     }
 
     engine::TempFolder content;
-    engine::World world;
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
 };

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/chat/ChatRuntimeFixture.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using Lines = std::vector<std::string>;
+
+class GroupChatRuntimeTest : public ChatRuntimeFixture {};
+
+TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheClock) {
+    BuildScene();
+    LogCapture log;
+    std::vector<int> sent;
+    std::vector<std::string> started, completed;
+    chat->OnMessageSent.Add([&](int n) { sent.push_back(n); });
+    chat->OnChatEventTriggered.Add([&](const std::string& name) { started.push_back(name); });
+    chat->OnEventCompleted.Add([&](const auto& e) { completed.push_back(e->eventName); });
+
+    Frames(10);  // t = 1.0: still waiting out initDelay
+    EXPECT_FALSE(chat->isInitialized);
+    Frames(1);   // t = 1.1: start-up, first time check, the minute-0 event
+    EXPECT_TRUE(log.Contains("[GroupChat] 等待 1 秒后初始化..."));
+    EXPECT_TRUE(log.Contains("[GroupChat] [0] 开场 (ID: 1, 触发时间: 0, 消息组数: 3)"));
+    EXPECT_TRUE(log.Contains("[GroupChat] 玩家角色: 我"));
+    EXPECT_TRUE(log.Contains("[GroupChat] 触发聊天事件: 开场，共 3 个消息组"));
+    EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好"}));
+    EXPECT_EQ(started, (std::vector<std::string>{"开场"}));
+
+    Frames(10);  // t = 2.1: the 1 s message is created but hidden for another second; the reply is offered
+    EXPECT_EQ(History(false).back(), "老王|晚上好");
+    EXPECT_EQ(History().size(), 3u);
+    EXPECT_EQ(OfferedOptions(), (Lines{"你们好", "我先走了"}));
+    EXPECT_TRUE(log.Contains("[GroupChat] 显示玩家选择，2 个选项"));
+    Frames(9);
+    EXPECT_EQ(History().size(), 3u);
+    Frames(1);  // t = 3.1: twice its delay after the previous message
+    EXPECT_EQ(History().back(), "老王|晚上好");
+
+    chat->OnMessageOptionSelected(5);  // beyond the group: ignored
+    Click(1);  // "我先走了" has a delay of 2 s of its own
+    EXPECT_EQ(sent, (std::vector<int>{1}));
+    EXPECT_FLOAT_EQ(clock->currentMinutes, 1.0f);
+    EXPECT_TRUE(OfferedOptions().empty());
+    EXPECT_TRUE(log.Contains("[GroupChat] 玩家选择选项 2，已发送 1 条消息"));
+    EXPECT_EQ(chat->playerChoiceResults, (std::vector<std::pair<int, int>>{{2, 1}}));
+    // The rest of the event follows at once; the reply shows up later but keeps its place.
+    EXPECT_EQ(History(false), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好", "老王|晚上好",
+                                     "我|我先走了", "小美|[图]", "系统|【开场】已结束"}));
+    EXPECT_EQ(History().size(), 6u);
+    EXPECT_EQ(completed, (std::vector<std::string>{"开场"}));
+    Click(0);  // no reply on offer: ignored
+    EXPECT_EQ(sent.size(), 1u);
+
+    Frames(10);  // t = 4.1: the next time check finds minute 1 reached
+    EXPECT_EQ(History().back(), "老王|第二场开始");
+    EXPECT_EQ(OfferedOptions(), (Lines{"好", "不好"}));
+    Frames(10);  // t = 5.1: 2 s after the click
+    EXPECT_EQ(History()[4], "我|我先走了");
+
+    Click(1);
+    Frames(30);
+    // An event that ends with a reply never shows its end notice.
+    const Lines shown = History();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "系统|【第二场】已结束"), 0);
+    EXPECT_EQ(completed.size(), 1u);
+    EXPECT_FALSE(chat->isProcessingGroup);
+    EXPECT_EQ(timeText->text(), "游戏时间: 1Day  22:02");
+    EXPECT_EQ(eventText->text(), "当前: 第二场 (2/2)");
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(GroupChatRuntimeTest, OneEventPerCheckThreeButtonsForFiveOptionsAndAnEmptyReplyGroupIsSkipped) {
+    BuildScene();
+    Frames(2);
+    loader->GetChatEventByName("开场")->isTriggered = true;
+    loader->GetChatEventByName("第二场")->isTriggered = true;
+    clock->AddTime(60);  // two events are due now
+    LogCapture log;
+    Frames(9);  // t = 1.1
+    EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【空事件】开始了"}));
+    Frames(10);  // one interval later, the second due event
+    EXPECT_EQ(History().back(), "系统|【多选】开始了");
+    EXPECT_EQ(OfferedOptions(), (Lines{"选项一", "选项二", "选项三"}));
+    Click(2);
+    EXPECT_EQ(History().back(), "我|选项三");
+
+    clock->AddTime(10);
+    Frames(10);
+    EXPECT_TRUE(log.Contains("[GroupChat] 选择组 7 没有选项，已跳过"));
+    EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【空事件】开始了", "系统|【多选】开始了", "我|选项三",
+                                "系统|【空回复】开始了", "小美|空回复之后", "系统|【空回复】已结束"}));
+    EXPECT_FALSE(chat->isWaitingForPlayerChoice);
+}
+
+TEST_F(GroupChatRuntimeTest, TestTriggerStartsTheNextEventAndDropsQueuedGroups) {
+    BuildScene([](GroupChatSystem_TableBased& c) { c.testMode = true; });
+    LogCapture log;
+    Frames(21);  // start-up at 1.1, the test trigger one second later
+    EXPECT_TRUE(log.Contains("[GroupChat] === 测试模式：触发第一个聊天事件 ==="));
+    EXPECT_TRUE(log.Contains("[GroupChat] 触发事件: 第二场"));
+    // The reply and the picture of the first event were still queued and are gone.
+    EXPECT_EQ(History(false), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好",
+                                     "系统|【第二场】开始了", "老王|晚上好", "老王|第二场开始"}));
+    EXPECT_EQ(OfferedOptions(), (Lines{"好", "不好"}));
+}
+
+TEST_F(GroupChatRuntimeTest, NewMessageSignBlinksWhileTheWindowIsClosedAndOpeningScrollsToTheBottom) {
+    BuildScene();
+    Frames(11);
+    chat->CloseChatWindow();
+    EXPECT_FALSE(window->activeSelf());
+    Frames(10);
+    EXPECT_FALSE(indicator->activeSelf());  // the new message is still hidden
+    Frames(10);
+    EXPECT_TRUE(indicator->activeSelf());
+    EXPECT_TRUE(animator->GetBool("Blink"));
+
+    LogCapture log;
+    chat->OpenChatWindow();
+    EXPECT_TRUE(log.Contains("[GroupChat] 打开群聊窗口"));
+    EXPECT_FALSE(indicator->activeSelf());
+    EXPECT_FALSE(animator->GetBool("Blink"));
+    scroll->SetVerticalNormalizedPosition(1);
+    Frames(3);
+    EXPECT_LT(engine::UiLayout::LocalSize(scroll->node()).y, engine::UiLayout::LocalSize(content).y);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(GroupChatRuntimeTest, StartUpWaitsForTheTablesToFinishLoading) {
+    Write("Data/Chat/Characters.csv",
+          "id,name,avatar,color,isPlayer\n1,我,Images/a,,true\n2,小美,Images/b,,false\n3,老王,Images/c,,false\n");
+    for (const char* p : {"Images/a", "Images/b", "Images/c"}) WritePng(p);
+    LogCapture log;
+    BuildScene([](GroupChatSystem_TableBased& c) { c.initDelay = 0; });
+    Frames(2);
+    EXPECT_TRUE(loader->IsLoading());
+    EXPECT_FALSE(chat->isInitialized);
+    Frames(10);
+    EXPECT_TRUE(chat->isInitialized);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    const auto texts = log.Texts();
+    const auto loaded = std::find(texts.begin(), texts.end(), "群聊数据加载完成: 3 个角色, 5 个事件, 14 条消息");
+    const auto init = std::find(texts.begin(), texts.end(), "[GroupChat] === 开始初始化群聊系统 ===");
+    ASSERT_NE(loaded, texts.end());
+    EXPECT_LT(loaded, init);
+    EXPECT_EQ(History(false).size(), 3u);
+    EXPECT_TRUE(std::ranges::all_of(loader->allMessages, [](const auto& m) { return m->avatar != nullptr; }));
+}
+
+TEST_F(GroupChatRuntimeTest, FailuresAtStartUpAndAMissingTemplate) {
+    {
+        LogCapture log;
+        BuildScene();
+        engine::Destroy(loader->node());
+        Frames(40);
+        EXPECT_TRUE(log.Contains("ChatDataManager实例未找到！"));
+        EXPECT_FALSE(chat->isInitialized);
+        EXPECT_TRUE(History(false).empty());
+    }
+    {
+        NewWorld();
+        Write("Data/Chat/ChatEvents.csv", "id,name,time,auto,groups\n");
+        LogCapture log;
+        BuildScene();
+        Frames(40);
+        EXPECT_EQ(log.Texts(LogLevel::Error), (Lines{"聊天事件列表为空！"}));
+        for (const char* hint : {"[GroupChat] 可能的原因：", "[GroupChat] 1. CSV文件路径错误",
+                                 "[GroupChat] 2. CSV文件格式错误", "[GroupChat] 3. 数据未加载完成",
+                                 "[GroupChat] 通过反射获取到 0 个事件"})
+            EXPECT_TRUE(log.Contains(hint)) << hint;
+        EXPECT_FALSE(chat->isInitialized);
+        EXPECT_TRUE(History(false).empty());
+    }
+    {
+        NewWorld();
+        WriteTables(chat_test::kCharacters, chat_test::kEvents, chat_test::kGroups, chat_test::kMessages);
+        LogCapture log;
+        BuildScene([](GroupChatSystem_TableBased& c) {
+            c.textMessageTemplate = {};
+            c.enableDebugLog = false;
+        });
+        Frames(31);
+        // System messages and other characters' texts have no template; the rest still shows.
+        EXPECT_EQ(log.Texts(LogLevel::Error), (Lines{"无法找到适合的消息预制体，消息ID: 0", "无法找到适合的消息预制体，消息ID: 0",
+                                                     "无法找到适合的消息预制体，消息ID: 1", "无法找到适合的消息预制体，消息ID: 2"}));
+        EXPECT_TRUE(History(false).empty());
+        EXPECT_EQ(OfferedOptions(), (Lines{"你们好", "我先走了"}));
+        Click(0);
+        EXPECT_EQ(History(), (Lines{"我|你们好", "小美|[图]"}));
+        EXPECT_FALSE(log.ContainsSubstring("[GroupChat]"));
+    }
+}
+
+TEST_F(GroupChatRuntimeTest, ResetAndReload) {
+    BuildScene();
+    Frames(21);
+    Click(0);
+    ASSERT_EQ(chat->GetSentMessagesCount(), 1);
+    LogCapture log;
+    chat->ResetChatSystem();
+    EXPECT_EQ(History(), (Lines{"系统|群聊系统已重置"}));
+    EXPECT_TRUE(std::ranges::none_of(*chat->chatEvents, [](const auto& e) { return e->isTriggered; }));
+    EXPECT_EQ(chat->GetSentMessagesCount(), 0);
+    EXPECT_FALSE(chat->GetCurrentEvent());
+    Frames(10);  // the time check still runs and starts the first event again
+    EXPECT_EQ(History()[1], "系统|【开场】开始了");
+
+    const auto oldEvents = chat->chatEvents;
+    log.Clear();
+    chat->ReloadData();
+    Frames(1);
+    EXPECT_NE(chat->chatEvents, oldEvents);
+    EXPECT_EQ(chat->chatEvents, loader->ChatEvents());
+    const auto texts = log.Texts();
+    EXPECT_LT(std::find(texts.begin(), texts.end(), "群聊数据加载完成: 4 个角色, 5 个事件, 14 条消息"),
+              std::find(texts.begin(), texts.end(), "[GroupChat] === 开始初始化群聊系统 ==="));
+    EXPECT_EQ(buttons[0]->onClick.Count(), 1u);
+}
