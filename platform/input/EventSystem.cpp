@@ -68,7 +68,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 point) {
         if (!it->screen.Bounds().Contains(point)) continue;
         for (auto& c : it->node->components()) {
             if (c->IsDestroyed() || !c->TakesPointerHits()) continue;
-            hits.push_back({const_cast<Node*>(it->node), c.get(), it->canvas});  // NOLINT: the tree is the caller's to change
+            hits.push_back({it->node, c.get(), it->canvas});
             break;
         }
     }

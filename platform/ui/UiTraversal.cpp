@@ -22,7 +22,7 @@ void FindCanvases(const Node* n, std::vector<const Canvas*>& out) {
     for (auto& ch : n->children()) FindCanvases(ch.get(), out);
 }
 
-void Visit(const Node* n, UiNodeVisit state, std::vector<UiNodeVisit>& out) {
+void Visit(Node* n, UiNodeVisit state, std::vector<UiNodeVisit>& out) {
     if (n->IsDestroyed() || !n->activeInHierarchy()) return;
     if (state.depth > 0) {
         if (const Canvas* nested = n->GetComponent<Canvas>(); nested && !nested->enabled()) return;

@@ -15,7 +15,7 @@ class Canvas;
 class Node;
 
 struct UiNodeVisit {
-    const Node* node = nullptr;
+    Node* node = nullptr;
     const Canvas* canvas = nullptr;  // root canvas
     UiTransform screen;
     std::optional<Rect> clip;  // screen rectangle the node is clipped to
