@@ -82,9 +82,31 @@ protected:
     void BuildScene(F configure) {
         using namespace engine;
         BuildBatch batch;
+        BuildManagersAndWindow();
+        chat = Node::Create("GroupChat")->AddComponent<GroupChatSystem_TableBased>();
+        chat->chatWindow = window;
+        chat->chatContentParent = content;
+        chat->chatScrollRect = scroll;
+        chat->newMessageIndicator = indicator;
+        chat->newMessageAnimator = animator;
+        for (Button* b : buttons) chat->messageOptionButtons.emplace_back(b);
+        chat->timeInfoText = timeText;
+        chat->eventInfoText = eventText;
+        chat->textMessageTemplate = Template::Find(ChatMessageTemplates::kTextMessage);
+        chat->imageMessageTemplate = Template::Find(ChatMessageTemplates::kImageMessage);
+        chat->playerMessageTemplate = Template::Find(ChatMessageTemplates::kPlayerMessage);
+        configure(*chat);
+    }
+    void BuildScene() {
+        BuildScene([](GroupChatSystem_TableBased&) {});
+    }
+
+    // Clock, game manager, chat tables and the chat window's elements (inside the caller's batch).
+    void BuildManagersAndWindow() {
+        using namespace engine;
         Node* managers = Node::Create("Managers");
         clock = managers->AddComponent<TimeManager>();
-        managers->AddComponent<GameManager>();
+        game = managers->AddComponent<GameManager>();
         loader = Node::Create("ChatData")->AddComponent<ChatDataManager>();
 
         Node* canvas = Node::Create("Canvas");
@@ -115,23 +137,6 @@ protected:
         animator = indicator->AddComponent<Animator>();
         timeText = canvas->CreateChild("Time")->AddComponent<Text>();
         eventText = canvas->CreateChild("Event")->AddComponent<Text>();
-
-        chat = Node::Create("GroupChat")->AddComponent<GroupChatSystem_TableBased>();
-        chat->chatWindow = window;
-        chat->chatContentParent = content;
-        chat->chatScrollRect = scroll;
-        chat->newMessageIndicator = indicator;
-        chat->newMessageAnimator = animator;
-        for (Button* b : buttons) chat->messageOptionButtons.emplace_back(b);
-        chat->timeInfoText = timeText;
-        chat->eventInfoText = eventText;
-        chat->textMessageTemplate = Template::Find(ChatMessageTemplates::kTextMessage);
-        chat->imageMessageTemplate = Template::Find(ChatMessageTemplates::kImageMessage);
-        chat->playerMessageTemplate = Template::Find(ChatMessageTemplates::kPlayerMessage);
-        configure(*chat);
-    }
-    void BuildScene() {
-        BuildScene([](GroupChatSystem_TableBased&) {});
     }
 
     // "sender|content" of each entry ("[图]" for a picture), hidden ones too when asked.
@@ -157,6 +162,7 @@ protected:
     void Click(int i) { buttons[static_cast<std::size_t>(i)]->onClick.Invoke(); }
 
     TimeManager* clock = nullptr;
+    GameManager* game = nullptr;
     ChatDataManager* loader = nullptr;
     GroupChatSystem_TableBased* chat = nullptr;
     engine::Node* window = nullptr;
