@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "chat/ChatTableParser.h"
+#include "chat/CsvReader.h"
 
 using engine::Color;
 
@@ -108,4 +111,31 @@ TEST(ChatTableParserTest, HtmlColours) {
     EXPECT_EQ(ChatTableParser::ParseHtmlColor("Grey"), Color::Gray());
     for (const char* bad : {"", "#", "#12", "#12345", "#1234567", "#GGGGGG", "#123456789", "rojo"})
         EXPECT_FALSE(ChatTableParser::ParseHtmlColor(bad)) << bad;
+}
+
+// Arbitrary text never breaks the splitter's field count or the parsers.
+TEST(ChatTableParserTest, ArbitraryTextIsHandled) {
+    const std::string alphabet[] = {"\"", ",", "-", "\n", "\r", "#", " ", "0", "1", "7", "a", "true",
+                                    "Image", "\xE3\x80\x80", "\xC2", "\xE2\x80", "\xFF", std::string(1, '\0')};
+    std::uint32_t state = 12345;
+    const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = "h\n";
+        const int pieces = static_cast<int>(next() % 120);
+        for (int i = 0; i < pieces; ++i) text += alphabet[next() % std::size(alphabet)];
+        for (const std::string& line : {text, text.substr(2)}) {
+            std::size_t unquotedCommas = 0;
+            bool quoted = false;
+            for (char c : line) {
+                if (c == '"') quoted = !quoted;
+                if (c == ',' && !quoted) ++unquotedCommas;
+            }
+            EXPECT_EQ(CsvReader::SplitCSVLine(line).size(), unquotedCommas + 1);
+        }
+        (void)ChatTableParser::ParseCharacters(text, "T");
+        (void)ChatTableParser::ParseChatEvents(text, "T");
+        (void)ChatTableParser::ParseMessageGroups(text, "T");
+        (void)ChatTableParser::ParseMessages(text, "T");
+        (void)CsvReader::ParseIDList(text);
+    }
 }
