@@ -113,9 +113,11 @@ Sequence GroupChatSystem_TableBased::TimeCheckLoop() {
 
 void GroupChatSystem_TableBased::CheckForTimeTriggers() {
     const TimeManager* clock = TimeManager::Instance();
-    if (!clock || !chatEvents) return;
+    // Held here: a listener of the event start may reload the tables and replace the list.
+    const std::shared_ptr<ChatEventList> events = chatEvents;
+    if (!clock || !events) return;
     const float now = clock->currentMinutes;
-    for (const auto& e : *chatEvents) {
+    for (const auto& e : *events) {
         if (!e->isTriggered && static_cast<float>(e->triggerTime) <= now) {
             TriggerChatEvent(e);
             return;
@@ -144,13 +146,14 @@ void GroupChatSystem_TableBased::TriggerChatEventByName(std::string_view eventNa
 }
 
 void GroupChatSystem_TableBased::RunTestTrigger() {
-    if (!chatEvents || chatEvents->empty()) {
+    const std::shared_ptr<ChatEventList> events = chatEvents;
+    if (!events || events->empty()) {
         DebugLog("没有聊天事件可触发");
         return;
     }
     DebugLog("=== 测试模式：触发第一个聊天事件 ===");
     std::shared_ptr<TableChatEvent> target;
-    for (const auto& e : *chatEvents) {
+    for (const auto& e : *events) {
         if (!e->isTriggered) {
             target = e;
             break;
@@ -159,7 +162,7 @@ void GroupChatSystem_TableBased::RunTestTrigger() {
     if (target) {
         DebugLog("触发事件: {0}", target->eventName);
     } else {
-        target = chatEvents->front();
+        target = events->front();
         target->isTriggered = false;
         DebugLog("强制触发事件: {0}", target->eventName);
     }
