@@ -134,6 +134,8 @@ void SdlRenderer::DrawImage(const Image& image, const UiNodeVisit& v) {
         SDL_RenderCopyF(r, tex, src.w > 0 && src.h > 0 ? &src : nullptr, &dst);
     } else {
         SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        // Opaque fills need no blending, which keeps large panels cheap in software.
+        SDL_SetRenderDrawBlendMode(r, Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderFillRectF(r, &dst);
     }
     ++stats_.images;
