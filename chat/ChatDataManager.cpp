@@ -17,9 +17,9 @@ namespace {
 // The parsed rows of one table, or nothing (after its error line) when the
 // table is missing or unreadable; the caller then keeps its old list.
 template <class T>
-std::optional<std::vector<std::shared_ptr<T>>> ReadTable(
-    const std::string& text, const std::string& path, const char* missingError,
-    ChatTableParser::Table<T> (*parse)(std::string_view, std::string_view)) {
+std::optional<ChatTableParser::Rows<T>> ReadTable(const std::string& text, const std::string& path,
+                                                  const char* missingError,
+                                                  ChatTableParser::Table<T> (*parse)(std::string_view, std::string_view)) {
     if (text.empty()) {
         Log::Error(missingError + path);
         return std::nullopt;
@@ -30,15 +30,6 @@ std::optional<std::vector<std::shared_ptr<T>>> ReadTable(
         return std::nullopt;
     }
     return std::move(parsed).value();
-}
-
-// Table order: a later row with the same ID replaces an earlier one.
-template <class T>
-void FillDict(std::unordered_map<int, std::shared_ptr<T>>& dict, const std::vector<std::shared_ptr<T>>& list,
-              int T::*id) {
-    dict.clear();
-    dict.reserve(list.size());
-    for (const auto& r : list) dict[(*r).*id] = r;
 }
 
 }  // namespace
@@ -70,8 +61,8 @@ Sequence ChatDataManager::LoadCharacters() {
     auto rows = ReadTable(LoadCSVData(charactersCSV), charactersCSV, "无法加载角色数据: ",
                           &ChatTableParser::ParseCharacters);
     if (!rows) co_return;
-    characters = std::move(*rows);
-    FillDict(characterDict, characters, &CharacterData::characterID);
+    characters = std::move(rows->list);
+    characterDict = std::move(rows->byID);
     co_await PreloadCharacterAvatars();
 }
 
@@ -79,24 +70,24 @@ void ChatDataManager::LoadChatEvents() {
     auto rows = ReadTable(LoadCSVData(chatEventsCSV), chatEventsCSV, "无法加载聊天事件数据: ",
                           &ChatTableParser::ParseChatEvents);
     if (!rows) return;
-    chatEvents = std::make_shared<ChatEventList>(std::move(*rows));
-    FillDict(eventDict, *chatEvents, &TableChatEvent::eventID);
+    chatEvents = std::make_shared<ChatEventList>(std::move(rows->list));
+    eventDict = std::move(rows->byID);
 }
 
 void ChatDataManager::LoadMessageGroups() {
     auto rows = ReadTable(LoadCSVData(messageGroupsCSV), messageGroupsCSV, "无法加载消息组数据: ",
                           &ChatTableParser::ParseMessageGroups);
     if (!rows) return;
-    messageGroups = std::move(*rows);
-    FillDict(groupDict, messageGroups, &TableMessageGroup::groupID);
+    messageGroups = std::move(rows->list);
+    groupDict = std::move(rows->byID);
 }
 
 Sequence ChatDataManager::LoadMessages() {
     auto rows =
         ReadTable(LoadCSVData(messagesCSV), messagesCSV, "无法加载消息数据: ", &ChatTableParser::ParseMessages);
     if (!rows) co_return;
-    allMessages = std::move(*rows);
-    FillDict(messageDict, allMessages, &TableChatMessage::messageID);
+    allMessages = std::move(rows->list);
+    messageDict = std::move(rows->byID);
     co_await PreloadMessageImages();
 }
 

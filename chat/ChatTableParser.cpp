@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -53,19 +54,24 @@ private:
 };
 
 // Walks the rows of `text` with at least `minColumns` fields; `parse` fills one record or fails.
+// Records are indexed as they are made, while they are still in the cache.
 template <class T, class ParseRow>
 ChatTableParser::Table<T> ParseTable(std::string_view text, std::string_view tableName, std::size_t minColumns,
-                                     ParseRow parse) {
-    std::vector<std::shared_ptr<T>> records;
+                                     int T::*id, ParseRow parse) {
+    ChatTableParser::Rows<T> table;
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    table.list.reserve(lines);
+    table.byID.reserve(lines);
     CsvReader rows(text);
     RowReader reader(tableName, rows);
     while (rows.Next()) {
         if (rows.Fields().size() < minColumns) continue;
         auto record = std::make_shared<T>();
         if (!parse(rows.Fields(), reader, *record)) return ChatTableParser::Table<T>::Fail(reader.error());
-        records.push_back(std::move(record));
+        table.byID[(*record).*id] = record;
+        table.list.push_back(std::move(record));
     }
-    return ChatTableParser::Table<T>::Ok(std::move(records));
+    return ChatTableParser::Table<T>::Ok(std::move(table));
 }
 
 int HexDigit(char c) {
@@ -136,7 +142,7 @@ MessageGroupType ChatTableParser::ParseGroupType(std::string_view s) {
 
 ChatTableParser::Table<CharacterData> ChatTableParser::ParseCharacters(std::string_view text,
                                                                       std::string_view tableName) {
-    return ParseTable<CharacterData>(text, tableName, 5, [](const auto& f, RowReader& r, CharacterData& c) {
+    return ParseTable<CharacterData>(text, tableName, 5, &CharacterData::characterID, [](const auto& f, RowReader& r, CharacterData& c) {
         if (!r.Int(0, "characterID", c.characterID)) return false;
         c.characterName = f[1];
         c.avatarPath = f[2];
@@ -147,7 +153,7 @@ ChatTableParser::Table<CharacterData> ChatTableParser::ParseCharacters(std::stri
 
 ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::string_view text,
                                                                        std::string_view tableName) {
-    return ParseTable<TableChatEvent>(text, tableName, 5, [](const auto& f, RowReader& r, TableChatEvent& e) {
+    return ParseTable<TableChatEvent>(text, tableName, 5, &TableChatEvent::eventID, [](const auto& f, RowReader& r, TableChatEvent& e) {
         if (!r.Int(0, "eventID", e.eventID)) return false;
         e.eventName = f[1];
         if (!r.Int(2, "triggerTime", e.triggerTime) || !r.Bool(3, "autoStart", e.autoStart)) return false;
@@ -158,7 +164,8 @@ ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::str
 
 ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(std::string_view text,
                                                                              std::string_view tableName) {
-    return ParseTable<TableMessageGroup>(text, tableName, 3, [](const auto& f, RowReader& r, TableMessageGroup& g) {
+    return ParseTable<TableMessageGroup>(text, tableName, 3, &TableMessageGroup::groupID,
+                                         [](const auto& f, RowReader& r, TableMessageGroup& g) {
         if (!r.Int(0, "groupID", g.groupID)) return false;
         g.groupType = ParseGroupType(f[1]);
         g.messageIDs = CsvReader::ParseIDList(f[2]);
@@ -168,7 +175,7 @@ ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(st
 
 ChatTableParser::Table<TableChatMessage> ChatTableParser::ParseMessages(std::string_view text,
                                                                        std::string_view tableName) {
-    return ParseTable<TableChatMessage>(text, tableName, 8, [](const auto& f, RowReader& r, TableChatMessage& m) {
+    return ParseTable<TableChatMessage>(text, tableName, 8, &TableChatMessage::messageID, [](const auto& f, RowReader& r, TableChatMessage& m) {
         if (!r.Int(0, "messageID", m.messageID) || !r.Int(1, "senderID", m.senderID)) return false;
         m.content = f[2];
         m.delay = CsvReader::ParseFloat(f[3]).value_or(0.0f);

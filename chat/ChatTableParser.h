@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "chat/CharacterData.h"
@@ -16,8 +17,14 @@
 
 class ChatTableParser {
 public:
+    // The rows in table order, and by ID (a later row with the same ID replaces an earlier one).
     template <class T>
-    using Table = engine::Result<std::vector<std::shared_ptr<T>>>;
+    struct Rows {
+        std::vector<std::shared_ptr<T>> list;
+        std::unordered_map<int, std::shared_ptr<T>> byID;
+    };
+    template <class T>
+    using Table = engine::Result<Rows<T>>;
 
     // `tableName` only names the table in the error text.
     static Table<CharacterData> ParseCharacters(std::string_view text, std::string_view tableName);

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -52,6 +51,11 @@ void TrimInPlace(std::string& s) {
 }  // namespace
 
 std::string_view CsvReader::Trim(std::string_view s) {
+    if (s.empty()) return s;
+    // Most fields start and end with a visible ASCII character: nothing to trim.
+    const auto first = static_cast<unsigned char>(s.front());
+    const auto last = static_cast<unsigned char>(s.back());
+    if (first > ' ' && first < 0x80 && last > ' ' && last < 0x80) return s;
     std::size_t begin = 0;
     std::size_t end = s.size();
     while (begin < end) {
@@ -100,13 +104,13 @@ void CsvReader::SplitCSVLine(std::string_view line, std::vector<std::string>& ou
     std::size_t i = 0;
     while (true) {
         std::string& field = nextSlot();
-        const auto* comma = static_cast<const char*>(std::memchr(p + i, ',', size - i));
-        const std::size_t end = comma ? static_cast<std::size_t>(comma - p) : size;
-        if (!std::memchr(p + i, '"', end - i)) {
+        std::size_t end = i;
+        while (end < size && p[end] != ',' && p[end] != '"') ++end;
+        if (end == size || p[end] == ',') {
             // Most fields hold no quote: one stretch, trimmed before it is copied.
             const std::string_view t = Trim(std::string_view(p + i, end - i));
             field.assign(t.data(), t.size());
-            if (!comma) break;
+            if (end == size) break;
             i = end + 1;
             continue;
         }

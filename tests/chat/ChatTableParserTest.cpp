@@ -20,7 +20,7 @@ TEST(ChatTableParserTest, CharactersWithColoursAndShortRows) {
         " # 注释, 不是注释行但列数不够\n",
         "Characters");
     ASSERT_TRUE(t.ok()) << t.error();
-    const auto& c = t.value();
+    const auto& c = t.value().list;
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0]->characterName, "小明");
     EXPECT_EQ(c[0]->avatarPath, "Images/Chat/a");
@@ -61,11 +61,11 @@ TEST(ChatTableParserTest, EventsAndGroups) {
         "2,空事件,10,False,\n",
         "E");
     ASSERT_TRUE(e.ok()) << e.error();
-    ASSERT_EQ(e.value().size(), 2u);
-    EXPECT_EQ(e.value()[0]->groupIDs, (std::vector<int>{1, 3, 4}));
-    EXPECT_TRUE(e.value()[0]->autoStart);
-    EXPECT_EQ(e.value()[1]->triggerTime, 10);
-    EXPECT_TRUE(e.value()[1]->groupIDs.empty());
+    ASSERT_EQ(e.value().list.size(), 2u);
+    EXPECT_EQ(e.value().list[0]->groupIDs, (std::vector<int>{1, 3, 4}));
+    EXPECT_TRUE(e.value().list[0]->autoStart);
+    EXPECT_EQ(e.value().list[1]->triggerTime, 10);
+    EXPECT_TRUE(e.value().list[1]->groupIDs.empty());
 
     const auto g = ChatTableParser::ParseMessageGroups(
         "id,type,messages\n"
@@ -76,12 +76,12 @@ TEST(ChatTableParserTest, EventsAndGroups) {
         "5,NonPlayerGroup\n",  // two columns: skipped
         "G");
     ASSERT_TRUE(g.ok()) << g.error();
-    ASSERT_EQ(g.value().size(), 4u);
-    EXPECT_EQ(g.value()[0]->groupType, MessageGroupType::PlayerChoiceGroup);
-    EXPECT_EQ(g.value()[1]->groupType, MessageGroupType::NonPlayerGroup);
-    EXPECT_EQ(g.value()[2]->groupType, MessageGroupType::PlayerChoiceGroup);
-    EXPECT_EQ(g.value()[2]->messageIDs, (std::vector<int>{7, 8}));
-    EXPECT_EQ(g.value()[3]->groupType, MessageGroupType::NonPlayerGroup);
+    ASSERT_EQ(g.value().list.size(), 4u);
+    EXPECT_EQ(g.value().list[0]->groupType, MessageGroupType::PlayerChoiceGroup);
+    EXPECT_EQ(g.value().list[1]->groupType, MessageGroupType::NonPlayerGroup);
+    EXPECT_EQ(g.value().list[2]->groupType, MessageGroupType::PlayerChoiceGroup);
+    EXPECT_EQ(g.value().list[2]->messageIDs, (std::vector<int>{7, 8}));
+    EXPECT_EQ(g.value().list[3]->groupType, MessageGroupType::NonPlayerGroup);
 }
 
 TEST(ChatTableParserTest, Messages) {
@@ -93,7 +93,7 @@ TEST(ChatTableParserTest, Messages) {
         "4,1,七列,0,Text,,false\n",  // seven columns: skipped
         "M");
     ASSERT_TRUE(m.ok()) << m.error();
-    const auto& v = m.value();
+    const auto& v = m.value().list;
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[0]->content, "你好, 世界");
     EXPECT_FLOAT_EQ(v[0]->delay, 1.5f);
