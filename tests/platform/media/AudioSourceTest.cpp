@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -95,6 +96,42 @@ TEST_F(AudioSourceTest, VolumeMuteSeekAndOneShots) {
     src->PlayOneShot(AudioClips::Load("tone"));
     src->PlayOneShot(AudioClips::Load("tone"));
     EXPECT_EQ(src->oneShotCount(), 2);
+}
+
+}  // namespace
+
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/Image.h"
+
+namespace {
+
+TEST_F(AudioSourceTest, VideoPlaysItsFramesOnTheImageAndStopsAtTheEnd) {
+    // Three 1x1 frames: only the header matters to the sprite loader.
+    std::filesystem::create_directories(folder / "Ads/Legend");
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+    for (const char* n : {"frame_000.png", "frame_001.png", "frame_002.png"})
+        std::ofstream(folder / (std::string("Ads/Legend/") + n), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png), sizeof png);
+    Node* n = Node::Create("ad");
+    auto* img = n->AddComponent<Image>();
+    auto* v = n->AddComponent<VideoPlayer>();
+    ASSERT_TRUE(v->LoadFrames("Ads/Legend"));
+    EXPECT_FALSE(v->LoadFrames("Ads/None"));
+    ASSERT_TRUE(v->LoadFrames("Ads/Legend"));
+    v->frameRate = 10;  // 0.3 s in all
+    int ends = 0;
+    v->loopPointReached.Add([&] { ++ends; });
+    v->Play();
+    world.Step(0.1f);
+    EXPECT_EQ(v->currentFrame(), 1);
+    EXPECT_EQ(img->sprite, v->frames[1]);
+    world.Step(0.1f);
+    world.Step(0.1f);
+    EXPECT_FALSE(v->isPlaying());
+    EXPECT_EQ(ends, 1);
+    v->Stop();
+    EXPECT_EQ(img->sprite, v->frames[0]);
 }
 
 }  // namespace
