@@ -1,14 +1,24 @@
-// nightjam: starts the game.
+// nightjam: opens the game window on the act-1 desktop.
 #include <cstdio>
 
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/sdl/SdlApp.h"
+#include "scenes/DesktopScene.h"
+#include "scenes/Scenes.h"
 
 int main() {
+    engine::SdlApp app;
+    engine::AppOptions options;
+    options.window.title = "nightjam";
+    if (engine::Status s = app.Init(options); !s) {
+        std::fprintf(stderr, "nightjam: %s\n", s.error().c_str());
+        return 1;
+    }
     engine::World world;
-    for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
-    std::printf("nightjam: the engine started headless and ran %d frames; the game window is not built yet.\n",
-                engine::Time::frameCount());
-    return 0;
+    scenes::RegisterAll();
+    if (!world.LoadSceneNow(scenes::kDesktop)) {
+        std::fprintf(stderr, "nightjam: the desktop scene is missing from the build\n");
+        return 1;
+    }
+    return app.Run(world);
 }

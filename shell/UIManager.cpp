@@ -1,6 +1,7 @@
 #include "shell/UIManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 #include "shell/SceneObjects.h"
 
 using engine::Log;
@@ -94,7 +95,12 @@ void UIManager::ToggleWindow(const std::string& windowName) {
 
 void UIManager::ShowDialog(const std::string& message) {
     Log::Info("[对话框] " + message);
-    if (dialogPanel) dialogPanel->SetActive(true);
+    engine::Node* panel = dialogPanel.get();
+    if (!panel) return;
+    // A panel with a "Message" label shows the message; an empty dialog would tell the player nothing.
+    if (engine::Node* label = panel->FindChild("Message"))
+        if (auto* text = label->GetComponent<engine::Text>()) text->SetText(message);
+    panel->SetActive(true);
 }
 
 bool UIManager::IsWindowRegistered(const std::string& windowName) const {

@@ -35,7 +35,7 @@ public:
     bool SetParent(Node* newParent, int index = -1);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(childCount()); }
+    void SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     // "a/b/c": descendants by name, first match at each level; null when absent.
     Node* FindChild(std::string_view path) const;

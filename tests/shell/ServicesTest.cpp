@@ -145,3 +145,25 @@ TEST_F(ServicesTest, SoundEffectIsChosenByNameFragment) {
 }
 
 }  // namespace
+
+#include "platform/ui/Text.h"
+
+namespace {
+
+TEST(DialogTest, ShowDialogPutsTheMessageIntoTheMessageLabel) {
+    engine::World world;
+    Node* panel = Node::Create("Dialog");
+    auto* label = Node::Create("Message", panel)->AddComponent<engine::Text>();
+    panel->SetActive(false);
+    UIManager* ui = nullptr;
+    {
+        engine::BuildBatch batch;
+        ui = Node::Create("UI")->AddComponent<UIManager>();
+        ui->dialogPanel = panel;
+    }
+    ui->ShowDialog("电脑突然蓝屏...");
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(label->text(), "电脑突然蓝屏...");
+}
+
+}  // namespace

@@ -35,8 +35,9 @@ public:
         if (target) target->SetAsLastSibling();
     }
     void OnDrag(const PointerEventData& e) override {
-        if (!target) return;
-        target->rect.anchoredPosition += e.delta / UiLayout::ScaleFactor(target.get());
+        Node* t = target.get();
+        if (!t) return;
+        t->rect.anchoredPosition += e.delta / UiLayout::ScaleFactor(t);
     }
 };
 

@@ -1,0 +1,221 @@
+#include "scenes/DesktopScene.h"
+
+#include "chat/ChatDataManager.h"
+#include "chat/ChatMessageTemplates.h"
+#include "chat/GroupChatSystem_TableBased.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+#include "shell/AudioManager.h"
+#include "shell/GameManager.h"
+#include "shell/ObjectPoolManager.h"
+#include "shell/SceneLoader.h"
+#include "shell/SimpleQuit.h"
+#include "shell/TimeManager.h"
+#include "shell/UIManager.h"
+#include "story/AchievementSystem.h"
+#include "story/EventManager.h"
+#include "worklog/LogDataManager.h"
+#include "worklog/LogSystem_TableBased.h"
+
+using namespace engine;
+using namespace ui_kit;
+
+namespace scenes {
+namespace {
+
+constexpr const char* kAchievementItem = "Prefabs/UI/AchievementItem";
+
+Node* BuildAchievementItem(Node* parent) {
+    Node* item = Panel("AchievementItem", parent, RectTransform::TopLeft(0, 0, 560, 96), Color{0.5f, 0.5f, 0.5f, 0.3f});
+    item->AddComponent<LayoutElement>()->preferredHeight = 96;
+    Panel("LockedIcon", item, RectTransform::TopLeft(16, 24, 48, 48), Color::FromBytes(120, 124, 136));
+    Panel("UnlockedIcon", item, RectTransform::TopLeft(16, 24, 48, 48), Color::FromBytes(255, 196, 64));
+    Label("NameText", item, RectTransform::TopLeft(84, 12, 460, 36), "", 28);
+    Label("DescText", item, RectTransform::TopLeft(84, 52, 460, 36), "", 20, colors::kMutedInk);
+    return item;
+}
+
+struct Desk {
+    Node* canvas = nullptr;
+    Node* managers = nullptr;
+};
+
+void BuildChat(Desk& d) {
+    Node* body = nullptr;
+    Node* window = Window("ChatWindow", d.canvas, RectTransform::TopLeft(48, 40, 780, 960), "摸鱼群聊", &body);
+    Node* dot = Panel("NewMessage", window->FindChild("TitleBar"), RectTransform::TopLeft(730, 16, 20, 20),
+                      Color::FromBytes(236, 72, 72));
+    auto* blink = dot->AddComponent<Animator>();
+
+    Node* content = nullptr;
+    ScrollView* list = ScrollList("Messages", body, RectTransform::TopLeft(12, 48, 756, 696), Color::FromBytes(246, 247, 250), 10, &content);
+    Text* timeInfo = Label("TimeInfo", body, RectTransform::TopLeft(16, 8, 360, 32), "", 22, colors::kMutedInk);
+    Text* eventInfo = Label("EventInfo", body, RectTransform::TopLeft(380, 8, 380, 32), "", 22, colors::kMutedInk,
+                            Alignment::UpperRight);
+
+    Node* chatNode = Node::Create("GroupChat", d.managers);
+    auto* chat = chatNode->AddComponent<GroupChatSystem_TableBased>();
+    chat->chatWindow = window;
+    chat->chatContentParent = content;
+    chat->chatScrollRect = list;
+    chat->newMessageIndicator = dot;
+    chat->newMessageAnimator = blink;
+    chat->timeInfoText = timeInfo;
+    chat->eventInfoText = eventInfo;
+    chat->textMessageTemplate = Template::Find(ChatMessageTemplates::kTextMessage);
+    chat->imageMessageTemplate = Template::Find(ChatMessageTemplates::kImageMessage);
+    chat->playerMessageTemplate = Template::Find(ChatMessageTemplates::kPlayerMessage);
+    for (int i = 0; i < 3; ++i) {
+        const float y = 756.0f + static_cast<float>(i) * 50.0f;
+        Button* b = TextButton("Reply" + std::to_string(i + 1), body, RectTransform::TopLeft(16, y, 748, 44), "", 22);
+        chat->messageOptionButtons.emplace_back(b);
+    }
+}
+
+void BuildWorkLog(Desk& d) {
+    Node* body = nullptr;
+    Node* window = Window("WorkLogWindow", d.canvas, RectTransform::TopLeft(872, 40, 1000, 700), "工作日志", &body);
+    Node* content = nullptr;
+    ScrollView* scroll = ScrollList("Log", body, RectTransform::TopLeft(16, 56, 968, 300), Color::FromBytes(250, 250, 246),
+                                    0, &content);
+    Text* logText = Label("LogText", content, RectTransform::TopLeft(0, 0, 940, 40), "", 22);
+    Text* question = Label("Question", body, RectTransform::TopLeft(16, 370, 968, 80), "", 26);
+    Text* progress = Label("Progress", body, RectTransform::TopLeft(16, 12, 480, 36), "", 22, colors::kMutedInk);
+    Text* timeInfo = Label("TimeInfo", body, RectTransform::TopLeft(504, 12, 480, 36), "", 22, colors::kMutedInk,
+                           Alignment::UpperRight);
+
+    Node* logNode = Node::Create("WorkLog", d.managers);
+    auto* log = logNode->AddComponent<LogSystem_TableBased>();
+    log->logWindow = window;
+    log->questionText = question;
+    log->contentScrollView = scroll;
+    log->contentText = logText;
+    log->progressText = progress;
+    log->timeInfoText = timeInfo;
+    for (int i = 0; i < 4; ++i) {
+        const float x = 16.0f + static_cast<float>(i % 2) * 488.0f;
+        const float y = 460.0f + static_cast<float>(i / 2) * 80.0f;
+        Button* b = TextButton("Option" + std::string(1, static_cast<char>('A' + i)), body,
+                               RectTransform::TopLeft(x, y, 480, 68), "", 24);
+        log->optionButtons.emplace_back(b);
+    }
+}
+
+Node* BuildDialog(Desk& d) {
+    Node* dialog = Panel("DialogPanel", d.canvas, RectTransform::Centered(820, 320), Color::FromBytes(250, 250, 252));
+    Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 820, 52), colors::kTitleBar);
+    Label("Title", dialog, RectTransform::TopLeft(18, 8, 700, 40), "提示", 28, Color::White());
+    Label("Message", dialog, RectTransform::TopLeft(40, 80, 740, 140), "", 30, colors::kInk, Alignment::MiddleCenter);
+    Button* ok = TextButton("OK", dialog, RectTransform::TopLeft(310, 240, 200, 56), "确定", 26);
+    ok->onClick.Add([dialog] { dialog->SetActive(false); });
+    dialog->SetActive(false);
+    return dialog;
+}
+
+Node* BuildMainGod(Desk& d) {
+    Node* popup = Panel("MainGodPopup", d.canvas, RectTransform::Centered(760, 380, 0, -40), Color::FromBytes(32, 24, 48));
+    Label("Title", popup, RectTransform::TopLeft(24, 20, 712, 48), "主神", 36, Color::FromBytes(255, 214, 102));
+    Label("Message", popup, RectTransform::TopLeft(24, 84, 712, 160),
+          "恭喜你被主神选中！只要点击“是”，就能获得无穷的力量。", 28, Color::White());
+    Button* yes = TextButton("Yes", popup, RectTransform::TopLeft(120, 280, 220, 64), "是", 28,
+                             Color::FromBytes(255, 214, 102));
+    Button* no = TextButton("No", popup, RectTransform::TopLeft(420, 280, 220, 64), "否", 28);
+    yes->onClick.Add([popup] {
+        if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement("main_god");
+        popup->SetActive(false);
+    });
+    no->onClick.Add([popup] { popup->SetActive(false); });
+    popup->SetActive(false);
+    return popup;
+}
+
+void BuildAchievements(Desk& d, AchievementSystem* achievements) {
+    Node* toast = Panel("AchievementPopup", d.canvas, RectTransform::TopLeft(1440, 760, 440, 120),
+                        Color::FromBytes(30, 34, 44));
+    Label("Header", toast, RectTransform::TopLeft(20, 10, 400, 30), "成就解锁", 20, Color::FromBytes(255, 196, 64));
+    achievements->achievementPopup = toast;
+    achievements->achievementNameText =
+        Label("Name", toast, RectTransform::TopLeft(20, 40, 400, 36), "", 28, Color::White());
+    achievements->achievementDescText =
+        Label("Desc", toast, RectTransform::TopLeft(20, 78, 400, 32), "", 20, Color::FromBytes(200, 204, 214));
+    toast->SetActive(false);
+
+    Node* body = nullptr;
+    Node* panel = Window("AchievementPanel", d.canvas, RectTransform::TopLeft(660, 160, 600, 760), "成就", &body);
+    Node* content = nullptr;
+    RectTransform r = RectTransform::Stretch();
+    r.sizeDelta = {-20, -20};
+    ScrollList("List", body, r, Color::FromBytes(244, 245, 248), 8, &content);
+    Button* close = TextButton("Close", panel->FindChild("TitleBar"), RectTransform::TopLeft(540, 8, 48, 36), "×", 26);
+    close->onClick.Add([panel] { panel->SetActive(false); });
+    achievements->achievementPanel = panel;
+    achievements->achievementListParent = content;
+    achievements->achievementItemTemplate = Template::Find(kAchievementItem);
+    panel->SetActive(false);
+}
+
+void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements) {
+    RectTransform bar = RectTransform::Stretch();
+    bar.anchorMin = {0, 1};
+    bar.pivot = {0.5f, 1};
+    bar.sizeDelta = {0, 56};
+    Node* taskbar = Panel("Taskbar", d.canvas, bar, Color::FromBytes(22, 24, 30));
+    Label("Start", taskbar, RectTransform::TopLeft(20, 10, 200, 36), "夜间摸鱼", 26, Color::White());
+    Button* ach = TextButton("Achievements", taskbar, RectTransform::TopLeft(240, 8, 120, 40), "成就", 24,
+                             Color::FromBytes(60, 66, 80));
+    ach->node()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    ach->onClick.Add([achievements] { achievements->OpenAchievementPanel(); });
+    Button* quit = TextButton("Quit", taskbar, RectTransform::TopLeft(380, 8, 120, 40), "退出", 24,
+                              Color::FromBytes(60, 66, 80));
+    quit->node()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    d.managers->AddComponent<SimpleQuit>()->quitButton = quit;
+    RectTransform clockRect = RectTransform::TopLeft(0, 8, 300, 40);
+    clockRect.anchorMin = clockRect.anchorMax = {1, 0};
+    clockRect.pivot = {1, 0};
+    clockRect.anchoredPosition = {-24, 8};
+    clock->currentTime1 = Label("Clock", taskbar, clockRect, "", 26, Color::White(), Alignment::MiddleRight);
+}
+
+}  // namespace
+
+void BuildDesktop() {
+    if (!Template::Exists(kAchievementItem)) Template::Register(kAchievementItem, BuildAchievementItem);
+    ChatMessageTemplates::Register();
+
+    Desk d;
+    // The managers that live on into act 2 sit on one object, as the game manager expects.
+    d.managers = Node::Create("GameManager");
+    auto* clock = d.managers->AddComponent<TimeManager>();
+    d.managers->AddComponent<EventManager>();
+    auto* achievements = d.managers->AddComponent<AchievementSystem>();
+    d.managers->AddComponent<GameManager>();
+    Node* services = Node::Create("Services");
+    auto* ui = services->AddComponent<UIManager>();
+    services->AddComponent<AudioManager>();
+    services->AddComponent<SceneLoader>();
+    services->AddComponent<ObjectPoolManager>();
+    Node* data = Node::Create("Data");
+    data->AddComponent<ChatDataManager>();
+    data->AddComponent<LogDataManager>();
+
+    d.canvas = Node::Create("Canvas");
+    d.canvas->AddComponent<Canvas>();
+    Panel("Wallpaper", d.canvas, RectTransform::Stretch(), Color::FromBytes(28, 64, 84));
+    Label("Watermark", d.canvas, RectTransform::TopLeft(1400, 960, 480, 40), "周五晚上 · 公司加班中", 22,
+          Color{1, 1, 1, 0.35f}, Alignment::MiddleRight);
+    BuildWorkLog(d);
+    BuildChat(d);
+    BuildAchievements(d, achievements);
+    ui->dialogPanel = BuildDialog(d);
+    ui->mainGodPopup = BuildMainGod(d);
+    BuildTaskbar(d, clock, achievements);
+}
+
+}  // namespace scenes

@@ -1,0 +1,45 @@
+#pragma once
+// Small builders the scene builders share: panels, labels, buttons, windows.
+// Layout numbers are in 1920x1080 canvas units.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Alignment.h"
+
+namespace engine {
+class Button;
+class ScrollView;
+class Text;
+}  // namespace engine
+
+namespace ui_kit {
+
+namespace colors {
+constexpr engine::Color kWindow = engine::Color::FromBytes(236, 238, 244);
+constexpr engine::Color kTitleBar = engine::Color::FromBytes(46, 84, 150);
+constexpr engine::Color kInk = engine::Color::FromBytes(34, 36, 44);
+constexpr engine::Color kMutedInk = engine::Color::FromBytes(96, 102, 116);
+constexpr engine::Color kButton = engine::Color::FromBytes(191, 194, 247);
+constexpr engine::Color kAccent = engine::Color::FromBytes(70, 130, 220);
+}  // namespace colors
+
+engine::Node* Panel(const std::string& name, engine::Node* parent, const engine::RectTransform& r, engine::Color c);
+engine::Text* Label(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
+                    const std::string& text, float size, engine::Color c = colors::kInk,
+                    engine::Alignment a = engine::Alignment::UpperLeft);
+// A coloured button with a centred label as its first text.
+engine::Button* TextButton(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
+                           const std::string& text, float size, engine::Color c = colors::kButton);
+
+// A desktop window: a panel with a title bar that drags it, and a body node
+// below the bar for the content. Returns the window; *body receives the body.
+engine::Node* Window(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
+                     const std::string& title, engine::Node** body);
+
+// A vertical scroll view filling `r`; its content grows downwards with a
+// vertical layout of its children. *content receives the content node.
+engine::ScrollView* ScrollList(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
+                               engine::Color background, float spacing, engine::Node** content);
+
+}  // namespace ui_kit

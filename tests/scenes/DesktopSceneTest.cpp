@@ -1,0 +1,52 @@
+// The act-1 desktop played headless as a player would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/testing/TestHost.h"
+#include "scenes/DesktopScene.h"
+#include "scenes/Scenes.h"
+#include "shell/TimeManager.h"
+#include "story/AchievementSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class DesktopSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scenes::RegisterAll();
+        ASSERT_TRUE(host.LoadScene(scenes::kDesktop));
+        host.StepSeconds(3);  // tables load, the chat and the work log start
+    }
+    TestHost host;
+};
+
+TEST_F(DesktopSceneTest, StartsOnTheFirstEveningWithChatAndWorkLogRunning) {
+    EXPECT_EQ(host.Label("Canvas/Taskbar/Clock"), "1Day  22:00");
+    EXPECT_TRUE(host.IsShown("Canvas/ChatWindow"));
+    EXPECT_TRUE(host.IsShown("Canvas/WorkLogWindow"));
+    EXPECT_FALSE(host.IsShown("Canvas/DialogPanel"));
+    EXPECT_FALSE(host.Label("Canvas/WorkLogWindow/Body/Question").empty()) << "the first question is asked";
+    EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
+}
+
+TEST_F(DesktopSceneTest, AnsweringSpendsGameTimeOnTheClock) {
+    const float before = TimeManager::Instance()->currentMinutes;
+    ASSERT_TRUE(host.Click("Canvas/WorkLogWindow/Body/OptionA"));
+    host.StepSeconds(2);
+    EXPECT_GT(TimeManager::Instance()->currentMinutes, before);
+    EXPECT_NE(host.Label("Canvas/Taskbar/Clock"), "1Day  22:00");
+}
+
+TEST_F(DesktopSceneTest, AchievementsPanelOpensFromTheTaskbarWithAllSeven) {
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
+    host.Step();
+    EXPECT_TRUE(host.IsShown("Canvas/AchievementPanel"));
+    EXPECT_EQ(host.Find("Canvas/AchievementPanel/Body/List/Content")->childCount(), 7);
+    ASSERT_TRUE(host.Click("Canvas/AchievementPanel/TitleBar/Close"));
+    EXPECT_FALSE(host.IsShown("Canvas/AchievementPanel"));
+}
+
+}  // namespace
