@@ -153,6 +153,12 @@ TEST_F(LifecycleTest, TreeQueriesAndTemplates) {
     EXPECT_EQ(list->FindChild("Row/Missing"), nullptr);
     r2->SetSiblingIndex(0);
     EXPECT_EQ(list->child(0), r2);
+    // The last place among the parent's children, whatever the node's own child count.
+    Node* r3 = t.Instantiate(list);
+    r2->SetAsLastSibling();
+    EXPECT_EQ(list->child(0), r1);
+    EXPECT_EQ(list->child(1), r3);
+    EXPECT_EQ(list->child(2), r2);
     EXPECT_FALSE(list->SetParent(r1));  // a node cannot move under its own descendant
     EXPECT_FALSE(Template::Find("Prefabs/Test/None"));
 }
