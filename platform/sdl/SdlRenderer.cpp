@@ -43,6 +43,19 @@ void SetClip(SDL_Renderer* r, const std::optional<Rect>& clip) {
     }
 }
 
+// Whether the first thing drawn is an opaque colour over the whole screen, so
+// clearing first would only be painted over (a full-screen clear is costly in software).
+bool CoversScreen(const std::vector<UiNodeVisit>& visits, int w, int h) {
+    for (const UiNodeVisit& v : visits) {
+        const Image* img = v.node->GetComponent<Image>();
+        if (!img || !img->IsActiveAndEnabled()) continue;
+        const Rect b = v.screen.Bounds();
+        return !img->sprite && img->type == ImageType::Simple && v.alpha >= 1 && img->DrawColor().a >= 1 && !v.clip &&
+               b.x <= 0 && b.y <= 0 && b.Right() >= static_cast<float>(w) && b.Bottom() >= static_cast<float>(h);
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlWindow& window, std::shared_ptr<const SdlTextMetrics> metrics)
@@ -73,10 +86,16 @@ TTF_Font* SdlRenderer::FontAt(int pixelSize, bool bold, bool italic) {
     return f;
 }
 
-const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& utf8, int pixelSize, bool bold,
-                                                             bool italic) {
-    std::string key = std::to_string(pixelSize) + (bold ? "b" : "") + (italic ? "i" : "") + "|" + utf8;
-    if (auto it = textCache_.find(key); it != textCache_.end()) {
+const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& utf8, float fontSize, int pixelSize,
+                                                             bool bold, bool italic) {
+    keyBuffer_.clear();
+    keyBuffer_ += std::to_string(pixelSize);
+    keyBuffer_ += bold ? 'b' : '-';
+    keyBuffer_ += italic ? 'i' : '-';
+    keyBuffer_ += std::to_string(fontSize);
+    keyBuffer_ += '|';
+    keyBuffer_ += utf8;
+    if (auto it = textCache_.find(keyBuffer_); it != textCache_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
@@ -88,12 +107,14 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& ut
     t.texture = SDL_CreateTextureFromSurface(window_.renderer(), s);
     t.width = s->w;
     t.height = s->h;
+    t.ascent = TTF_FontAscent(f);
+    t.measured = TextMetrics::Current().Measure(Utf8::Decode(utf8), FontStyle{fontSize, bold, italic});
     t.lastUsed = frame_;
     SDL_FreeSurface(s);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     ++stats_.textTexturesMade;
-    return &textCache_.emplace(std::move(key), t).first->second;
+    return &textCache_.emplace(keyBuffer_, t).first->second;
 }
 
 SDL_Texture* SdlRenderer::SpriteTexture(const std::string& file) {
@@ -145,31 +166,34 @@ void SdlRenderer::DrawText(const Text& text, const UiNodeVisit& v) {
     const float alpha = text.DrawColor().a * v.alpha;
     if (alpha <= 0) return;
     const TextMetrics& m = TextMetrics::Current();
-    const float scale = v.screen.scale.y;
-    const int px = std::max(1, static_cast<int>(std::lround(text.fontSize * scale)));
+    const float sx = v.screen.scale.x, sy = v.screen.scale.y;
+    const int px = std::max(1, static_cast<int>(std::lround(text.fontSize * sy)));
     const Rect box = v.screen.Bounds();
+    const float lineHeight = text.LineHeight() * sy;
+    const float ascent = m.Ascent(text.fontSize) * sy;
     SDL_Renderer* r = window_.renderer();
-    for (const TextLine& line : text.VisibleLines()) {
-        float x = box.x + line.x * v.screen.scale.x;
-        const float top = box.y + line.y * scale;
-        if (v.clip && (top > v.clip->Bottom() || top + text.LineHeight() * scale < v.clip->y)) continue;
+    const std::vector<TextLine>& lines =
+        text.visibleCharacterCount < 0 ? text.Lines() : (visibleLines_ = text.VisibleLines());
+    for (const TextLine& line : lines) {
+        float x = box.x + line.x * sx;
+        const float top = box.y + line.y * sy;
+        if (v.clip && (top > v.clip->Bottom() || top + lineHeight < v.clip->y)) continue;
         for (const TextRun& run : line.runs) {
-            const FontStyle style{text.fontSize, run.bold, run.italic};
-            const std::u32string u32 = Utf8::Decode(run.text);
-            const float width = m.Measure(u32, style) * v.screen.scale.x;
-            const CachedTexture* t = run.text.empty() ? nullptr : TextTexture(run.text, px, run.bold, run.italic);
-            if (t) {
-                TTF_Font* f = FontAt(px, run.bold, run.italic);
-                const float baseline = top + m.Ascent(text.fontSize) * scale;
-                const float y = baseline - static_cast<float>(f ? TTF_FontAscent(f) : 0);
-                // Stretch to the measured width so drawing matches the layout exactly.
-                const SDL_FRect dst{x, y, width > 0 ? width : static_cast<float>(t->width), static_cast<float>(t->height)};
-                const Color c = run.color;
-                SDL_SetTextureColorMod(t->texture, Byte(c.r * text.stateTint.r), Byte(c.g * text.stateTint.g),
-                                       Byte(c.b * text.stateTint.b));
-                SDL_SetTextureAlphaMod(t->texture, Byte(c.a * text.stateTint.a * v.alpha));
-                SDL_RenderCopyF(r, t->texture, nullptr, &dst);
-            }
+            const CachedTexture* t =
+                run.text.empty() ? nullptr : TextTexture(run.text, text.fontSize, px, run.bold, run.italic);
+            if (!t) continue;
+            const float width = t->measured * sx;
+            // Drawn at its own width unless the font's hinting made it noticeably wider or
+            // narrower than the layout measured: unscaled copies are much cheaper.
+            const bool fits = std::fabs(static_cast<float>(t->width) - width) <= std::max(2.0f, width * 0.03f);
+            const SDL_Rect dst{static_cast<int>(std::lround(x)),
+                               static_cast<int>(std::lround(top + ascent - static_cast<float>(t->ascent))),
+                               fits ? t->width : static_cast<int>(std::lround(width)), t->height};
+            const Color c = run.color;
+            SDL_SetTextureColorMod(t->texture, Byte(c.r * text.stateTint.r), Byte(c.g * text.stateTint.g),
+                                   Byte(c.b * text.stateTint.b));
+            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * text.stateTint.a * v.alpha));
+            SDL_RenderCopy(r, t->texture, nullptr, &dst);
             x += width;
         }
     }
@@ -198,9 +222,12 @@ void SdlRenderer::DrawFrame() {
     stats_ = {};
     SDL_Renderer* r = window_.renderer();
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
-    SDL_RenderClear(r);
-    for (const UiNodeVisit& v : UiTraversal::DrawOrder()) {
+    const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
+    if (!CoversScreen(visits, window_.width(), window_.height())) {
+        SDL_SetRenderDrawColor(r, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
+        SDL_RenderClear(r);
+    }
+    for (const UiNodeVisit& v : visits) {
         if (v.alpha <= 0) continue;
         const Rect bounds = v.screen.Bounds();
         if (v.clip && !UiVisibility::Overlaps(bounds, v.clip)) {

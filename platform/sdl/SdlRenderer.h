@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/TextLayout.h"
 
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -48,12 +50,14 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        int ascent = 0;           // of the font it was rendered with, pixels
+        float measured = 0;       // the run's width as the layout measures it, canvas units
         std::uint64_t lastUsed = 0;
     };
     void DrawImage(const Image& image, const UiNodeVisit& v);
     void DrawText(const Text& text, const UiNodeVisit& v);
     SDL_Texture* SpriteTexture(const std::string& file);
-    const CachedTexture* TextTexture(const std::string& utf8, int pixelSize, bool bold, bool italic);
+    const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic);
     TTF_Font* FontAt(int pixelSize, bool bold, bool italic);
     void DropTextures();
     void Evict();
@@ -64,6 +68,8 @@ private:
     std::uint64_t frame_ = 0;
     Stats stats_;
     std::unordered_map<std::string, CachedTexture> textCache_;
+    std::string keyBuffer_;  // reused so a cache hit allocates nothing
+    std::vector<TextLine> visibleLines_;  // a typing text's lines, cut this frame
     std::unordered_map<std::string, SDL_Texture*> spriteCache_;
     std::unordered_map<int, TTF_Font*> fonts_;
 };
