@@ -148,6 +148,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
+    typeSlots_.clear();
     if (IsDestroyed()) {
         raw->MarkDestroyed();
         return;

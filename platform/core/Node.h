@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -57,18 +58,27 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        return static_cast<T*>(Lookup<std::remove_cv_t<T>>().typed);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls fn(T*) for every live component of type T, in order, without
+    // building a list; fn must not add components to this node.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        const TypeSlot slot = Lookup<std::remove_cv_t<T>>();  // a copy: fn may look up other types
+        if (!slot.first) return;
+        if (!slot.several) {
+            fn(static_cast<T*>(slot.typed));
+            return;
+        }
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (Component* c = components_[i].get(); !c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c)) fn(t);
     }
     // Self first, then descendants depth first.
     template <class T>
@@ -98,6 +108,54 @@ public:
 private:
     friend class World;
     friend class Component;
+
+    // Component lookups run many times a frame (layout, drawing, hit tests),
+    // so the first live component of each type asked for is remembered.
+    // Adding a component clears the memory. A remembered component is
+    // trusted while it is alive and still at its index; once destroyed (or
+    // moved by the removal of an earlier one) it is looked up afresh. A
+    // remembered "none" needs no check: removing components never creates one.
+    struct TypeSlot {
+        const void* type = nullptr;
+        Component* first = nullptr;
+        void* typed = nullptr;  // first as a T*
+        std::size_t index = 0;
+        bool several = false;  // more than one live component of the type
+    };
+    template <class T>
+    static constexpr char kTypeKey = 0;
+    template <class T>
+    const TypeSlot& Lookup() const {
+        for (TypeSlot& s : typeSlots_) {
+            if (s.type != &kTypeKey<T>) continue;
+            if (s.first && !(s.index < components_.size() && components_[s.index].get() == s.first && !s.first->IsDestroyed()))
+                Fill<T>(s);
+            return s;
+        }
+        typeSlots_.push_back({&kTypeKey<T>});
+        Fill<T>(typeSlots_.back());
+        return typeSlots_.back();
+    }
+    template <class T>
+    void Fill(TypeSlot& s) const {
+        s.first = nullptr;
+        s.typed = nullptr;
+        s.several = false;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->IsDestroyed()) continue;
+            T* t = dynamic_cast<T*>(c);
+            if (!t) continue;
+            if (s.first) {
+                s.several = true;
+                return;
+            }
+            s.first = c;
+            s.typed = t;
+            s.index = i;
+        }
+    }
+
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool parentActive);
     void MarkSubtreeDestroyed();
@@ -109,6 +167,7 @@ private:
     bool activeInHierarchy_ = true;
     bool isRoot_ = false;
     bool destroyQueued_ = false;
+    mutable std::vector<TypeSlot> typeSlots_;
 };
 
 // Deferred destruction: the target reads as null at once and is deactivated;

@@ -87,6 +87,30 @@ TEST_F(LifecycleTest, DestroyedObjectReadsAsNullAtOnceAndIsNeverTouchedAgain) {
     EXPECT_EQ(world.SceneRoot()->childCount(), 0);
 }
 
+struct Special : Neighbour {};
+
+TEST_F(LifecycleTest, ComponentLookupsFollowAddsAndDestroys) {
+    Node* n = Node::Create("n");
+    EXPECT_EQ(n->GetComponent<Neighbour>(), nullptr);
+    Neighbour* a = n->AddComponent<Neighbour>();
+    EXPECT_EQ(n->GetComponent<Neighbour>(), a) << "a none looked up before the add was kept";
+    Special* b = n->AddComponent<Special>();
+    n->AddComponent<Seeker>();
+    EXPECT_EQ(n->GetComponents<Neighbour>(), (std::vector<Neighbour*>{a, b}));
+    EXPECT_EQ(n->GetComponent<Special>(), b);
+    EXPECT_EQ(n->GetComponent<Component>(), a);  // not asked again until a is gone
+    Destroy(a);
+    EXPECT_EQ(n->GetComponent<Neighbour>(), b) << "a destroyed component is skipped at once";
+    world.Step(0.1f);  // a's memory goes; b moves down a place and the seeker takes its old one
+    EXPECT_EQ(n->GetComponent<Component>(), b);
+    EXPECT_EQ(n->GetComponent<Special>(), b);
+    EXPECT_EQ(n->GetComponent<Neighbour>(), b);
+    EXPECT_EQ(n->GetComponents<Neighbour>(), (std::vector<Neighbour*>{b}));
+    Destroy(b);
+    EXPECT_EQ(n->GetComponent<const Special>(), nullptr);
+    EXPECT_TRUE(n->GetComponents<Neighbour>().empty());
+}
+
 struct Killer : Component {
     Node* victim = nullptr;
     void Update() override {
