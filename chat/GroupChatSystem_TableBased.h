@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "SaveSystem/ChatSystemSaveData.h"
+#include "SaveSystem/Records/ChatSystemSaveData.h"
 #include "chat/CharacterData.h"
 #include "chat/TableChatEvent.h"
 #include "chat/TableChatMessage.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "SaveSystem/TimeSaveData.h"
+#include "SaveSystem/Records/TimeSaveData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

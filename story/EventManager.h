@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "SaveSystem/EventSaveData.h"
-#include "SaveSystem/VariableTypeName.h"
+#include "SaveSystem/Records/EventSaveData.h"
+#include "SaveSystem/Records/VariableTypeName.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

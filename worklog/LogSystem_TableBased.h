@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SaveSystem/LogSystemSaveData.h"
+#include "SaveSystem/Records/LogSystemSaveData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"

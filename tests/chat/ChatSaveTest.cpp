@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "SaveSystem/ChatSystemSaveData.h"
-#include "SaveSystem/TimeSaveData.h"
+#include "SaveSystem/Records/ChatSystemSaveData.h"
+#include "SaveSystem/Records/TimeSaveData.h"
 #include "platform/io/Json.h"
 #include "tests/chat/ChatRuntimeFixture.h"
 

@@ -1,4 +1,4 @@
-#include "SaveSystem/TimeSaveData.h"
+#include "SaveSystem/Records/TimeSaveData.h"
 
 #include <algorithm>
 

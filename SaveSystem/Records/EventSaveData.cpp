@@ -1,4 +1,4 @@
-#include "SaveSystem/EventSaveData.h"
+#include "SaveSystem/Records/EventSaveData.h"
 
 namespace SaveSystem {
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "SaveSystem/ChatSystemSaveData.h"
-#include "SaveSystem/EventSaveData.h"
-#include "SaveSystem/LogSystemSaveData.h"
-#include "SaveSystem/SaveMetaData.h"
-#include "SaveSystem/SettingsSaveData.h"
-#include "SaveSystem/TimeSaveData.h"
+#include "SaveSystem/Records/ChatSystemSaveData.h"
+#include "SaveSystem/Records/EventSaveData.h"
+#include "SaveSystem/Records/LogSystemSaveData.h"
+#include "SaveSystem/Records/SaveMetaData.h"
+#include "SaveSystem/Records/SettingsSaveData.h"
+#include "SaveSystem/Records/TimeSaveData.h"
 
 namespace SaveSystem {
 

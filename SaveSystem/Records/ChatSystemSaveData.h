@@ -2,7 +2,7 @@
 // The table-driven group chat's part of a saved game.
 #include <vector>
 
-#include "SaveSystem/PlayerChoiceRecord.h"
+#include "SaveSystem/Records/PlayerChoiceRecord.h"
 
 namespace SaveSystem {
 

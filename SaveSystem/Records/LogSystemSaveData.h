@@ -2,7 +2,7 @@
 // The table-driven work log's part of a saved game.
 #include <vector>
 
-#include "SaveSystem/AnsweredQuestion.h"
+#include "SaveSystem/Records/AnsweredQuestion.h"
 
 namespace SaveSystem {
 

@@ -1,4 +1,4 @@
-#include "SaveSystem/VariableTypeName.h"
+#include "SaveSystem/Records/VariableTypeName.h"
 
 #include <cxxabi.h>
 

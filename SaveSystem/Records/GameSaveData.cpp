@@ -1,4 +1,4 @@
-#include "SaveSystem/GameSaveData.h"
+#include "SaveSystem/Records/GameSaveData.h"
 
 #include <fmt/format.h>
 

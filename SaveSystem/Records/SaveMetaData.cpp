@@ -1,8 +1,8 @@
-#include "SaveSystem/SaveMetaData.h"
+#include "SaveSystem/Records/SaveMetaData.h"
 
 #include <fmt/format.h>
 
-#include "SaveSystem/PlayTime.h"
+#include "SaveSystem/Records/PlayTime.h"
 
 namespace SaveSystem {
 

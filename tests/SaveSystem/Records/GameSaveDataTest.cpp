@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SaveSystem/GameSaveData.h"
-#include "SaveSystem/SaveInfo.h"
+#include "SaveSystem/Records/GameSaveData.h"
+#include "SaveSystem/Records/SaveInfo.h"
 #include "platform/io/Json.h"
 
 using SaveSystem::GameSaveData;

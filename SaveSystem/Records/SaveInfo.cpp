@@ -1,8 +1,8 @@
-#include "SaveSystem/SaveInfo.h"
+#include "SaveSystem/Records/SaveInfo.h"
 
 #include <fmt/format.h>
 
-#include "SaveSystem/PlayTime.h"
+#include "SaveSystem/Records/PlayTime.h"
 
 namespace SaveSystem {
 

@@ -2,7 +2,7 @@
 // Audio, music player, display and input settings of a saved game.
 #include <vector>
 
-#include "SaveSystem/Resolution.h"
+#include "SaveSystem/Records/Resolution.h"
 
 namespace SaveSystem {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "SaveSystem/EventStateData.h"
-#include "SaveSystem/VariableData.h"
-#include "SaveSystem/VariableTypeName.h"
+#include "SaveSystem/Records/EventStateData.h"
+#include "SaveSystem/Records/VariableData.h"
+#include "SaveSystem/Records/VariableTypeName.h"
 #include "platform/io/Json.h"
 
 namespace SaveSystem {
