@@ -11,16 +11,6 @@
 
 namespace {
 
-// At most this many bytes of a bad value go into the error line, cut at a character boundary.
-constexpr std::size_t kShownValueBytes = 40;
-
-std::string Shown(std::string_view value) {
-    if (value.size() <= kShownValueBytes) return std::string(value);
-    std::size_t cut = kShownValueBytes;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(value.substr(0, cut)) + "...";
-}
-
 // Reads the required columns of one row; the first unreadable one ends the table.
 class RowReader {
 public:
@@ -45,7 +35,7 @@ public:
 private:
     bool Fail(std::size_t column, const char* name, const char* expected) {
         error_ = fmt::format("聊天表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
-                             rows_.LineNumber(), column + 1, name, Shown(rows_.Fields()[column]), expected);
+                             rows_.LineNumber(), column + 1, name, CsvReader::ShownValue(rows_.Fields()[column]), expected);
         return false;
     }
     std::string_view table_;

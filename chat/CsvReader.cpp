@@ -199,3 +199,11 @@ std::vector<int> CsvReader::ParseIDList(std::string_view idString) {
     }
     return ids;
 }
+
+std::string CsvReader::ShownValue(std::string_view value) {
+    constexpr std::size_t kShownValueBytes = 40;
+    if (value.size() <= kShownValueBytes) return std::string(value);
+    std::size_t cut = kShownValueBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(value.substr(0, cut)) + "...";
+}

@@ -44,6 +44,8 @@ public:
 
     // Unicode white space (the White_Space property) removed at both ends of UTF-8 text.
     static std::string_view Trim(std::string_view s);
+    // A cell as an error line shows it: at most 40 bytes, cut at a character boundary.
+    static std::string ShownValue(std::string_view value);
     static bool IsBlank(std::string_view s) { return Trim(s).empty(); }
 
 private:

@@ -9,16 +9,6 @@
 
 namespace {
 
-// At most this many bytes of a bad value go into the error line, cut at a character boundary.
-constexpr std::size_t kShownValueBytes = 40;
-
-std::string Shown(std::string_view value) {
-    if (value.size() <= kShownValueBytes) return std::string(value);
-    std::size_t cut = kShownValueBytes;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(value.substr(0, cut)) + "...";
-}
-
 // Reads the required cells of one row; the first bad cell is kept as the error.
 class RowReader {
 public:
@@ -43,7 +33,7 @@ private:
     void Fail(std::size_t column, std::string_view columnName, std::string_view expected, const std::string& cell) {
         if (!error_)
             error_ = fmt::format("日志表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
-                                 rows_.LineNumber(), column + 1, columnName, Shown(cell), expected);
+                                 rows_.LineNumber(), column + 1, columnName, CsvReader::ShownValue(cell), expected);
     }
     std::string_view table_;
     const CsvReader& rows_;
