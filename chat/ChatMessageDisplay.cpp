@@ -1,6 +1,7 @@
 #include "chat/ChatMessageDisplay.h"
 
 #include "platform/core/Node.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void ChatMessageDisplay::SetMessage(const TableChatMessage& msg, float gameTime)
     displayTime = gameTime;
     if (engine::Image* avatar = avatarImage.get(); avatar && msg.avatar) {
         avatar->sprite = msg.avatar;
+        avatar->color = engine::Color::White();
         Show(avatar, true);
     }
     if (engine::Text* sender = senderText.get()) {

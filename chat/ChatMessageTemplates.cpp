@@ -26,7 +26,10 @@ Node* Build(Node* parent, Kind kind) {
         Node* avatar = root->CreateChild("AvatarImage");
         avatar->rect = engine::RectTransform::TopLeft(0, 0, ChatMessageTemplates::kAvatarSize,
                                                       ChatMessageTemplates::kAvatarSize);
-        display->avatarImage = avatar->AddComponent<engine::Image>();
+        auto* image = avatar->AddComponent<engine::Image>();
+        // Invisible until a message brings an avatar: a speaker without one (the system) gets no empty box.
+        image->color = engine::Color::Clear();
+        display->avatarImage = image;
     };
     // The player's own messages carry the avatar after the column, on the right.
     if (kind != Kind::Player) makeAvatar();
@@ -52,6 +55,8 @@ Node* Build(Node* parent, Kind kind) {
     content->fontSize = 20;
     content->color = engine::Color{0.1f, 0.1f, 0.1f, 1};
     content->wordWrap = true;
+    // The player's lines hug the avatar on the right.
+    if (kind == Kind::Player) content->alignment = engine::Alignment::UpperRight;
     contentNode->AddComponent<engine::LayoutElement>()->preferredWidth = ChatMessageTemplates::kContentWidth;
     display->contentText = content;
 

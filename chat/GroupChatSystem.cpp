@@ -181,7 +181,10 @@ void GroupChatSystem::DisplayMessage(const ChatMessage& message) {
     const auto avatar = AvatarFor(message);
     Node* entry = nullptr;
     const auto setAvatar = [&] {
-        if (auto* image = Part<engine::Image>(entry, "AvatarImage")) image->sprite = avatar;
+        if (auto* image = Part<engine::Image>(entry, "AvatarImage"); image && avatar) {
+            image->sprite = avatar;
+            image->color = engine::Color::White();
+        }
     };
     if (message.isImageMessage && imageMessageTemplate) {
         entry = imageMessageTemplate.Instantiate(chatContentParent.get());
