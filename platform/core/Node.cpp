@@ -33,6 +33,11 @@ Node* Node::Create(std::string name, Node* parent) {
     return raw;
 }
 
+unsigned Node::NextTypeNumber() {
+    static unsigned next = 0;
+    return next++;
+}
+
 Node* Node::child(int i) const {
     if (i < 0 || i >= childCount()) return nullptr;
     return children_[static_cast<std::size_t>(i)].get();
@@ -148,6 +153,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
+    absent_ = 0;
     typeSlots_.clear();
     if (IsDestroyed()) {
         raw->MarkDestroyed();

@@ -1,6 +1,7 @@
 #pragma once
 // An object of the scene tree: name, active flag, ordered children (sibling
 // order is drawing order), tag, rectangle and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,7 @@ public:
     // building a list; fn must not add components to this node.
     template <class T, class F>
     void ForEachComponent(F&& fn) const {
-        const TypeSlot slot = Lookup<std::remove_cv_t<T>>();  // a copy: fn may look up other types
+        const TypeSlot slot = Lookup<std::remove_cv_t<T>>();
         if (!slot.first) return;
         if (!slot.several) {
             fn(static_cast<T*>(slot.typed));
@@ -110,37 +111,47 @@ private:
     friend class Component;
 
     // Component lookups run many times a frame (layout, drawing, hit tests),
-    // so the first live component of each type asked for is remembered.
-    // Adding a component clears the memory. A remembered component is
-    // trusted while it is alive and still at its index; once destroyed (or
-    // moved by the removal of an earlier one) it is looked up afresh. A
-    // remembered "none" needs no check: removing components never creates one.
+    // so each node remembers what it found for the types asked for: "none" as
+    // a bit (for the first 64 types ever asked for), otherwise the first live
+    // component. Adding a component forgets everything. A remembered "none"
+    // needs no check, as removing components never creates one; a remembered
+    // component is trusted while it is alive and still at its index, and
+    // looked up afresh once destroyed or moved by the removal of an earlier one.
     struct TypeSlot {
-        const void* type = nullptr;
+        unsigned type = 0;
+        std::uint32_t index = 0;
         Component* first = nullptr;
         void* typed = nullptr;  // first as a T*
-        std::size_t index = 0;
-        bool several = false;  // more than one live component of the type
+        bool several = false;   // more than one live component of the type
     };
+    // Types are numbered in the order they are first asked for.
+    static unsigned NextTypeNumber();
     template <class T>
-    static constexpr char kTypeKey = 0;
-    template <class T>
-    const TypeSlot& Lookup() const {
-        for (TypeSlot& s : typeSlots_) {
-            if (s.type != &kTypeKey<T>) continue;
-            if (s.first && !(s.index < components_.size() && components_[s.index].get() == s.first && !s.first->IsDestroyed()))
-                Fill<T>(s);
-            return s;
-        }
-        typeSlots_.push_back({&kTypeKey<T>});
-        Fill<T>(typeSlots_.back());
-        return typeSlots_.back();
+    static unsigned TypeNumber() {
+        static const unsigned number = NextTypeNumber();
+        return number;
     }
     template <class T>
-    void Fill(TypeSlot& s) const {
-        s.first = nullptr;
-        s.typed = nullptr;
-        s.several = false;
+    TypeSlot Lookup() const {
+        const unsigned type = TypeNumber<T>();
+        const std::uint64_t bit = type < 64 ? std::uint64_t{1} << type : 0;
+        if (absent_ & bit) return {};
+        for (TypeSlot& s : typeSlots_) {
+            if (s.type != type) continue;
+            if (s.first && !(s.index < components_.size() && components_[s.index].get() == s.first && !s.first->IsDestroyed())) {
+                s = Fill<T>(type);
+                if (!s.first) absent_ |= bit;
+            }
+            return s;
+        }
+        const TypeSlot s = Fill<T>(type);
+        if (!s.first && bit) absent_ |= bit;
+        else typeSlots_.push_back(s);
+        return s;
+    }
+    template <class T>
+    TypeSlot Fill(unsigned type) const {
+        TypeSlot s{type};
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
             if (c->IsDestroyed()) continue;
@@ -148,12 +159,13 @@ private:
             if (!t) continue;
             if (s.first) {
                 s.several = true;
-                return;
+                break;
             }
             s.first = c;
             s.typed = t;
-            s.index = i;
+            s.index = static_cast<std::uint32_t>(i);
         }
+        return s;
     }
 
     void Attach(std::unique_ptr<Component> c);
@@ -167,6 +179,7 @@ private:
     bool activeInHierarchy_ = true;
     bool isRoot_ = false;
     bool destroyQueued_ = false;
+    mutable std::uint64_t absent_ = 0;
     mutable std::vector<TypeSlot> typeSlots_;
 };
 
