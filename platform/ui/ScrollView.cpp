@@ -30,7 +30,24 @@ Vector2 ToContentUnits(const Node* content, Vector2 canvasDelta) {
     return {s.x != 0 ? canvasDelta.x / s.x : 0, s.y != 0 ? canvasDelta.y / s.y : 0};
 }
 
+std::vector<ScrollView*>& Views() {
+    // Never freed, so components destroyed during exit still find it.
+    static auto* views = new std::vector<ScrollView*>();
+    return *views;
+}
+
 }  // namespace
+
+ScrollView::~ScrollView() { std::erase(Views(), this); }
+
+void ScrollView::OnEnable() {
+    if (std::find(Views().begin(), Views().end(), this) == Views().end()) Views().push_back(this);
+    EnsureMask();
+}
+
+void ScrollView::OnDisable() { std::erase(Views(), this); }
+
+const std::vector<ScrollView*>& ScrollView::EnabledViews() { return Views(); }
 
 Node* ScrollView::Viewport() const {
     if (Node* v = viewport.get()) return v;

@@ -3,6 +3,8 @@
 // scroll wheel move the content, which always stays within its bounds.
 // Normalised positions: vertical 1 = top, 0 = bottom; horizontal 0 = left,
 // 1 = right. Content smaller than the viewport sits at the top left.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -12,6 +14,8 @@ class Node;
 
 class ScrollView : public Component {
 public:
+    ~ScrollView() override;
+
     Ref<Node> content;
     // Clips the content; the scroll view's own node when unset.
     Ref<Node> viewport;
@@ -33,8 +37,14 @@ public:
     }
     void OnDrag(const PointerEventData& e) override;
     void OnScroll(const PointerEventData& e, float amount) override;
-    void OnEnable() override { EnsureMask(); }
+    // A subclass that overrides these calls them: they keep the list of enabled views.
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override { EnsureMask(); }
+
+    // The scroll views enabled on active nodes (of every world), in the order
+    // they were enabled; the per-frame passes read it instead of searching the tree.
+    static const std::vector<ScrollView*>& EnabledViews();
 
 private:
     void EnsureMask();

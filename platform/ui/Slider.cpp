@@ -7,6 +7,27 @@
 #include "platform/ui/UiLayout.h"
 
 namespace engine {
+namespace {
+std::vector<Slider*>& Sliders() {
+    // Never freed, so components destroyed during exit still find it.
+    static auto* sliders = new std::vector<Slider*>();
+    return *sliders;
+}
+}  // namespace
+
+Slider::~Slider() { std::erase(Sliders(), this); }
+
+void Slider::OnEnable() {
+    if (std::find(Sliders().begin(), Sliders().end(), this) == Sliders().end()) Sliders().push_back(this);
+    Selectable::OnEnable();
+}
+
+void Slider::OnDisable() {
+    std::erase(Sliders(), this);
+    Selectable::OnDisable();
+}
+
+const std::vector<Slider*>& Slider::EnabledSliders() { return Sliders(); }
 
 float Slider::Clamp(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);

@@ -1,6 +1,8 @@
 #pragma once
 // A value between minValue and maxValue set by pressing or dragging along
 // the slider. The fill and handle rectangles follow the value.
+#include <vector>
+
 #include "platform/core/Event.h"
 #include "platform/ui/Selectable.h"
 
@@ -12,6 +14,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, TopToBottom, BottomToTop 
 
 class Slider : public Selectable {
 public:
+    ~Slider() override;
+
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -39,6 +43,13 @@ public:
     }
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
+    // A subclass that overrides these calls them: they keep the list of enabled sliders.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The sliders enabled on active nodes (of every world), in the order they
+    // were enabled; the per-frame pass reads it instead of searching the tree.
+    static const std::vector<Slider*>& EnabledSliders();
 
 private:
     void Set(float v, bool notify);

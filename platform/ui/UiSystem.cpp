@@ -11,18 +11,35 @@
 
 namespace engine {
 
+namespace {
+
+bool InWorld(const Node* n, const World& world) {
+    while (n->parent()) n = n->parent();
+    return n == world.PersistentRoot() || n == world.SceneRoot();
+}
+
+// The enabled components of a registry that live in this world. A copy, so
+// what the passes do cannot disturb the iteration; reused between frames.
+template <class T>
+const std::vector<T*>& InWorld(const std::vector<T*>& registry, const World& world, std::vector<T*>& out) {
+    out.clear();
+    for (T* c : registry)
+        if (c->node() && InWorld(c->node(), world)) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
 void UiSystem::LayoutAll(World& world) {
-    std::vector<Slider*> sliders;
-    std::vector<ScrollView*> scrolls;
-    for (Node* root : {world.PersistentRoot(), world.SceneRoot()}) {
-        root->GetComponentsInChildren(sliders);
-        root->GetComponentsInChildren(scrolls);
-    }
-    for (Slider* s : sliders)
+    // Each slider and scroll view only moves its own parts, so the order they
+    // are visited in does not matter.
+    static std::vector<Slider*> sliders;
+    static std::vector<ScrollView*> scrolls;
+    for (Slider* s : InWorld(Slider::EnabledSliders(), world, sliders))
         if (s->IsActiveAndEnabled()) s->UpdateVisuals();
     for (Node* root : {world.PersistentRoot(), world.SceneRoot()})
         for (std::size_t i = 0; i < root->children().size(); ++i) LayoutRebuilder::RebuildNow(root->children()[i].get());
-    for (ScrollView* s : scrolls)
+    for (ScrollView* s : InWorld(ScrollView::EnabledViews(), world, scrolls))
         if (s->IsActiveAndEnabled()) s->ClampContent();
 }
 
