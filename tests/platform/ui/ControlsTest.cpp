@@ -164,6 +164,44 @@ TEST_F(ScrollTest, OnlyWhatIsInsideTheViewportIsDrawn) {
     EXPECT_FALSE(UiVisibility::IsDrawn(Node::Create("not on a canvas")));
 }
 
+TEST_F(ScrollTest, TheFramePassKeepsEnabledViewsAndSlidersInPlace) {
+    world.layoutAndDraw = [&] { UiSystem::LayoutAll(world); };
+    Node* track = Box(root, "slider", 0, 300, 100, 10);
+    auto* slider = track->AddComponent<Slider>();
+    Node* fill = track->CreateChild("fill");
+    slider->fillRect = fill;
+    slider->SetValue(0.5f);
+
+    content->rect.anchoredPosition.y = -1000;
+    fill->rect.anchorMax.x = 0.9f;
+    view->SetEnabled(false);
+    slider->SetEnabled(false);
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(Offset(), 1000) << "a disabled view was clamped";
+    EXPECT_FLOAT_EQ(fill->rect.anchorMax.x, 0.9f) << "a disabled slider was updated";
+
+    view->SetEnabled(true);
+    slider->SetEnabled(true);
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(Offset(), 300);
+    EXPECT_FLOAT_EQ(fill->rect.anchorMax.x, 0.5f);
+
+    // A view in another world is that world's business.
+    content->rect.anchoredPosition.y = -1000;
+    {
+        World other;
+        UiSystem::LayoutAll(other);
+    }
+    EXPECT_FLOAT_EQ(Offset(), 1000);
+
+    Destroy(view->node());
+    Destroy(track);
+    world.Step(0.1f);
+    world.Step(0.1f);  // nothing left to visit
+    EXPECT_TRUE(ScrollView::EnabledViews().empty());
+    EXPECT_TRUE(Slider::EnabledSliders().empty());
+}
+
 TEST_F(ControlsTest, ButtonTintFollowsStateAndGroupInteraction) {
     Node* n = Box(root, "button", 0, 0, 100, 40);
     Image* image = n->AddComponent<Image>();
