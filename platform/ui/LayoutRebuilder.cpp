@@ -1,7 +1,8 @@
 #include "platform/ui/LayoutRebuilder.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Node.h"
@@ -17,11 +18,16 @@ namespace {
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
+// The first enabled component of the type; nearly always the only one.
 template <class T>
 T* Enabled(const Node* n) {
-    for (T* c : n->GetComponents<T>())
-        if (c->enabled()) return c;
-    return nullptr;
+    T* first = n->GetComponent<T>();
+    if (!first || first->enabled()) return first;
+    T* found = nullptr;
+    n->ForEachComponent<T>([&](T* c) {
+        if (!found && c->enabled()) found = c;
+    });
+    return found;
 }
 
 bool TakesPart(const Node* child) {
@@ -30,32 +36,102 @@ bool TakesPart(const Node* child) {
     return !(le && le->ignoreLayout);
 }
 
-std::vector<Node*> LaidOutChildren(const Node* n) {
-    std::vector<Node*> out;
-    for (auto& ch : n->children())
-        if (TakesPart(ch.get())) out.push_back(ch.get());
-    return out;
+// Sizes already read in this pass, by node. Open addressing over a table
+// that lives from pass to pass; a pass stamp empties it without clearing.
+class SizeMemo {
+public:
+    void Reset() {
+        count_ = 0;
+        if (++stamp_ == 0) {
+            for (Slot& s : slots_) s.stamp = 0;
+            stamp_ = 1;
+        }
+    }
+    const LayoutSizes* Find(const Node* n) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = Home(n);; i = (i + 1) & Mask()) {
+            const Slot& s = slots_[i];
+            if (s.stamp != stamp_) return nullptr;
+            if (s.node == n) return &s.sizes;
+        }
+    }
+    void Insert(const Node* n, const LayoutSizes& sizes) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        Place(n, sizes);
+        ++count_;
+    }
+
+private:
+    struct Slot {
+        const Node* node = nullptr;
+        std::uint32_t stamp = 0;
+        LayoutSizes sizes;
+    };
+    std::size_t Mask() const { return slots_.size() - 1; }
+    std::size_t Home(const Node* n) const {
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n) >> 4);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
+    }
+    void Place(const Node* n, const LayoutSizes& sizes) {
+        std::size_t i = Home(n);
+        while (slots_[i].stamp == stamp_) i = (i + 1) & Mask();
+        slots_[i] = {n, stamp_, sizes};
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& s : old)
+            if (s.stamp == stamp_) Place(s.node, s.sizes);
+    }
+
+    std::vector<Slot> slots_;
+    std::uint32_t stamp_ = 0;
+    std::size_t count_ = 0;
+};
+
+// Memo tables handed from pass to pass, so a frame's passes allocate nothing.
+std::vector<std::unique_ptr<SizeMemo>>& SpareMemos() {
+    static auto* spare = new std::vector<std::unique_ptr<SizeMemo>>();
+    return *spare;
 }
 
 class Pass {
 public:
+    Pass() {
+        auto& spare = SpareMemos();
+        for (auto& m : memo_) {
+            if (spare.empty()) {
+                m = std::make_unique<SizeMemo>();
+            } else {
+                m = std::move(spare.back());
+                spare.pop_back();
+            }
+            m->Reset();
+        }
+    }
+    ~Pass() {
+        for (auto& m : memo_) SpareMemos().push_back(std::move(m));
+    }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
     LayoutSizes Get(const Node* n, int axis) {
-        auto& memo = memo_[axis];
-        if (auto it = memo.find(n); it != memo.end()) return it->second;
+        SizeMemo& memo = *memo_[axis];
+        if (const LayoutSizes* known = memo.Find(n)) return *known;
         LayoutSizes s;
         if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) s = GroupSizes(*g, axis);
-        for (const Graphic* gr : n->GetComponents<Graphic>()) {
-            if (!gr->enabled()) continue;
+        n->ForEachComponent<Graphic>([&](const Graphic* gr) {
+            if (!gr->enabled()) return;
             const float p = gr->LayoutPreferred(axis);
             if (p >= 0) s.preferred = std::max(s.preferred, p);
-        }
+        });
         if (const LayoutElement* le = Enabled<LayoutElement>(n)) {
             if (le->Min(axis) >= 0) s.min = le->Min(axis);
             if (le->Preferred(axis) >= 0) s.preferred = le->Preferred(axis);
             if (le->Flexible(axis) >= 0) s.flexible = le->Flexible(axis);
         }
         s.preferred = std::max(s.preferred, s.min);
-        memo.emplace(n, s);
+        memo.Insert(n, s);
         return s;
     }
 
@@ -99,10 +175,13 @@ private:
     }
 
     LayoutSizes GroupSizes(const LayoutGroup& g, int axis) {
-        const std::vector<Node*> children = LaidOutChildren(g.node());
         const bool main = axis == g.MainAxis();
         LayoutSizes total;
-        for (const Node* c : children) {
+        std::size_t count = 0;
+        for (const auto& child : g.node()->children()) {
+            const Node* c = child.get();
+            if (!TakesPart(c)) continue;
+            ++count;
             const LayoutSizes s = ChildSizes(g, c, axis);
             if (main) {
                 total.min += s.min;
@@ -114,8 +193,8 @@ private:
                 total.flexible = std::max(total.flexible, s.flexible);
             }
         }
-        if (main && !children.empty()) {
-            const float gaps = g.spacing * static_cast<float>(children.size() - 1);
+        if (main && count > 0) {
+            const float gaps = g.spacing * static_cast<float>(count - 1);
             total.min += gaps;
             total.preferred += gaps;
         }
@@ -139,13 +218,14 @@ private:
     }
 
     void Place(const LayoutGroup& g, Node* n, int axis, Vector2 size) {
-        const std::vector<Node*> children = LaidOutChildren(n);
         const float available = Axis(size, axis);
         const float align = AlignmentFraction(g.childAlignment, axis);
         const bool control = g.ControlsSize(axis);
         if (axis != g.MainAxis()) {
             const float inner = available - g.padding.Total(axis);
-            for (Node* c : children) {
+            for (const auto& child : n->children()) {
+                Node* c = child.get();
+                if (!TakesPart(c)) continue;
                 const LayoutSizes s = ChildSizes(g, c, axis);
                 const float cell = std::clamp(inner, s.min, std::max(s.min, s.flexible > 0 ? available : s.preferred));
                 const float start = StartOffset(g, axis, cell, available);
@@ -168,7 +248,9 @@ private:
         }
         float t = 0;
         if (total.min != total.preferred) t = std::clamp((available - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
-        for (Node* c : children) {
+        for (const auto& child : n->children()) {
+            Node* c = child.get();
+            if (!TakesPart(c)) continue;
             const LayoutSizes s = ChildSizes(g, c, axis);
             const float cell = s.min + (s.preferred - s.min) * t + s.flexible * perFlexible;
             if (control) {
@@ -181,7 +263,7 @@ private:
         }
     }
 
-    std::unordered_map<const Node*, LayoutSizes> memo_[2];
+    std::unique_ptr<SizeMemo> memo_[2];
 };
 
 Vector2 ParentSize(const Node* n) {

@@ -1,7 +1,5 @@
 #include "platform/ui/UiLayout.h"
 
-#include <vector>
-
 #include "platform/core/Node.h"
 #include "platform/ui/Canvas.h"
 
@@ -18,23 +16,32 @@ const Canvas* RootCanvasComponent(const Node* n) {
     return c && c->IsRootCanvas() ? c : nullptr;
 }
 
+// Canvas-space transform of n, applied from the top of its chain down: the
+// topmost canvas starts its own space, everything else resolves in its parent.
+void Apply(const Node* n, UiTransform& xf, float& k, bool& inCanvas) {
+    if (!IsSceneNode(n)) {
+        xf = UiLayout::DefaultSpace();
+        k = Canvas::DefaultScaleFactor();
+        inCanvas = false;
+        return;
+    }
+    Apply(n->parent(), xf, k, inCanvas);
+    const Canvas* c = inCanvas ? nullptr : n->GetComponent<Canvas>();
+    if (c) {
+        inCanvas = true;
+        k = c->scaleFactor();
+        xf = UiTransform{{0, 0}, {1, 1}, c->size()};
+    } else {
+        xf = UiLayout::ChildTransform(xf, n);
+    }
+}
+
 // Canvas-space transform and the factor to screen pixels.
 UiTransform Compute(const Node* node, float* factor) {
-    std::vector<const Node*> chain;
-    for (const Node* n = node; IsSceneNode(n); n = n->parent()) chain.push_back(n);
-    UiTransform xf = UiLayout::DefaultSpace();
-    float k = Canvas::DefaultScaleFactor();
+    UiTransform xf;
+    float k = 1;
     bool inCanvas = false;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Canvas* c = inCanvas ? nullptr : (*it)->GetComponent<Canvas>();
-        if (c) {
-            inCanvas = true;
-            k = c->scaleFactor();
-            xf = UiTransform{{0, 0}, {1, 1}, c->size()};
-        } else {
-            xf = UiLayout::ChildTransform(xf, *it);
-        }
-    }
+    Apply(node, xf, k, inCanvas);
     if (factor) *factor = k;
     return xf;
 }
