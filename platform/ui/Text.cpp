@@ -49,7 +49,13 @@ TextLayoutSettings Text::Settings(float wrapWidth, Vector2 box, bool truncate) c
 }
 
 Vector2 Text::PreferredSize(float widthLimit) const {
-    return TextLayout::Build(Spans(), Settings(widthLimit, {0, 0}, false)).size;
+    const SizeKey key{Revision(), TextMetrics::Generation(), fontSize, lineSpacing, widthLimit, bold, italic};
+    const int slot = widthLimit > 0 ? 1 : 0;
+    if (!sizeKeys_[slot] || !(*sizeKeys_[slot] == key)) {
+        sizes_[slot] = TextLayout::Build(Spans(), Settings(widthLimit, {0, 0}, false)).size;
+        sizeKeys_[slot] = key;
+    }
+    return sizes_[slot];
 }
 
 float Text::LayoutPreferred(int axis) const {

@@ -65,6 +65,14 @@ private:
         Vector2 box;
         bool operator==(const LayoutKey&) const = default;
     };
+    // What a preferred size depends on besides the text itself.
+    struct SizeKey {
+        std::uint64_t revision = 0;
+        int metrics = -1;
+        float fontSize = 0, lineSpacing = 0, widthLimit = 0;
+        bool bold = false, italic = false;
+        bool operator==(const SizeKey&) const = default;
+    };
     TextLayoutSettings Settings(float wrapWidth, Vector2 box, bool truncate) const;
     std::uint64_t Revision() const;
 
@@ -75,6 +83,10 @@ private:
     mutable bool spansRich_ = true;
     mutable std::vector<TextLine> lines_;
     mutable std::optional<LayoutKey> linesKey_;
+    // Layout asks every frame, mostly for the unwrapped width and the height
+    // at the current width: one remembered answer for each.
+    mutable std::optional<SizeKey> sizeKeys_[2];
+    mutable Vector2 sizes_[2];
 };
 
 }  // namespace engine

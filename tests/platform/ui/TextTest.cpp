@@ -66,6 +66,13 @@ TEST_F(TextTest, PreferredSizeCountsWidestLineAndEveryLine) {
     EXPECT_EQ(t->PreferredSize(65), (Vector2{60, 48}));
     t->lineSpacing = 1.5f;
     EXPECT_FLOAT_EQ(t->PreferredSize(65).y, 72);
+    // Sizes are remembered between asks; every input that changes them counts.
+    t->fontSize = 10;
+    EXPECT_EQ(t->PreferredSize(), (Vector2{50, 18}));
+    t->SetText("<color=#FF0000>ab</color>");
+    EXPECT_FLOAT_EQ(t->PreferredSize().x, 10);
+    t->richText = false;
+    EXPECT_FLOAT_EQ(t->PreferredSize().x, 125);
     t->SetText("");
     EXPECT_EQ(t->PreferredSize(), (Vector2{0, 0}));
 }
@@ -147,10 +154,13 @@ struct WideMetrics : HeadlessTextMetrics {
 TEST_F(TextTest, WrappingAsksTheInstalledMetrics) {
     Text* t = Label("abcd", 40, 100);
     EXPECT_EQ(t->Lines().size(), 1u);
+    EXPECT_FLOAT_EQ(t->PreferredSize().x, 40);
     TextMetrics::Install(std::make_shared<WideMetrics>());
     EXPECT_EQ(Plain(t->Lines()), (std::vector<std::string>{"ab", "cd"}));
+    EXPECT_FLOAT_EQ(t->PreferredSize().x, 80);
     TextMetrics::Install(nullptr);
     EXPECT_EQ(t->Lines().size(), 1u);
+    EXPECT_FLOAT_EQ(t->PreferredSize().x, 40);
 }
 
 }  // namespace
