@@ -59,25 +59,46 @@ EventSystem::~EventSystem() {
 
 EventSystem* EventSystem::Current() { return g_current; }
 
+namespace {
+// Calls hit(RaycastHit) for every element under the point, front to back,
+// until it returns false.
+template <class F>
+void Raycast(Vector2 point, F&& hit) {
+    UiTraversal::HitOrder(point, [&](const UiNodeVisit& v) {
+        if (!v.blocksRaycasts) return true;
+        if (v.clip && !v.clip->Contains(point)) return true;
+        if (!v.screen.Bounds().Contains(point)) return true;
+        for (auto& c : v.node->components()) {
+            if (c->IsDestroyed() || !c->TakesPointerHits()) continue;
+            return hit(RaycastHit{v.node, c.get(), v.canvas});
+        }
+        return true;
+    });
+}
+
+// The topmost element under the point; null when none.
+Node* TopHit(Vector2 point) {
+    Node* top = nullptr;
+    Raycast(point, [&](const RaycastHit& h) {
+        top = h.node;
+        return false;
+    });
+    return top;
+}
+}  // namespace
+
 std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 point) {
     std::vector<RaycastHit> hits;
-    const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
-    for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
-        if (!it->blocksRaycasts) continue;
-        if (it->clip && !it->clip->Contains(point)) continue;
-        if (!it->screen.Bounds().Contains(point)) continue;
-        for (auto& c : it->node->components()) {
-            if (c->IsDestroyed() || !c->TakesPointerHits()) continue;
-            hits.push_back({it->node, c.get(), it->canvas});
-            break;
-        }
-    }
+    Raycast(point, [&](const RaycastHit& h) {
+        hits.push_back(h);
+        return true;
+    });
     return hits;
 }
 
 bool EventSystem::IsPointerOverElement(int pointerId) const {
     auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && it->second.known && !RaycastAll(it->second.position).empty();
+    return it != pointers_.end() && it->second.known && TopHit(it->second.position) != nullptr;
 }
 
 Node* EventSystem::HoveredElement(int pointerId) const {
@@ -111,8 +132,7 @@ void EventSystem::MoveTo(Pointer& p, Vector2 position) {
 }
 
 void EventSystem::UpdateHover(Pointer& p) {
-    const std::vector<RaycastHit> hits = RaycastAll(p.position);
-    Node* top = hits.empty() ? nullptr : hits.front().node;
+    Node* top = TopHit(p.position);
     p.top = top;
     std::vector<Ref<Node>> chain;
     for (Node* n = top; n && !n->IsRoot(); n = n->parent()) chain.emplace_back(n);

@@ -131,6 +131,27 @@ TEST_F(EventSystemTest, ClippedElementsTakeNoHits) {
     EXPECT_EQ(Hits({50, 5}), (std::vector<std::string>{"view"}));
 }
 
+TEST_F(EventSystemTest, ListEntriesAreHitDownToTheirChildrenWhereverTheListIsScrolled) {
+    Node* view = Box(root, "view", 0, 0, 400, 200);
+    auto* scroll = view->AddComponent<ScrollView>();
+    Node* content = view->CreateChild("content");
+    content->rect = RectTransform::TopLeft(0, 0, 400, 2000);
+    scroll->content = content;
+    for (int i = 0; i < 20; ++i) {
+        Node* entry = Box(content, "entry", 0, 100.0f * static_cast<float>(i), 400, 100);
+        entry->name += std::to_string(i);
+        Box(entry, "icon", 300, 25, 50, 50);
+    }
+    Box(root, "front", 0, 180, 100, 100);  // over the list's bottom-left corner
+    Frame();
+    EXPECT_EQ(Hits({160, 25}), (std::vector<std::string>{"icon", "entry0", "view"}));
+    EXPECT_EQ(Hits({20, 95}), (std::vector<std::string>{"front", "entry1", "view"}));
+    scroll->SetVerticalNormalizedPosition(0);  // entries 18 and 19 in view
+    EXPECT_EQ(Hits({160, 75}), (std::vector<std::string>{"icon", "entry19", "view"}));
+    EXPECT_EQ(Hits({10, 10}), (std::vector<std::string>{"entry18", "view"}));
+    EXPECT_EQ(Hits({160, 110}), (std::vector<std::string>{}));  // below the viewport
+}
+
 TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameHandler) {
     Node* a = Box(root, "a", 0, 0, 100, 100);
     auto* probe = a->AddComponent<Probe>(kPointerDown | kPointerUp | kPointerClick);

@@ -8,11 +8,13 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/OpacityGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTraversal.h"
 #include "platform/ui/UiVisibility.h"
 
 using namespace engine;
@@ -162,6 +164,35 @@ TEST_F(ScrollTest, OnlyWhatIsInsideTheViewportIsDrawn) {
     fade->alpha = 0.3f;
     EXPECT_TRUE(UiVisibility::IsDrawn(rows[6]));
     EXPECT_FALSE(UiVisibility::IsDrawn(Node::Create("not on a canvas")));
+}
+
+TEST_F(ScrollTest, EntriesWhollyOutsideTheViewportAreVisitedWithoutTheirChildren) {
+    std::vector<Node*> marks;
+    for (Node* row : rows) marks.push_back(Box(row, "mark", 0, 0, 20, 20, true));
+    auto visited = [](const Node* n) {
+        for (const UiNodeVisit& v : UiTraversal::DrawOrder())
+            if (v.node == n) return true;
+        return false;
+    };
+    auto marksVisited = [&] {
+        std::vector<bool> out;
+        for (Node* m : marks) out.push_back(visited(m));
+        return out;
+    };
+    view->Start();
+    // Row 2 starts on the viewport's bottom edge: touching is not apart.
+    EXPECT_EQ(marksVisited(), (std::vector<bool>{true, true, true, false, false, false, false, false}));
+    for (Node* row : rows) EXPECT_TRUE(visited(row)) << "an entry itself is always listed";
+    view->SetVerticalNormalizedPosition(0);
+    EXPECT_EQ(marksVisited(), (std::vector<bool>{false, false, false, false, false, true, true, true}));
+
+    // Without an enabled scroll view its content's children are plain nodes.
+    view->SetEnabled(false);
+    EXPECT_EQ(marksVisited(), std::vector<bool>(8, true));
+    view->SetEnabled(true);
+    // Without a clip nothing is outside.
+    view->node()->GetComponent<RectMask>()->SetEnabled(false);
+    EXPECT_EQ(marksVisited(), std::vector<bool>(8, true));
 }
 
 TEST_F(ScrollTest, TheFramePassKeepsEnabledViewsAndSlidersInPlace) {
