@@ -1,0 +1,146 @@
+#pragma once
+// The saved games of act 1: numbered slots, an auto-save and a quick save in a
+// folder of the data folder, each a gzip of the indented JSON of one
+// GameSaveData with a checksum and a backup of the previous version. Saving
+// and loading run as timed sequences that report their progress; a new game
+// day, pausing and quitting save automatically.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SaveSystem/Records/GameSaveData.h"
+#include "SaveSystem/Records/SaveInfo.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Result.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/SingleInstance.h"
+
+class TimeManager;
+
+namespace SaveSystem {
+
+class SaveManager : public engine::Component, public engine::SingleInstance<SaveManager> {
+public:
+    static constexpr int CurrentSaveVersion = 1;
+    static constexpr int AutoSaveSlot = -1;
+    static constexpr int QuickSaveSlot = -2;
+
+    // Configuration.
+    int maxSaveSlots = 5;
+    float autoSaveInterval = 120;  // seconds of frame time between interval auto-saves
+    std::string saveFolderName = "GameSaves";
+    bool enableDebugLog = true;
+    bool logSaveOperations = true;
+    bool logLoadOperations = true;
+    bool enableAutoSave = true;
+
+    engine::Event<int> OnSaveStarted;
+    engine::Event<int, bool> OnSaveCompleted;  // slot, success
+    engine::Event<int> OnLoadStarted;
+    engine::Event<int, bool> OnLoadCompleted;  // slot, success
+    engine::Event<int> OnAutoSaveTriggered;    // the slot an automatic save goes to
+    engine::Event<int> OnSaveDeleted;
+    engine::Event<float> OnSaveProgress;       // 0..1, of a save or a load
+
+    // Slots 1..maxSaveSlots, -1 auto-save, -2 quick save; any other number
+    // just names a file.
+    void SaveGame(int slot, const std::string& saveName = "手动存档");
+    void LoadGame(int slot);
+    void StartNewGame(int slot);
+    bool DeleteSave(int slot);
+    SaveInfo GetSaveInfo(int slot);
+    // Every numbered slot, then the auto-save when there is one.
+    std::vector<SaveInfo> GetAllSaveInfos();
+    void SetAutoSaveEnabled(bool enabled);
+
+    int GetCurrentSaveSlot() const { return currentSaveSlot; }
+    bool GetSaveOperationStatus() const { return isSaving; }
+    bool GetLoadOperationStatus() const { return isLoading; }
+    std::string GetSaveDirectoryPath() const;
+    std::string GetSaveFilePath(int slot) const;
+
+    bool initialized() const { return initialized_; }
+    int lastAutoSaveDayNumber() const { return lastAutoSaveDay; }
+    float timeSinceLastAutoSave() const { return timeSinceLastSave; }
+    // The last record read or written for a slot, or null.
+    const GameSaveData* CachedSave(int slot) const;
+
+    // Compressed file content of a JSON text, and back; exposed for tools and tests.
+    static std::vector<std::uint8_t> Compress(std::string_view json);
+    static engine::Result<std::string> Decompress(std::span<const std::uint8_t> compressed);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    struct PendingSave {
+        int slot = 0;
+        std::string name;
+        bool isAutoSave = false;
+        GameSaveData data;  // taken when the save was asked for
+    };
+
+    void InitializeSaveSystem();
+    void LoadSaveListToCache();
+    engine::Sequence DelayedInitialization();
+    void SubscribeTimeEvents();
+    void OnDayPassed(int newDay);
+    void PerformAutoSave();
+    void PerformQuickAutoSave();
+    void PerformFinalAutoSave();
+
+    void StartSave(int slot, const std::string& saveName, bool isAutoSave, bool spreadProgress);
+    engine::Sequence SaveSequence();
+    engine::Sequence CollectGameDataWithProgress();
+    void WriteSave(const PendingSave& save);
+    GameSaveData CollectAllGameData() const;
+    SaveMetaData CollectMetaData() const;
+    SettingsSaveData CollectSettingsData() const;
+    int CalculateProgressPercentage() const;
+
+    bool ValidateSaveFile(const std::string& filePath);
+    bool RestoreFromBackup(const std::string& filePath);
+    engine::Result<GameSaveData> ReadSaveFile(const std::string& filePath) const;
+    engine::Result<GameSaveData> ReadForLoad(int slot, const std::string& filePath);
+    engine::Sequence LoadSequence(int slot);
+    std::optional<GameSaveData> MigrateSaveData(const GameSaveData& oldData, int oldVersion) const;
+    engine::Sequence RestoreGameDataWithProgress(GameSaveData saveData);
+    void RestoreSettingsData(const SettingsSaveData* settingsData);
+    void ResetAllSystems();
+
+    // Paths inside the data folder; the public ones above are full paths.
+    std::string FileOf(int slot) const;
+    std::string GetAutoSaveFilePath() const;
+    std::string GetQuickSaveFilePath() const;
+    static std::string GetBackupFilePath(const std::string& path);
+    engine::Status EnsureSaveFolder();
+
+    void Debug(const std::string& text) const;
+    static void Warn(const std::string& text);
+    static void Fail(const std::string& text);
+
+    int currentSaveSlot = 0;
+    float timeSinceLastSave = 0;
+    bool isSaving = false;
+    bool isLoading = false;
+    int lastAutoSaveDay = 0;
+    std::map<int, GameSaveData> saveDataCache;
+    bool initialized_ = false;
+
+    std::optional<PendingSave> pendingSave_;  // a save still in its progress frames
+    engine::SequenceHandle saveHandle_;
+    engine::Ref<TimeManager> subscribedClock_;
+    engine::EventToken dayToken_;
+};
+
+}  // namespace SaveSystem
