@@ -36,6 +36,29 @@ void UIManager::Awake() {
     Log::Info("窗口注册表初始化完成，已注册 {0} 个窗口", _windowRegistry.size());
 }
 
+const std::array<const char*, 9> UIManager::kAdvertisingWindowNames = {
+    "传奇_广告", "擦边_广告", "废土OL_广告", "男宠_广告", "秦始皇_广告",
+    "地球OL_广告", "娱乐城_广告", "基金会_广告", "酒吧_广告"};
+
+void UIManager::Start() {
+    RegisterWindow("魔法少女_事件集", inventoryWindow.get());
+    RegisterWindow("主神_事件集", settingsWindow.get());
+    RegisterWindow("shop", shopWindow.get());
+    RegisterWindow("图标_邮箱", Icon_Email.get());
+    // Under its own name: the advertising mail must stay reachable next to the novels.
+    RegisterWindow("email_Advertising1", email_Advertising1.get());
+    for (std::size_t i = 0; i < email_Novels.size(); ++i)
+        RegisterWindow("email_Novels" + std::to_string(i + 1), email_Novels[i].get());
+    for (std::size_t i = 0; i < email_Love.size(); ++i)
+        RegisterWindow("email_Love" + std::to_string(i + 1), email_Love[i].get());
+    for (std::size_t i = 0; i < advertisingWindows.size(); ++i)
+        RegisterWindow(kAdvertisingWindowNames[i], advertisingWindows[i].get());
+
+    CloseWindow("魔法少女_事件集");
+    CloseWindow("主神_事件集");
+    CloseWindow("shop");
+}
+
 void UIManager::RegisterWindow(const std::string& windowName, engine::Node* window) {
     if (!window) {
         Log::Warning("尝试注册空窗口: " + windowName);

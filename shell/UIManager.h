@@ -1,6 +1,7 @@
 #pragma once
 // Registry of the desktop windows by name, so that story steps and desktop
 // controls can open, close and toggle them. Names compare without case.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,20 @@ public:
     engine::Ref<engine::Node> mainGodPopup;
     engine::Ref<engine::Node> battlefieldQueue;
 
+    // Registered when the manager first becomes active; the two event
+    // collections and the shop are then closed.
+    engine::Ref<engine::Node> inventoryWindow;  // "魔法少女_事件集"
+    engine::Ref<engine::Node> settingsWindow;   // "主神_事件集"
+    engine::Ref<engine::Node> shopWindow;       // "shop"
+    engine::Ref<engine::Node> Icon_Email;       // "图标_邮箱"
+    engine::Ref<engine::Node> email_Advertising1;
+    std::array<engine::Ref<engine::Node>, 10> email_Novels;  // [0] is "email_Novels1"
+    std::array<engine::Ref<engine::Node>, 11> email_Love;    // [0] is "email_Love1"
+    std::array<engine::Ref<engine::Node>, 9> advertisingWindows;  // "传奇_广告" .. "酒吧_广告"
+
+    // Names of the advertisement windows, in field order.
+    static const std::array<const char*, 9> kAdvertisingWindowNames;
+
     void RegisterWindow(const std::string& windowName, engine::Node* window);
     void UnregisterWindow(const std::string& windowName);
     // The registered window, else the active object of exactly that name, else null.
@@ -30,6 +45,7 @@ public:
     std::vector<std::string> GetAllRegisteredWindowNames() const;
 
     void Awake() override;
+    void Start() override;
 
 private:
     using Entry = std::pair<std::string, engine::Ref<engine::Node>>;

@@ -73,6 +73,67 @@ TEST_F(ServicesTest, WindowRegistryIgnoresCaseAndFallsBackToActiveObjects) {
     EXPECT_TRUE(log.Contains("[对话框] 你好"));
 }
 
+TEST_F(ServicesTest, FirstActivationRegistersTheDesktopWindowsAndClosesThree) {
+    Node* canvas = Node::Create("Canvas");
+    auto window = [canvas](const std::string& name) { return Node::Create(name, canvas); };
+    UIManager* ui = nullptr;
+    {
+        engine::BuildBatch batch;
+        ui = Node::Create("UI")->AddComponent<UIManager>();
+        ui->dialogPanel = window("Dialog");
+        ui->mainGodPopup = window("MainGod");
+        ui->battlefieldQueue = window("Queue");
+        ui->inventoryWindow = window("MagicGirlEvents");
+        ui->settingsWindow = window("MainGodEvents");
+        ui->shopWindow = window("Shop");  // shown in the scene
+        ui->email_Advertising1 = window("AdMail");
+        for (std::size_t i = 0; i < ui->email_Novels.size(); ++i) ui->email_Novels[i] = window("Novel" + std::to_string(i));
+        for (std::size_t i = 0; i < ui->email_Love.size(); ++i) ui->email_Love[i] = window("Love" + std::to_string(i));
+        for (std::size_t i = 0; i < ui->advertisingWindows.size(); ++i)
+            ui->advertisingWindows[i] = window("Ad" + std::to_string(i));
+    }
+    EXPECT_EQ(ui->GetAllRegisteredWindowNames().size(), 3u) << "the rest waits for the first activation";
+    world.Step(0.1f);
+
+    const std::vector<std::string> names = ui->GetAllRegisteredWindowNames();
+    ASSERT_EQ(names.size(), 37u);
+    const std::vector<std::string> head(names.begin(), names.begin() + 8);
+    EXPECT_EQ(head, (std::vector<std::string>{"dialogpanel", "maingodpopup", "battlefieldqueue", "魔法少女_事件集",
+                                              "主神_事件集", "shop", "email_advertising1", "email_novels1"}));
+    EXPECT_EQ(names[16], "email_novels10");
+    EXPECT_EQ(names[27], "email_love11");
+    EXPECT_EQ(names[28], "传奇_广告");
+    EXPECT_EQ(names[31], "男宠_广告");
+    EXPECT_EQ(names.back(), "酒吧_广告");
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"尝试注册空窗口: 图标_邮箱"});
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+
+    EXPECT_FALSE(canvas->FindChild("Shop")->activeSelf()) << "closed at start-up although the scene showed it";
+    EXPECT_FALSE(canvas->FindChild("MagicGirlEvents")->activeSelf());
+    EXPECT_FALSE(canvas->FindChild("MainGodEvents")->activeSelf());
+    EXPECT_TRUE(canvas->FindChild("Novel0")->activeSelf());
+
+    EXPECT_EQ(ui->GetWindow("EMAIL_ADVERTISING1"), canvas->FindChild("AdMail")) << "the advertising mail keeps its own name";
+    EXPECT_EQ(ui->GetWindow("email_Novels1"), canvas->FindChild("Novel0"));
+    ui->OpenWindow("Shop");
+    EXPECT_TRUE(canvas->FindChild("Shop")->activeSelf());
+    ui->ToggleWindow("秦始皇_广告");
+    EXPECT_FALSE(canvas->FindChild("Ad4")->activeSelf());
+}
+
+TEST_F(ServicesTest, ClosingAtStartUpReportsTheWindowsTheSceneLacks) {
+    {
+        engine::BuildBatch batch;
+        Node::Create("UI")->AddComponent<UIManager>();
+    }
+    world.Step(0.1f);
+    const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+    EXPECT_EQ(errors, (std::vector<std::string>{"无法找到窗口: 魔法少女_事件集。请确保该窗口已注册到UIManager",
+                                                "无法找到窗口: 主神_事件集。请确保该窗口已注册到UIManager",
+                                                "无法找到窗口: shop。请确保该窗口已注册到UIManager"}));
+    EXPECT_TRUE(log.Contains("尝试注册空窗口: email_Love11"));
+}
+
 TEST_F(ServicesTest, SceneLoaderPassesThroughTheLoadingSceneWhenTheBuildHasOne) {
     auto* loader = Node::Create("Loader")->AddComponent<SceneLoader>();
     loader->LoadScene("SecondAct");
