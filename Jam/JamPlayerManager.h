@@ -1,0 +1,60 @@
+#pragma once
+// Owns the player's record: generates candidate profiles, applies the chosen
+// profession and profile, and performs the player's own work and rest.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Jam/JamAbilityType.h"
+#include "Jam/JamIntRange.h"
+#include "Jam/JamPlayerData.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingleInstance.h"
+
+namespace Jam {
+
+class JamPlayerManager : public engine::Component, public engine::SingleInstance<JamPlayerManager> {
+public:
+    // Created when the manager is created, unless configured.
+    std::shared_ptr<JamPlayerData> playerData;
+
+    // Generation ranges of a profile, both ends included.
+    JamIntRange totalAbilityRange{9, 9};
+    JamIntRange efficiencyRange{6, 10};
+    JamIntRange managementRange{3, 8};
+    JamIntRange moodRange{4, 10};
+
+    int doWorkCount = 0;
+
+    std::map<std::string, JamAbilityType> professionToAbility = {{"策划", JamAbilityType::Planning},
+                                                                 {"美术", JamAbilityType::Art},
+                                                                 {"程序", JamAbilityType::Programming},
+                                                                 {"音乐", JamAbilityType::Music},
+                                                                 {"运营", JamAbilityType::Operation}};
+
+    // A candidate profile without a profession; the player's record is untouched.
+    JamPlayerData GenerateRandomPlayerData() const;
+    void SetProfession(const std::string& profession);
+    void SelectPlayerData(const JamPlayerData* selected);
+    bool DoWork(JamAbilityType ability);
+    bool Relax();
+    void ModifyEfficiency(int delta);
+
+    int GetCurrentEfficiency() const { return playerData->efficiency; }
+    int GetManagement() const { return playerData->management; }
+    int GetAbility(JamAbilityType ability) const { return playerData->GetAbility(ability); }
+    // The live record: the shop and the lottery change it directly.
+    JamPlayerData* GetPlayerData() const { return playerData.get(); }
+
+    void ResetStatistics();
+
+    std::shared_ptr<JamPlayerData> GetSaveData() const { return playerData; }
+    // Null (a record missing from a save) is refused and keeps the current record.
+    void LoadSaveData(const JamPlayerData* data);
+
+    void Awake() override;
+
+    static constexpr int kProfileAbilityMaximum = 9;
+};
+
+}  // namespace Jam

@@ -1,0 +1,183 @@
+#include "Jam/JamProjectManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "Jam/JamPlayerManager.h"
+#include "Jam/JamRules.h"
+#include "Jam/JamTeamManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+using engine::Log;
+
+namespace Jam {
+
+namespace {
+
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+JamGameDirection BuiltInDirection(const char* dimension, const char* genre, JamAbilityType key) {
+    JamGameDirection d;
+    d.dimension = dimension;
+    d.genre = genre;
+    d.keyAbility = key;
+    return d;
+}
+
+}  // namespace
+
+void JamProjectManager::Awake() {
+    if (!ClaimInstance(false)) return;
+    if (!projectData) projectData = std::make_shared<JamProjectData>();
+    availableDirections = {BuiltInDirection("2D", "剧情", JamAbilityType::Planning),
+                           BuiltInDirection("2D", "音乐", JamAbilityType::Music),
+                           BuiltInDirection("2D", "射击", JamAbilityType::Programming),
+                           BuiltInDirection("3D", "射击", JamAbilityType::Programming),
+                           BuiltInDirection("2D", "解密", JamAbilityType::Art)};
+    if (targetRequirements.empty() && !targetTablePath.empty()) {
+        auto table = JamTargetTable::Load(targetTablePath);
+        if (table)
+            targetRequirements = std::move(table.value().rows);
+        else
+            Log::Error("Target requirements could not be loaded: " + table.error());
+    }
+    Log::Info("JamProjectManager awake.");
+}
+
+void JamProjectManager::AddAttribute(JamAbilityType ability, int value) {
+    if (!IsValidJamAbilityType(static_cast<int>(ability))) {
+        Log::Error("AddAttribute: {0} is not an ability.", ToString(ability));
+        return;
+    }
+    const int now = std::max(0, ClampToInt(static_cast<long long>(projectData->GetAttribute(ability)) + value));
+    projectData->SetAttribute(ability, now);
+    OnAttributeChanged.Invoke(ability, now);
+    Log::Info("Attribute {0} changed by {1}, now {2}", ToString(ability), value, now);
+}
+
+void JamProjectManager::AddRoundProduction() {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    if (!team) {
+        Log::Error("JamTeamManager.Instance not found!");
+        return;
+    }
+    const JamPlayerManager* player = JamPlayerManager::Instance();
+    const int engineBonus = GetEngineBonus(projectData->selectedEngine, projectData->selectedDirection.dimension);
+    for (const auto& t : team->GetAllTeammates()) {
+        const int a = JamRules::AreaToAbility(t->currentArea);
+        if (a < 0) continue;
+        const auto ability = static_cast<JamAbilityType>(a);
+        const long long e = static_cast<long long>(t->efficiency) + t->tempEfficiencyBonus + engineBonus +
+                            (player && player->GetAbility(ability) > 2 ? 1 : 0);
+        // Single precision and halves to even, as the effective efficiency has always been rounded.
+        float scaled = std::nearbyint(projectData->wrapUpEfficiencyMultiplier * static_cast<float>(e));
+        if (!(scaled > 0.0f)) scaled = 0.0f;  // negative, or not a number
+        const int f = scaled >= 2147483648.0f ? INT_MAX : static_cast<int>(scaled);
+        const int contribution = ClampToInt(static_cast<long long>(f) * t->GetAbility(ability));
+        projectData->SetAttribute(
+            ability, std::max(0, ClampToInt(static_cast<long long>(projectData->GetAttribute(ability)) + contribution)));
+        Log::Info("Teammate {0} contributed {1} to {2} (ability={3}, eff={4})", t->name, contribution, ToString(ability),
+                  t->GetAbility(ability), f);
+    }
+    for (int a = 0; a < kJamAbilityTypeCount; ++a) {
+        const auto ability = static_cast<JamAbilityType>(a);
+        OnAttributeChanged.Invoke(ability, projectData->GetAttribute(ability));
+    }
+}
+
+void JamProjectManager::AddCurrencyPerRound() {
+    projectData->currency = ClampToInt(static_cast<long long>(projectData->currency) + 2);
+    Log::Info("Currency increased by 2, now {0}", projectData->currency);
+}
+
+bool JamProjectManager::SpendCurrency(int amount) {
+    if (projectData->currency < amount) return false;
+    projectData->currency = ClampToInt(static_cast<long long>(projectData->currency) - amount);
+    return true;
+}
+
+int JamProjectManager::GetTotalAttribute() const { return SumAbilities(projectData->attributes); }
+
+void JamProjectManager::SetDirection(const JamGameDirection& direction) {
+    projectData->selectedDirection = direction;
+    Log::Info("Game direction set to: {0}", direction.ToString());
+}
+
+void JamProjectManager::SetEngine(JamEngineType engine) {
+    projectData->selectedEngine = engine;
+    Log::Info("Engine set to: {0}", ToString(engine));
+}
+
+std::vector<JamGameDirection> JamProjectManager::GetRandomDirections(int count) const {
+    if (availableDirections.empty()) {
+        Log::Error("No available directions defined!");
+        return {};
+    }
+    std::vector<JamGameDirection> result;
+    for (int i = 0; i < count; ++i)
+        result.push_back(availableDirections[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(availableDirections.size())))]);
+    return result;
+}
+
+void JamProjectManager::CalculateTargets(int teamCount) {
+    if (targetRequirements.empty()) {
+        Log::Error("Target requirements table is not set!");
+        return;
+    }
+    const long long index = static_cast<long long>(teamCount) - 2;
+    if (index < 0 || index >= static_cast<long long>(targetRequirements.size())) {
+        Log::Error("No target requirement defined for team count {0}", teamCount);
+        return;
+    }
+    const JamTargetRequirement& row = targetRequirements[static_cast<std::size_t>(index)];
+    projectData->targetSinglePass = row.singlePass;
+    projectData->targetTotalPass = row.totalPass;
+    projectData->targetSingleExcellent = row.singleExcellent;
+    projectData->targetTotalExcellent = row.totalExcellent;
+    Log::Info("Targets set: Pass {0}/{1}, Excellent {2}/{3}", row.singlePass, row.totalPass, row.singleExcellent,
+              row.totalExcellent);
+}
+
+std::tuple<int, int, int, int> JamProjectManager::GetTargets() const {
+    return {projectData->targetSinglePass, projectData->targetTotalPass, projectData->targetSingleExcellent,
+            projectData->targetTotalExcellent};
+}
+
+bool JamProjectManager::Meets(int singleTarget, int totalTarget) const {
+    const JamAbilityType key = projectData->selectedDirection.keyAbility;
+    if (!IsValidJamAbilityType(static_cast<int>(key))) return false;
+    return projectData->GetAttribute(key) >= singleTarget && GetTotalAttribute() >= totalTarget;
+}
+
+bool JamProjectManager::IsPass() const { return Meets(projectData->targetSinglePass, projectData->targetTotalPass); }
+
+bool JamProjectManager::IsExcellent() const {
+    return Meets(projectData->targetSingleExcellent, projectData->targetTotalExcellent);
+}
+
+int JamProjectManager::GetEngineBonus(JamEngineType engine, std::string_view dimension) {
+    switch (engine) {
+        case JamEngineType::Unity: return 0;
+        case JamEngineType::Unreal: return dimension == "3D" ? 1 : -1;
+        case JamEngineType::Godot: return dimension == "2D" ? 1 : -1;
+    }
+    return 0;
+}
+
+bool JamProjectManager::IsWorkArea(JamTeammateArea area) { return JamRules::IsWorkArea(area); }
+
+int JamProjectManager::AreaToAbility(JamTeammateArea area) { return JamRules::AreaToAbility(area); }
+
+void JamProjectManager::LoadSaveData(const JamProjectData* data) {
+    if (!data) {
+        Log::Error("JamProjectManager.LoadSaveData: data is null!");
+        return;
+    }
+    projectData = std::make_shared<JamProjectData>(*data);
+    Log::Info("JamProjectManager loaded.");
+}
+
+}  // namespace Jam

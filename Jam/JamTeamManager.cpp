@@ -1,0 +1,211 @@
+#include "Jam/JamTeamManager.h"
+
+#include <algorithm>
+
+#include "Jam/JamAbilityGenerator.h"
+#include "Jam/JamPlayerManager.h"
+#include "Jam/JamRules.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+using engine::Log;
+
+namespace Jam {
+
+void JamTeamManager::Awake() {
+    if (!ClaimInstance(false)) return;
+    Log::Info("JamTeamManager awake.");
+}
+
+JamTeamManager::Teammate JamTeamManager::GenerateRandomTeammate() const {
+    auto t = std::make_shared<JamTeammateData>();  // draws the name
+    int total = 0;
+    if (possibleTotalAbility.empty())
+        Log::Error("GenerateRandomTeammate: possibleTotalAbility is empty, using a total of 0.");
+    else
+        total = possibleTotalAbility[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(possibleTotalAbility.size())))];
+    t->abilities = JamAbilityGenerator::Split(total, kJamAbilityTypeCount, kTeammateAbilityMaximum);
+    t->efficiency = JamAbilityGenerator::DrawInclusive(efficiencyRange);
+    t->mood = JamAbilityGenerator::DrawInclusive(moodRange);
+    t->isMultipotentialite = engine::Random::Value() < multipotentialiteChance;
+    t->currentArea = JamTeammateArea::None;
+    t->consecutiveWorkCount = 0;
+    t->consecutiveRestCount = 0;
+    t->tempEfficiencyBonus = 0;
+    const int profession = engine::Random::Range(0, kJamProfessionTypeCount);
+    t->profession = static_cast<JamProfessionType>(profession);
+    int& ability = t->abilities[static_cast<std::size_t>(profession)];
+    ability = std::min(ability + 1, 9);
+    return t;
+}
+
+std::vector<JamTeamManager::Teammate> JamTeamManager::GenerateTeammateBatch(int count) const {
+    std::vector<Teammate> batch;
+    for (int i = 0; i < count; ++i) batch.push_back(GenerateRandomTeammate());
+    return batch;
+}
+
+bool JamTeamManager::AddTeammate(Teammate teammate) {
+    if (!teammate) {
+        Log::Error("AddTeammate: teammate is null!");
+        return false;
+    }
+    if (GetTeamCount() >= kMaxTeamSize) {
+        Log::Warning("Cannot add teammate: team is full (max 9).");
+        return false;
+    }
+    if (const JamPlayerManager* player = JamPlayerManager::Instance(); player && GetTeamCount() >= player->GetManagement()) {
+        Log::Warning("Cannot add teammate: team size already equals management ({0}).", player->GetManagement());
+        return false;
+    }
+    teammates_.push_back(std::move(teammate));
+    ++totalRecruitedCount;
+    OnTeamChanged.Invoke("add", GetTeamCount() - 1);
+    Log::Info("Teammate added. Current team size: {0}", GetTeamCount());
+    return true;
+}
+
+void JamTeamManager::RemoveTeammate(int index) {
+    if (index < 0 || index >= GetTeamCount()) {
+        Log::Error("RemoveTeammate: index {0} out of range.", index);
+        return;
+    }
+    teammates_.erase(teammates_.begin() + index);
+    ++totalLeftCount;
+    OnTeamChanged.Invoke("remove", index);
+    Log::Info("Teammate removed at index {0}. Current team size: {1}", index, GetTeamCount());
+}
+
+bool JamTeamManager::CheckIndex(int index) const {
+    if (index >= 0 && index < GetTeamCount()) return true;
+    Log::Error("Invalid teammate index: {0}", index);
+    return false;
+}
+
+bool JamTeamManager::KickTeammate(int index) {
+    if (!CheckIndex(index)) return false;
+    RemoveTeammate(index);
+    return true;
+}
+
+bool JamTeamManager::PressureTeammate(int index) {
+    if (!CheckIndex(index)) return false;
+    JamTeammateData& t = *teammates_[static_cast<std::size_t>(index)];
+    t.efficiency = std::min(t.efficiency + 1, 9);
+    ++pressureCount;
+    OnTeamChanged.Invoke("update", index);
+    Log::Info("Pressure on {0}: mood={1}, efficiency={2}", t.name, t.mood, t.efficiency);
+    return true;
+}
+
+bool JamTeamManager::EncourageTeammate(int index) {
+    if (!CheckIndex(index)) return false;
+    JamTeammateData& t = *teammates_[static_cast<std::size_t>(index)];
+    t.mood = std::min(t.mood + 1, 9);
+    ++encourageCount;
+    OnTeamChanged.Invoke("update", index);
+    Log::Info("Encourage {0}: mood={1}", t.name, t.mood);
+    return true;
+}
+
+void JamTeamManager::SetTeammateArea(int index, JamTeammateArea area) {
+    if (!CheckIndex(index)) return;
+    JamTeammateData& t = *teammates_[static_cast<std::size_t>(index)];
+    if (t.currentArea != area) {
+        t.consecutiveWorkCount = 0;
+        t.consecutiveRestCount = 0;
+        t.tempEfficiencyBonus = 0;
+    }
+    t.currentArea = area;
+    OnTeamChanged.Invoke("update", index);
+    UpdateAllTeammatesExtraBonus();
+}
+
+std::vector<JamTeamManager::Teammate> JamTeamManager::GetTeammatesAtArea(JamTeammateArea area) const {
+    std::vector<Teammate> result;
+    for (const Teammate& t : teammates_)
+        if (t->currentArea == area) result.push_back(t);
+    return result;
+}
+
+void JamTeamManager::UpdateAllTeammatesExtraBonus() {
+    const JamPlayerManager* player = JamPlayerManager::Instance();
+    for (const Teammate& t : teammates_) {
+        const int ability = JamRules::AreaToAbility(t->currentArea);
+        int bonus = 0;
+        if (ability >= 0 && ability == JamRules::ProfessionToAbility(t->profession)) ++bonus;
+        if (ability >= 0 && player && player->GetAbility(static_cast<JamAbilityType>(ability)) >= 3) ++bonus;
+        t->extraEfficiencyBonus = bonus;
+    }
+}
+
+std::vector<int> JamTeamManager::UpdateAllTeammatesAtRoundEnd() {
+    std::vector<int> removed;
+    for (int i = GetTeamCount() - 1; i >= 0; --i) {
+        JamTeammateData& t = *teammates_[static_cast<std::size_t>(i)];
+        bool leaves = false;
+        if (JamRules::IsWorkArea(t.currentArea)) {
+            const int n = t.consecutiveWorkCount + 1;
+            t.mood -= workMoodDecrease;
+            t.consecutiveWorkCount = n;
+            t.consecutiveRestCount = 0;
+            t.tempEfficiencyBonus = n >= 5 ? consecutiveWorkBonus5 : n >= 2 ? consecutiveWorkBonus2 : 0;
+            if (n % 4 == 0) t.mood -= consecutiveWorkMoodPenalty;
+        } else if (t.currentArea == JamTeammateArea::Rest) {
+            t.tempEfficiencyBonus = 0;
+            t.consecutiveWorkCount = 0;
+            ++t.consecutiveRestCount;
+            t.mood += restMoodIncrease;
+            t.efficiency -= restEfficiencyIncrease;
+            if (t.consecutiveRestCount >= maxRestRounds) {
+                Log::Info("{0} has been resting for {1} rounds and leaves.", t.name, maxRestRounds);
+                leaves = true;
+            }
+        } else if (t.currentArea == JamTeammateArea::None) {
+            t.consecutiveWorkCount = 0;
+            t.consecutiveRestCount = 0;
+            t.tempEfficiencyBonus = 0;
+        }
+
+        if (t.mood < 0) {
+            t.mood = 0;
+            Log::Info(t.name + " has 0 mood and leaves.");
+            leaves = true;
+        } else if (t.mood > 9) {
+            t.mood = 9;
+        } else if (t.mood == 0) {
+            Log::Info(t.name + " has 0 mood and leaves.");
+            leaves = true;
+        }
+
+        if (leaves) {
+            teammates_.erase(teammates_.begin() + i);
+            removed.push_back(i);
+            ++totalLeftCount;
+        }
+    }
+    for (int index : removed) OnTeamChanged.Invoke("remove", index);
+    return removed;
+}
+
+void JamTeamManager::ResetStatistics() {
+    totalLeftCount = 0;
+    totalRecruitedCount = 0;
+    pressureCount = 0;
+    encourageCount = 0;
+    Log::Info("Team statistics reset.");
+}
+
+void JamTeamManager::LoadSaveData(const std::vector<Teammate>* data) {
+    if (!data) {
+        Log::Error("JamTeamManager.LoadSaveData: data is null!");
+        return;
+    }
+    teammates_.clear();
+    for (const Teammate& t : *data)
+        if (t) teammates_.push_back(t);
+    Log::Info("JamTeamManager loaded. Team size: {0}", GetTeamCount());
+}
+
+}  // namespace Jam

@@ -1,0 +1,76 @@
+#pragma once
+// Owns the team: generates candidates, enforces the team limits, performs the
+// actions on a teammate, computes placement bonuses and runs the round-end
+// update in which teammates tire, gain streak bonuses, recover and leave.
+// Other parts read the list only, but the records in it are shared and may be
+// changed directly (events, lottery, shop, overtime).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Jam/JamIntRange.h"
+#include "Jam/JamNotifications.h"
+#include "Jam/JamTeammateArea.h"
+#include "Jam/JamTeammateData.h"
+#include "platform/core/Component.h"
+#include "platform/core/SingleInstance.h"
+
+namespace Jam {
+
+class JamTeamManager : public engine::Component, public engine::SingleInstance<JamTeamManager> {
+public:
+    using Teammate = std::shared_ptr<JamTeammateData>;
+    static constexpr int kMaxTeamSize = 9;
+    static constexpr int kTeammateAbilityMaximum = 10;
+
+    std::vector<int> possibleTotalAbility = {3, 6, 9};
+    JamIntRange efficiencyRange{3, 8};
+    JamIntRange moodRange{4, 8};
+    float multipotentialiteChance = 0.1f;
+    int workMoodDecrease = 2;
+    int restMoodIncrease = 2;
+    int restEfficiencyIncrease = 2;  // subtracted: resting costs efficiency
+    int consecutiveWorkBonus2 = 1;
+    int consecutiveWorkBonus5 = 2;
+    int consecutiveWorkMoodPenalty = 1;
+    int maxRestRounds = 4;
+
+    JamTeamChangedEvent OnTeamChanged;
+
+    int totalLeftCount = 0;
+    int totalRecruitedCount = 0;
+    int pressureCount = 0;
+    int encourageCount = 0;
+
+    Teammate GenerateRandomTeammate() const;
+    // Candidates only; none of them joins the team.
+    std::vector<Teammate> GenerateTeammateBatch(int count) const;
+    bool AddTeammate(Teammate teammate);
+    void RemoveTeammate(int index);
+    bool KickTeammate(int index);
+    bool PressureTeammate(int index);
+    bool EncourageTeammate(int index);
+    void SetTeammateArea(int index, JamTeammateArea area);
+    std::vector<Teammate> GetTeammatesAtArea(JamTeammateArea area) const;
+    void UpdateAllTeammatesExtraBonus();
+    // Indices of those who left, highest first.
+    std::vector<int> UpdateAllTeammatesAtRoundEnd();
+
+    const std::vector<Teammate>& GetAllTeammates() const { return teammates_; }
+    int GetTeamCount() const { return static_cast<int>(teammates_.size()); }
+    void ResetStatistics();
+
+    // A new list holding the same records.
+    std::vector<Teammate> GetSaveData() const { return teammates_; }
+    // Null (a list missing from a save) is refused and keeps the team.
+    void LoadSaveData(const std::vector<Teammate>* data);
+
+    void Awake() override;
+
+private:
+    bool CheckIndex(int index) const;
+
+    std::vector<Teammate> teammates_;
+};
+
+}  // namespace Jam

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Jam/JamTeamManager.h"
+#include "JamFixture.h"
+#include "platform/core/Random.h"
+
+using namespace Jam;
+using engine::LogLevel;
+using Area = JamTeammateArea;
+
+namespace {
+
+class JamTeamManagerTest : public jamtest::JamFixture {
+protected:
+    void SetUp() override {
+        Build();
+        team->OnTeamChanged.Add([this](const std::string& action, int index) {
+            notices.push_back(action + " " + std::to_string(index));
+        });
+    }
+    std::vector<std::string> notices;
+};
+
+TEST_F(JamTeamManagerTest, GenerationDrawsNameTotalSplitEfficiencyMoodFlagAndProfession) {
+    engine::Random::InitState(5);
+    const int nameIndex = engine::Random::Range(0, 8);
+    const int totalIndex = engine::Random::Range(0, 3);
+    const int total = std::array<int, 3>{3, 6, 9}[static_cast<std::size_t>(totalIndex)];
+    JamAbilityArray abilities{};
+    int remaining = total;
+    for (std::size_t i = 0; i < 4; ++i) {
+        abilities[i] = engine::Random::Range(0, std::min(remaining, 10) + 1);
+        remaining -= abilities[i];
+    }
+    abilities[4] = remaining;
+    const int efficiency = engine::Random::Range(3, 9);
+    const int mood = engine::Random::Range(4, 9);
+    const bool multi = engine::Random::Value() < 0.1f;
+    const int profession = engine::Random::Range(0, 5);
+    abilities[static_cast<std::size_t>(profession)] = std::min(abilities[static_cast<std::size_t>(profession)] + 1, 9);
+
+    engine::Random::InitState(5);
+    const auto t = team->GenerateRandomTeammate();
+    EXPECT_EQ(t->name, JamTeammateData::BuiltInNames()[static_cast<std::size_t>(nameIndex)]);
+    EXPECT_EQ(t->abilities, abilities);
+    EXPECT_EQ(t->efficiency, efficiency);
+    EXPECT_EQ(t->mood, mood);
+    EXPECT_EQ(t->isMultipotentialite, multi);
+    EXPECT_EQ(static_cast<int>(t->profession), profession);
+    EXPECT_EQ(t->currentArea, Area::None);
+
+    const auto batch = team->GenerateTeammateBatch(100);
+    ASSERT_EQ(batch.size(), 100u);
+    EXPECT_EQ(team->GetTeamCount(), 0) << "candidates do not join";
+    for (const auto& c : batch) {
+        int sum = 0;
+        for (int a : c->abilities) sum += a;
+        // 3, 6 or 9, plus the profession's 1 unless that ability already stood at 9.
+        EXPECT_TRUE(sum == 4 || sum == 7 || sum == 9 || sum == 10) << sum;
+        EXPECT_TRUE(c->efficiency >= 3 && c->efficiency <= 8);
+        EXPECT_TRUE(c->mood >= 4 && c->mood <= 8);
+    }
+}
+
+TEST_F(JamTeamManagerTest, TheFullTeamRuleComesBeforeTheManagementRule) {
+    player->GetPlayerData()->management = 4;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(team->AddTeammate(team->GenerateRandomTeammate()));
+    EXPECT_FALSE(team->AddTeammate(team->GenerateRandomTeammate()));
+    EXPECT_TRUE(host.log().Contains("Cannot add teammate: team size already equals management (4)."));
+    EXPECT_EQ(notices, (std::vector<std::string>{"add 0", "add 1", "add 2", "add 3"}));
+
+    player->GetPlayerData()->management = 9;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(team->AddTeammate(team->GenerateRandomTeammate()));
+    host.log().Clear();
+    EXPECT_FALSE(team->AddTeammate(team->GenerateRandomTeammate()));
+    EXPECT_EQ(host.log().Texts(LogLevel::Warning), std::vector<std::string>{"Cannot add teammate: team is full (max 9)."});
+    EXPECT_EQ(team->totalRecruitedCount, 9);
+    EXPECT_FALSE(team->AddTeammate(nullptr));
+}
+
+TEST_F(JamTeamManagerTest, PressureEncourageKickAndBadIndices) {
+    const auto a = Join(8, 9, Area::WorkArt);
+    const auto b = Join(3, 4, Area::Rest);
+    notices.clear();
+    EXPECT_TRUE(team->PressureTeammate(0));
+    EXPECT_TRUE(team->PressureTeammate(0));
+    EXPECT_EQ(a->efficiency, 9);
+    EXPECT_EQ(a->mood, 9);
+    EXPECT_TRUE(team->EncourageTeammate(0));
+    EXPECT_EQ(a->mood, 9);
+    EXPECT_TRUE(team->EncourageTeammate(1));
+    EXPECT_EQ(b->mood, 5);
+    EXPECT_EQ(team->pressureCount, 2);
+    EXPECT_EQ(team->encourageCount, 2);
+    EXPECT_TRUE(host.log().Contains("Encourage " + b->name + ": mood=5"));
+
+    for (int bad : {-1, 2}) {
+        EXPECT_FALSE(team->PressureTeammate(bad));
+        EXPECT_FALSE(team->EncourageTeammate(bad));
+        EXPECT_FALSE(team->KickTeammate(bad));
+        EXPECT_TRUE(host.log().Contains("Invalid teammate index: " + std::to_string(bad)));
+    }
+    EXPECT_EQ(team->pressureCount, 2);
+    team->RemoveTeammate(5);
+    EXPECT_TRUE(host.log().Contains("RemoveTeammate: index 5 out of range."));
+
+    EXPECT_TRUE(team->KickTeammate(0));
+    EXPECT_EQ(team->GetAllTeammates().front(), b);
+    EXPECT_EQ(team->totalLeftCount, 1);
+    EXPECT_EQ(notices, (std::vector<std::string>{"update 0", "update 0", "update 0", "update 1", "remove 0"}));
+}
+
+TEST_F(JamTeamManagerTest, MovingToAnotherAreaResetsTheStreakAndTheSameAreaKeepsIt) {
+    const auto t = Join(5, 9, Area::WorkPlanning);
+    t->consecutiveWorkCount = 3;
+    t->tempEfficiencyBonus = 1;
+    team->SetTeammateArea(0, Area::WorkPlanning);
+    EXPECT_EQ(t->consecutiveWorkCount, 3);
+    EXPECT_EQ(t->tempEfficiencyBonus, 1);
+    team->SetTeammateArea(0, Area::WorkArt);
+    EXPECT_EQ(t->consecutiveWorkCount, 0);
+    EXPECT_EQ(t->tempEfficiencyBonus, 0);
+    EXPECT_EQ(t->currentArea, Area::WorkArt);
+    EXPECT_EQ(notices, (std::vector<std::string>{"add 0", "update 0", "update 0"}));
+    team->SetTeammateArea(3, Area::Rest);
+    EXPECT_TRUE(host.log().Contains("Invalid teammate index: 3"));
+}
+
+TEST_F(JamTeamManagerTest, PlacementBonusCountsOwnProfessionAndAStrongPlayer) {
+    player->GetPlayerData()->abilities = {3, 2, 0, 0, 0};
+    const auto own = Join(5, 9, Area::WorkArt, {}, JamProfessionType::Art);
+    const auto both = Join(5, 9, Area::WorkPlanning, {}, JamProfessionType::Planning);
+    const auto player3 = Join(5, 9, Area::WorkPlanning, {}, JamProfessionType::Music);
+    const auto resting = Join(5, 9, Area::Rest, {}, JamProfessionType::Planning);
+    team->UpdateAllTeammatesExtraBonus();
+    EXPECT_EQ(own->extraEfficiencyBonus, 1);
+    EXPECT_EQ(both->extraEfficiencyBonus, 2);
+    EXPECT_EQ(player3->extraEfficiencyBonus, 1);
+    EXPECT_EQ(resting->extraEfficiencyBonus, 0);
+    team->SetTeammateArea(3, Area::WorkArt);  // recomputes
+    EXPECT_EQ(resting->extraEfficiencyBonus, 0);
+    team->SetTeammateArea(3, Area::WorkPlanning);
+    EXPECT_EQ(resting->extraEfficiencyBonus, 2);
+}
+
+TEST_F(JamTeamManagerTest, WorkingTiresAndRestingRecoversUntilTheTeammateLeaves) {
+    const auto worker = Join(5, 8, Area::WorkMusic);
+    const auto rester = Join(6, 7, Area::Rest);
+    struct Round {
+        int workerMood, workerBonus, resterMood;
+    };
+    const std::vector<Round> rounds = {{6, 0, 9}, {4, 1, 9}, {2, 1, 9}};
+    for (const Round& r : rounds) {
+        EXPECT_TRUE(team->UpdateAllTeammatesAtRoundEnd().empty());
+        EXPECT_EQ(worker->mood, r.workerMood);
+        EXPECT_EQ(worker->tempEfficiencyBonus, r.workerBonus);
+        EXPECT_EQ(rester->mood, r.resterMood);
+    }
+    notices.clear();
+    EXPECT_EQ(team->UpdateAllTeammatesAtRoundEnd(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(worker->mood, 0) << "2 - 2 - 1 is raised to 0, and then it leaves";
+    EXPECT_EQ(worker->tempEfficiencyBonus, 1);
+    EXPECT_EQ(rester->consecutiveRestCount, 4);
+    EXPECT_EQ(rester->efficiency, -2) << "resting has no lower bound";
+    EXPECT_EQ(team->GetTeamCount(), 0);
+    EXPECT_EQ(team->totalLeftCount, 2);
+    EXPECT_EQ(notices, (std::vector<std::string>{"remove 1", "remove 0"}));
+    EXPECT_TRUE(host.log().Contains(rester->name + " has been resting for 4 rounds and leaves."));
+    EXPECT_TRUE(host.log().Contains(worker->name + " has 0 mood and leaves."));
+}
+
+TEST_F(JamTeamManagerTest, StreakBonusGrowsOnTheFifthRoundAndEveryFourthCostsMood) {
+    team->workMoodDecrease = 0;
+    const auto t = Join(5, 9, Area::WorkProgramming);
+    std::vector<int> bonus, mood;
+    for (int i = 0; i < 8; ++i) {
+        team->UpdateAllTeammatesAtRoundEnd();
+        bonus.push_back(t->tempEfficiencyBonus);
+        mood.push_back(t->mood);
+    }
+    EXPECT_EQ(bonus, (std::vector<int>{0, 1, 1, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(mood, (std::vector<int>{9, 9, 9, 8, 8, 8, 8, 7}));
+}
+
+TEST_F(JamTeamManagerTest, LeaversAreRemovedHighestIndexFirstWhateverTheirArea) {
+    Join(5, 9, Area::None);
+    const auto a = Join(5, 0, Area::None);  // set to 0 by an event
+    Join(5, 9, Area::Rest);
+    const auto b = Join(5, 1, Area::WorkArt);
+    Join(5, 9, Area::None);
+    a->consecutiveRestCount = 2;
+    notices.clear();
+    EXPECT_EQ(team->UpdateAllTeammatesAtRoundEnd(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"remove 3", "remove 1"}));
+    EXPECT_EQ(a->consecutiveRestCount, 0);
+    EXPECT_EQ(team->GetTeamCount(), 3);
+    for (const auto& t : team->GetAllTeammates()) EXPECT_TRUE(t != a && t != b);
+}
+
+TEST_F(JamTeamManagerTest, SaveDataSharesTheRecordsAndLoadingReplacesTheList) {
+    const auto t = Join(5, 9, Area::WorkArt);
+    auto saved = team->GetSaveData();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0], t);
+    saved.push_back(std::make_shared<JamTeammateData>());
+    team->LoadSaveData(&saved);
+    EXPECT_EQ(team->GetTeamCount(), 2);
+    EXPECT_TRUE(host.log().Contains("JamTeamManager loaded. Team size: 2"));
+    EXPECT_EQ(notices, std::vector<std::string>{"add 0"}) << "loading raises nothing";
+    team->LoadSaveData(nullptr);
+    EXPECT_TRUE(host.log().Contains("JamTeamManager.LoadSaveData: data is null!"));
+    EXPECT_EQ(team->GetTeamCount(), 2);
+    EXPECT_EQ(team->GetTeammatesAtArea(Area::WorkArt), std::vector<std::shared_ptr<JamTeammateData>>{t});
+}
+
+}  // namespace
