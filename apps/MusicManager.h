@@ -1,0 +1,87 @@
+#pragma once
+// The desktop's music player: a playlist played in list or shuffled order,
+// with loop, previous/next, play/pause, a progress slider the player drags to
+// seek, position and length labels, volume and mute.
+#include <string>
+#include <vector>
+
+#include "apps/MusicTrack.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+class MusicManager : public engine::Component {
+public:
+    // The first music manager created; later ones work but are not it.
+    static MusicManager* Instance() { return instance_.get(); }
+
+    std::vector<MusicTrack> musicPlaylist;
+    bool shufflePlaylist = false;
+    bool loopPlaylist = true;
+    // Created at start (not looping) when none is set.
+    engine::Ref<engine::AudioSource> musicAudioSource;
+    engine::Ref<engine::Text> musicNameText;
+    // Seeks only while its SliderController says it is held.
+    engine::Ref<engine::Slider> progressSlider;
+    engine::Ref<engine::Text> currentTimeText;
+    engine::Ref<engine::Text> totalTimeText;
+    engine::Ref<engine::Button> playPauseButton;
+    engine::Ref<engine::Button> nextButton;
+    engine::Ref<engine::Button> previousButton;
+    engine::Ref<engine::Image> playIcon;
+    engine::Ref<engine::Image> pauseIcon;
+
+    int currentTrackIndex = 0;  // a position in playOrder, not a playlist index
+    bool isPlaying = false;     // the player has been told to play
+    std::vector<int> playOrder;
+
+    engine::Event<const MusicTrack&> OnTrackChanged;
+    engine::Event<bool> OnPlayStateChanged;
+
+    void TogglePlayPause();
+    void PlayMusic();
+    void PauseMusic();
+    void StopMusic();
+    void PlayNextTrack();
+    void PlayPreviousTrack();
+    void SetVolume(float volume);
+    float GetVolume() const;
+    void SeekToTime(float seconds);
+    void SeekToPercentage(float fraction);
+    void AddTrack(MusicTrack track);
+    void RemoveTrack(int index);
+    bool IsPlaying() const { return isPlaying; }
+    int GetCurrentTrackIndex() const { return currentTrackIndex; }
+    int GetPlaylistLength() const { return static_cast<int>(musicPlaylist.size()); }
+    bool IsMuted() const;
+    void SetMuted(bool muted);
+    void SetShuffle(bool shuffle);
+    void SetLoop(bool loop) { loopPlaylist = loop; }
+    void SetTrackByIndex(int position);
+
+    // "mm:ss" of whole minutes and seconds, rounded down.
+    static std::string FormatTime(float seconds);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void BuildPlayOrder();
+    // The playlist entry at a play-order position; null for an empty playlist.
+    MusicTrack* TrackAt(int position);
+    void LoadTrack(int position);
+    bool HasSound() const;
+    void UpdateDisplay();
+    void UpdatePlayPauseIcons();
+    void UpdateTimeTexts();
+    void OnProgressSliderChanged(float value);
+    bool SliderHeld() const;
+
+    static inline engine::Ref<MusicManager> instance_;
+};

@@ -1,0 +1,76 @@
+#include "scenes/BattlefieldQueueWindow.h"
+
+#include "apps/BattlefieldQueueSystem.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+
+using namespace engine;
+using namespace ui_kit;
+
+namespace scenes {
+namespace {
+
+constexpr const char* kAdFrames = "Images/Ads/SlimeSlayer";
+constexpr Color kNight = Color::FromBytes(18, 22, 34);
+constexpr Color kGameRed = Color::FromBytes(150, 32, 36);
+
+}  // namespace
+
+Node* BuildBattlefieldQueueWindow(Node* canvas) {
+    Node* body = nullptr;
+    Node* window = Window("BattlefieldQueueWindow", canvas, RectTransform::Centered(720, 600, 0, -30),
+                          "战地 · 新服排队中", &body);
+    // The status colours are white, yellow and green: they need a dark window.
+    window->GetComponent<Image>()->color = kNight;
+    window->FindChild("TitleBar")->GetComponent<Image>()->color = kGameRed;
+
+    Node* screen = Panel("AdScreen", body, RectTransform::TopLeft(120, 16, 480, 270), Color::FromBytes(6, 8, 14));
+    Label("Idle", screen, RectTransform::Stretch(), "服务器火爆，排队人数过多", 26, Color{1, 1, 1, 0.35f},
+          Alignment::MiddleCenter);
+    Node* videoNode = Node::Create("AdVideo", screen);
+    videoNode->rect = RectTransform::Stretch();
+    videoNode->AddComponent<Image>();
+    auto* video = videoNode->AddComponent<VideoPlayer>();
+    RectTransform band = RectTransform::Stretch();
+    band.anchorMin = {0, 1};
+    band.pivot = {0.5f, 1};
+    band.sizeDelta = {0, 40};
+    Node* caption = Panel("Caption", videoNode, band, Color{0, 0, 0, 0.6f});
+    Label("Text", caption, RectTransform::Stretch(), "《屠龙战地》全新开服！一刀999，看广告加速排队！", 20, Color::White(),
+          Alignment::MiddleCenter);
+
+    Text* number = Label("QueueNumber", body, RectTransform::TopLeft(20, 300, 680, 56), "", 40, Color::White(),
+                         Alignment::MiddleCenter);
+    Text* status = Label("QueueStatus", body, RectTransform::TopLeft(20, 360, 680, 36), "", 26, Color::White(),
+                         Alignment::MiddleCenter);
+
+    Node* track = Panel("Progress", body, RectTransform::TopLeft(80, 410, 560, 20), Color::FromBytes(48, 54, 70));
+    Node* fill = Panel("Fill", track, RectTransform::Stretch(), Color::FromBytes(255, 196, 40));
+    auto* progress = track->AddComponent<Slider>();
+    progress->fillRect = fill;
+    progress->interactable = false;  // it shows the queue; the player cannot move it
+    progress->transition = Transition::None;
+
+    Button* watch = TextButton("WatchAd", body, RectTransform::TopLeft(210, 450, 300, 64), "看广告加速排队", 28,
+                               Color::FromBytes(255, 196, 40));
+
+    auto* queue = Node::Create("BattlefieldQueue")->AddComponent<BattlefieldQueueSystem>();
+    queue->queueWindow = window;
+    queue->queueNumberText = number;
+    queue->queueStatusText = status;
+    queue->watchAdButton = watch;
+    queue->progressSlider = progress;
+    queue->adVideoPlayer = video;
+    // Every advertisement is the animated one: no still picture is set.
+    if (video->LoadFrames(kAdFrames))
+        video->frameRate = static_cast<float>(video->frames.size()) / queue->adVideoDuration;
+
+    window->SetActive(false);
+    return window;
+}
+
+}  // namespace scenes

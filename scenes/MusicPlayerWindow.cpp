@@ -1,0 +1,112 @@
+#include "scenes/MusicPlayerWindow.h"
+
+#include "apps/MusicManager.h"
+#include "apps/MusicPlayerUI.h"
+#include "apps/SliderController.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+
+using namespace engine;
+using namespace ui_kit;
+
+namespace scenes {
+namespace {
+
+struct TrackInfo {
+    const char* path;
+    const char* name;
+    const char* artist;
+};
+
+constexpr TrackInfo kPlaylist[] = {
+    {"Audio/Music/overtime_nocturne", "加班夜曲", "夜鹰乐队"},
+    {"Audio/Music/slacking_ditty", "摸鱼小调", ""},
+    {"Audio/Music/keyboard_rain", "键盘上的雨", "夜鹰乐队"},
+};
+constexpr float kTrackVolume = 0.8f;
+
+// A slider with a fill and a round-ish handle; `held` puts a SliderController
+// in front of it so that a press on the track already seeks.
+Slider* MakeSlider(const std::string& name, Node* parent, const RectTransform& r, bool held) {
+    Node* track = Panel(name, parent, r, Color::FromBytes(196, 200, 214));
+    if (held) track->AddComponent<SliderController>();
+    Node* fill = Panel("Fill", track, RectTransform::Stretch(), colors::kAccent);
+    RectTransform knob = RectTransform::TopLeft(0, -6, 20, r.sizeDelta.y + 12);
+    knob.pivot = {0.5f, 0};
+    Node* handle = Panel("Handle", track, knob, colors::kTitleBar);
+    auto* s = track->AddComponent<Slider>();
+    s->fillRect = fill;
+    s->handleRect = handle;
+    return s;
+}
+
+// One face of the play/pause button: a transparent image carrying its word.
+Image* Face(const std::string& name, Node* button, const std::string& word) {
+    RectTransform r = RectTransform::Stretch();
+    Node* face = Panel(name, button, r, Color{1, 1, 1, 0});
+    face->GetComponent<Image>()->raycastTarget = false;
+    Label("Label", face, RectTransform::Stretch(), word, 26, colors::kInk, Alignment::MiddleCenter);
+    return face->GetComponent<Image>();
+}
+
+}  // namespace
+
+Node* BuildMusicPlayerWindow(Node* canvas) {
+    Node* body = nullptr;
+    Node* window = Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1240, 560, 600, 380), "音乐播放器", &body);
+    Button* close = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(544, 8, 48, 36), "×", 26);
+
+    Text* name = Label("TrackName", body, RectTransform::TopLeft(24, 16, 440, 40), "", 28);
+    Text* count = Label("Count", body, RectTransform::TopLeft(470, 16, 106, 40), "", 24, colors::kMutedInk,
+                        Alignment::UpperRight);
+    Slider* progress = MakeSlider("Progress", body, RectTransform::TopLeft(24, 80, 552, 16), true);
+    Text* position = Label("CurrentTime", body, RectTransform::TopLeft(24, 104, 120, 30), "00:00", 22, colors::kMutedInk);
+    Text* length = Label("TotalTime", body, RectTransform::TopLeft(456, 104, 120, 30), "00:00", 22, colors::kMutedInk,
+                         Alignment::UpperRight);
+
+    Button* previous = TextButton("Previous", body, RectTransform::TopLeft(84, 150, 130, 60), "上一首", 26);
+    // The play/pause button shows one of its two faces instead of a label of its own.
+    Node* playPauseNode = Panel("PlayPause", body, RectTransform::TopLeft(235, 150, 130, 60), colors::kButton);
+    auto* playPause = playPauseNode->AddComponent<Button>();
+    Image* playFace = Face("PlayIcon", playPauseNode, "播放");
+    Image* pauseFace = Face("PauseIcon", playPauseNode, "暂停");
+    Button* next = TextButton("Next", body, RectTransform::TopLeft(386, 150, 130, 60), "下一首", 26);
+
+    Label("VolumeLabel", body, RectTransform::TopLeft(24, 244, 80, 32), "音量", 24, colors::kMutedInk);
+    Slider* volume = MakeSlider("Volume", body, RectTransform::TopLeft(110, 254, 300, 12), false);
+
+    Node* playerNode = Node::Create("MusicPlayer");
+    auto* source = playerNode->AddComponent<AudioSource>();
+    source->music = true;
+    source->loop = false;
+    auto* player = playerNode->AddComponent<MusicManager>();
+    for (const TrackInfo& t : kPlaylist)
+        player->musicPlaylist.emplace_back(t.name, AudioClips::Load(t.path), t.artist, kTrackVolume);
+    player->musicAudioSource = source;
+    player->musicNameText = name;
+    player->progressSlider = progress;
+    player->currentTimeText = position;
+    player->totalTimeText = length;
+    player->playPauseButton = playPause;
+    player->nextButton = next;
+    player->previousButton = previous;
+    player->playIcon = playFace;
+    player->pauseIcon = pauseFace;
+
+    auto* ui = window->AddComponent<MusicPlayerUI>();
+    ui->musicPlayerPanel = window;
+    ui->volumeSlider = volume;
+    ui->playlistCountText = count;
+    ui->musicManager = player;
+    close->onClick.Add([ui] { ui->CloseMusicPlayer(); });
+
+    window->SetActive(false);
+    return window;
+}
+
+}  // namespace scenes
