@@ -58,27 +58,27 @@ Image* Face(const std::string& name, Node* button, const std::string& word) {
 
 Node* BuildMusicPlayerWindow(Node* canvas) {
     Node* body = nullptr;
-    Node* window = Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1240, 560, 600, 380), "音乐播放器", &body);
-    Button* close = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(544, 8, 48, 36), "×", 26);
+    Node* window = Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1330, 680, 560, 320), "音乐播放器", &body);
+    Button* close = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(504, 8, 48, 36), "×", 26);
 
-    Text* name = Label("TrackName", body, RectTransform::TopLeft(24, 16, 440, 40), "", 28);
-    Text* count = Label("Count", body, RectTransform::TopLeft(470, 16, 106, 40), "", 24, colors::kMutedInk,
+    Text* name = Label("TrackName", body, RectTransform::TopLeft(24, 12, 410, 40), "", 28);
+    Text* count = Label("Count", body, RectTransform::TopLeft(440, 12, 96, 40), "", 24, colors::kMutedInk,
                         Alignment::UpperRight);
-    Slider* progress = MakeSlider("Progress", body, RectTransform::TopLeft(24, 80, 552, 16), true);
-    Text* position = Label("CurrentTime", body, RectTransform::TopLeft(24, 104, 120, 30), "00:00", 22, colors::kMutedInk);
-    Text* length = Label("TotalTime", body, RectTransform::TopLeft(456, 104, 120, 30), "00:00", 22, colors::kMutedInk,
+    Slider* progress = MakeSlider("Progress", body, RectTransform::TopLeft(24, 64, 512, 16), true);
+    Text* position = Label("CurrentTime", body, RectTransform::TopLeft(24, 86, 120, 30), "00:00", 22, colors::kMutedInk);
+    Text* length = Label("TotalTime", body, RectTransform::TopLeft(416, 86, 120, 30), "00:00", 22, colors::kMutedInk,
                          Alignment::UpperRight);
 
-    Button* previous = TextButton("Previous", body, RectTransform::TopLeft(84, 150, 130, 60), "上一首", 26);
+    Button* previous = TextButton("Previous", body, RectTransform::TopLeft(70, 128, 130, 56), "上一首", 26);
     // The play/pause button shows one of its two faces instead of a label of its own.
-    Node* playPauseNode = Panel("PlayPause", body, RectTransform::TopLeft(235, 150, 130, 60), colors::kButton);
+    Node* playPauseNode = Panel("PlayPause", body, RectTransform::TopLeft(215, 128, 130, 56), colors::kButton);
     auto* playPause = playPauseNode->AddComponent<Button>();
     Image* playFace = Face("PlayIcon", playPauseNode, "播放");
     Image* pauseFace = Face("PauseIcon", playPauseNode, "暂停");
-    Button* next = TextButton("Next", body, RectTransform::TopLeft(386, 150, 130, 60), "下一首", 26);
+    Button* next = TextButton("Next", body, RectTransform::TopLeft(360, 128, 130, 56), "下一首", 26);
 
-    Label("VolumeLabel", body, RectTransform::TopLeft(24, 244, 80, 32), "音量", 24, colors::kMutedInk);
-    Slider* volume = MakeSlider("Volume", body, RectTransform::TopLeft(110, 254, 300, 12), false);
+    Label("VolumeLabel", body, RectTransform::TopLeft(24, 206, 80, 32), "音量", 24, colors::kMutedInk);
+    Slider* volume = MakeSlider("Volume", body, RectTransform::TopLeft(110, 216, 300, 12), false);
 
     Node* playerNode = Node::Create("MusicPlayer");
     auto* source = playerNode->AddComponent<AudioSource>();
