@@ -25,8 +25,9 @@ Node* BuildBattlefieldQueueWindow(Node* canvas) {
     Node* window = Window("BattlefieldQueueWindow", canvas, RectTransform::Centered(720, 600, 0, -30),
                           "战地 · 新服排队中", &body);
     // The status colours are white, yellow and green: they need a dark window.
-    window->GetComponent<Image>()->color = kNight;
-    window->FindChild("TitleBar")->GetComponent<Image>()->color = kGameRed;
+    if (auto* background = window->GetComponent<Image>()) background->color = kNight;
+    if (Node* bar = window->FindChild("TitleBar"))
+        if (auto* barImage = bar->GetComponent<Image>()) barImage->color = kGameRed;
 
     Node* screen = Panel("AdScreen", body, RectTransform::TopLeft(120, 16, 480, 270), Color::FromBytes(6, 8, 14));
     Label("Idle", screen, RectTransform::Stretch(), "服务器火爆，排队人数过多", 26, Color{1, 1, 1, 0.35f},

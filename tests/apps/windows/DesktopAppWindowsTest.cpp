@@ -57,7 +57,10 @@ TEST_F(AppWindowsTest, TheStoryOpensTheQueueWindowAndAnAdvertisementPlaysItsFram
     ASSERT_TRUE(host.IsShown(kWindow));
     EXPECT_EQ(host.Label("Canvas/BattlefieldQueueWindow/Body/QueueNumber"), "排队人数：10086");
 
-    auto* video = host.Find("Canvas/BattlefieldQueueWindow/Body/AdScreen/AdVideo")->GetComponent<engine::VideoPlayer>();
+    Node* videoNode = host.Find("Canvas/BattlefieldQueueWindow/Body/AdScreen/AdVideo");
+    ASSERT_NE(videoNode, nullptr);
+    auto* video = videoNode->GetComponent<engine::VideoPlayer>();
+    ASSERT_NE(video, nullptr);
     ASSERT_EQ(video->frames.size(), 12u);
     EXPECT_FLOAT_EQ(video->length(), 20.0f) << "the frames span the advertisement";
 
@@ -76,7 +79,10 @@ TEST_F(AppWindowsTest, TheStoryOpensTheQueueWindowAndAnAdvertisementPlaysItsFram
     host.StepSeconds(20);
     ui->OpenWindow("battlefieldqueue");
     EXPECT_EQ(host.Label("Canvas/BattlefieldQueueWindow/Body/QueueNumber"), "排队人数：0");
-    auto* button = host.Find("Canvas/BattlefieldQueueWindow/Body/WatchAd")->GetComponent<engine::Button>();
+    Node* buttonNode = host.Find("Canvas/BattlefieldQueueWindow/Body/WatchAd");
+    ASSERT_NE(buttonNode, nullptr);
+    auto* button = buttonNode->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->interactable);
 }
 
