@@ -1,10 +1,31 @@
 #include "SaveSystem/MusicPlayerLink.h"
 
+#include "apps/MusicManager.h"
+
 namespace SaveSystem {
 
-// The desktop has no music player in this build yet.
-std::optional<MusicPlayerState> MusicPlayerLink::Read() { return std::nullopt; }
+std::optional<MusicPlayerState> MusicPlayerLink::Read() {
+    const MusicManager* music = MusicManager::Instance();
+    if (!music) return std::nullopt;
+    MusicPlayerState s;
+    s.volume = music->GetVolume();
+    s.isPlaying = music->isPlaying;
+    s.currentTrackIndex = music->currentTrackIndex;
+    s.shufflePlaylist = music->shufflePlaylist;
+    s.loopPlaylist = music->loopPlaylist;
+    s.muted = music->IsMuted();
+    return s;
+}
 
-void MusicPlayerLink::Apply(const SettingsSaveData&) {}
+void MusicPlayerLink::Apply(const SettingsSaveData& settings) {
+    MusicManager* music = MusicManager::Instance();
+    if (!music) return;
+    music->SetVolume(settings.musicVolume);
+    music->SetShuffle(settings.shufflePlaylist);
+    music->loopPlaylist = settings.loopPlaylist;
+    if (settings.isMusicPlaying) music->PlayMusic();
+    else music->PauseMusic();
+    music->SetTrackByIndex(settings.currentTrackIndex);
+}
 
 }  // namespace SaveSystem

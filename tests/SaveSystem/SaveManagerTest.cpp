@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SaveFixture.h"
+#include "apps/MusicManager.h"
 #include "platform/io/Application.h"
 #include "platform/io/Screen.h"
 
@@ -409,6 +410,39 @@ TEST_F(SaveManagerTest, ScreenSettingsGoIntoTheSaveAndComeBackOnLoad) {
     LoadNow(2);
     EXPECT_EQ(engine::Screen::currentResolution(), (engine::Resolution{1280, 720, 60})) << "no such mode";
     EXPECT_TRUE(engine::Screen::fullScreen());
+}
+
+TEST_F(SaveManagerTest, TheMusicPlayerStateGoesIntoTheSaveAndComesBackOnLoad) {
+    Build();
+    auto* music = engine::Node::Create("Music")->AddComponent<MusicManager>();
+    for (const char* name : {"A", "B", "C"}) {
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->length = 100;
+        music->AddTrack(MusicTrack(name, clip));
+    }
+    host.Step();
+    music->SetTrackByIndex(2);
+    music->SetVolume(0.4f);
+    music->SetLoop(false);
+    music->PlayMusic();
+    music->SetMuted(true);
+    SaveNow(1);
+    const GameSaveData saved = Read("save_slot_1.json");
+    EXPECT_FLOAT_EQ(saved.settingsData.musicVolume, 0.4f);
+    EXPECT_TRUE(saved.settingsData.isMusicPlaying);
+    EXPECT_EQ(saved.settingsData.currentTrackIndex, 2);
+    EXPECT_FALSE(saved.settingsData.loopPlaylist);
+    EXPECT_TRUE(saved.settingsData.musicMuted);
+
+    music->SetTrackByIndex(0);
+    music->SetVolume(1);
+    music->SetLoop(true);
+    music->PauseMusic();
+    LoadNow(1);
+    EXPECT_FLOAT_EQ(music->GetVolume(), 0.4f);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(music->GetCurrentTrackIndex(), 2);
+    EXPECT_FALSE(music->loopPlaylist);
 }
 
 TEST(SaveFileFormat, GzipRoundTripDropsAByteOrderMarkAndRefusesOtherBytes) {
