@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/JamTimeManager.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/testing/TestHost.h"
@@ -42,6 +44,8 @@ protected:
             if (m.player) player = node->AddComponent<Jam::JamPlayerManager>();
             if (m.team) team = node->AddComponent<Jam::JamTeamManager>();
             if (m.project) project = node->AddComponent<Jam::JamProjectManager>();
+            if (m.clock) clock = node->AddComponent<Jam::JamTimeManager>();
+            if (m.state) state = node->AddComponent<Jam::JamGameStateManager>();
             configure();
         }
         host.Step();
@@ -69,6 +73,8 @@ protected:
     Jam::JamPlayerManager* player = nullptr;
     Jam::JamTeamManager* team = nullptr;
     Jam::JamProjectManager* project = nullptr;
+    Jam::JamTimeManager* clock = nullptr;
+    Jam::JamGameStateManager* state = nullptr;
     TimeManager* actOneClock = nullptr;
 };
 
