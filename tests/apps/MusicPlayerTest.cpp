@@ -30,10 +30,14 @@ class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override { Build(3); }
 
+    // Replaces the player of an earlier Build.
     void Build(int tracks, bool loop = true, bool shuffle = false) {
+        for (Node* old : {canvasNode, playerNode})
+            if (old) engine::Destroy(old);
+        loaded.clear();
         {
             engine::BuildBatch batch;
-            Node* canvas = Node::Create("Canvas");
+            Node* canvas = canvasNode = Node::Create("Canvas");
             canvas->AddComponent<engine::Canvas>();
             auto label = [&](const char* node) { return Node::Create(node, canvas)->AddComponent<engine::Text>(); };
             float buttonX = 100;
@@ -51,7 +55,8 @@ protected:
             progress = progressNode->AddComponent<engine::Slider>();
             volumeSlider = Node::Create("Volume", canvas)->AddComponent<engine::Slider>();
 
-            player = Node::Create("Player")->AddComponent<MusicManager>();
+            playerNode = Node::Create("Player");
+            player = playerNode->AddComponent<MusicManager>();
             const float lengths[] = {200, 100, 50};
             const char* names[] = {"A", "B", "C"};
             for (int i = 0; i < tracks; ++i)
@@ -85,6 +90,8 @@ protected:
     std::string Current() const { return player->musicPlaylist[static_cast<std::size_t>(player->playOrder[static_cast<std::size_t>(player->currentTrackIndex)])].trackName; }
 
     engine::TestHost host;
+    Node* canvasNode = nullptr;
+    Node* playerNode = nullptr;
     MusicManager* player = nullptr;
     MusicPlayerUI* ui = nullptr;
     engine::AudioSource* source = nullptr;
@@ -258,6 +265,7 @@ TEST_F(MusicTest, TrackWithoutSoundKeepsThePreviousSound) {
 
 TEST_F(MusicTest, AnEmptyPlaylistShowsNoMusicAndIgnoresTheControls) {
     Build(0);
+    EXPECT_EQ(MusicManager::Instance(), player) << "the destroyed first player left the place free";
     EXPECT_EQ(name->text(), "无音乐");
     EXPECT_EQ(count->text(), "0/0");
     player->PlayNextTrack();
