@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Jam/JamEventManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
@@ -45,6 +46,7 @@ protected:
             if (m.team) team = node->AddComponent<Jam::JamTeamManager>();
             if (m.project) project = node->AddComponent<Jam::JamProjectManager>();
             if (m.clock) clock = node->AddComponent<Jam::JamTimeManager>();
+            if (m.events) events = node->AddComponent<Jam::JamEventManager>();
             if (m.state) state = node->AddComponent<Jam::JamGameStateManager>();
             configure();
         }
@@ -75,6 +77,7 @@ protected:
     Jam::JamProjectManager* project = nullptr;
     Jam::JamTimeManager* clock = nullptr;
     Jam::JamGameStateManager* state = nullptr;
+    Jam::JamEventManager* events = nullptr;
     TimeManager* actOneClock = nullptr;
 };
 
