@@ -20,7 +20,7 @@ namespace {
 constexpr Color kYellow = Color::FromBytes(255, 235, 4);
 constexpr Color kGreen = Color::FromBytes(0, 255, 0);
 
-// A queue window with every part, the clock and the achievements, as on the desktop.
+// A queue window with every element, the clock and the achievements, as on the desktop.
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -261,7 +261,7 @@ TEST(QueueAlone, PreviewImageTakesThePlaceOfTheVideo) {
     EXPECT_EQ(queue->adWatchCount, 1);
 }
 
-// Without any of its parts, clock or achievements the queue still runs to its end.
+// Without any of its elements, clock or achievements the queue still runs to its end.
 TEST(QueueAlone, RunsWithoutAnyOfItsParts) {
     engine::TestHost host;
     BattlefieldQueueSystem* queue = nullptr;
