@@ -10,6 +10,7 @@
 
 #include "platform/core/World.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/ScrollView.h"
 #include "tools/ui_gallery/Gallery.h"
 
@@ -39,6 +40,7 @@ void BM_GalleryFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) app.Frame(world, 1.0f / 60.0f);  // warm caches
 
     std::vector<double> frames;
+    double redrawn = 0;
     int n = 0;
     for (auto _ : state) {
         // Scroll a little every frame so the visible entries change.
@@ -46,11 +48,13 @@ void BM_GalleryFrame(benchmark::State& state) {
         const double t0 = CpuMs();
         app.Frame(world, 1.0f / 60.0f);
         frames.push_back(CpuMs() - t0);
+        redrawn += app.renderer().lastFrame().redrawnArea;
     }
     std::sort(frames.begin(), frames.end());
     auto pct = [&](double p) { return frames[std::min(frames.size() - 1, static_cast<std::size_t>(p * static_cast<double>(frames.size())))]; };
     state.counters["cpu_ms_p50"] = pct(0.50);
     state.counters["cpu_ms_p99"] = pct(0.99);
+    state.counters["redrawn_share"] = redrawn / static_cast<double>(frames.size());
 }
 BENCHMARK(BM_GalleryFrame)->Iterations(1200)->Unit(benchmark::kMillisecond);
 

@@ -34,6 +34,12 @@ SDL_Rect ToSdl(const Rect& r) {
 
 SDL_FRect ToSdlF(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
+// A region snapped outwards to whole pixels.
+Rect ToSdlRect(const Rect& r) {
+    const SDL_Rect s = ToSdl(r);
+    return {static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.w), static_cast<float>(s.h)};
+}
+
 void SetClip(SDL_Renderer* r, const std::optional<Rect>& clip) {
     if (clip) {
         SDL_Rect c = ToSdl(*clip);
@@ -86,9 +92,13 @@ TTF_Font* SdlRenderer::FontAt(int pixelSize, bool bold, bool italic) {
     return f;
 }
 
+// Texts are rendered in their colour: copies without colour modulation take the
+// software blitter's fast path.
 const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& utf8, float fontSize, int pixelSize,
-                                                             bool bold, bool italic) {
+                                                             bool bold, bool italic, std::uint32_t rgb) {
     keyBuffer_.clear();
+    keyBuffer_ += std::to_string(rgb);
+    keyBuffer_ += ':';
     keyBuffer_ += std::to_string(pixelSize);
     keyBuffer_ += bold ? 'b' : '-';
     keyBuffer_ += italic ? 'i' : '-';
@@ -101,7 +111,8 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& ut
     }
     TTF_Font* f = FontAt(pixelSize, bold, italic);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), ink);
     if (!s) return nullptr;
     CachedTexture t;
     t.texture = SDL_CreateTextureFromSurface(window_.renderer(), s);
@@ -179,8 +190,12 @@ void SdlRenderer::DrawText(const Text& text, const UiNodeVisit& v) {
         const float top = box.y + line.y * sy;
         if (v.clip && (top > v.clip->Bottom() || top + lineHeight < v.clip->y)) continue;
         for (const TextRun& run : line.runs) {
+            const Color c = run.color;
+            const std::uint32_t rgb = (std::uint32_t{Byte(c.r * text.stateTint.r)} << 16) |
+                                      (std::uint32_t{Byte(c.g * text.stateTint.g)} << 8) |
+                                      std::uint32_t{Byte(c.b * text.stateTint.b)};
             const CachedTexture* t =
-                run.text.empty() ? nullptr : TextTexture(run.text, text.fontSize, px, run.bold, run.italic);
+                run.text.empty() ? nullptr : TextTexture(run.text, text.fontSize, px, run.bold, run.italic, rgb);
             if (!t) continue;
             const float width = t->measured * sx;
             // Drawn at its own width unless the font's hinting made it noticeably wider or
@@ -189,9 +204,6 @@ void SdlRenderer::DrawText(const Text& text, const UiNodeVisit& v) {
             const SDL_Rect dst{static_cast<int>(std::lround(x)),
                                static_cast<int>(std::lround(top + ascent - static_cast<float>(t->ascent))),
                                fits ? t->width : static_cast<int>(std::lround(width)), t->height};
-            const Color c = run.color;
-            SDL_SetTextureColorMod(t->texture, Byte(c.r * text.stateTint.r), Byte(c.g * text.stateTint.g),
-                                   Byte(c.b * text.stateTint.b));
             SDL_SetTextureAlphaMod(t->texture, Byte(c.a * text.stateTint.a * v.alpha));
             SDL_RenderCopy(r, t->texture, nullptr, &dst);
             x += width;
@@ -212,41 +224,202 @@ void SdlRenderer::Evict() {
     }
 }
 
-void SdlRenderer::DrawFrame() {
-    if (generation_ != window_.rendererGeneration()) {
-        // A new renderer cannot use the old one's textures.
-        DropTextures();
-        generation_ = window_.rendererGeneration();
+std::uint64_t SdlRenderer::Signature(const UiNodeVisit& v, Rect* extent) const {
+    // FNV-1a over everything that changes how the node looks.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    auto mixValue = [&mix](const auto& x) { mix(&x, sizeof x); };
+    const Rect bounds = v.screen.Bounds();
+    *extent = bounds;
+    mixValue(bounds);
+    mixValue(v.alpha);
+    // Its place among its siblings: a window brought to the front changes how it overlaps the others.
+    const Node* parent = v.node->parent();
+    const int sibling = v.node->GetSiblingIndex();
+    mixValue(parent);
+    mixValue(sibling);
+    if (v.clip) mixValue(*v.clip);
+    for (const auto& c : v.node->components()) {
+        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get())) {
+            const Color col = img->DrawColor();
+            const Sprite* sprite = img->sprite.get();
+            mixValue(col);
+            mixValue(sprite);
+            mixValue(img->type);
+            mixValue(img->fillAmount);
+            mixValue(img->preserveAspect);
+        } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+            mix(txt->text().data(), txt->text().size());
+            mixValue(txt->DrawColor());
+            mixValue(txt->fontSize);
+            mixValue(txt->alignment);
+            mixValue(txt->visibleCharacterCount);
+            // Lines may reach past the rectangle (overflowing text, glyphs wider than measured).
+            const float sx = v.screen.scale.x, sy = v.screen.scale.y, lh = txt->LineHeight() * sy;
+            for (const TextLine& line : txt->Lines()) {
+                const Rect lr{bounds.x + line.x * sx - 2, bounds.y + line.y * sy - 2, line.width * sx + 6, lh + 4};
+                const float l = std::min(extent->x, lr.x), t = std::min(extent->y, lr.y);
+                const float rr = std::max(extent->Right(), lr.Right()), b = std::max(extent->Bottom(), lr.Bottom());
+                *extent = {l, t, rr - l, b - t};
+            }
+        }
     }
-    ++frame_;
-    stats_ = {};
+    if (v.clip) *extent = extent->Intersect(*v.clip);
+    return h;
+}
+
+void SdlRenderer::AddDirty(const Rect& r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    Rect add = r;
+    // Overlapping or touching regions merge, so the list stays short.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < dirty_.size(); ++i) {
+            const Rect& d = dirty_[i];
+            if (add.x <= d.Right() + 8 && d.x <= add.Right() + 8 && add.y <= d.Bottom() + 8 && d.y <= add.Bottom() + 8) {
+                const float l = std::min(add.x, d.x), t = std::min(add.y, d.y);
+                const float rr = std::max(add.Right(), d.Right()), b = std::max(add.Bottom(), d.Bottom());
+                add = {l, t, rr - l, b - t};
+                dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    dirty_.push_back(add);
+}
+
+namespace {
+
+// Index of the last element drawn as an opaque plain colour over the whole
+// region: nothing before it can show there. 0 when there is none.
+std::size_t FirstVisible(const std::vector<UiNodeVisit>& visits, const Rect& region) {
+    for (std::size_t i = visits.size(); i-- > 0;) {
+        const UiNodeVisit& v = visits[i];
+        if (v.alpha < 1) continue;
+        const Image* img = v.node->GetComponent<Image>();
+        if (!img || !img->IsActiveAndEnabled() || img->sprite || img->type != ImageType::Simple ||
+            img->DrawColor().a < 1)
+            continue;
+        Rect drawn = v.screen.Bounds();
+        if (v.clip) drawn = drawn.Intersect(*v.clip);
+        if (drawn.x <= region.x && drawn.y <= region.y && drawn.Right() >= region.Right() &&
+            drawn.Bottom() >= region.Bottom())
+            return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void SdlRenderer::DrawVisits(const std::vector<UiNodeVisit>& visits, const std::optional<Rect>& region) {
     SDL_Renderer* r = window_.renderer();
-    SDL_RenderSetClipRect(r, nullptr);
-    const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
-    if (!CoversScreen(visits, window_.width(), window_.height())) {
+    const std::size_t first = region ? FirstVisible(visits, *region) : 0;
+    if (first == 0 && !CoversScreen(visits, window_.width(), window_.height())) {
         SDL_SetRenderDrawColor(r, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
-        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        if (region) {
+            SetClip(r, region);
+            const SDL_Rect full{0, 0, window_.width(), window_.height()};
+            SDL_RenderFillRect(r, &full);
+        } else {
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_RenderClear(r);
+        }
     }
-    for (const UiNodeVisit& v : visits) {
+    for (std::size_t i = first; i < visits.size(); ++i) {
+        const UiNodeVisit& v = visits[i];
         if (v.alpha <= 0) continue;
         const Rect bounds = v.screen.Bounds();
         if (v.clip && !UiVisibility::Overlaps(bounds, v.clip)) {
             ++stats_.culled;
             continue;
         }
+        std::optional<Rect> clip = v.clip;
+        if (region) {
+            clip = clip ? clip->Intersect(*region) : *region;
+            if (clip->width <= 0 || clip->height <= 0) continue;
+            // Texts may overflow their rectangle, so only images are skipped by their bounds here.
+            if (!UiVisibility::Overlaps(bounds, region) && !v.node->GetComponent<Text>()) continue;
+        }
         bool clipSet = false;
+        UiNodeVisit clipped = v;
+        clipped.clip = clip;
         for (const auto& c : v.node->components()) {
             if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                if (!clipSet) SetClip(r, v.clip), clipSet = true;
-                DrawImage(*img, v);
+                if (!clipSet) SetClip(r, clip), clipSet = true;
+                DrawImage(*img, clipped);
             } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
-                if (!clipSet) SetClip(r, v.clip), clipSet = true;
-                DrawText(*txt, v);
+                if (!clipSet) SetClip(r, clip), clipSet = true;
+                DrawText(*txt, clipped);
             }
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+}
+
+void SdlRenderer::DrawFrame() {
+    if (generation_ != window_.rendererGeneration()) {
+        // A new renderer cannot use the old one's textures.
+        DropTextures();
+        generation_ = window_.rendererGeneration();
+        records_.clear();
+    }
+    ++frame_;
+    stats_ = {};
+    const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
+
+    // What each drawn node looks like this frame, to compare with the last one.
+    std::vector<DrawRecord> now;
+    now.reserve(visits.size());
+    for (const UiNodeVisit& v : visits) {
+        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
+        DrawRecord rec;
+        rec.node = v.node;
+        rec.signature = Signature(v, &rec.extent);
+        now.push_back(rec);
+    }
+
+    const int w = window_.width(), h = window_.height();
+    const bool full = !partialRedraw || !window_.retainsFrame() || records_.empty() || w != lastWidth_ ||
+                      h != lastHeight_;
+    dirty_.clear();
+    if (!full) {
+        std::unordered_map<const Node*, const DrawRecord*> before;
+        before.reserve(records_.size());
+        for (const DrawRecord& rec : records_) before.emplace(rec.node, &rec);
+        for (const DrawRecord& rec : now) {
+            auto it = before.find(rec.node);
+            if (it == before.end()) {
+                AddDirty(rec.extent);
+                continue;
+            }
+            if (it->second->signature != rec.signature) {
+                AddDirty(rec.extent);
+                AddDirty(it->second->extent);
+            }
+            before.erase(it);
+        }
+        for (const auto& [node, rec] : before) AddDirty(rec->extent);
+    }
+    float area = 0;
+    for (const Rect& d : dirty_) area += d.width * d.height;
+    if (full || area > 0.6f * static_cast<float>(w) * static_cast<float>(h)) {
+        DrawVisits(visits, std::nullopt);
+        stats_.redrawnArea = 1;
+    } else {
+        const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        for (const Rect& d : dirty_) DrawVisits(visits, ToSdlRect(d.Intersect(screen)));
+        stats_.redrawnArea = area / (static_cast<float>(w) * static_cast<float>(h));
+    }
+    records_ = std::move(now);
+    lastWidth_ = w;
+    lastHeight_ = h;
     Evict();
 }
 

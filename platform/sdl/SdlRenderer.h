@@ -5,6 +5,7 @@
 // of images are cached until they change or go unused.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@ namespace engine {
 class SdlWindow;
 class SdlTextMetrics;
 class Image;
+class Node;
 class Text;
 struct UiNodeVisit;
 
@@ -32,6 +34,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     Color clearColor = Color::FromBytes(24, 26, 32);
+    // With a renderer that keeps the last frame (the software one), redraw only
+    // the regions whose elements changed since the last frame.
+    bool partialRedraw = true;
 
     // Draws one frame (the layout must be up to date); the window presents it.
     void DrawFrame();
@@ -41,6 +46,7 @@ public:
         int texts = 0;
         int textTexturesMade = 0;
         int culled = 0;
+        float redrawnArea = 0;  // share of the screen redrawn, 0..1
     };
     const Stats& lastFrame() const { return stats_; }
     int cachedTextTextures() const { return static_cast<int>(textCache_.size()); }
@@ -54,10 +60,19 @@ private:
         float measured = 0;       // the run's width as the layout measures it, canvas units
         std::uint64_t lastUsed = 0;
     };
+    struct DrawRecord {
+        const Node* node = nullptr;
+        std::uint64_t signature = 0;
+        Rect extent;  // screen pixels it may have touched
+    };
+    std::uint64_t Signature(const UiNodeVisit& v, Rect* extent) const;
+    void AddDirty(const Rect& r);
+    void DrawVisits(const std::vector<UiNodeVisit>& visits, const std::optional<Rect>& region);
     void DrawImage(const Image& image, const UiNodeVisit& v);
     void DrawText(const Text& text, const UiNodeVisit& v);
     SDL_Texture* SpriteTexture(const std::string& file);
-    const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic);
+    const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic,
+                                     std::uint32_t rgb);
     TTF_Font* FontAt(int pixelSize, bool bold, bool italic);
     void DropTextures();
     void Evict();
@@ -72,6 +87,10 @@ private:
     std::vector<TextLine> visibleLines_;  // a typing text's lines, cut this frame
     std::unordered_map<std::string, SDL_Texture*> spriteCache_;
     std::unordered_map<int, TTF_Font*> fonts_;
+    std::vector<DrawRecord> records_;  // the last frame's
+    std::vector<Rect> dirty_;
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
 };
 
 }  // namespace engine

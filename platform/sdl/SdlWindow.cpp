@@ -33,6 +33,8 @@ Status SdlWindow::CreateRenderer() {
     if (!renderer_ && !software_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Status::Fail(fmt::format("no renderer for the window: {}", SDL_GetError()));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    retains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     ++generation_;
     return Status::Ok();
 }

@@ -43,6 +43,9 @@ public:
     // old renderer must be dropped by the caller (see rendererGeneration()).
     void SetVSync(bool on);
     int rendererGeneration() const { return generation_; }
+    // Whether the window keeps the last presented frame's pixels (true for the
+    // software renderer; a GPU's back buffer is undefined after presenting).
+    bool retainsFrame() const { return retains_; }
 
     void Present();
     // The frame drawn so far (call before Present), ARGB8888 rows top to bottom.
@@ -57,6 +60,7 @@ private:
     bool vSync_ = true;
     bool software_ = false;
     int generation_ = 0;
+    bool retains_ = false;
 };
 
 }  // namespace engine

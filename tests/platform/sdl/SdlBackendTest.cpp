@@ -42,6 +42,7 @@ protected:
         o.window.width = 960;  // half the reference size: scale factor 0.5
         o.window.height = 540;
         o.window.vSync = false;
+        o.window.software = software;
         o.audio = false;
         o.useSdlDataFolder = false;
         Status s = app.Init(o);
@@ -79,9 +80,16 @@ protected:
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
 
+    bool software = false;
     SdlApp app;
     std::unique_ptr<World> world;
     gallery::Gallery g;
+};
+
+// The software renderer keeps its last frame and redraws only what changed.
+class SdlSoftwareTest : public SdlBackendTest {
+protected:
+    SdlSoftwareTest() { software = true; }
 };
 
 TEST_F(SdlBackendTest, ChineseGlyphsAreDrawnAndDistinct) {
@@ -145,6 +153,30 @@ TEST_F(SdlBackendTest, DragOfHundredScreenPixelsAtHalfScaleMovesTwoHundredUnits)
     Push(SDL_MOUSEBUTTONUP, {c.x + 100, c.y});
     Run(1);
     EXPECT_FLOAT_EQ(g.window->rect.anchoredPosition.x - before, 200.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlSoftwareTest, RedrawingOnlyWhatChangedGivesTheSamePixelsAsAFullRedraw) {
+    ASSERT_TRUE(app.window().retainsFrame());
+    Run(2);
+    g.clickCount->SetText("点击次数：99");
+    g.window->rect.anchoredPosition.x -= 300;  // a window moves over others
+    g.list->SetVerticalNormalizedPosition(0.5f);
+    g.hidden->SetActive(true);
+    Run(1);
+    g.hidden->SetActive(false);  // and goes again: what it covered must come back
+    Run(1);
+    EXPECT_LT(app.renderer().lastFrame().redrawnArea, 0.6f) << "only part of the screen should be redrawn";
+    Frame partial = Grab();
+    app.renderer().partialRedraw = false;
+    Frame full = Grab();
+    ASSERT_EQ(partial.px.size(), full.px.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < full.px.size(); ++i) differ += partial.px[i] != full.px[i];
+    EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace
