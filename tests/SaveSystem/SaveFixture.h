@@ -3,6 +3,7 @@
 // save manager, on a headless host with its own data folder and a fixed "now".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +32,10 @@ protected:
     }
     ~SaveFixture() override { engine::LocalTime::SetProvider({}); }
 
-    // Creates the managers like a scene load and lets the save manager finish
-    // its delayed start-up (it then listens to the clock).
-    void Build() {
+    // Creates the managers like a scene load, with whatever `more` adds to
+    // the scene (it may bring its own save manager), and lets the save
+    // manager finish its delayed start-up (it then listens to the clock).
+    void Build(const std::function<void()>& more = {}) {
         {
             engine::BuildBatch batch;
             engine::Node* managers = engine::Node::Create("GameManager");
@@ -41,8 +43,11 @@ protected:
             events = managers->AddComponent<EventManager>();
             achievements = managers->AddComponent<AchievementSystem>();
             managers->AddComponent<GameManager>();
-            saves = engine::Node::Create("SaveManager")->AddComponent<SaveSystem::SaveManager>();
+            if (more) more();
+            else engine::Node::Create("SaveManager")->AddComponent<SaveSystem::SaveManager>();
         }
+        saves = SaveSystem::SaveManager::Instance();
+        ASSERT_NE(saves, nullptr);
         host.StepSeconds(1.2f);
         ASSERT_TRUE(saves->initialized());
     }

@@ -1,0 +1,58 @@
+#pragma once
+// One entry of the save/load screen's slot list: the slot's number, name,
+// save time and progress, or "空档", coloured by state.
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace SaveSystem::UI {
+
+class SaveSlotButton : public engine::Component {
+public:
+    static constexpr engine::Color NotInteractiveColor{0.25f, 0.25f, 0.25f, 0.5f};
+
+    // Scene configuration (the slot template); any of them may be missing.
+    engine::Ref<engine::Image> backgroundImage;
+    engine::Ref<engine::Text> slotNumberText;
+    engine::Ref<engine::Text> saveNameText;
+    engine::Ref<engine::Text> saveTimeText;
+    engine::Ref<engine::Text> gameInfoText;
+    engine::Ref<engine::Text> emptyText;
+    engine::Ref<engine::Image> selectionIndicator;
+    engine::Color normalColor{0.1f, 0.1f, 0.1f, 0.8f};
+    engine::Color selectedColor{0.2f, 0.3f, 0.5f, 0.8f};
+    engine::Color emptyColor{0.15f, 0.15f, 0.15f, 0.6f};
+
+    // Binds the entry's button (added when the entry has none) to `onClick`.
+    void Initialize(int slot, std::function<void(int)> onClick);
+    // Reads the slot's summary from the save manager and redraws.
+    void Refresh();
+    void SetSelected(bool selected);
+    void SetInteractive(bool interactive);
+
+    int SlotNumber() const { return slotNumber; }
+    bool IsEmpty() const { return isEmpty; }
+    bool IsSelected() const { return isSelected; }
+    bool IsInteractive() const { return isInteractive; }
+
+private:
+    void Redraw();
+    void OnClick();
+
+    int slotNumber = -1;
+    bool isEmpty = true;
+    bool isSelected = false;
+    bool isInteractive = true;
+    std::function<void(int)> onClickCallback;
+    engine::Ref<engine::Button> button_;
+};
+
+}  // namespace SaveSystem::UI
