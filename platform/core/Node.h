@@ -1,6 +1,7 @@
 #pragma once
 // An object of the scene tree: name, active flag, ordered children (sibling
 // order is drawing order), tag, rectangle and components.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,7 +60,11 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        return static_cast<T*>(Lookup<std::remove_cv_t<T>>().typed);
+        using U = std::remove_cv_t<T>;
+        const unsigned type = TypeNumber<U>();
+        if (Absent(type)) return nullptr;
+        if (const TypeSlot* s = Known(type)) return static_cast<T*>(s->typed);
+        return static_cast<T*>(Refresh<U>(type).typed);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -71,7 +76,11 @@ public:
     // building a list; fn must not add components to this node.
     template <class T, class F>
     void ForEachComponent(F&& fn) const {
-        const TypeSlot slot = Lookup<std::remove_cv_t<T>>();
+        using U = std::remove_cv_t<T>;
+        const unsigned type = TypeNumber<U>();
+        if (Absent(type)) return;
+        const TypeSlot* known = Known(type);
+        const TypeSlot slot = known ? *known : Refresh<U>(type);
         if (!slot.first) return;
         if (!slot.several) {
             fn(static_cast<T*>(slot.typed));
@@ -131,22 +140,30 @@ private:
         static const unsigned number = NextTypeNumber();
         return number;
     }
-    template <class T>
-    TypeSlot Lookup() const {
-        const unsigned type = TypeNumber<T>();
-        const std::uint64_t bit = type < 64 ? std::uint64_t{1} << type : 0;
-        if (absent_ & bit) return {};
-        for (TypeSlot& s : typeSlots_) {
+    bool Absent(unsigned type) const { return type < 64 && ((absent_ >> type) & 1u) != 0; }
+    // The remembered slot of the type while it still holds; null otherwise.
+    const TypeSlot* Known(unsigned type) const {
+        for (const TypeSlot& s : typeSlots_) {
             if (s.type != type) continue;
-            if (s.first && !(s.index < components_.size() && components_[s.index].get() == s.first && !s.first->IsDestroyed())) {
-                s = Fill<T>(type);
-                if (!s.first) absent_ |= bit;
-            }
-            return s;
+            const bool holds = !s.first || (s.index < components_.size() && components_[s.index].get() == s.first &&
+                                            !s.first->IsDestroyed());
+            return holds ? &s : nullptr;
         }
+        return nullptr;
+    }
+    // Looks the type up among the components and remembers the answer.
+    template <class T>
+    [[gnu::noinline]] TypeSlot Refresh(unsigned type) const {
         const TypeSlot s = Fill<T>(type);
-        if (!s.first && bit) absent_ |= bit;
-        else typeSlots_.push_back(s);
+        auto it = std::find_if(typeSlots_.begin(), typeSlots_.end(), [&](const TypeSlot& t) { return t.type == type; });
+        if (!s.first && type < 64) {
+            absent_ |= std::uint64_t{1} << type;
+            if (it != typeSlots_.end()) typeSlots_.erase(it);
+        } else if (it != typeSlots_.end()) {
+            *it = s;
+        } else {
+            typeSlots_.push_back(s);
+        }
         return s;
     }
     template <class T>

@@ -18,16 +18,22 @@ namespace {
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-// The first enabled component of the type; nearly always the only one.
 template <class T>
-T* Enabled(const Node* n) {
-    T* first = n->GetComponent<T>();
-    if (!first || first->enabled()) return first;
+[[gnu::noinline]] T* LaterEnabled(const Node* n) {
     T* found = nullptr;
     n->ForEachComponent<T>([&](T* c) {
         if (!found && c->enabled()) found = c;
     });
     return found;
+}
+
+// The first enabled component of the type; nearly always the only one, so
+// the search past a disabled first one stays out of line.
+template <class T>
+T* Enabled(const Node* n) {
+    T* first = n->GetComponent<T>();
+    if (!first || first->enabled()) return first;
+    return LaterEnabled<T>(n);
 }
 
 bool TakesPart(const Node* child) {
@@ -89,34 +95,41 @@ private:
     std::size_t count_ = 0;
 };
 
-// Memo tables handed from pass to pass, so a frame's passes allocate nothing.
-std::vector<std::unique_ptr<SizeMemo>>& SpareMemos() {
-    static auto* spare = new std::vector<std::unique_ptr<SizeMemo>>();
+// A laid-out child and its sizes, as a group's pass read them.
+struct ChildEntry {
+    Node* node;
+    LayoutSizes sizes;
+};
+
+// What a pass works in; handed from pass to pass, so a frame's passes allocate nothing.
+struct PassStore {
+    SizeMemo memo[2];
+    std::vector<ChildEntry> children;
+};
+
+std::vector<std::unique_ptr<PassStore>>& SpareStores() {
+    static auto* spare = new std::vector<std::unique_ptr<PassStore>>();
     return *spare;
 }
 
 class Pass {
 public:
     Pass() {
-        auto& spare = SpareMemos();
-        for (auto& m : memo_) {
-            if (spare.empty()) {
-                m = std::make_unique<SizeMemo>();
-            } else {
-                m = std::move(spare.back());
-                spare.pop_back();
-            }
-            m->Reset();
+        auto& spare = SpareStores();
+        if (spare.empty()) {
+            store_ = std::make_unique<PassStore>();
+        } else {
+            store_ = std::move(spare.back());
+            spare.pop_back();
         }
+        for (SizeMemo& m : store_->memo) m.Reset();
     }
-    ~Pass() {
-        for (auto& m : memo_) SpareMemos().push_back(std::move(m));
-    }
+    ~Pass() { SpareStores().push_back(std::move(store_)); }
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
     LayoutSizes Get(const Node* n, int axis) {
-        SizeMemo& memo = *memo_[axis];
+        SizeMemo& memo = store_->memo[axis];
         if (const LayoutSizes* known = memo.Find(n)) return *known;
         LayoutSizes s;
         if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) s = GroupSizes(*g, axis);
@@ -136,12 +149,14 @@ public:
     }
 
     void SetAxis(Node* n, int axis, Vector2 parentSize) {
-        if (n->IsDestroyed() || !n->activeInHierarchy()) return;
+        if (!n->activeInHierarchy() || n->IsDestroyed()) return;
         if (const SizeFitter* f = Enabled<SizeFitter>(n); f && f->Fit(axis) != FitMode::Unconstrained) {
             const RectTransform& rt = n->rect;
             const float span = (Axis(rt.anchorMax, axis) - Axis(rt.anchorMin, axis)) * Axis(parentSize, axis);
             Axis(n->rect.sizeDelta, axis) = FittedSize(n, *f, axis) - span;
         }
+        // A group with no children places nothing, and nothing lies below.
+        if (n->children().empty()) return;
         const Rect own = UiLayout::ResolveIn(n, parentSize);
         const Vector2 size{own.width, own.height};
         if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) Place(*g, n, axis, size);
@@ -174,7 +189,8 @@ private:
         return s;
     }
 
-    LayoutSizes GroupSizes(const LayoutGroup& g, int axis) {
+    // With `record`, also lists the laid-out children and their sizes.
+    LayoutSizes GroupSizes(const LayoutGroup& g, int axis, std::vector<ChildEntry>* record = nullptr) {
         const bool main = axis == g.MainAxis();
         LayoutSizes total;
         std::size_t count = 0;
@@ -183,6 +199,7 @@ private:
             if (!TakesPart(c)) continue;
             ++count;
             const LayoutSizes s = ChildSizes(g, c, axis);
+            if (record) record->push_back({child.get(), s});
             if (main) {
                 total.min += s.min;
                 total.preferred += s.preferred;
@@ -238,7 +255,11 @@ private:
             }
             return;
         }
-        const LayoutSizes total = GroupSizes(g, axis);
+        // The children's sizes stay what they were a moment ago: placing a
+        // child changes nothing another child's sizes are read from.
+        std::vector<ChildEntry>& children = store_->children;
+        children.clear();
+        const LayoutSizes total = GroupSizes(g, axis, &children);
         float pos = g.padding.Start(axis);
         float perFlexible = 0;
         const float surplus = available - total.preferred;
@@ -248,10 +269,9 @@ private:
         }
         float t = 0;
         if (total.min != total.preferred) t = std::clamp((available - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
-        for (const auto& child : n->children()) {
-            Node* c = child.get();
-            if (!TakesPart(c)) continue;
-            const LayoutSizes s = ChildSizes(g, c, axis);
+        for (const ChildEntry& e : children) {
+            Node* c = e.node;
+            const LayoutSizes& s = e.sizes;
             const float cell = s.min + (s.preferred - s.min) * t + s.flexible * perFlexible;
             if (control) {
                 SetChild(c, axis, pos, cell);
@@ -263,7 +283,7 @@ private:
         }
     }
 
-    std::unique_ptr<SizeMemo> memo_[2];
+    std::unique_ptr<PassStore> store_;
 };
 
 Vector2 ParentSize(const Node* n) {
