@@ -8,13 +8,13 @@ namespace {
 template <class F>
 void Walk(const Node* node, F&& fn) {
     for (const Node* n = node; n && !n->IsRoot(); n = n->parent()) {
-        bool stop = false;
-        for (OpacityGroup* g : n->GetComponents<OpacityGroup>()) {
-            if (!g->enabled()) continue;
-            if (!fn(*g)) return;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) return;
+        bool done = false, stop = false;
+        n->ForEachComponent<OpacityGroup>([&](const OpacityGroup* g) {
+            if (done || !g->enabled()) return;
+            if (!fn(*g)) done = true;
+            else stop = stop || g->ignoreParentGroups;
+        });
+        if (done || stop) return;
     }
 }
 }  // namespace

@@ -49,8 +49,9 @@ std::vector<DrawItem> UiSystem::CollectDrawList() {
         if (v.alpha <= 0) continue;
         const Rect r = v.screen.Bounds();
         if (!UiVisibility::Overlaps(r, v.clip)) continue;
-        for (const Graphic* g : v.node->GetComponents<Graphic>())
+        v.node->ForEachComponent<Graphic>([&](const Graphic* g) {
             if (g->IsActiveAndEnabled()) items.push_back({g, v.node, r, v.clip, v.alpha});
+        });
     }
     return items;
 }
