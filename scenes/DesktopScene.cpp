@@ -1,5 +1,6 @@
 #include "scenes/DesktopScene.h"
 
+#include "apps/MusicPlayerUI.h"
 #include "chat/ChatDataManager.h"
 #include "chat/ChatMessageTemplates.h"
 #include "chat/GroupChatSystem_TableBased.h"
@@ -11,6 +12,9 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "scenes/BattlefieldQueueWindow.h"
+#include "scenes/DesktopExtras.h"
+#include "scenes/MusicPlayerWindow.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
@@ -161,7 +165,7 @@ void BuildAchievements(Desk& d, AchievementSystem* achievements) {
     panel->SetActive(false);
 }
 
-void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements) {
+void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, Node* music) {
     RectTransform bar = RectTransform::Stretch();
     bar.anchorMin = {0, 1};
     bar.pivot = {0.5f, 1};
@@ -176,6 +180,13 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements) 
                               Color::FromBytes(60, 66, 80));
     quit->node()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
     d.managers->AddComponent<SimpleQuit>()->quitButton = quit;
+    Button* musicButton = TextButton("Music", taskbar, RectTransform::TopLeft(520, 8, 120, 40), "音乐", 24,
+                                     Color::FromBytes(60, 66, 80));
+    musicButton->node()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    MusicPlayerUI* player = music->GetComponent<MusicPlayerUI>();
+    musicButton->onClick.Add([player] {
+        if (player) player->ToggleMusicPlayer();
+    });
     RectTransform clockRect = RectTransform::TopLeft(0, 8, 300, 40);
     clockRect.anchorMin = clockRect.anchorMax = {1, 0};
     clockRect.pivot = {1, 0};
@@ -212,10 +223,13 @@ void BuildDesktop() {
           Color{1, 1, 1, 0.35f}, Alignment::MiddleRight);
     BuildWorkLog(d);
     BuildChat(d);
+    AssignDesktopExtras(*ui, BuildDesktopExtras(d.canvas));
     BuildAchievements(d, achievements);
+    ui->battlefieldQueue = BuildBattlefieldQueueWindow(d.canvas);
+    Node* music = BuildMusicPlayerWindow(d.canvas);
     ui->dialogPanel = BuildDialog(d);
     ui->mainGodPopup = BuildMainGod(d);
-    BuildTaskbar(d, clock, achievements);
+    BuildTaskbar(d, clock, achievements, music);
 }
 
 }  // namespace scenes
