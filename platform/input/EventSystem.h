@@ -52,6 +52,8 @@ public:
     void RouteInput();
 
     // Every element under the point that takes pointer hits, front to back.
+    // A scroll view's list entry is taken to lie inside its own rectangle:
+    // nothing below an entry is hit where the entry is not.
     static std::vector<RaycastHit> RaycastAll(Vector2 screenPoint);
     bool IsPointerOverElement(int pointerId = 0) const;
     // Topmost element under the pointer as of the last routing; null when none.
