@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Jam/JamEventManager.h"
+#include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
@@ -30,6 +31,7 @@ struct Managers {
     bool clock = false;
     bool events = false;
     bool actOneClock = false;
+    bool game = false;
 };
 
 class JamFixture : public ::testing::Test {
@@ -48,6 +50,7 @@ protected:
             if (m.clock) clock = node->AddComponent<Jam::JamTimeManager>();
             if (m.events) events = node->AddComponent<Jam::JamEventManager>();
             if (m.state) state = node->AddComponent<Jam::JamGameStateManager>();
+            if (m.game) game = node->AddComponent<Jam::JamGameManager>();
             configure();
         }
         host.Step();
@@ -78,6 +81,7 @@ protected:
     Jam::JamTimeManager* clock = nullptr;
     Jam::JamGameStateManager* state = nullptr;
     Jam::JamEventManager* events = nullptr;
+    Jam::JamGameManager* game = nullptr;
     TimeManager* actOneClock = nullptr;
 };
 
