@@ -125,4 +125,11 @@ Node* BuildSaveLoadWindow(Node* canvas) {
     return host;
 }
 
+void OpenSaveLoadWindow(Node* window, bool saveTab) {
+    auto* ui = window ? window->GetComponent<SaveSystem::UI::SaveLoadUI>() : nullptr;
+    if (!ui) return;
+    if (saveTab) ui->OpenSavePanel();
+    else ui->OpenLoadPanel();
+}
+
 }  // namespace scenes

@@ -13,4 +13,7 @@ inline constexpr const char* kSaveSlotTemplate = "Prefabs/SaveSystem/SaveSlot";
 // SaveSystem::UI::SaveLoadUI component, for the controls that open it.
 engine::Node* BuildSaveLoadWindow(engine::Node* canvas);
 
+// Opens that screen on its save tab, or on its load tab; nothing for null.
+void OpenSaveLoadWindow(engine::Node* window, bool saveTab = true);
+
 }  // namespace scenes

@@ -42,7 +42,8 @@ protected:
         chat = Find<GroupChatSystem_TableBased>();
         log = Find<LogSystem_TableBased>();
         saves = SaveSystem::SaveManager::Instance();
-        ASSERT_TRUE(ui && chat && log && TimeManager::Instance() && saves);
+        clock = TimeManager::Instance();
+        ASSERT_TRUE(ui && chat && log && clock && saves);
     }
 
     // In the scene or among the managers kept across scenes.
@@ -69,8 +70,7 @@ protected:
     }
 
     void UseSlot(bool saveTab, int slot, const char* action) {
-        if (saveTab) ui->OpenSavePanel();
-        else ui->OpenLoadPanel();
+        scenes::OpenSaveLoadWindow(host.Find("Canvas/SaveLoad"), saveTab);
         host.Step();
         ASSERT_TRUE(host.Click(std::string(kBody) + "Slots/Content/SaveSlot_" + std::to_string(slot)));
         ASSERT_TRUE(host.Click(std::string(kBody) + action));
@@ -101,13 +101,14 @@ protected:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() {
-        return {TimeManager::Instance()->currentMinutes, host.Label("Canvas/Taskbar/Clock"),
+        return {clock->currentMinutes, host.Label("Canvas/Taskbar/Clock"),
                 ChatProgress(chat->GetSaveData()), Json::Write(log->GetSaveData(), false), History()};
     }
 
     TestHost host;
     SaveSystem::UI::SaveLoadUI* ui = nullptr;
     SaveSystem::SaveManager* saves = nullptr;
+    TimeManager* clock = nullptr;
     GroupChatSystem_TableBased* chat = nullptr;
     LogSystem_TableBased* log = nullptr;
 };
@@ -152,7 +153,7 @@ TEST_F(DesktopSaveLoadTest, ANewGameStartsTheChatAndTheWorkLogOverWithTheClock) 
     Play(2);
     ASSERT_FALSE(log->GetSaveData().answeredQuestions.empty());
     UseSlot(true, 2, "NewGame");
-    EXPECT_EQ(TimeManager::Instance()->currentMinutes, 0);
+    EXPECT_EQ(clock->currentMinutes, 0);
     EXPECT_TRUE(log->GetSaveData().answeredQuestions.empty());
     const auto triggered = chat->GetSaveData().triggeredEventIDs;
     EXPECT_EQ(std::count(triggered.begin(), triggered.end(), 2), 0) << "only the events of minute 0 may have fired again";
