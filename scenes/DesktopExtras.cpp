@@ -142,7 +142,8 @@ Button* CloseButton(Node* window, float width) {
 Node* DesktopIcon(Node* parent, const std::string& name, float x, const std::string& caption, Color c) {
     Node* icon = Panel(name, parent, RectTransform::TopLeft(x, 780, 104, 120), Color{0, 0, 0, 0});
     icon->AddComponent<Button>();
-    Panel("Picture", icon, RectTransform::TopLeft(20, 4, 64, 64), c)->GetComponent<Image>()->raycastTarget = false;
+    if (Image* picture = PanelImage(Panel("Picture", icon, RectTransform::TopLeft(20, 4, 64, 64), c)))
+        picture->raycastTarget = false;
     Label("Caption", icon, RectTransform::TopLeft(0, 74, 104, 40), caption, 20, Color::White(), Alignment::UpperCenter);
     return icon;
 }
@@ -165,7 +166,7 @@ Node* AdWindow(Node* canvas, int index) {
     Node* body = nullptr;
     Node* w = Window(std::string("Ad_") + UIManager::kAdvertisingWindowNames[static_cast<std::size_t>(index)], canvas,
                      RectTransform::TopLeft(180 + step * 110, 120 + step * 60, 600, 360), ad.headline, &body);
-    w->GetComponent<Image>()->color = ad.color;
+    if (Image* background = PanelImage(w)) background->color = ad.color;
     CloseButton(w, 600);
     Label("Slogan", body, RectTransform::TopLeft(24, 24, 552, 160), ad.slogan, 28, Color::White());
     w->SetActive(false);
@@ -257,7 +258,7 @@ Node* Inbox(Node* canvas, DesktopExtras& x) {
         Button* b = TextButton("Mail" + std::to_string(++row), content, RectTransform::TopLeft(0, 0, 700, 64),
                                std::string(mail.sender) + " · " + mail.subject, 22, Color::White());
         b->node()->AddComponent<LayoutElement>()->preferredHeight = 64;
-        b->node()->FindChild("Label")->GetComponent<Text>()->alignment = Alignment::MiddleLeft;
+        if (Text* t = ButtonLabel(b)) t->alignment = Alignment::MiddleLeft;
         const Ref<Node> target(window);
         b->onClick.Add([name, target] { OpenByName(name, target); });
     };

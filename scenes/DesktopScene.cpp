@@ -174,16 +174,16 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
     Label("Start", taskbar, RectTransform::TopLeft(20, 10, 200, 36), "夜间摸鱼", 26, Color::White());
     Button* ach = TextButton("Achievements", taskbar, RectTransform::TopLeft(240, 8, 120, 40), "成就", 24,
                              Color::FromBytes(60, 66, 80));
-    ach->node()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    if (Text* t = ButtonLabel(ach)) t->color = Color::White();
     ach->onClick.Add([achievements] { achievements->OpenAchievementPanel(); });
     Button* quit = TextButton("Quit", taskbar, RectTransform::TopLeft(380, 8, 120, 40), "退出", 24,
                               Color::FromBytes(60, 66, 80));
-    quit->node()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
+    if (Text* t = ButtonLabel(quit)) t->color = Color::White();
     d.managers->AddComponent<SimpleQuit>()->quitButton = quit;
     Button* musicButton = TextButton("Music", taskbar, RectTransform::TopLeft(520, 8, 120, 40), "音乐", 24,
                                      Color::FromBytes(60, 66, 80));
-    musicButton->node()->FindChild("Label")->GetComponent<Text>()->color = Color::White();
-    MusicPlayerUI* player = music->GetComponent<MusicPlayerUI>();
+    if (Text* t = ButtonLabel(musicButton)) t->color = Color::White();
+    MusicPlayerUI* player = music ? music->GetComponent<MusicPlayerUI>() : nullptr;
     musicButton->onClick.Add([player] {
         if (player) player->ToggleMusicPlayer();
     });

@@ -41,6 +41,13 @@ Button* TextButton(const std::string& name, Node* parent, const RectTransform& r
     return b;
 }
 
+Text* ButtonLabel(const Button* button) {
+    const Node* label = button ? button->node()->FindChild("Label") : nullptr;
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+
+Image* PanelImage(const Node* panel) { return panel ? panel->GetComponent<Image>() : nullptr; }
+
 Node* Window(const std::string& name, Node* parent, const RectTransform& r, const std::string& title, Node** body) {
     Node* w = Panel(name, parent, r, colors::kWindow);
     RectTransform bar = RectTransform::Stretch();

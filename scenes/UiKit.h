@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class ScrollView;
 class Text;
 }  // namespace engine
@@ -31,6 +32,11 @@ engine::Text* Label(const std::string& name, engine::Node* parent, const engine:
 // A coloured button with a centred label as its first text.
 engine::Button* TextButton(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
                            const std::string& text, float size, engine::Color c = colors::kButton);
+
+// The label a TextButton made; null for another kind of button.
+engine::Text* ButtonLabel(const engine::Button* button);
+// The picture of a Panel.
+engine::Image* PanelImage(const engine::Node* panel);
 
 // A desktop window: a panel with a title bar that drags it, and a body node
 // below the bar for the content. Returns the window; *body receives the body.

@@ -48,7 +48,7 @@ void BM_GalleryFrame(benchmark::State& state) {
         const double t0 = CpuMs();
         app.Frame(world, 1.0f / 60.0f);
         frames.push_back(CpuMs() - t0);
-        redrawn += app.renderer().lastFrame().redrawnArea;
+        redrawn += static_cast<double>(app.renderer().lastFrame().redrawnArea);
     }
     std::sort(frames.begin(), frames.end());
     auto pct = [&](double p) { return frames[std::min(frames.size() - 1, static_cast<std::size_t>(p * static_cast<double>(frames.size())))]; };

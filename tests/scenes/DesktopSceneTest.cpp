@@ -33,10 +33,12 @@ TEST_F(DesktopSceneTest, StartsOnTheFirstEveningWithChatAndWorkLogRunning) {
 }
 
 TEST_F(DesktopSceneTest, AnsweringSpendsGameTimeOnTheClock) {
-    const float before = TimeManager::Instance()->currentMinutes;
+    const TimeManager* clock = TimeManager::Instance();
+    ASSERT_NE(clock, nullptr);
+    const float before = clock->currentMinutes;
     ASSERT_TRUE(host.Click("Canvas/WorkLogWindow/Body/OptionA"));
     host.StepSeconds(2);
-    EXPECT_GT(TimeManager::Instance()->currentMinutes, before);
+    EXPECT_GT(clock->currentMinutes, before);
     EXPECT_NE(host.Label("Canvas/Taskbar/Clock"), "1Day  22:00");
 }
 
