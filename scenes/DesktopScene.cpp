@@ -15,6 +15,7 @@
 #include "scenes/BattlefieldQueueWindow.h"
 #include "scenes/DesktopExtras.h"
 #include "scenes/MusicPlayerWindow.h"
+#include "scenes/SaveLoadWindow.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
@@ -165,7 +166,7 @@ void BuildAchievements(Desk& d, AchievementSystem* achievements) {
     panel->SetActive(false);
 }
 
-void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, Node* music) {
+void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, Node* music, Node* saveLoad) {
     RectTransform bar = RectTransform::Stretch();
     bar.anchorMin = {0, 1};
     bar.pivot = {0.5f, 1};
@@ -187,6 +188,10 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
     musicButton->onClick.Add([player] {
         if (player) player->ToggleMusicPlayer();
     });
+    Button* savesButton = TextButton("Saves", taskbar, RectTransform::TopLeft(660, 8, 120, 40), "存档", 24,
+                                     Color::FromBytes(60, 66, 80));
+    if (Text* t = ButtonLabel(savesButton)) t->color = Color::White();
+    savesButton->onClick.Add([saveLoad] { OpenSaveLoadWindow(saveLoad); });
     RectTransform clockRect = RectTransform::TopLeft(0, 8, 300, 40);
     clockRect.anchorMin = clockRect.anchorMax = {1, 0};
     clockRect.pivot = {1, 0};
@@ -227,9 +232,10 @@ void BuildDesktop() {
     BuildAchievements(d, achievements);
     ui->battlefieldQueue = BuildBattlefieldQueueWindow(d.canvas);
     Node* music = BuildMusicPlayerWindow(d.canvas);
+    Node* saveLoad = BuildSaveLoadWindow(d.canvas);
     ui->dialogPanel = BuildDialog(d);
     ui->mainGodPopup = BuildMainGod(d);
-    BuildTaskbar(d, clock, achievements, music);
+    BuildTaskbar(d, clock, achievements, music, saveLoad);
 }
 
 }  // namespace scenes
