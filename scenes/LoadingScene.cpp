@@ -1,0 +1,21 @@
+#include "scenes/LoadingScene.h"
+
+#include "platform/ui/Canvas.h"
+#include "scenes/UiKit.h"
+
+using namespace engine;
+using namespace ui_kit;
+
+namespace scenes {
+
+void BuildLoadingScene() {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Panel("Background", canvas, RectTransform::Stretch(), Color::FromBytes(16, 18, 26));
+    Label("Title", canvas, RectTransform::Centered(1200, 80, 0, -40), "加载中……", 48, Color::White(),
+          Alignment::MiddleCenter);
+    Label("Hint", canvas, RectTransform::Centered(1200, 50, 0, 40), "三天后，Game Jam 开幕", 28,
+          Color::FromBytes(170, 176, 196), Alignment::MiddleCenter);
+}
+
+}  // namespace scenes

@@ -1,0 +1,59 @@
+#pragma once
+// The act-2 scene on a headless host: the screens wired as the game wires
+// them, driven by clicks or through their operations.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/Node.h"
+#include "platform/ui/Text.h"
+#include "platform/testing/TestHost.h"
+#include "scenes/Scenes.h"
+#include "scenes/SecondActScene.h"
+
+namespace jamscreens {
+
+// The scene's instance of T; the test stops at once without one.
+template <class T>
+T& Get() {
+    T* t = T::Instance();
+    if (!t) {
+        ADD_FAILURE() << "instance missing";
+        std::abort();
+    }
+    return *t;
+}
+
+class JamScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scenes::RegisterAll();
+        ASSERT_TRUE(host.LoadScene(scenes::kSecondAct));
+        host.Step();
+    }
+    int ActiveChildren(const std::string& path) const {
+        const engine::Node* n = host.Find(path);
+        int count = 0;
+        if (n)
+            for (const auto& c : n->children()) count += c->activeSelf() && !c->IsDestroyed() ? 1 : 0;
+        return count;
+    }
+    // The i-th live child of a container.
+    engine::Node* Child(const std::string& path, int i) const {
+        const engine::Node* n = host.Find(path);
+        if (!n) return nullptr;
+        for (const auto& c : n->children())
+            if (c->activeSelf() && !c->IsDestroyed() && i-- == 0) return c.get();
+        return nullptr;
+    }
+    static std::string ChildLabel(const engine::Node* item, const std::string& path) {
+        const engine::Node* n = item ? item->FindChild(path) : nullptr;
+        const engine::Text* t = n ? n->GetComponentInChildren<engine::Text>(true) : nullptr;
+        return t ? t->text() : std::string();
+    }
+
+    engine::TestHost host;
+};
+
+}  // namespace jamscreens
