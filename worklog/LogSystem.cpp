@@ -14,7 +14,6 @@ using engine::Log;
 
 namespace {
 
-bool HasOption(const LogQuestion& q, int index) { return index >= 0 && static_cast<std::size_t>(index) < q.options.size(); }
 
 const std::string& OptionText(const LogQuestion& q, int index) { return q.options[static_cast<std::size_t>(index)]; }
 
@@ -136,19 +135,7 @@ void LogSystem::ShowNextQuestion() {
     const int n = ++currentQuestionIndex;
     const LogQuestion& q = *currentQuestion;
     if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
-    for (std::size_t i = 0; i < optionButtons.size(); ++i) {
-        engine::Button* b = optionButtons[i].get();
-        if (!b) continue;
-        const int index = static_cast<int>(i);
-        if (HasOption(q, index)) {
-            OptionButtonView::Show(*b, true);
-            OptionButtonView::SetLabel(*b, OptionText(q, index));
-            b->interactable = true;
-            OptionButtonView::SetColor(*b, ReadyColor);
-        } else {
-            OptionButtonView::Show(*b, false);
-        }
-    }
+    OptionButtonView::ShowOptions(optionButtons, q, [&q](int i) { return std::string(OptionText(q, i)); }, ReadyColor);
     AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
     ScrollToBottom();
     Log::Info("显示问题: {0} ({1}/{2})", q.questionID, n, currentSegmentQuestions ? currentSegmentQuestions->size() : 0);
@@ -158,7 +145,7 @@ void LogSystem::OnOptionButtonClick(int optionIndex) {
     if (!isAnswering || !currentQuestion) return;
     const std::shared_ptr<LogQuestion> question = currentQuestion;
     const LogQuestion& q = *question;
-    if (!HasOption(q, optionIndex)) {
+    if (!OptionButtonView::HasOption(q, optionIndex)) {
         Log::Error("无效的选项索引: {0}", optionIndex);
         return;
     }
@@ -204,7 +191,7 @@ void LogSystem::OnOptionButtonClick(int optionIndex) {
         if (!q.correctOptionIndices.empty()) {
             std::string list;
             for (int j : q.correctOptionIndices) {
-                if (!HasOption(q, j)) continue;
+                if (!OptionButtonView::HasOption(q, j)) continue;
                 list += OptionText(q, j);
                 if (j != q.correctOptionIndices.back()) list += " 或 ";
             }

@@ -22,7 +22,6 @@ std::string OptionLine(const LogQuestion& q, int index) {
     return fmt::format("{}. {}", static_cast<char>('A' + index), q.options[static_cast<std::size_t>(index)]);
 }
 
-bool HasOption(const LogQuestion& q, int index) { return index >= 0 && static_cast<std::size_t>(index) < q.options.size(); }
 
 }  // namespace
 
@@ -212,19 +211,7 @@ void LogSystem_TableBased::ShowNextQuestion() {
     const LogQuestion& q = *currentQuestion;
     if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
 
-    for (std::size_t i = 0; i < optionButtons.size(); ++i) {
-        engine::Button* b = optionButtons[i].get();
-        if (!b) continue;
-        const int index = static_cast<int>(i);
-        if (HasOption(q, index)) {
-            OptionButtonView::Show(*b, true);
-            OptionButtonView::SetLabel(*b, OptionLine(q, index));
-            b->interactable = true;
-            OptionButtonView::SetColor(*b, ReadyColor);
-        } else {
-            OptionButtonView::Show(*b, false);
-        }
-    }
+    OptionButtonView::ShowOptions(optionButtons, q, [&q](int i) { return std::string(OptionLine(q, i)); }, ReadyColor);
 
     AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
     ScrollToBottom();
@@ -236,7 +223,7 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
     if (!isAnswering || !currentQuestion) return;
     const std::shared_ptr<LogQuestion> question = currentQuestion;  // listeners may replace the current one
     const LogQuestion& q = *question;
-    if (!HasOption(q, optionIndex)) {
+    if (!OptionButtonView::HasOption(q, optionIndex)) {
         Log::Error(fmt::format("{}无效的选项索引: {}", kPrefix, optionIndex));
         return;
     }
@@ -281,7 +268,7 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
         if (!q.correctOptionIndices.empty()) {
             std::string list;
             for (int j : q.correctOptionIndices) {
-                if (!HasOption(q, j)) continue;
+                if (!OptionButtonView::HasOption(q, j)) continue;
                 list += OptionLine(q, j);
                 if (j != q.correctOptionIndices.back()) list += " 或 ";
             }
@@ -504,7 +491,7 @@ void LogSystem_TableBased::RebuildLogContent() {
             std::string answers;
             bool first = true;
             for (int j : GetSelectedOptions(q->questionID)) {
-                if (!HasOption(*q, j)) continue;
+                if (!OptionButtonView::HasOption(*q, j)) continue;
                 if (!first) answers += " 或 ";
                 answers += OptionLine(*q, j);
                 first = false;

@@ -31,3 +31,20 @@ void OptionButtonView::ScrollTo(engine::ScrollView& view, float verticalPosition
     if (view.content) engine::LayoutRebuilder::RebuildNow(view.content.get());
     view.SetVerticalNormalizedPosition(verticalPosition);
 }
+
+void OptionButtonView::ShowOptions(const std::vector<engine::Ref<engine::Button>>& buttons, const LogQuestion& q,
+                                   const std::function<std::string(int)>& label, engine::Color color) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        engine::Button* b = buttons[i].get();
+        if (!b) continue;
+        const int index = static_cast<int>(i);
+        if (HasOption(q, index)) {
+            Show(*b, true);
+            SetLabel(*b, label(index));
+            b->interactable = true;
+            SetColor(*b, color);
+        } else {
+            Show(*b, false);
+        }
+    }
+}
