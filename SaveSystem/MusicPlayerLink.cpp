@@ -26,6 +26,10 @@ void MusicPlayerLink::Apply(const SettingsSaveData& settings) {
     if (settings.isMusicPlaying) music->PlayMusic();
     else music->PauseMusic();
     music->SetTrackByIndex(settings.currentTrackIndex);
+    // The order above is the settings screen's; loading the track brings that track's own
+    // volume, so the saved volume is applied again, and the mute switch is restored too.
+    music->SetVolume(settings.musicVolume);
+    music->SetMuted(settings.musicMuted);
 }
 
 }  // namespace SaveSystem

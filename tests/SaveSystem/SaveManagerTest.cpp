@@ -434,12 +434,15 @@ TEST_F(SaveManagerTest, TheMusicPlayerStateGoesIntoTheSaveAndComesBackOnLoad) {
     EXPECT_FALSE(saved.settingsData.loopPlaylist);
     EXPECT_TRUE(saved.settingsData.musicMuted);
 
+    music->SetTrackByIndex(2);
+    music->SetVolume(1);  // the saved track's own volume differs from the saved volume now
     music->SetTrackByIndex(0);
-    music->SetVolume(1);
     music->SetLoop(true);
+    music->SetMuted(false);
     music->PauseMusic();
     LoadNow(1);
     EXPECT_FLOAT_EQ(music->GetVolume(), 0.4f);
+    EXPECT_TRUE(music->IsMuted());
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(music->GetCurrentTrackIndex(), 2);
     EXPECT_FALSE(music->loopPlaylist);
