@@ -5,6 +5,7 @@
 #include "chat/ChatMessageTemplates.h"
 #include "chat/GroupChatSystem_TableBased.h"
 #include "platform/core/Template.h"
+#include "platform/io/Resources.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -223,9 +224,13 @@ void BuildDesktop() {
 
     d.canvas = Node::Create("Canvas");
     d.canvas->AddComponent<Canvas>();
-    Panel("Wallpaper", d.canvas, RectTransform::Stretch(), Color::FromBytes(28, 64, 84));
-    Label("Watermark", d.canvas, RectTransform::TopLeft(1400, 960, 480, 40), "周五晚上 · 公司加班中", 22,
-          Color{1, 1, 1, 0.35f}, Alignment::MiddleRight);
+    Node* wallpaper = Panel("Wallpaper", d.canvas, RectTransform::Stretch(), Color::FromBytes(28, 64, 84));
+    if (auto picture = Resources::LoadSprite("Images/Desktop/wallpaper")) {
+        if (Image* image = PanelImage(wallpaper)) {
+            image->sprite = picture;
+            image->color = Color::White();
+        }
+    }
     BuildWorkLog(d);
     BuildChat(d);
     AssignDesktopExtras(*ui, BuildDesktopExtras(d.canvas));
