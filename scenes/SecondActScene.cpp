@@ -10,13 +10,21 @@
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
 #include "Jam/JamTimeManager.h"
+#include "Jam/screens/JamDraggableCard.h"
+#include "Jam/screens/JamLogManager.h"
 #include "Jam/screens/JamPreparationUIManager.h"
+#include "Jam/screens/JamProductionUIManager.h"
+#include "Jam/screens/JamTeammateDetailPanel.h"
+#include "Jam/screens/JamTeammateHoverPanel.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
@@ -36,12 +44,18 @@ constexpr Color kSelected = Color::FromBytes(255, 206, 96);
 constexpr Color kMark = Color::FromBytes(92, 140, 220);
 constexpr Color kHint = Color::FromBytes(190, 198, 220);
 constexpr Color kShade = Color{0, 0, 0, 0.6f};
+constexpr Color kColumn = Color{1, 1, 1, 0.08f};
+constexpr Color kPanel = Color::FromBytes(40, 48, 68);
+constexpr Color kTip = Color::FromBytes(255, 214, 102);
 }  // namespace jam_colors
 
 constexpr const char* kPlayerAttrItem = "Prefabs/Jam/PlayerAttrItem";
 constexpr const char* kRecruitCard = "Prefabs/Jam/RecruitCard";
 constexpr const char* kTeamListItem = "Prefabs/Jam/TeamListItem";
 constexpr const char* kDirectionCard = "Prefabs/Jam/DirectionCard";
+constexpr const char* kTeammateCard = "Prefabs/Jam/TeammateCard";
+constexpr const char* kBoardRecruitCard = "Prefabs/Jam/BoardRecruitCard";
+constexpr const char* kLogLine = "Prefabs/Jam/LogLine";
 
 const std::array<std::string, 5>& Names() { return Jam::JamRules::AbilityNames(); }
 
@@ -148,11 +162,88 @@ Node* BuildDirectionCard(Node* parent) {
     return card;
 }
 
+
+// A teammate's card on the board, with its hover pop-up beside it.
+Node* BuildTeammateCard(Node* parent) {
+    Node* card = Panel("TeammateCard", parent, RectTransform::TopLeft(0, 0, 164, 76), jam_colors::kCard);
+    card->AddComponent<Button>();
+    card->AddComponent<OpacityGroup>();
+    Label("Name", card, RectTransform::TopLeft(8, 4, 100, 34), "", 24);
+    Node* badge = Panel("ProfessionBadge", card, RectTransform::TopLeft(108, 8, 48, 28), jam_colors::kMark);
+    badge->GetComponent<Image>()->raycastTarget = false;
+    Label("Profession", badge, RectTransform::Stretch(), "", 18, Color::White(), Alignment::MiddleCenter);
+    Label("EffCaption", card, RectTransform::TopLeft(8, 42, 44, 30), "效率", 20, colors::kMutedInk);
+    Text* eff = Label("Efficiency", card, RectTransform::TopLeft(52, 40, 30, 32), "", 24);
+    Label("MoodCaption", card, RectTransform::TopLeft(86, 42, 44, 30), "心情", 20, colors::kMutedInk);
+    Text* mood = Label("Mood", card, RectTransform::TopLeft(130, 40, 30, 32), "", 24);
+    auto* drag = card->AddComponent<Jam::JamDraggableCard>();
+    drag->efficiencyText = eff;
+    drag->moodText = mood;
+
+    auto* hover = card->AddComponent<Jam::JamTeammateHoverPanel>();
+    Node* panel = Panel("HoverPanel", card, RectTransform::TopLeft(172, 0, 300, 356), Color::FromBytes(250, 250, 252));
+    // Clicks on the pop-up itself stay there instead of reaching the card.
+    panel->AddComponent<Button>()->transition = Transition::None;
+    hover->panelObject = panel;
+    hover->nameText = Label("Name", panel, RectTransform::TopLeft(14, 8, 160, 36), "", 28);
+    hover->professionText = Label("Profession", panel, RectTransform::TopLeft(170, 12, 120, 30), "", 22, colors::kAccent,
+                                  Alignment::UpperRight);
+    for (int a = 0; a < 5; ++a) {
+        const float y = 50.0f + static_cast<float>(a) * 30.0f;
+        Label("Caption" + std::to_string(a), panel, RectTransform::TopLeft(14, y, 80, 28), Names()[static_cast<std::size_t>(a)], 22,
+              colors::kMutedInk);
+        hover->abilityTexts[a] = Label("Ability" + std::to_string(a), panel, RectTransform::TopLeft(94, y, 40, 28), "", 22);
+    }
+    const std::array<std::string, 3> captions = {"效率", "额外效率", "心情"};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 50.0f + static_cast<float>(i) * 30.0f;
+        Label("Caption" + captions[static_cast<std::size_t>(i)], panel, RectTransform::TopLeft(150, y, 100, 28),
+              captions[static_cast<std::size_t>(i)], 22, colors::kMutedInk);
+        Text* t = Label("Value" + std::to_string(i), panel, RectTransform::TopLeft(250, y, 40, 28), "", 22);
+        (i == 0 ? hover->efficiencyText : i == 1 ? hover->extraEfficiencyText : hover->moodText) = t;
+    }
+    hover->pressureButton = TextButton("Pressure", panel, RectTransform::TopLeft(14, 214, 130, 56), "施压", 24);
+    hover->encourageButton = TextButton("Encourage", panel, RectTransform::TopLeft(156, 214, 130, 56), "鼓励", 24);
+    hover->overtimeButton = TextButton("Overtime", panel, RectTransform::TopLeft(14, 282, 130, 56), "加班", 24,
+                                       jam_colors::kSelected);
+    hover->kickButton = TextButton("Kick", panel, RectTransform::TopLeft(156, 282, 130, 56), "踢出", 24,
+                                   Color::FromBytes(240, 150, 150));
+    panel->SetActive(false);
+    return card;
+}
+
+Node* BuildBoardRecruitCard(Node* parent) {
+    Node* card = CardBase("BoardRecruitCard", parent, 300, 430, "Frame");
+    Label("名称_text", card, RectTransform::TopLeft(20, 18, 260, 48), "", 34);
+    const std::array<std::pair<std::string, std::string>, 7> rows = {{{"策划", "策划_text"},
+                                                                     {"美术", "美术_text"},
+                                                                     {"程序", "程序_text"},
+                                                                     {"音乐", "音乐_text"},
+                                                                     {"运营", "运营_text"},
+                                                                     {"心情", "心情_text"},
+                                                                     {"效率", "效率_text"}}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = 76.0f + static_cast<float>(i) * 42.0f;
+        Label(rows[i].first + "_Caption", card, RectTransform::TopLeft(30, y, 140, 38), rows[i].first, 26, colors::kMutedInk);
+        Label(rows[i].second, card, RectTransform::TopLeft(170, y, 100, 38), "", 28, colors::kInk, Alignment::UpperRight);
+    }
+    Label("Hint", card, RectTransform::TopLeft(20, 376, 260, 36), "点击招募", 24, colors::kAccent, Alignment::MiddleCenter);
+    return card;
+}
+
+Node* BuildLogLine(Node* parent) {
+    Text* t = Label("LogLine", parent, RectTransform::TopLeft(0, 0, 340, 30), "", 20, Color::FromBytes(222, 226, 238));
+    return t->node();
+}
+
 void RegisterTemplates() {
     if (!Template::Exists(kPlayerAttrItem)) Template::Register(kPlayerAttrItem, BuildPlayerAttrItem);
     if (!Template::Exists(kRecruitCard)) Template::Register(kRecruitCard, BuildRecruitCard);
     if (!Template::Exists(kTeamListItem)) Template::Register(kTeamListItem, BuildTeamListItem);
     if (!Template::Exists(kDirectionCard)) Template::Register(kDirectionCard, BuildDirectionCard);
+    if (!Template::Exists(kTeammateCard)) Template::Register(kTeammateCard, BuildTeammateCard);
+    if (!Template::Exists(kBoardRecruitCard)) Template::Register(kBoardRecruitCard, BuildBoardRecruitCard);
+    if (!Template::Exists(kLogLine)) Template::Register(kLogLine, BuildLogLine);
 }
 
 Node* Row(const std::string& name, Node* parent, const RectTransform& r, float spacing) {
@@ -259,6 +350,199 @@ void BuildPreparation(Node* canvas) {
     prep->teamListItemTemplate = Template::Find(kTeamListItem);
 }
 
+
+// A caption with its value label to the right.
+Text* Stat(Node* parent, const std::string& name, float x, float y, const std::string& caption, float captionWidth,
+           float size = 26) {
+    Label(name + "Caption", parent, RectTransform::TopLeft(x, y, captionWidth, 36), caption, size, jam_colors::kHint);
+    return WhiteLabel(name, parent, RectTransform::TopLeft(x + captionWidth, y, 120, 36), "", size);
+}
+
+Node* Overlay(const std::string& name, Node* parent, float w, float h, const std::string& title) {
+    Node* panel = Panel(name, parent, RectTransform::Centered(w, h), Color::FromBytes(246, 247, 250));
+    Panel("Bar", panel, RectTransform::TopLeft(0, 0, w, 56), colors::kTitleBar);
+    Label("Title", panel, RectTransform::TopLeft(20, 8, w - 220, 40), title, 28, Color::White());
+    return panel;
+}
+
+void BuildBoard(Node* canvas, Node* eventLayer) {
+    Node* host = Node::Create("ProductionUI", canvas);
+    host->rect = RectTransform::Stretch();
+    auto* ui = host->AddComponent<Jam::JamProductionUIManager>();
+    Node* board = Panel("Board", host, RectTransform::Stretch(), jam_colors::kBackground);
+    ui->boardRoot = board;
+
+    Node* bar = Panel("TopBar", board, RectTransform::TopLeft(0, 0, 1920, 80), jam_colors::kBar);
+    WhiteLabel("Title", bar, RectTransform::TopLeft(30, 18, 440, 46), "Game Jam · 制作阶段", 34);
+    ui->roundText = Stat(bar, "Round", 500, 22, "回合", 70, 30);
+    ui->operationsText = Stat(bar, "Operations", 700, 22, "剩余操作", 130, 30);
+    ui->currencyText = Stat(bar, "Currency", 960, 22, "货币", 70, 30);
+    ui->shopButton = TextButton("Shop", bar, RectTransform::TopLeft(1200, 12, 160, 56), "商店", 28);
+    ui->incenseButton = TextButton("Incense", bar, RectTransform::TopLeft(1380, 12, 200, 56), "赛博烧香", 28);
+    ui->endRoundButton = TextButton("EndRound", bar, RectTransform::TopLeft(1680, 12, 210, 56), "结束回合", 28,
+                                    jam_colors::kSelected);
+
+    // The captain and the player's own actions.
+    Node* player = Panel("PlayerPanel", board, RectTransform::TopLeft(16, 96, 330, 560), jam_colors::kPanel);
+    WhiteLabel("Heading", player, RectTransform::TopLeft(16, 10, 200, 40), "队长", 30);
+    ui->playerProfessionText = WhiteLabel("Profession", player, RectTransform::TopLeft(120, 14, 190, 36), "", 26);
+    for (int a = 0; a < 5; ++a)
+        ui->playerAbilityTexts[static_cast<std::size_t>(a)] =
+            Stat(player, "Ability" + std::to_string(a), 16, 58.0f + static_cast<float>(a) * 36.0f, Names()[static_cast<std::size_t>(a)], 90);
+    ui->playerManagementText = Stat(player, "Management", 170, 58, "管理", 70);
+    ui->playerEfficiencyText = Stat(player, "Efficiency", 170, 94, "效率", 70);
+    ui->doWorkButton = TextButton("DoWork", player, RectTransform::TopLeft(16, 260, 298, 60), "亲自干活", 28);
+    ui->relaxButton = TextButton("Relax", player, RectTransform::TopLeft(16, 332, 298, 60), "摸鱼放松", 28);
+    ui->recruitButton = TextButton("Recruit", player, RectTransform::TopLeft(16, 404, 298, 60), "招募队友", 28);
+    ui->operationsText2 = Stat(player, "Operations", 16, 486, "本回合剩余操作", 200);
+    Label("Hint", player, RectTransform::TopLeft(16, 520, 300, 30), "拖动队友卡片到各区工作或休息", 20, jam_colors::kHint);
+
+    // The project's attributes against its targets.
+    Node* project = Panel("ProjectPanel", board, RectTransform::TopLeft(16, 668, 330, 396), jam_colors::kPanel);
+    WhiteLabel("Heading", project, RectTransform::TopLeft(16, 10, 200, 40), "作品属性", 30);
+    for (int a = 0; a < 5; ++a)
+        ui->projectAttributeTexts[static_cast<std::size_t>(a)] =
+            Stat(project, "Attribute" + std::to_string(a), 16, 56.0f + static_cast<float>(a) * 36.0f, Names()[static_cast<std::size_t>(a)], 90);
+    ui->passRequirementText = WhiteLabel("Pass", project, RectTransform::TopLeft(16, 246, 300, 66), "", 22);
+    ui->excellentRequirementText = WhiteLabel("Excellent", project, RectTransform::TopLeft(16, 318, 300, 66), "", 22);
+
+    // Five work columns and the rest column; a dropped card lands in the column under the pointer.
+    Node* columns = Node::Create("Columns", board);
+    columns->rect = RectTransform::TopLeft(362, 96, 1138, 810);
+    const std::array<std::string, 6> columnNames = {"策划区", "美术区", "程序区", "音乐区", "运营区", "休息区"};
+    std::array<Node*, 6> areas{};
+    for (std::size_t i = 0; i < columnNames.size(); ++i) {
+        Node* column = Panel(columnNames[i], columns, RectTransform::TopLeft(static_cast<float>(i) * 190.0f, 0, 180, 810),
+                             i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
+        column->tag = "WorkArea";
+        auto* layout = column->AddComponent<VerticalLayoutGroup>();
+        layout->padding = {8, 8, 56, 8};
+        layout->spacing = 6;
+        Text* heading = WhiteLabel("Heading", column, RectTransform::TopLeft(0, 8, 180, 40), columnNames[i], 28);
+        heading->alignment = Alignment::MiddleCenter;
+        heading->node()->AddComponent<LayoutElement>()->ignoreLayout = true;
+        areas[i] = column;
+    }
+    ui->planningArea = areas[0];
+    ui->artArea = areas[1];
+    ui->programmingArea = areas[2];
+    ui->musicArea = areas[3];
+    ui->operationArea = areas[4];
+    ui->restArea = areas[5];
+    ui->cardTemplate = Template::Find(kTeammateCard);
+
+    // Progress of the sum of attributes, with the pass and excellence marks.
+    WhiteLabel("ProgressCaption", board, RectTransform::TopLeft(362, 920, 300, 36), "总进度", 26);
+    Node* track = Panel("Progress", board, RectTransform::TopLeft(362, 968, 1138, 36), Color::FromBytes(48, 54, 70));
+    Node* fill = Panel("Fill", track, RectTransform::Stretch(), Color::FromBytes(110, 200, 130));
+    auto* slider = track->AddComponent<Slider>();
+    slider->fillRect = fill;
+    slider->interactable = false;
+    slider->transition = Transition::None;
+    ui->progressSlider = slider;
+    auto mark = [&](const std::string& name, const std::string& caption, Color c) {
+        Node* m = Panel(name, track, RectTransform::TopLeft(0, -10, 4, 56), c);
+        Label("Caption", m, RectTransform::TopLeft(-40, 56, 84, 30), caption, 22, c, Alignment::MiddleCenter);
+        return m;
+    };
+    ui->passMark = mark("PassMark", "及格", Color::FromBytes(255, 214, 102));
+    ui->excellentMark = mark("ExcellentMark", "优秀", Color::FromBytes(255, 120, 120));
+
+    // The jam log.
+    Node* logPanel = Panel("LogPanel", board, RectTransform::TopLeft(1516, 96, 388, 968), jam_colors::kPanel);
+    WhiteLabel("Heading", logPanel, RectTransform::TopLeft(16, 10, 200, 40), "日志", 30);
+    Node* logContent = nullptr;
+    ScrollView* logScroll = ScrollList("List", logPanel, RectTransform::TopLeft(8, 56, 372, 904), Color::FromBytes(30, 36, 52), 6, &logContent);
+    auto* log = host->AddComponent<Jam::JamLogManager>();
+    log->logContent = logContent;
+    log->scrollRect = logScroll;
+    log->lineTemplate = Template::Find(kLogLine);
+
+    // Do work: one of the five abilities.
+    Node* work = Overlay("DoWorkPanel", board, 700, 260, "亲自干活：选择一项作品属性");
+    ui->doWorkPanel = work;
+    for (int a = 0; a < 5; ++a)
+        ui->abilityButtons[static_cast<std::size_t>(a)] =
+            TextButton(Names()[static_cast<std::size_t>(a)], work, RectTransform::TopLeft(20.0f + static_cast<float>(a) * 134.0f, 80, 124, 70),
+                       Names()[static_cast<std::size_t>(a)], 28);
+    ui->cancelDoWorkButton = TextButton("Cancel", work, RectTransform::TopLeft(250, 180, 200, 60), "取消", 26);
+
+    // Recruiting during production.
+    Node* recruit = Overlay("RecruitPanel", board, 1640, 600, "招募队友（刷新和招募各消耗 1 次操作）");
+    ui->recruitPanel = recruit;
+    ui->recruitCountText = Label("Count", recruit, RectTransform::TopLeft(1000, 8, 160, 40), "", 28, Color::White(),
+                                 Alignment::MiddleRight);
+    ui->recruitRefreshButton = TextButton("Refresh", recruit, RectTransform::TopLeft(1180, 4, 200, 48), "刷新", 26);
+    ui->recruitCloseButton = TextButton("Close", recruit, RectTransform::TopLeft(1400, 4, 220, 48), "关闭", 26);
+    ui->recruitContainer = Row("Candidates", recruit, RectTransform::TopLeft(40, 100, 1580, 440), 20);
+    ui->recruitCardTemplate = Template::Find(kBoardRecruitCard);
+
+    // One teammate in detail.
+    Node* detailNode = Overlay("DetailPanel", board, 560, 540, "队友详情");
+    auto* detail = detailNode->AddComponent<Jam::JamTeammateDetailPanel>();
+    detail->nameText = Label("Name", detailNode, RectTransform::TopLeft(30, 72, 500, 44), "", 34);
+    for (int a = 0; a < 5; ++a) {
+        const float y = 126.0f + static_cast<float>(a) * 40.0f;
+        Label("Caption" + std::to_string(a), detailNode, RectTransform::TopLeft(30, y, 100, 36), Names()[static_cast<std::size_t>(a)], 26,
+              colors::kMutedInk);
+        detail->abilityTexts[a] = Label("Ability" + std::to_string(a), detailNode, RectTransform::TopLeft(130, y, 80, 36), "", 26);
+    }
+    Label("MoodCaption", detailNode, RectTransform::TopLeft(290, 126, 100, 36), "心情", 26, colors::kMutedInk);
+    detail->moodText = Label("Mood", detailNode, RectTransform::TopLeft(390, 126, 80, 36), "", 26);
+    Label("EffCaption", detailNode, RectTransform::TopLeft(290, 166, 100, 36), "效率", 26, colors::kMutedInk);
+    detail->efficiencyText = Label("Efficiency", detailNode, RectTransform::TopLeft(390, 166, 80, 36), "", 26);
+    detail->pressureButton = TextButton("Pressure", detailNode, RectTransform::TopLeft(30, 350, 240, 60), "施压（1 操作）", 24);
+    detail->encourageButton = TextButton("Encourage", detailNode, RectTransform::TopLeft(290, 350, 240, 60), "鼓励（1 操作）", 24);
+    detail->kickButton = TextButton("Kick", detailNode, RectTransform::TopLeft(30, 430, 240, 60), "踢出", 24,
+                                    Color::FromBytes(240, 150, 150));
+    detail->recruitButton = TextButton("Recruit", detailNode, RectTransform::TopLeft(290, 430, 240, 60), "招募队友", 24);
+    Button* closeDetail = TextButton("Close", detailNode, RectTransform::TopLeft(420, 4, 130, 48), "关闭", 24);
+    closeDetail->onClick.Add([detail] { detail->Hide(); });
+    ui->detailPanel = detail;
+
+    // The shop: twenty purchases in four rows.
+    Node* shop = Overlay("ShopPanel", board, 1300, 560, "商店（花费货币，不消耗操作）");
+    ui->shopPanel = shop;
+    Button* closeShop = TextButton("Close", shop, RectTransform::TopLeft(1150, 4, 130, 48), "关闭", 24);
+    closeShop->onClick.Add([shop] { shop->SetActive(false); });
+    const std::array<std::string, Jam::JamProductionUIManager::kPurchaseCount> captions = {
+        "作品策划+100", "作品美术+100", "作品程序+100", "作品音乐+100", "作品运营+100",
+        "队长策划+1",   "队长美术+1",   "队长程序+1",   "队长音乐+1",   "队长运营+1",
+        "全队策划+1",   "全队美术+1",   "全队程序+1",   "全队音乐+1",   "全队运营+1",
+        "全队心情+1",   "全队效率+1",   "队长效率+1",   "每回合操作+1", "烧香好运+1"};
+    for (int i = 0; i < Jam::JamProductionUIManager::kPurchaseCount; ++i) {
+        const float x = 30.0f + static_cast<float>(i % 5) * 250.0f;
+        const float y = 80.0f + static_cast<float>(i / 5) * 116.0f;
+        const auto purchase = static_cast<Jam::JamProductionUIManager::Purchase>(i);
+        Button* b = TextButton("Buy" + std::to_string(i), shop, RectTransform::TopLeft(x, y, 230, 100),
+                               captions[static_cast<std::size_t>(i)] + "\n" +
+                                   std::to_string(Jam::JamProductionUIManager::PriceOf(purchase)) + " 货币",
+                               24);
+        ui->shopButtons[static_cast<std::size_t>(i)] = b;
+    }
+
+    // The incense result.
+    Node* incense = Overlay("IncensePanel", board, 620, 300, "赛博烧香");
+    ui->incensePanel = incense;
+    ui->incenseResultText = Label("Result", incense, RectTransform::TopLeft(30, 90, 560, 80), "", 34, colors::kInk,
+                                  Alignment::MiddleCenter);
+    ui->incenseConfirmButton = TextButton("Confirm", incense, RectTransform::TopLeft(210, 206, 200, 60), "确定", 26);
+
+    // Random events are announced above every screen.
+    Node* popup = Overlay("EventPopup", eventLayer, 960, 460, "随机事件");
+    ui->eventPanel = popup;
+    ui->eventTitleText = Label("EventTitle", popup, RectTransform::TopLeft(30, 76, 900, 50), "", 36, colors::kInk,
+                               Alignment::MiddleCenter);
+    ui->eventDescriptionText = Label("Description", popup, RectTransform::TopLeft(40, 140, 880, 140), "", 28);
+    ui->eventEffectText = Label("Effect", popup, RectTransform::TopLeft(40, 290, 880, 50), "", 28, colors::kAccent);
+    ui->eventConfirmButton = TextButton("Confirm", popup, RectTransform::TopLeft(380, 370, 200, 60), "知道了", 26);
+
+    Text* tip = Label("Tip", eventLayer, RectTransform::TopLeft(362, 860, 1138, 50), "", 34, jam_colors::kTip,
+                      Alignment::MiddleCenter);
+    tip->node()->AddComponent<OpacityGroup>()->blocksRaycasts = false;
+    ui->tipText = tip;
+}
+
 }  // namespace
 
 void BuildSecondAct() {
@@ -277,6 +561,11 @@ void BuildSecondAct() {
     Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
     BuildPreparation(canvas);
+    Node* top = Node::Create("Overlay", canvas);
+    top->rect = RectTransform::Stretch();
+    BuildBoard(canvas, top);
+    // Drawn last: events and tips stay above the screens.
+    top->SetAsLastSibling();
 }
 
 }  // namespace scenes

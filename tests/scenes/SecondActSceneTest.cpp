@@ -76,6 +76,13 @@ protected:
         ASSERT_EQ(State()->GetCurrentPhase(), JamGamePhase::Production);
     }
 
+    // A random event covers the screen until it is confirmed.
+    void DismissEvent() {
+        if (host.IsShown("Canvas/Overlay/EventPopup")) {
+            ASSERT_TRUE(host.Click("Canvas/Overlay/EventPopup/Confirm"));
+        }
+    }
+
     TestHost host;
 };
 
@@ -128,6 +135,33 @@ TEST_F(SecondActSceneTest, TeamListRemovesATeammate) {
     EXPECT_EQ(ActiveChildren(P("TeamListPage/TeamWindow/Body/List/Content")), 0);
     ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/TitleBar/Close")));
     EXPECT_FALSE(host.IsShown(P("TeamListPage")));
+}
+
+TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
+    PlayRoundOne();
+    PlayRoundTwo();
+    PlayRoundThree();
+    EXPECT_TRUE(host.IsShown("Canvas/ProductionUI/Board"));
+    const std::string rest = "Canvas/ProductionUI/Board/Columns/休息区";
+    EXPECT_EQ(ActiveChildren(rest), 3) << "heading and the two recruits";
+    DismissEvent();
+
+    // Drag the first card onto the programming column.
+    Node* card = host.Find(rest + "/TeammateCard");
+    ASSERT_NE(card, nullptr);
+    const Vector2 target = host.CenterOf(host.Find("Canvas/ProductionUI/Board/Columns/程序区"));
+    ASSERT_TRUE(host.Drag(rest + "/TeammateCard", target - host.CenterOf(card)));
+    EXPECT_EQ(ActiveChildren("Canvas/ProductionUI/Board/Columns/程序区"), 2);
+    EXPECT_EQ(Get<Jam::JamTeamManager>().GetAllTeammates()[0]->currentArea, Jam::JamTeammateArea::WorkProgramming);
+
+    // Production rounds end by the board's button until the wrap-up begins.
+    for (int round = 1; round <= 21; ++round) {
+        DismissEvent();
+        ASSERT_TRUE(host.Click("Canvas/ProductionUI/Board/TopBar/EndRound")) << "round " << round;
+    }
+    EXPECT_EQ(State()->GetCurrentPhase(), JamGamePhase::WrapUp);
+    EXPECT_FALSE(host.IsShown("Canvas/ProductionUI/Board"));
+    EXPECT_GT(Get<Jam::JamProjectManager>().GetTotalAttribute(), 0);
 }
 
 TEST(SecondActLoading, TheSceneLoaderPassesThroughTheLoadingScene) {

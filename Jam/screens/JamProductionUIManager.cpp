@@ -1,0 +1,575 @@
+#include "Jam/screens/JamProductionUIManager.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "Jam/JamEventManager.h"
+#include "Jam/JamGameStateManager.h"
+#include "Jam/JamPlayerManager.h"
+#include "Jam/JamProjectManager.h"
+#include "Jam/JamRules.h"
+#include "Jam/JamTeamManager.h"
+#include "Jam/screens/JamDraggableCard.h"
+#include "Jam/screens/JamLogManager.h"
+#include "Jam/screens/JamTeammateDetailPanel.h"
+#include "Jam/screens/JamTeammateHoverPanel.h"
+#include "Jam/screens/JamUi.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/EventSystem.h"
+#include "platform/ui/OpacityGroup.h"
+#include "platform/ui/UiLayout.h"
+
+using engine::Log;
+using engine::Node;
+
+namespace Jam {
+namespace {
+
+constexpr const char* kNoOperation = "操作次数不足";
+
+const std::array<std::string, 3> kDoWorkTexts = {"作为队长，要学会以身作则，作品属性【{0}+100】",
+                                                 "不亲历亲为的队长，如何做好队伍的榜样，作品属性【{0}+100】",
+                                                 "队友太菜，需求太多，迫不得已之下，只能亲自开始制作游戏，作品属性【{0}+100】"};
+const std::array<std::string, 5> kRelaxTexts = {
+    "不会摸鱼的队长不是好队长【心情+1】，【效率+1】", "有队友在了，为什么还要我来工作？【心情+1】，【效率+1】",
+    "让我去看看其他团队都在做什么，我这可不是摸鱼，这叫打探敌情【心情+1】，【效率+1】",
+    "来来来，让我们干一杯，劳逸结合才能取得更好的成绩【心情+1】，【效率+1】", "友谊第一，摸鱼第二【心情+1】，【效率+1】"};
+
+constexpr std::array<int, JamProductionUIManager::kPurchaseCount> kPrices = {1, 50, 50, 50, 50, 1, 8, 8, 8, 8,
+                                                                            1, 150, 150, 150, 150, 1, 60, 80, 100, 120};
+
+// Raised by one up to 9; a value already above 9 is left alone rather than lowered.
+void RaiseToNine(int& value) {
+    if (value < 9) ++value;
+}
+
+void SetRunningTimeText(const engine::Ref<engine::Text>& label, int value) { JamUi::SetText(label, std::to_string(value)); }
+
+}  // namespace
+
+int JamProductionUIManager::PriceOf(Purchase p) {
+    return p >= 0 && p < kPurchaseCount ? kPrices[static_cast<std::size_t>(p)] : 0;
+}
+
+// --- Set-up ---
+
+void JamProductionUIManager::Start() {
+    if (JamGameStateManager* state = JamGameStateManager::Instance()) {
+        phaseToken_ = state->OnPhaseChanged.Add([this](JamGamePhase p) { OnPhaseChanged(p); });
+        roundToken_ = state->OnRoundChanged.Add([this](int r) { OnRoundChanged(r); });
+    }
+    if (JamTeamManager* team = JamTeamManager::Instance())
+        teamToken_ = team->OnTeamChanged.Add([this](const std::string&, int) {
+            RefreshTeammateCards();
+            UpdatePlayerUI();
+            UpdateRecruitCount();
+        });
+    if (JamProjectManager* project = JamProjectManager::Instance())
+        attributeToken_ = project->OnAttributeChanged.Add([this](JamAbilityType, int) { UpdateProjectAttributesUI(); });
+    if (JamEventManager* events = JamEventManager::Instance())
+        eventToken_ = events->OnEventTriggered.Add([this](const JamEventData& e) { OnEventTriggered(e); });
+
+    JamUi::Bind(doWorkButton, [this] { ShowDoWorkOptions(); });
+    JamUi::Bind(relaxButton, [this] { Relax(); });
+    JamUi::Bind(recruitButton, [this] { ShowRecruitPanel(); });
+    JamUi::Bind(endRoundButton, [this] { EndRound(); });
+    JamUi::Bind(eventConfirmButton, [this] { JamUi::Show(eventPanel, false); });
+    JamUi::Bind(cancelDoWorkButton, [this] {
+        JamUi::Show(doWorkPanel, false);
+        UpdateOperationUI();
+    });
+    JamUi::Bind(recruitRefreshButton, [this] { RefreshRecruitOptions(); });
+    JamUi::Bind(recruitCloseButton, [this] { JamUi::Show(recruitPanel, false); });
+    for (int i = 0; i < kJamAbilityTypeCount; ++i) JamUi::Bind(abilityButtons[i], [this, i] { DoWork(i); });
+    JamUi::Bind(incenseButton, [this] { BurnIncense(); });
+    JamUi::Bind(incenseConfirmButton, [this] { JamUi::Show(incensePanel, false); });
+    JamUi::Bind(shopButton, [this] {
+        if (Node* shop = shopPanel.get()) shop->SetActive(!shop->activeSelf());
+    });
+    for (int i = 0; i < kPurchaseCount; ++i) JamUi::Bind(shopButtons[i], [this, i] { Buy(static_cast<Purchase>(i)); });
+
+    JamUi::Show(doWorkPanel, false);
+    JamUi::Show(recruitPanel, false);
+    JamUi::Show(eventPanel, false);
+    JamUi::Show(incensePanel, false);
+    JamUi::Show(shopPanel, false);
+    if (detailPanel) detailPanel->node()->SetActive(false);
+    if (tipText) tipText->node()->SetActive(false);
+
+    if (progressSlider) sliderWidth = engine::UiLayout::LocalSize(progressSlider->node()).x;
+    UpdateProgressBar();
+
+    const JamGameStateManager* state = JamGameStateManager::Instance();
+    const bool production = state && state->GetCurrentPhase() == JamGamePhase::Production;
+    JamUi::Show(boardRoot, production);
+    if (production) InitializeProductionUI();
+}
+
+void JamProductionUIManager::OnDestroy() {
+    if (JamGameStateManager* state = JamGameStateManager::Instance()) {
+        state->OnPhaseChanged.Remove(phaseToken_);
+        state->OnRoundChanged.Remove(roundToken_);
+    }
+    if (JamTeamManager* team = JamTeamManager::Instance()) team->OnTeamChanged.Remove(teamToken_);
+    if (JamProjectManager* project = JamProjectManager::Instance()) project->OnAttributeChanged.Remove(attributeToken_);
+    if (JamEventManager* events = JamEventManager::Instance()) events->OnEventTriggered.Remove(eventToken_);
+}
+
+void JamProductionUIManager::InitializeProductionUI() {
+    ClearCards();
+    if (const JamTeamManager* team = JamTeamManager::Instance())
+        for (int i = 0; i < team->GetTeamCount(); ++i) CreateCard(i);
+    UpdatePlayerUI();
+    UpdateProjectAttributesUI();
+    UpdateRequirementTexts();
+    UpdateCurrencyUI();
+    if (const JamGameStateManager* state = JamGameStateManager::Instance())
+        remainingOperations = state->CalculateOperationsForCurrentRound();
+    UpdateOperationUI();
+}
+
+// --- Notifications ---
+
+void JamProductionUIManager::OnPhaseChanged(JamGamePhase phase) {
+    JamUi::Show(boardRoot, phase == JamGamePhase::Production);
+    if (phase == JamGamePhase::Production) InitializeProductionUI();
+}
+
+void JamProductionUIManager::OnRoundChanged(int round) {
+    SetRunningTimeText(roundText, round);
+    if (JamEventManager* events = JamEventManager::Instance()) events->TriggerRandomEvent();
+    if (const JamGameStateManager* state = JamGameStateManager::Instance())
+        remainingOperations = state->CalculateOperationsForCurrentRound();
+    UpdateOperationUI();
+    if (JamProjectManager* project = JamProjectManager::Instance()) project->AddCurrencyPerRound();
+    UpdateCurrencyUI();
+}
+
+void JamProductionUIManager::OnEventTriggered(const JamEventData& e) {
+    JamUi::SetText(eventTitleText, e.eventName);
+    JamUi::SetText(eventDescriptionText, e.description);
+    JamUi::SetText(eventEffectText, e.effectDescription);
+    JamUi::Show(eventPanel, true);
+}
+
+// --- Operations ---
+
+void JamProductionUIManager::UpdateOperationUI() {
+    SetRunningTimeText(operationsText, remainingOperations);
+    SetRunningTimeText(operationsText2, remainingOperations);
+    const bool any = remainingOperations > 0;
+    JamUi::SetInteractable(doWorkButton, any && !(doWorkPanel && doWorkPanel->activeSelf()));
+    JamUi::SetInteractable(relaxButton, any);
+    JamUi::SetInteractable(recruitButton, any);
+    JamUi::SetInteractable(incenseButton, any);
+}
+
+bool JamProductionUIManager::ConsumeOperation() {
+    if (remainingOperations <= 0) {
+        ShowTip(kNoOperation, kTipSeconds);
+        return false;
+    }
+    --remainingOperations;
+    UpdateOperationUI();
+    return true;
+}
+
+void JamProductionUIManager::ShowDoWorkOptions() {
+    if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
+    JamUi::Show(doWorkPanel, true);
+    JamUi::SetInteractable(doWorkButton, false);
+}
+
+void JamProductionUIManager::DoWork(int ability) {
+    if (remainingOperations <= 0) {
+        ShowTip(kNoOperation, kTipSeconds);
+    } else if (JamPlayerManager* player = JamPlayerManager::Instance();
+               player && player->DoWork(static_cast<JamAbilityType>(ability))) {
+        ConsumeOperation();
+        UpdatePlayerUI();
+        const std::string& text = kDoWorkTexts[static_cast<std::size_t>(engine::Random::Range(0, 3))];
+        AddLog(fmt::format(fmt::runtime(text), ToString(static_cast<JamAbilityType>(ability))));
+    }
+    JamUi::Show(doWorkPanel, false);
+    UpdateOperationUI();
+}
+
+void JamProductionUIManager::Relax() {
+    if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
+    JamPlayerManager* player = JamPlayerManager::Instance();
+    if (!player || !player->Relax()) return;
+    ConsumeOperation();
+    UpdatePlayerUI();
+    AddLog(kRelaxTexts[static_cast<std::size_t>(engine::Random::Range(0, 5))]);
+}
+
+void JamProductionUIManager::EndRound() {
+    JamGameStateManager* state = JamGameStateManager::Instance();
+    if (state && state->GetCurrentPhase() == JamGamePhase::Production) {
+        if (JamTeamManager* team = JamTeamManager::Instance()) team->UpdateAllTeammatesAtRoundEnd();
+        if (JamProjectManager* project = JamProjectManager::Instance()) project->AddRoundProduction();
+    }
+    if (state) state->TryAdvanceRound();
+}
+
+// --- Recruiting ---
+
+void JamProductionUIManager::ShowRecruitPanel() {
+    if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
+    JamUi::Show(recruitPanel, true);
+    RefreshRecruitOptions();
+}
+
+void JamProductionUIManager::RefreshRecruitOptions() {
+    if (!ConsumeOperation()) return;
+    currentRecruitOptions.clear();
+    if (const JamTeamManager* team = JamTeamManager::Instance()) currentRecruitOptions = team->GenerateTeammateBatch(5);
+    RebuildRecruitPanel();
+    UpdateRecruitCount();
+}
+
+void JamProductionUIManager::RebuildRecruitPanel() {
+    JamUi::ClearChildren(recruitContainer.get());
+    if (!recruitContainer || !recruitCardTemplate) return;
+    for (int i = 0; i < static_cast<int>(currentRecruitOptions.size()); ++i) {
+        const JamTeammateData& t = *currentRecruitOptions[static_cast<std::size_t>(i)];
+        Node* card = recruitCardTemplate.Instantiate(recruitContainer.get());
+        if (!card) continue;
+        JamUi::SetChildText(card, "名称_text", t.name);
+        for (int a = 0; a < kJamAbilityTypeCount; ++a)
+            JamUi::SetChildText(card, JamRules::GetAbilityName(a) + "_text", std::to_string(t.abilities[static_cast<std::size_t>(a)]));
+        JamUi::SetChildText(card, "心情_text", std::to_string(t.mood));
+        JamUi::SetChildText(card, "效率_text", std::to_string(t.efficiency));
+        if (engine::Button* b = JamUi::ItemButton(card)) b->onClick.Add([this, i] { RecruitCandidate(i); });
+    }
+}
+
+void JamProductionUIManager::UpdateRecruitCount() {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    const JamPlayerManager* player = JamPlayerManager::Instance();
+    if (team && player) JamUi::SetText(recruitCountText, fmt::format("{0}/{1}", team->GetTeamCount(), player->GetManagement()));
+}
+
+void JamProductionUIManager::RecruitCandidate(int index) {
+    if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
+    if (index < 0 || index >= static_cast<int>(currentRecruitOptions.size())) return;
+    JamTeamManager* team = JamTeamManager::Instance();
+    if (!team) return;
+    if (team->GetTeamCount() >= JamTeamManager::kMaxTeamSize) return ShowTip("队伍已满", kTipSeconds);
+    if (const JamPlayerManager* player = JamPlayerManager::Instance(); player && team->GetTeamCount() >= player->GetManagement())
+        return ShowTip("超过管理属性上限", kTipSeconds);
+    if (!ConsumeOperation()) return;
+    std::shared_ptr<JamTeammateData> candidate = currentRecruitOptions[static_cast<std::size_t>(index)];
+    candidate->currentArea = JamTeammateArea::Rest;
+    if (team->AddTeammate(candidate)) {
+        currentRecruitOptions.erase(currentRecruitOptions.begin() + index);
+        RebuildRecruitPanel();
+        AddLog("招募队友：" + candidate->name);
+    }
+    UpdateRecruitCount();
+}
+
+// --- Cards ---
+
+Node* JamProductionUIManager::ContainerOf(int index) const {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    JamTeammateArea area = JamTeammateArea::Rest;
+    if (team && index >= 0 && index < team->GetTeamCount())
+        area = team->GetAllTeammates()[static_cast<std::size_t>(index)]->currentArea;
+    switch (area) {
+        case JamTeammateArea::WorkPlanning: return planningArea.get();
+        case JamTeammateArea::WorkArt: return artArea.get();
+        case JamTeammateArea::WorkProgramming: return programmingArea.get();
+        case JamTeammateArea::WorkMusic: return musicArea.get();
+        case JamTeammateArea::WorkOperation: return operationArea.get();
+        default: return restArea.get();
+    }
+}
+
+void JamProductionUIManager::CreateCard(int index) {
+    if (teammateCards.count(index) && teammateCards[index]) return;
+    Node* container = ContainerOf(index);
+    const JamTeamManager* team = JamTeamManager::Instance();
+    if (!container || !cardTemplate || !team || index < 0 || index >= team->GetTeamCount()) return;
+    const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(index)];
+    Node* node = cardTemplate.Instantiate(container);
+    if (!node) return;
+    JamDraggableCard* card = node->GetComponent<JamDraggableCard>();
+    if (!card) card = node->AddComponent<JamDraggableCard>();
+    card->TeammateIndex = index;
+    card->UpdateDisplay(t.efficiency, t.mood);
+    JamUi::SetChildText(node, "Name", t.name);
+    JamUi::SetChildText(node, "Profession", JamRules::GetAbilityName(static_cast<int>(t.profession)));
+    if (auto* hover = node->GetComponent<JamTeammateHoverPanel>()) hover->SetTeammateIndex(index);
+    node->rect.anchoredPosition = {0, 0};
+    teammateCards[index] = card;
+    if (engine::Button* b = node->GetComponent<engine::Button>())
+        b->onClick.Add([this, index] {
+            if (detailPanel) detailPanel->ShowTeammate(index);
+        });
+}
+
+void JamProductionUIManager::ClearCards() {
+    for (auto& [index, card] : teammateCards)
+        if (JamDraggableCard* c = card.get()) {
+            c->node()->SetActive(false);
+            engine::Destroy(c->node());
+        }
+    teammateCards.clear();
+}
+
+void JamProductionUIManager::RefreshTeammateCards() {
+    ClearCards();
+    if (const JamTeamManager* team = JamTeamManager::Instance())
+        for (int i = 0; i < team->GetTeamCount(); ++i) CreateCard(i);
+}
+
+void JamProductionUIManager::RelocateAllCards() {
+    for (auto& [index, card] : teammateCards) {
+        JamDraggableCard* c = card.get();
+        Node* container = ContainerOf(index);
+        if (c && container && c->node()->parent() != container) {
+            c->node()->SetParent(container);
+            c->node()->rect.anchoredPosition = {0, 0};
+        }
+    }
+}
+
+void JamProductionUIManager::OnBeginDragCard(JamDraggableCard* card) {
+    draggingCard = card;
+    draggingIndex = card ? card->TeammateIndex : -1;
+}
+
+JamTeammateArea JamProductionUIManager::AreaFromName(const std::string& name) {
+    if (name.find("策划") != std::string::npos) return JamTeammateArea::WorkPlanning;
+    if (name.find("美术") != std::string::npos) return JamTeammateArea::WorkArt;
+    if (name.find("程序") != std::string::npos) return JamTeammateArea::WorkProgramming;
+    if (name.find("音乐") != std::string::npos) return JamTeammateArea::WorkMusic;
+    if (name.find("运营") != std::string::npos) return JamTeammateArea::WorkOperation;
+    return JamTeammateArea::Rest;
+}
+
+void JamProductionUIManager::OnEndDragCard(JamDraggableCard*, engine::Vector2 screenPoint) {
+    if (!draggingCard) return;
+    JamTeammateArea area = JamTeammateArea::Rest;
+    for (const engine::RaycastHit& hit : engine::EventSystem::RaycastAll(screenPoint))
+        if (hit.node && hit.node->tag == "WorkArea") {
+            area = AreaFromName(hit.node->name);
+            break;
+        }
+    if (JamTeamManager* team = JamTeamManager::Instance(); team && draggingIndex >= 0)
+        team->SetTeammateArea(draggingIndex, area);
+    RelocateAllCards();
+    draggingCard = nullptr;
+    draggingIndex = -1;
+}
+
+std::shared_ptr<JamTeammateData> JamProductionUIManager::GetRandomTeammate() const {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    if (!team || team->GetTeamCount() == 0) return nullptr;
+    return team->GetAllTeammates()[static_cast<std::size_t>(engine::Random::Range(0, team->GetTeamCount()))];
+}
+
+void JamProductionUIManager::Overtime(int teammateIndex) {
+    if (!ConsumeOperation()) return;
+    JamTeamManager* team = JamTeamManager::Instance();
+    if (!team || teammateIndex < 0 || teammateIndex >= team->GetTeamCount()) return;
+    JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(teammateIndex)];
+    if (!JamRules::IsWorkArea(t.currentArea)) return ShowTip("只有工作区队友可以加班", kTipSeconds);
+    const auto ability = static_cast<JamAbilityType>(JamRules::AreaToAbility(t.currentArea));
+    const int amount = t.GetTotalEfficiency() * t.GetAbility(ability);
+    if (JamProjectManager* project = JamProjectManager::Instance()) project->AddAttribute(ability, amount);
+    t.mood = std::max(0, t.mood - 2);
+    team->UpdateAllTeammatesExtraBonus();
+    AddLog(fmt::format("加班队友：{0}，{1} +{2}，心情-2", t.name, ToString(ability), amount));
+}
+
+// --- Labels and progress ---
+
+void JamProductionUIManager::UpdatePlayerUI() {
+    const JamPlayerManager* player = JamPlayerManager::Instance();
+    if (!player) return;
+    const JamPlayerData& p = *player->GetPlayerData();
+    JamUi::SetText(playerProfessionText, p.profession);
+    for (int a = 0; a < kJamAbilityTypeCount; ++a) SetRunningTimeText(playerAbilityTexts[a], p.abilities[static_cast<std::size_t>(a)]);
+    SetRunningTimeText(playerManagementText, p.management);
+    SetRunningTimeText(playerEfficiencyText, p.efficiency);
+}
+
+void JamProductionUIManager::UpdateCurrencyUI() {
+    if (const JamProjectManager* project = JamProjectManager::Instance()) SetRunningTimeText(currencyText, project->GetCurrency());
+}
+
+void JamProductionUIManager::UpdateProjectAttributesUI() {
+    if (const JamProjectManager* project = JamProjectManager::Instance())
+        for (int a = 0; a < kJamAbilityTypeCount; ++a)
+            SetRunningTimeText(projectAttributeTexts[a], project->GetAttribute(static_cast<JamAbilityType>(a)));
+    UpdateProgressBar();
+}
+
+void JamProductionUIManager::UpdateRequirementTexts() {
+    const JamProjectManager* project = JamProjectManager::Instance();
+    if (!project) return;
+    const auto [singlePass, totalPass, singleExcellent, totalExcellent] = project->GetTargets();
+    const std::string key = JamRules::GetAbilityName(project->GetCurrentDirection().keyAbility);
+    JamUi::SetText(passRequirementText, fmt::format("及格\n单属性({0}){1}/总属性{2}", key, singlePass, totalPass));
+    JamUi::SetText(excellentRequirementText, fmt::format("优秀\n单属性({0}){1}/总属性{2}", key, singleExcellent, totalExcellent));
+}
+
+void JamProductionUIManager::UpdateProgressBar() {
+    const JamProjectManager* project = JamProjectManager::Instance();
+    engine::Slider* bar = progressSlider.get();
+    if (!project || !bar) return;
+    const auto [singlePass, totalPass, singleExcellent, totalExcellent] = project->GetTargets();
+    const int maximum = std::max(totalPass, totalExcellent);
+    bar->minValue = 0;
+    bar->maxValue = static_cast<float>(std::max(maximum, 1));
+    bar->SetValueWithoutNotify(static_cast<float>(project->GetTotalAttribute()));
+    bar->UpdateVisuals();
+    if (sliderWidth <= 0 || maximum <= 0) return;
+    const float w = sliderWidth / static_cast<float>(maximum);
+    if (Node* mark = passMark.get()) mark->rect.anchoredPosition.x = static_cast<float>(totalPass) * w;
+    if (Node* mark = excellentMark.get()) mark->rect.anchoredPosition.x = static_cast<float>(totalExcellent) * w;
+}
+
+// --- Shop and incense ---
+
+void JamProductionUIManager::Buy(Purchase purchase) {
+    JamProjectManager* project = JamProjectManager::Instance();
+    if (!project || purchase < 0 || purchase >= kPurchaseCount) return;
+    const int price = PriceOf(purchase);
+    if (project->GetCurrency() < price) return ShowTip("货币不足", kTipSeconds);
+    project->SpendCurrency(price);
+    JamPlayerManager* playerManager = JamPlayerManager::Instance();
+    JamPlayerData* player = playerManager ? playerManager->GetPlayerData() : nullptr;
+    const JamTeamManager* team = JamTeamManager::Instance();
+    const int group = purchase / kJamAbilityTypeCount;
+    const auto ability = static_cast<JamAbilityType>(purchase % kJamAbilityTypeCount);
+    if (purchase < BuyTeamMood && group == 0) {
+        project->AddAttribute(ability, 100);
+        AddLog(fmt::format("购买：{0}+{1}", ToString(ability), 100));
+    } else if (purchase < BuyTeamMood && group == 1) {
+        if (player) RaiseToNine(player->abilities[static_cast<std::size_t>(ability)]);
+        AddLog(fmt::format("购买：玩家{0}+1", ToString(ability)));
+        UpdatePlayerUI();
+    } else if (purchase < BuyTeamMood) {
+        if (team)
+            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->abilities[static_cast<std::size_t>(ability)]);
+        AddLog(fmt::format("购买：全体队友{0}+1", ToString(ability)));
+    } else if (purchase == BuyTeamMood) {
+        if (team)
+            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->mood);
+        AddLog("购买：全体队友心情+1");
+    } else if (purchase == BuyTeamEfficiency) {
+        if (team)
+            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->efficiency);
+        AddLog("购买：全体队友效率+1");
+        RefreshTeammateCards();
+    } else if (purchase == BuyPlayerEfficiency) {
+        if (player) RaiseToNine(player->efficiency);
+        AddLog("购买：玩家效率+1");
+        UpdatePlayerUI();
+    } else if (purchase == BuyOperationUpgrade) {
+        if (player) ++player->shopOperationUpgrade;
+        AddLog("购买：每回合初始执行数+1");
+    } else {
+        if (player) ++player->shopLuckUpgrade;
+        AddLog("购买：赛博烧香大吉几率增加");
+    }
+    UpdateCurrencyUI();
+}
+
+LuckResult JamProductionUIManager::FortuneFor(int r, int luckUpgrades) {
+    const std::array<int, 4> weights = {20 + luckUpgrades, 30, 30, 20 - luckUpgrades};
+    int running = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        running += weights[i];
+        if (r < running) return static_cast<LuckResult>(i);
+    }
+    return LuckResult::DaJi;
+}
+
+void JamProductionUIManager::BurnIncense() {
+    if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
+    if (!ConsumeOperation()) return;
+    const JamPlayerManager* player = JamPlayerManager::Instance();
+    const int luck = player ? player->GetPlayerData()->shopLuckUpgrade : 0;
+    // The four weights always sum to 100.
+    ApplyFortune(FortuneFor(engine::Random::Range(0, 100), luck));
+}
+
+void JamProductionUIManager::ApplyFortune(LuckResult fortune) {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    std::string result;
+    switch (fortune) {
+        case LuckResult::DaJi:
+            if (team)
+                for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->efficiency);
+            AddLog("赛博烧香：大吉！全体队友效率+1");
+            result = "大吉：全体队友效率+1";
+            break;
+        case LuckResult::XiaoJi: {
+            const auto ability = static_cast<JamAbilityType>(engine::Random::Range(0, kJamAbilityTypeCount));
+            if (JamProjectManager* project = JamProjectManager::Instance()) project->AddAttribute(ability, 50);
+            AddLog(fmt::format("赛博烧香：小吉！{0}+50", ToString(ability)));
+            result = "小吉：随机作品属性+50";
+            break;
+        }
+        case LuckResult::XiaoXiong:
+            if (const auto t = GetRandomTeammate()) {
+                t->mood = std::max(0, t->mood - 2);
+                AddLog("赛博烧香：小凶！" + t->name + "心情-2");
+            }
+            result = "小凶：随机队友心情-2";
+            break;
+        case LuckResult::DaXiong:
+            if (team)
+                for (const auto& t : team->GetAllTeammates()) t->mood = std::max(0, t->mood - 1);
+            AddLog("赛博烧香：大凶！全体队友心情-1");
+            result = "大凶：全体队友心情-1";
+            break;
+    }
+    if (incensePanel) {
+        JamUi::SetText(incenseResultText, result);
+        incensePanel->SetActive(true);
+    }
+}
+
+// --- Tips and log ---
+
+void JamProductionUIManager::ShowTip(const std::string& message, float duration) {
+    if (!tipText) return;
+    if (tip_) StopSequence(tip_);
+    tip_ = StartSequence(TipSequence(message, duration));
+}
+
+engine::Sequence JamProductionUIManager::TipSequence(std::string message, float duration) {
+    engine::Text* label = tipText.get();
+    if (!label) co_return;
+    label->SetText(message);
+    Node* node = label->node();
+    engine::OpacityGroup* group = node->GetComponent<engine::OpacityGroup>();
+    if (!group) group = node->AddComponent<engine::OpacityGroup>();
+    group->alpha = 1;
+    node->SetActive(true);
+    co_await engine::WaitSeconds(duration);
+    for (float t = 0; t < 1.0f; t += engine::Time::deltaTime()) {
+        if (!tipText) co_return;
+        group->alpha = 1.0f - t;
+        co_await engine::NextFrame();
+    }
+    if (tipText) node->SetActive(false);
+}
+
+void JamProductionUIManager::AddLog(const std::string& message) {
+    if (JamLogManager* log = JamLogManager::Instance())
+        log->AddLog(message);
+    else
+        Log::Info("[Log] " + message);
+}
+
+}  // namespace Jam

@@ -1,0 +1,137 @@
+#pragma once
+// The production board: one card per teammate in the five work columns and
+// the rest column, the player's own actions paid from a per-round budget of
+// operations, the project's progress against its targets, random events, the
+// jam log, recruiting, overtime, the shop and the incense lottery.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Jam/JamAbilityType.h"
+#include "Jam/JamEventData.h"
+#include "Jam/JamGamePhase.h"
+#include "Jam/JamTeammateArea.h"
+#include "Jam/JamTeammateData.h"
+#include "Jam/LuckResult.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Node.h"
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/SingleInstance.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace Jam {
+
+class JamDraggableCard;
+class JamTeammateDetailPanel;
+
+class JamProductionUIManager : public engine::Component, public engine::SingleInstance<JamProductionUIManager> {
+public:
+    static constexpr float kTipSeconds = 3.0f;
+
+    // The shop's purchases, in the order of `shopButtons`.
+    enum Purchase {
+        BuyPlanningAttr, BuyArtAttr, BuyProgrammingAttr, BuyMusicAttr, BuyOperationAttr,
+        BuyPlayerPlanning, BuyPlayerArt, BuyPlayerProgramming, BuyPlayerMusic, BuyPlayerOperation,
+        BuyTeamPlanning, BuyTeamArt, BuyTeamProgramming, BuyTeamMusic, BuyTeamOperation,
+        BuyTeamMood, BuyTeamEfficiency, BuyPlayerEfficiency, BuyOperationUpgrade, BuyLuckUpgrade,
+        kPurchaseCount
+    };
+    static int PriceOf(Purchase p);
+
+    std::map<int, engine::Ref<JamDraggableCard>> teammateCards;
+    engine::Ref<JamDraggableCard> draggingCard;
+    int draggingIndex = -1;
+    int remainingOperations = 0;
+    std::vector<std::shared_ptr<JamTeammateData>> currentRecruitOptions;
+    float sliderWidth = 0;
+
+    // Screen elements (configured). The board's own panel is shown exactly in production.
+    engine::Ref<engine::Node> boardRoot;
+    engine::Ref<engine::Text> roundText, operationsText, operationsText2;
+    engine::Ref<engine::Text> playerProfessionText, playerManagementText, playerEfficiencyText;
+    std::array<engine::Ref<engine::Text>, kJamAbilityTypeCount> playerAbilityTexts;
+    std::array<engine::Ref<engine::Text>, kJamAbilityTypeCount> projectAttributeTexts;
+    engine::Ref<engine::Text> passRequirementText, excellentRequirementText, currencyText;
+    engine::Ref<engine::Node> planningArea, artArea, programmingArea, musicArea, operationArea, restArea;
+    engine::Template cardTemplate;
+    engine::Ref<engine::Button> doWorkButton, relaxButton, recruitButton, endRoundButton;
+    engine::Ref<engine::Node> doWorkPanel;
+    std::array<engine::Ref<engine::Button>, kJamAbilityTypeCount> abilityButtons;
+    engine::Ref<engine::Button> cancelDoWorkButton;
+    engine::Ref<engine::Node> recruitPanel, recruitContainer;
+    engine::Template recruitCardTemplate;
+    engine::Ref<engine::Button> recruitRefreshButton, recruitCloseButton;
+    engine::Ref<engine::Text> recruitCountText;
+    engine::Ref<engine::Node> eventPanel;
+    engine::Ref<engine::Text> eventTitleText, eventDescriptionText, eventEffectText;
+    engine::Ref<engine::Button> eventConfirmButton;
+    engine::Ref<engine::Slider> progressSlider;
+    engine::Ref<engine::Node> passMark, excellentMark;
+    engine::Ref<engine::Text> tipText;
+    engine::Ref<JamTeammateDetailPanel> detailPanel;
+    engine::Ref<engine::Button> incenseButton, incenseConfirmButton;
+    engine::Ref<engine::Node> incensePanel;
+    engine::Ref<engine::Text> incenseResultText;
+    engine::Ref<engine::Button> shopButton;
+    engine::Ref<engine::Node> shopPanel;
+    std::array<engine::Ref<engine::Button>, kPurchaseCount> shopButtons;
+
+    void ShowTip(const std::string& message, float duration);
+    void AddLog(const std::string& message);
+    bool ConsumeOperation();
+    void Overtime(int teammateIndex);
+    void ShowRecruitPanel();
+    void RefreshRecruitOptions();
+    void RecruitCandidate(int index);
+    void OnBeginDragCard(JamDraggableCard* card);
+    void OnEndDragCard(JamDraggableCard* card, engine::Vector2 screenPoint);
+    void UpdatePlayerUI();
+    void UpdateCurrencyUI();
+    void UpdateProjectAttributesUI();
+    void RefreshTeammateCards();
+    std::shared_ptr<JamTeammateData> GetRandomTeammate() const;
+
+    void ShowDoWorkOptions();
+    void DoWork(int ability);
+    void Relax();
+    void EndRound();
+    void Buy(Purchase purchase);
+    void BurnIncense();
+    // The fortune for a draw r in 0..99 with L luck upgrades.
+    static LuckResult FortuneFor(int r, int luckUpgrades);
+    void ApplyFortune(LuckResult fortune);
+
+    void InitializeProductionUI();
+    static JamTeammateArea AreaFromName(const std::string& name);
+
+    void Awake() override { ClaimInstance(false); }
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnPhaseChanged(JamGamePhase phase);
+    void OnRoundChanged(int round);
+    void OnEventTriggered(const JamEventData& e);
+    void UpdateOperationUI();
+    void UpdateProgressBar();
+    void UpdateRequirementTexts();
+    void CreateCard(int index);
+    void ClearCards();
+    void RelocateAllCards();
+    engine::Node* ContainerOf(int index) const;
+    void RebuildRecruitPanel();
+    void UpdateRecruitCount();
+    engine::Sequence TipSequence(std::string message, float duration);
+
+    engine::SequenceHandle tip_;
+    engine::EventToken phaseToken_, roundToken_, teamToken_, attributeToken_, eventToken_;
+};
+
+}  // namespace Jam

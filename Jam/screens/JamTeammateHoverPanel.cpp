@@ -1,0 +1,82 @@
+#include "Jam/screens/JamTeammateHoverPanel.h"
+
+#include <string>
+
+#include "Jam/JamTeamManager.h"
+#include "Jam/screens/JamProductionUIManager.h"
+#include "Jam/screens/JamUi.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
+
+namespace Jam {
+
+void JamTeammateHoverPanel::Start() {
+    JamUi::Show(panelObject, false);
+    JamUi::Bind(pressureButton, [this] {
+        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0) team->PressureTeammate(teammateIndex);
+        RefreshLabels();
+    });
+    JamUi::Bind(encourageButton, [this] {
+        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0) team->EncourageTeammate(teammateIndex);
+        RefreshLabels();
+    });
+    JamUi::Bind(kickButton, [this] {
+        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0) team->KickTeammate(teammateIndex);
+        HidePanel();
+    });
+    JamUi::Bind(overtimeButton, [this] {
+        if (JamProductionUIManager* board = JamProductionUIManager::Instance()) board->Overtime(teammateIndex);
+        RefreshLabels();
+    });
+}
+
+void JamTeammateHoverPanel::OnPointerEnter(const engine::PointerEventData&) {
+    if (pending_) StopSequence(pending_);
+    pending_ = StartSequence(OpenAfterDelay());
+}
+
+void JamTeammateHoverPanel::OnPointerExit(const engine::PointerEventData&) {
+    if (pending_) StopSequence(pending_);
+    if (CurrentOpenPanel() != this) HidePanel();
+}
+
+void JamTeammateHoverPanel::OnPointerClick(const engine::PointerEventData&) {
+    if (JamTeammateHoverPanel* other = CurrentOpenPanel(); other && other != this) other->HidePanel();
+    currentOpen_ = this;
+    ShowPanel();
+}
+
+engine::Sequence JamTeammateHoverPanel::OpenAfterDelay() {
+    co_await engine::WaitSeconds(kOpenDelay);
+    ShowPanel();
+}
+
+void JamTeammateHoverPanel::ShowPanel() {
+    engine::Node* panel = panelObject.get();
+    if (!panel) return;
+    RefreshLabels();
+    // Drawn above the neighbouring columns, and on the side of the card that has room.
+    if (engine::Node* column = node()->parent()) column->SetAsLastSibling();
+    const engine::Rect card = engine::UiLayout::WorldRect(node());
+    const float width = panel->rect.sizeDelta.x;
+    const float room = engine::Canvas::kReferenceResolution.x - card.Right();
+    panel->rect.anchoredPosition.x = room >= width + 8 ? card.width + 8 : -width - 8;
+    panel->SetActive(true);
+}
+
+void JamTeammateHoverPanel::HidePanel() { JamUi::Show(panelObject, false); }
+
+void JamTeammateHoverPanel::RefreshLabels() {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    if (!team || teammateIndex < 0 || teammateIndex >= team->GetTeamCount()) return;
+    const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(teammateIndex)];
+    JamUi::SetText(nameText, t.name);
+    JamUi::SetText(professionText, ToString(t.profession));
+    for (int a = 0; a < kJamAbilityTypeCount; ++a)
+        JamUi::SetText(abilityTexts[a], std::to_string(t.abilities[static_cast<std::size_t>(a)]));
+    JamUi::SetText(efficiencyText, std::to_string(t.efficiency));
+    JamUi::SetText(extraEfficiencyText, std::to_string(t.extraEfficiencyBonus));
+    JamUi::SetText(moodText, std::to_string(t.mood));
+}
+
+}  // namespace Jam
