@@ -16,6 +16,7 @@
 #include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "Jam/screens/JamTeammateHoverPanel.h"
+#include "Jam/screens/JamWrapUpUIManager.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -543,6 +544,72 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->tipText = tip;
 }
 
+void BuildWrapUp(Node* canvas) {
+    Node* host = Node::Create("WrapUpUI", canvas);
+    host->rect = RectTransform::Stretch();
+    auto* wrap = host->AddComponent<Jam::JamWrapUpUIManager>();
+    Node* root = Panel("WrapUp", host, RectTransform::Stretch(), Color::FromBytes(20, 24, 36));
+    wrap->screenRoot = root;
+
+    auto page = [&](int index, const std::string& title) {
+        Node* p = Node::Create("Page" + std::to_string(index), root);
+        p->rect = RectTransform::Stretch();
+        Text* t = WhiteLabel("Title", p, RectTransform::TopLeft(0, 80, 1920, 80), title, 56);
+        t->alignment = Alignment::MiddleCenter;
+        Button* next = TextButton("Next", p, RectTransform::TopLeft(1600, 940, 260, 72), index == 5 ? "完成" : "下一页", 30,
+                                  jam_colors::kSelected);
+        wrap->pages.emplace_back(p);
+        wrap->nextButtons.emplace_back(next);
+        return p;
+    };
+    auto centered = [](const std::string& name, Node* parent, float y, float h, const std::string& text, float size,
+                       Color c) {
+        Text* t = Label(name, parent, RectTransform::TopLeft(160, y, 1600, h), text, size, c, Alignment::MiddleCenter);
+        return t;
+    };
+    auto verdict = [&](Node* p, std::array<Ref<Text>, 4>& labels) {
+        labels[0] = centered("VerdictHeading", p, 420, 50, "", 32, jam_colors::kHint);
+        labels[1] = centered("Evaluation", p, 480, 80, "", 48, jam_colors::kSelected);
+        labels[2] = centered("Roast", p, 580, 120, "", 32, Color::White());
+        labels[3] = centered("Condition", p, 720, 50, "", 26, jam_colors::kHint);
+    };
+    auto counts = [&](Node* p, const std::vector<std::string>& captions, std::vector<Ref<Text>*> targets) {
+        const float width = 1600.0f / static_cast<float>(captions.size());
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            const float x = 160.0f + static_cast<float>(i) * width;
+            Label(captions[i] + "Caption", p, RectTransform::TopLeft(x, 220, width, 40), captions[i], 30, jam_colors::kHint,
+                  Alignment::MiddleCenter);
+            *targets[i] = Label(captions[i], p, RectTransform::TopLeft(x, 270, width, 90), "", 64, Color::White(),
+                                Alignment::MiddleCenter);
+        }
+    };
+
+    Node* p0 = page(0, "Game Jam 结束");
+    centered("Body", p0, 420, 160, "24 天的 Game Jam 落下帷幕。\n来看看评委对你和你的队伍怎么说。", 36, Color::White());
+    Node* p1 = page(1, "队伍");
+    counts(p1, {"初始人数", "最终人数", "离开", "招募"}, {&wrap->initialText, &wrap->finalText, &wrap->leftText, &wrap->recruitedText});
+    verdict(p1, wrap->teamVerdictTexts);
+    Node* p2 = page(2, "队长");
+    counts(p2, {"亲历亲为", "施压", "鼓励"}, {&wrap->doWorkText, &wrap->pressureText, &wrap->encourageText});
+    verdict(p2, wrap->captainVerdictTexts);
+    auto scores = [&](Node* p, std::vector<int> abilities) {
+        for (std::size_t i = 0; i < abilities.size(); ++i) {
+            const auto a = static_cast<std::size_t>(abilities[i]);
+            const float y = 240.0f + static_cast<float>(i) * 220.0f;
+            Label("Caption" + std::to_string(a), p, RectTransform::TopLeft(160, y, 300, 60), Names()[a], 44, jam_colors::kHint);
+            wrap->scoreTexts[a] = Label("Score" + std::to_string(a), p, RectTransform::TopLeft(460, y, 300, 60), "", 52,
+                                        jam_colors::kSelected);
+            wrap->commentTexts[a] = Label("Comment" + std::to_string(a), p, RectTransform::TopLeft(160, y + 76, 1600, 110), "", 32,
+                                          Color::White());
+        }
+    };
+    scores(page(3, "作品评分（一）"), {0, 1});
+    scores(page(4, "作品评分（二）"), {2, 3, 4});
+    Node* p5 = page(5, "感谢参加");
+    centered("Body", p5, 420, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36, Color::White());
+    root->SetActive(false);
+}
+
 }  // namespace
 
 void BuildSecondAct() {
@@ -564,6 +631,7 @@ void BuildSecondAct() {
     Node* top = Node::Create("Overlay", canvas);
     top->rect = RectTransform::Stretch();
     BuildBoard(canvas, top);
+    BuildWrapUp(canvas);
     // Drawn last: events and tips stay above the screens.
     top->SetAsLastSibling();
 }

@@ -162,6 +162,19 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
     EXPECT_EQ(State()->GetCurrentPhase(), JamGamePhase::WrapUp);
     EXPECT_FALSE(host.IsShown("Canvas/ProductionUI/Board"));
     EXPECT_GT(Get<Jam::JamProjectManager>().GetTotalAttribute(), 0);
+
+    // The wrap-up is turned page by page to its end.
+    DismissEvent();
+    ASSERT_TRUE(host.IsShown("Canvas/WrapUpUI/WrapUp/Page0"));
+    for (int page = 1; page <= 5; ++page) {
+        ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page" + std::to_string(page - 1) + "/Next"));
+        EXPECT_TRUE(host.IsShown("Canvas/WrapUpUI/WrapUp/Page" + std::to_string(page)));
+    }
+    EXPECT_EQ(host.Label("Canvas/WrapUpUI/WrapUp/Page1/VerdictHeading"), "本次评价");
+    EXPECT_FALSE(host.Label("Canvas/WrapUpUI/WrapUp/Page4/Comment2").empty());
+    ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page5/Next"));
+    EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
+    EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
 }
 
 TEST(SecondActLoading, TheSceneLoaderPassesThroughTheLoadingScene) {
