@@ -1,0 +1,225 @@
+// The production board, its shop and lottery, the teammate panels, on the act-2 scene put into production.
+#include <gtest/gtest.h>
+
+#include "Jam/JamGameStateManager.h"
+#include "Jam/JamPlayerManager.h"
+#include "Jam/JamProjectManager.h"
+#include "Jam/JamTeamManager.h"
+#include "Jam/screens/JamLogManager.h"
+#include "Jam/screens/JamProductionUIManager.h"
+#include "Jam/screens/JamTeammateDetailPanel.h"
+#include "JamScreenFixture.h"
+
+using namespace Jam;
+using jamscreens::Get;
+
+namespace {
+
+constexpr const char* kBoard = "Canvas/ProductionUI/Board";
+
+class JamBoardTest : public jamscreens::JamScreenFixture {
+protected:
+    void SetUp() override {
+        JamScreenFixture::SetUp();
+        Get<JamPlayerManager>().GetPlayerData()->management = 9;
+        Get<JamGameStateManager>().ForceSetPhase(JamGamePhase::Production, 1);
+        host.Step();
+        // The round's random event would cover the board.
+        if (engine::Node* popup = host.Find("Canvas/Overlay/EventPopup")) popup->SetActive(false);
+    }
+    JamProductionUIManager& Board() { return Get<JamProductionUIManager>(); }
+    JamTeamManager& Team() { return Get<JamTeamManager>(); }
+    std::shared_ptr<JamTeammateData> Join(JamTeammateArea area, int efficiency = 5, int mood = 5) {
+        auto t = std::make_shared<JamTeammateData>();
+        t->currentArea = area;
+        t->efficiency = efficiency;
+        t->mood = mood;
+        t->abilities = {4, 4, 4, 4, 4};
+        EXPECT_TRUE(Team().AddTeammate(t));
+        return t;
+    }
+    int Currency() { return Get<JamProjectManager>().GetCurrency(); }
+};
+
+TEST_F(JamBoardTest, NoOperationsLeftDisablesTheActionsAndRefusesWithATip) {
+    Board().remainingOperations = 1;
+    ASSERT_TRUE(Board().ConsumeOperation());
+    for (const char* b : {"PlayerPanel/DoWork", "PlayerPanel/Relax", "PlayerPanel/Recruit", "TopBar/Incense"})
+        EXPECT_FALSE(host.Find(std::string(kBoard) + "/" + b)->GetComponent<engine::Button>()->interactable) << b;
+    EXPECT_FALSE(Board().ConsumeOperation());
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "操作次数不足");
+    host.StepSeconds(4.2f);
+    EXPECT_FALSE(host.IsShown("Canvas/Overlay/Tip")) << "shown 3 s, faded over 1 s";
+}
+
+TEST_F(JamBoardTest, DoWorkAtZeroEfficiencySpendsNothingAndClosesTheOptions) {
+    Get<JamPlayerManager>().GetPlayerData()->efficiency = 0;
+    const int before = Board().remainingOperations;
+    Board().ShowDoWorkOptions();
+    EXPECT_TRUE(host.IsShown(std::string(kBoard) + "/DoWorkPanel"));
+    Board().DoWork(1);
+    EXPECT_EQ(Board().remainingOperations, before);
+    EXPECT_EQ(Get<JamProjectManager>().GetTotalAttribute(), 0);
+    EXPECT_FALSE(host.IsShown(std::string(kBoard) + "/DoWorkPanel"));
+}
+
+TEST_F(JamBoardTest, OvertimeAddsTotalEfficiencyTimesAbilityOnlyInAWorkArea) {
+    auto worker = Join(JamTeammateArea::WorkArt, 8);
+    worker->tempEfficiencyBonus = 2;
+    worker->abilities[1] = 4;
+    auto resting = Join(JamTeammateArea::Rest);
+    Board().remainingOperations = 5;
+    Board().Overtime(1);
+    EXPECT_EQ(Board().remainingOperations, 4);
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "只有工作区队友可以加班");
+    Board().Overtime(0);
+    EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Art), 9 * 4);
+    EXPECT_EQ(worker->mood, 3);
+    EXPECT_EQ(resting->mood, 5);
+}
+
+TEST_F(JamBoardTest, RecruitingAtTheManagementLimitSpendsNothing) {
+    Get<JamPlayerManager>().GetPlayerData()->management = 3;
+    for (int i = 0; i < 3; ++i) Join(JamTeammateArea::Rest);
+    Board().remainingOperations = 3;
+    Board().ShowRecruitPanel();
+    EXPECT_EQ(Board().remainingOperations, 2) << "opening the panel draws candidates for one operation";
+    Board().RecruitCandidate(0);
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "超过管理属性上限");
+    EXPECT_EQ(Board().remainingOperations, 2);
+    EXPECT_EQ(Team().GetTeamCount(), 3);
+}
+
+TEST_F(JamBoardTest, ARecruitJoinsTheRestColumn) {
+    Board().remainingOperations = 3;
+    Board().ShowRecruitPanel();
+    Board().RecruitCandidate(0);
+    host.Step();
+    ASSERT_EQ(Team().GetTeamCount(), 1);
+    EXPECT_EQ(Team().GetAllTeammates()[0]->currentArea, JamTeammateArea::Rest);
+    EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 2);
+    EXPECT_EQ(Board().remainingOperations, 1);
+}
+
+TEST_F(JamBoardTest, ACardDroppedOnEmptySpaceRestsAndOnItsOwnColumnKeepsItsStreak) {
+    auto t = Join(JamTeammateArea::WorkMusic);
+    t->consecutiveWorkCount = 3;
+    host.Step();
+    const std::string music = std::string(kBoard) + "/Columns/音乐区";
+    ASSERT_TRUE(host.Drag(music + "/TeammateCard", {0, 300}));
+    EXPECT_EQ(t->consecutiveWorkCount, 3);
+    EXPECT_EQ(t->currentArea, JamTeammateArea::WorkMusic);
+    const engine::Vector2 from = host.CenterOf(host.Find(music + "/TeammateCard"));
+    ASSERT_TRUE(host.Drag(music + "/TeammateCard", engine::Vector2{1000, 940} - from));
+    EXPECT_EQ(t->currentArea, JamTeammateArea::Rest);
+    EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 2);
+}
+
+TEST_F(JamBoardTest, EndingTheLastRoundEntersTheWrapUpWithOneMoreEventAndCurrency) {
+    Get<JamGameStateManager>().ForceSetPhase(JamGamePhase::Production, 21);
+    const int before = Currency();
+    Board().EndRound();
+    EXPECT_EQ(Get<JamGameStateManager>().GetCurrentPhase(), JamGamePhase::WrapUp);
+    EXPECT_EQ(Currency(), before + 2);
+    EXPECT_TRUE(host.IsShown("Canvas/Overlay/EventPopup"));
+    EXPECT_TRUE(host.IsShown("Canvas/WrapUpUI/WrapUp"));
+    EXPECT_FALSE(host.IsShown(kBoard));
+}
+
+TEST_F(JamBoardTest, TheLogKeepsFiftyLines) {
+    auto& log = Get<JamLogManager>();
+    for (int i = 0; i < 51; ++i) Board().AddLog("line " + std::to_string(i));
+    EXPECT_EQ(log.LineCount(), 50);
+    host.Step();
+    const std::string first = host.Label(std::string(kBoard) + "/LogPanel/List/Content/LogLine");
+    EXPECT_NE(first.find("] line 1"), std::string::npos) << first;
+}
+
+// --- Shop and incense ---
+
+TEST_F(JamBoardTest, PurchasesNeedTheirPriceAndStopAtNine) {
+    Get<JamProjectManager>().projectData->currency = 0;
+    Board().Buy(JamProductionUIManager::BuyPlanningAttr);
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "货币不足");
+    EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Planning), 0);
+
+    Get<JamProjectManager>().projectData->currency = 8;
+    JamPlayerData& p = *Get<JamPlayerManager>().GetPlayerData();
+    p.abilities[1] = 9;
+    Board().Buy(JamProductionUIManager::BuyPlayerArt);
+    EXPECT_EQ(Currency(), 0);
+    EXPECT_EQ(p.abilities[1], 9);
+
+    Get<JamProjectManager>().projectData->currency = 50;
+    Board().Buy(JamProductionUIManager::BuyArtAttr);
+    EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Art), 100);
+    EXPECT_EQ(host.Label(std::string(kBoard) + "/ProjectPanel/Attribute1"), "100");
+}
+
+TEST_F(JamBoardTest, TheOperationUpgradeCountsFromTheNextRound) {
+    Get<JamProjectManager>().projectData->currency = 100;
+    const int now = Board().remainingOperations;
+    const int budget = Get<JamGameStateManager>().CalculateOperationsForCurrentRound();
+    Board().Buy(JamProductionUIManager::BuyOperationUpgrade);
+    EXPECT_EQ(Board().remainingOperations, now);
+    Board().EndRound();
+    EXPECT_EQ(Board().remainingOperations, budget + 1);
+}
+
+TEST_F(JamBoardTest, FortuneWeightsFollowTheLuckUpgrades) {
+    struct Case {
+        int r, luck;
+        LuckResult expected;
+    };
+    for (const Case& c : {Case{22, 3, LuckResult::DaJi}, Case{23, 3, LuckResult::XiaoJi}, Case{83, 3, LuckResult::DaXiong},
+                          Case{19, 0, LuckResult::DaJi}, Case{79, 0, LuckResult::XiaoXiong}, Case{80, 0, LuckResult::DaXiong},
+                          Case{75, 30, LuckResult::XiaoJi}, Case{99, 80, LuckResult::DaJi}})
+        EXPECT_EQ(JamProductionUIManager::FortuneFor(c.r, c.luck), c.expected) << c.r << " with " << c.luck;
+}
+
+TEST_F(JamBoardTest, FortunesOnAnEmptyTeamOrAtMoodZero) {
+    Board().ApplyFortune(LuckResult::XiaoXiong);
+    EXPECT_EQ(host.Label(std::string(kBoard) + "/IncensePanel/Result"), "小凶：随机队友心情-2");
+    EXPECT_FALSE(host.log().ContainsSubstring("小凶！"));
+    auto t = Join(JamTeammateArea::Rest, 5, 0);
+    Board().ApplyFortune(LuckResult::DaXiong);
+    EXPECT_EQ(t->mood, 0);
+}
+
+// --- Cards and panels ---
+
+TEST_F(JamBoardTest, HoverPanelOpensAfterHalfASecondAndCostsNoOperation) {
+    auto t = Join(JamTeammateArea::WorkPlanning, 5);
+    host.Step();
+    const std::string card = std::string(kBoard) + "/Columns/策划区/TeammateCard";
+    ASSERT_TRUE(host.Hover(card));
+    host.StepSeconds(0.3f);
+    EXPECT_FALSE(host.IsShown(card + "/HoverPanel"));
+    host.StepSeconds(0.4f);
+    ASSERT_TRUE(host.IsShown(card + "/HoverPanel"));
+    EXPECT_EQ(host.Label(card + "/HoverPanel/Value0"), "5");
+    Board().remainingOperations = 0;
+    ASSERT_TRUE(host.Click(card + "/HoverPanel/Pressure"));
+    EXPECT_EQ(t->efficiency, 6);
+    EXPECT_EQ(Team().pressureCount, 1);
+}
+
+TEST_F(JamBoardTest, DetailPanelChargesForPressureAndKicksForFree) {
+    auto t = Join(JamTeammateArea::Rest, 5);
+    host.Step();
+    auto& detail = *host.Find(std::string(kBoard) + "/DetailPanel")->GetComponent<JamTeammateDetailPanel>();
+    detail.ShowTeammate(0);
+    host.Step();
+    Board().remainingOperations = 0;
+    ASSERT_TRUE(host.Click(std::string(kBoard) + "/DetailPanel/Pressure"));
+    EXPECT_EQ(t->efficiency, 5);
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "操作次数不足");
+    EXPECT_TRUE(host.IsShown(std::string(kBoard) + "/DetailPanel"));
+    ASSERT_TRUE(host.Click(std::string(kBoard) + "/DetailPanel/Kick"));
+    EXPECT_EQ(Team().GetTeamCount(), 0);
+    EXPECT_EQ(Team().totalLeftCount, 1);
+    EXPECT_FALSE(host.IsShown(std::string(kBoard) + "/DetailPanel"));
+    EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 1) << "only the heading";
+}
+
+}  // namespace
