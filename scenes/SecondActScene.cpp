@@ -441,9 +441,10 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     slider->interactable = false;
     slider->transition = Transition::None;
     ui->progressSlider = slider;
+    // Captions on the left of their marks: the excellence mark often sits at the bar's right end.
     auto mark = [&](const std::string& name, const std::string& caption, Color c) {
         Node* m = Panel(name, track, RectTransform::TopLeft(0, -10, 4, 56), c);
-        Label("Caption", m, RectTransform::TopLeft(-40, 56, 84, 30), caption, 22, c, Alignment::MiddleCenter);
+        Label("Caption", m, RectTransform::TopLeft(-92, 56, 88, 30), caption, 22, c, Alignment::MiddleRight);
         return m;
     };
     ui->passMark = mark("PassMark", "及格", Color::FromBytes(255, 214, 102));

@@ -303,7 +303,7 @@ void JamProductionUIManager::CreateCard(int index) {
     card->TeammateIndex = index;
     card->UpdateDisplay(t.efficiency, t.mood);
     JamUi::SetChildText(node, "Name", t.name);
-    JamUi::SetChildText(node, "Profession", JamRules::GetAbilityName(static_cast<int>(t.profession)));
+    JamUi::SetChildText(node, "ProfessionBadge/Profession", JamRules::GetAbilityName(static_cast<int>(t.profession)));
     if (auto* hover = node->GetComponent<JamTeammateHoverPanel>()) hover->SetTeammateIndex(index);
     node->rect.anchoredPosition = {0, 0};
     teammateCards[index] = card;

@@ -55,11 +55,14 @@ void JamTeammateHoverPanel::ShowPanel() {
     engine::Node* panel = panelObject.get();
     if (!panel) return;
     RefreshLabels();
-    // Drawn above the neighbouring columns, and on the side of the card that has room.
-    if (engine::Node* column = node()->parent()) column->SetAsLastSibling();
+    // Drawn above the neighbouring columns, and on the side of the card where the columns have room.
+    engine::Node* column = node()->parent();
+    if (column) column->SetAsLastSibling();
     const engine::Rect card = engine::UiLayout::WorldRect(node());
+    const engine::Node* columns = column ? column->parent() : nullptr;
+    const float right = columns ? engine::UiLayout::WorldRect(columns).Right() : engine::Canvas::kReferenceResolution.x;
     const float width = panel->rect.sizeDelta.x;
-    const float room = engine::Canvas::kReferenceResolution.x - card.Right();
+    const float room = right - card.Right();
     panel->rect.anchoredPosition.x = room >= width + 8 ? card.width + 8 : -width - 8;
     panel->SetActive(true);
 }
