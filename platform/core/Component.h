@@ -70,6 +70,9 @@ private:
     bool startQueued_ = false;
     bool inBatch_ = false;
     bool destroyCalled_ = false;
+    // False for components whose class keeps the empty Update: the per-frame
+    // walk skips subtrees that hold none of the others (see Node::AddComponent).
+    bool updates_ = true;
 };
 
 }  // namespace engine

@@ -61,7 +61,10 @@ bool Node::SetParent(Node* newParent, int index) {
     auto& dest = newParent->children_;
     if (index < 0 || index > static_cast<int>(dest.size())) index = static_cast<int>(dest.size());
     dest.insert(dest.begin() + index, std::move(self));
+    const std::int64_t updaters = updaters_;
+    old->CountUpdaters(-updaters);
     parent_ = newParent;
+    newParent->CountUpdaters(updaters);
     PropagateActive(newParent->activeInHierarchy_);
     return true;
 }
@@ -149,10 +152,16 @@ void Node::MarkSubtreeDestroyed() {
     for (auto& ch : children_) ch->MarkSubtreeDestroyed();
 }
 
+void Node::CountUpdaters(std::int64_t delta) {
+    if (delta == 0) return;
+    for (Node* n = this; n; n = n->parent_) n->updaters_ += delta;
+}
+
 void Node::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
+    if (raw->updates_) CountUpdaters(1);
     absent_ = 0;
     typeSlots_.clear();
     if (IsDestroyed()) {

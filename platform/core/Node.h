@@ -55,6 +55,7 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        raw->updates_ = DeclaresUpdate<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -185,6 +186,18 @@ private:
         return s;
     }
 
+    // Whether T or a class between it and Component declares Update; when it
+    // cannot be told (not accessible, ambiguous), it is assumed to.
+    template <class T>
+    static constexpr bool DeclaresUpdate() {
+        if constexpr (requires { &T::Update; })
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else
+            return true;
+    }
+    // Adds to the count of updating components of this node and its ancestors.
+    void CountUpdaters(std::int64_t delta);
+
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool parentActive);
     void MarkSubtreeDestroyed();
@@ -196,6 +209,9 @@ private:
     bool activeInHierarchy_ = true;
     bool isRoot_ = false;
     bool destroyQueued_ = false;
+    // Components in this subtree (self included) that may do something in
+    // Update, counted from attach to release, whatever their state.
+    std::int64_t updaters_ = 0;
     mutable std::uint64_t absent_ = 0;
     mutable std::vector<TypeSlot> typeSlots_;
 };

@@ -68,10 +68,18 @@ void World::RunStartPhase() {
 }
 
 void World::CollectUpdates(Node* n, std::vector<Component*>& out) {
+    // Subtrees whose components all keep the empty Update are not walked.
+    if (!n->activeInHierarchy_ || n->updaters_ == 0) return;
+    for (auto& c : n->components_)
+        if (c->updates_ && c->started_ && c->onEnableCalled_) out.push_back(c.get());
+    for (auto& ch : n->children_) CollectUpdates(ch.get(), out);
+}
+
+void World::CollectActive(Node* n, std::vector<Component*>& out) {
     if (!n->activeInHierarchy_) return;
     for (auto& c : n->components_)
         if (c->started_ && c->onEnableCalled_) out.push_back(c.get());
-    for (auto& ch : n->children_) CollectUpdates(ch.get(), out);
+    for (auto& ch : n->children_) CollectActive(ch.get(), out);
 }
 
 void World::RunUpdatePhase() {
@@ -184,6 +192,7 @@ void World::ReleaseNode(Node* n) {
     if (it == s.end()) return;
     std::unique_ptr<Node> owned = std::move(*it);
     s.erase(it);
+    p->CountUpdaters(-n->updaters_);
     owned.reset();
 }
 
@@ -206,8 +215,10 @@ void World::FlushDestroyed() {
             if (p.node) {
                 ReleaseNode(p.node);
             } else {
-                auto& comps = p.component->node_->components_;
-                std::erase_if(comps, [&](const std::unique_ptr<Component>& c) { return c.get() == p.component; });
+                Node* owner = p.component->node_;
+                if (p.component->updates_) owner->CountUpdaters(-1);
+                std::erase_if(owner->components_,
+                              [&](const std::unique_ptr<Component>& c) { return c.get() == p.component; });
             }
         }
     }
@@ -215,16 +226,16 @@ void World::FlushDestroyed() {
 
 void World::BroadcastApplicationPause(bool paused) {
     std::vector<Component*> list;
-    CollectUpdates(persistentRoot_.get(), list);
-    CollectUpdates(sceneRoot_.get(), list);
+    CollectActive(persistentRoot_.get(), list);
+    CollectActive(sceneRoot_.get(), list);
     for (Component* c : list)
         if (!c->IsDestroyed() && c->onEnableCalled_) c->OnApplicationPause(paused);
 }
 
 void World::BroadcastApplicationQuit() {
     std::vector<Component*> list;
-    CollectUpdates(persistentRoot_.get(), list);
-    CollectUpdates(sceneRoot_.get(), list);
+    CollectActive(persistentRoot_.get(), list);
+    CollectActive(sceneRoot_.get(), list);
     for (Component* c : list)
         if (!c->IsDestroyed() && c->onEnableCalled_) c->OnApplicationQuit();
 }

@@ -188,3 +188,67 @@ TEST_F(LifecycleTest, TreeQueriesAndTemplates) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Quiet : Component {};  // keeps the empty Update
+struct LoudChild : Probe {
+    using Probe::Probe;  // inherits an Update it does not declare itself
+};
+class Hidden : public Component {
+public:
+    std::string id;
+    explicit Hidden(std::string i) : id(std::move(i)) {}
+
+private:
+    void Update() override { g_trace.push_back("update " + id); }  // declared where AddComponent cannot see it
+};
+
+std::vector<std::string> Updates(World& world) {
+    g_trace.clear();
+    world.Step(0.1f);
+    return g_trace;
+}
+
+TEST_F(LifecycleTest, UpdateRunsInTreeOrderThroughQuietSubtreesMovesAndDestroys) {
+    Node* a = Node::Create("a");
+    a->AddComponent<Quiet>();
+    Node* deep = Node::Create("deep", Node::Create("mid", a));
+    deep->AddComponent<Quiet>();
+    deep->AddComponent<LoudChild>("deep");
+    Node* quiet = Node::Create("quiet");
+    for (int i = 0; i < 3; ++i) Node::Create("leaf", quiet)->AddComponent<Quiet>();
+    Node* b = Node::Create("b");
+    b->AddComponent<Hidden>("b");
+    Node* c = Node::Create("c");
+    Probe* cp = c->AddComponent<Probe>("c");
+    world.Step(0.1f);
+    EXPECT_EQ(Updates(world), (std::vector<std::string>{"update deep", "update b", "update c"}));
+
+    // A subtree with an updating component moves under a quiet one, and back.
+    deep->SetParent(quiet->child(1));
+    EXPECT_EQ(Updates(world), (std::vector<std::string>{"update deep", "update b", "update c"}));
+    deep->SetParent(c);
+    EXPECT_EQ(Updates(world), (std::vector<std::string>{"update b", "update c", "update deep"}));
+    b->SetParent(a, 0);
+    EXPECT_EQ(Updates(world), (std::vector<std::string>{"update b", "update c", "update deep"}));
+
+    // A component added later under a quiet branch is found once started.
+    Node::Create("late", quiet->child(2))->AddComponent<Probe>("late");
+    EXPECT_EQ(Updates(world),
+              (std::vector<std::string>{"start late", "update b", "update late", "update c", "update deep"}));
+
+    // Destroying components and whole subtrees leaves the others in order.
+    Destroy(cp);
+    Destroy(b);
+    world.Step(0.1f);
+    EXPECT_EQ(Updates(world), (std::vector<std::string>{"update late", "update deep"}));
+    Destroy(quiet);
+    c->SetActive(false);
+    world.Step(0.1f);
+    EXPECT_TRUE(Updates(world).empty());
+    c->SetActive(true);
+    EXPECT_EQ(Updates(world), (std::vector<std::string>{"update deep"}));
+}
+
+}  // namespace
