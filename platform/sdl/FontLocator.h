@@ -10,6 +10,8 @@ class FontLocator {
 public:
     // The error names the Debian package to install.
     static Result<std::string> FindCjkFont();
+    // A font for the symbols the Chinese font lacks (check marks, arrows); empty when there is none.
+    static std::string FindSymbolFont();
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ Status SdlApp::Init(const AppOptions& o) {
     if (!font) return Status::Fail(font.error());
     if (Status s = window_.Open(o.window); !s) return s;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    auto metrics = SdlTextMetrics::Open(font.value());
+    auto metrics = SdlTextMetrics::Open(font.value(), FontLocator::FindSymbolFont());
     if (!metrics) return Status::Fail(metrics.error());
     metrics_ = metrics.value();
     TextMetrics::Install(metrics_);

@@ -80,10 +80,10 @@ void SdlRenderer::DropTextures() {
     spriteCache_.clear();
 }
 
-TTF_Font* SdlRenderer::FontAt(int pixelSize, bool bold, bool italic) {
-    const int key = pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
+TTF_Font* SdlRenderer::FontAt(int pixelSize, bool bold, bool italic, int font) {
+    const int key = (pixelSize * 4 + (bold ? 1 : 0) + (italic ? 2 : 0)) * 2 + font;
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(metrics_->file().c_str(), pixelSize);
+    TTF_Font* f = TTF_OpenFont(metrics_->fileOf(font).c_str(), pixelSize);
     if (f) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         TTF_SetFontStyle(f, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
@@ -109,16 +109,14 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& ut
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* f = FontAt(pixelSize, bold, italic);
-    if (!f) return nullptr;
-    const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), ink);
+    int ascent = 0;
+    SDL_Surface* s = RenderRun(utf8, pixelSize, bold, italic, rgb, &ascent);
     if (!s) return nullptr;
     CachedTexture t;
     t.texture = SDL_CreateTextureFromSurface(window_.renderer(), s);
     t.width = s->w;
     t.height = s->h;
-    t.ascent = TTF_FontAscent(f);
+    t.ascent = ascent;
     t.measured = TextMetrics::Current().Measure(Utf8::Decode(utf8), FontStyle{fontSize, bold, italic});
     t.lastUsed = frame_;
     SDL_FreeSurface(s);
@@ -126,6 +124,50 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& ut
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     ++stats_.textTexturesMade;
     return &textCache_.emplace(keyBuffer_, t).first->second;
+}
+
+SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb,
+                                    int* ascent) {
+    const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    // Pieces of one font each; almost every run is a single piece in the main font.
+    std::vector<std::pair<int, std::string>> pieces;
+    Utf8::ForEachCodePoint(utf8, [&](char32_t cp) {
+        const int font = metrics_->FontFor(cp);
+        if (pieces.empty() || pieces.back().first != font) pieces.emplace_back(font, std::string());
+        Utf8::Append(pieces.back().second, cp);
+    });
+    if (pieces.size() == 1 && pieces[0].first == 0) {
+        TTF_Font* f = FontAt(pixelSize, bold, italic);
+        if (!f) return nullptr;
+        *ascent = TTF_FontAscent(f);
+        return TTF_RenderUTF8_Blended(f, utf8.c_str(), ink);
+    }
+    std::vector<std::pair<SDL_Surface*, int>> parts;  // surface, its font's ascent
+    int width = 0, top = 0, below = 0;
+    for (const auto& [font, text] : pieces) {
+        TTF_Font* f = FontAt(pixelSize, bold, italic, font);
+        SDL_Surface* part = f ? TTF_RenderUTF8_Blended(f, text.c_str(), ink) : nullptr;
+        if (!part) continue;
+        const int a = TTF_FontAscent(f);
+        parts.emplace_back(part, a);
+        width += part->w;
+        top = std::max(top, a);
+        below = std::max(below, part->h - a);
+    }
+    SDL_Surface* whole = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, top + below, 32, SDL_PIXELFORMAT_ARGB8888)
+                                   : nullptr;
+    int x = 0;
+    for (auto& [part, a] : parts) {
+        if (whole) {
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, top - a, part->w, part->h};
+            SDL_BlitSurface(part, nullptr, whole, &dst);
+            x += part->w;
+        }
+        SDL_FreeSurface(part);
+    }
+    *ascent = top;
+    return whole;
 }
 
 SDL_Texture* SdlRenderer::SpriteTexture(const std::string& file) {

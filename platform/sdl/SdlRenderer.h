@@ -15,6 +15,7 @@
 
 struct SDL_Texture;
 struct SDL_Renderer;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -73,7 +74,9 @@ private:
     SDL_Texture* SpriteTexture(const std::string& file);
     const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic,
                                      std::uint32_t rgb);
-    TTF_Font* FontAt(int pixelSize, bool bold, bool italic);
+    TTF_Font* FontAt(int pixelSize, bool bold, bool italic, int font = 0);
+    // A run drawn with the main font, and with the symbol font where the main one lacks a glyph.
+    SDL_Surface* RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb, int* ascent);
     void DropTextures();
     void Evict();
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& fontFile) {
+Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& fontFile,
+                                                             const std::string& symbolFile) {
     using R = Result<std::shared_ptr<SdlTextMetrics>>;
     if (!TTF_WasInit() && TTF_Init() != 0) return R::Fail(fmt::format("the font library cannot start: {}", TTF_GetError()));
     std::shared_ptr<SdlTextMetrics> m(new SdlTextMetrics());
@@ -17,23 +18,39 @@ Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& 
     TTF_SetFontHinting(m->regular_, TTF_HINTING_LIGHT);
     TTF_SetFontHinting(m->bold_, TTF_HINTING_LIGHT);
     TTF_SetFontStyle(m->bold_, TTF_STYLE_BOLD);
+    if (!symbolFile.empty() && (m->symbol_ = TTF_OpenFont(symbolFile.c_str(), kReferenceSize))) {
+        m->symbolFile_ = symbolFile;
+        TTF_SetFontHinting(m->symbol_, TTF_HINTING_LIGHT);
+    }
     return R::Ok(std::move(m));
 }
 
 SdlTextMetrics::~SdlTextMetrics() {
     if (regular_) TTF_CloseFont(regular_);
     if (bold_) TTF_CloseFont(bold_);
+    if (symbol_) TTF_CloseFont(symbol_);
+}
+
+int SdlTextMetrics::FontFor(char32_t cp) const {
+    if (!symbol_ || cp < 0x2000) return 0;  // the main font has Latin and CJK
+    if (auto it = fontFor_.find(cp); it != fontFor_.end()) return it->second;
+    const int f = !TTF_GlyphIsProvided32(regular_, static_cast<Uint32>(cp)) &&
+                          TTF_GlyphIsProvided32(symbol_, static_cast<Uint32>(cp))
+                      ? 1
+                      : 0;
+    fontFor_.emplace(cp, f);
+    return f;
 }
 
 float SdlTextMetrics::Advance(char32_t cp, const FontStyle& style) const {
     if (cp == U'\n' || cp == U'\r') return 0;
-    auto& cache = style.bold ? boldAdvance_ : regularAdvance_;
+    auto& cache = style.bold ? boldAdvance_ : regularAdvance_;  // symbol-font characters live here too
     float perUnit;
     if (auto it = cache.find(cp); it != cache.end()) {
         perUnit = it->second;
     } else {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        TTF_Font* f = style.bold ? bold_ : regular_;
+        TTF_Font* f = FontFor(cp) == 1 ? symbol_ : (style.bold ? bold_ : regular_);
         if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) != 0)
             advance = TTF_FontHeight(f) / 2;
         perUnit = static_cast<float>(advance) / static_cast<float>(kReferenceSize);

@@ -17,8 +17,9 @@ class SdlTextMetrics : public TextMetrics {
 public:
     static constexpr int kReferenceSize = 64;
 
-    // Opens the font file; the error names the file.
-    static Result<std::shared_ptr<SdlTextMetrics>> Open(const std::string& fontFile);
+    // Opens the font file, and the symbol font for what it lacks (may be empty); the error names the file.
+    static Result<std::shared_ptr<SdlTextMetrics>> Open(const std::string& fontFile,
+                                                        const std::string& symbolFile = {});
     ~SdlTextMetrics() override;
 
     float Advance(char32_t cp, const FontStyle& style) const override;
@@ -26,12 +27,18 @@ public:
     float Ascent(float size) const override;
 
     const std::string& file() const { return file_; }
+    // 0: the main font draws this character; 1: the symbol font does.
+    int FontFor(char32_t cp) const;
+    const std::string& fileOf(int font) const { return font == 1 ? symbolFile_ : file_; }
 
 private:
     SdlTextMetrics() = default;
     std::string file_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
+    std::string symbolFile_;
+    TTF_Font* symbol_ = nullptr;
+    mutable std::unordered_map<char32_t, int> fontFor_;
     mutable std::unordered_map<char32_t, float> regularAdvance_;
     mutable std::unordered_map<char32_t, float> boldAdvance_;
 };

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlTextMetrics.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -113,6 +115,20 @@ TEST_F(SdlBackendTest, ChineseGlyphsAreDrawnAndDistinct) {
     EXPECT_GT(inkA, 50);
     EXPECT_GT(inkB, 50);
     EXPECT_GT(differ, 50) << "both glyphs look the same: the font lacks them";
+}
+
+TEST(SdlFontsTest, SymbolsTheChineseFontLacksComeFromTheSymbolFont) {
+    // The work log marks wrong answers with ✗, which the Chinese font has no glyph for.
+    auto cjk = FontLocator::FindCjkFont();
+    ASSERT_TRUE(cjk) << cjk.error();
+    const std::string symbols = FontLocator::FindSymbolFont();
+    ASSERT_FALSE(symbols.empty()) << "the scripts install a font with symbols (fonts-dejavu-core)";
+    auto m = SdlTextMetrics::Open(cjk.value(), symbols);
+    ASSERT_TRUE(m) << m.error();
+    EXPECT_EQ(m.value()->FontFor(U'✗'), 1);
+    EXPECT_EQ(m.value()->FontFor(U'中'), 0);
+    EXPECT_EQ(m.value()->FontFor(U'✓'), 0) << "the main font has it";
+    EXPECT_GT(m.value()->Advance(U'✗', FontStyle{40}), 0);
 }
 
 TEST_F(SdlBackendTest, HiddenElementsAndScrolledOutEntriesAreNotDrawn) {
