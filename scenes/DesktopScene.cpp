@@ -112,6 +112,11 @@ void BuildWorkLog(Desk& d) {
                                RectTransform::TopLeft(x, y, 480, 68), "", 24);
         log->optionButtons.emplace_back(b);
     }
+    // Segments that do not start by themselves wait for this.
+    Button* start = TextButton("StartSegment", body, RectTransform::TopLeft(784, 580, 200, 56), "开始阶段", 24,
+                               colors::kAccent);
+    if (Text* t = ButtonLabel(start)) t->color = Color::White();
+    start->onClick.Add([log] { log->StartCurrentSegment(); });
 }
 
 Node* BuildDialog(Desk& d) {

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "platform/core/SceneManager.h"
 #include "platform/testing/TestHost.h"
+#include "platform/ui/Button.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
 #include "shell/TimeManager.h"
@@ -49,6 +51,35 @@ TEST_F(DesktopSceneTest, AchievementsPanelOpensFromTheTaskbarWithAllSeven) {
     EXPECT_EQ(host.Find("Canvas/AchievementPanel/Body/List/Content")->childCount(), 7);
     ASSERT_TRUE(host.Click("Canvas/AchievementPanel/TitleBar/Close"));
     EXPECT_FALSE(host.IsShown("Canvas/AchievementPanel"));
+}
+
+}  // namespace
+
+namespace {
+
+// Answers whatever the work log asks (the first option still clickable) and
+// replies in the chat, until the story takes the player to act 2.
+TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
+    for (int round = 0; round < 200 && SceneManager::GetActiveSceneName() == scenes::kDesktop; ++round) {
+        bool acted = false;
+        for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"}) {
+            const std::string path = std::string("Canvas/WorkLogWindow/Body/") + option;
+            Node* n = host.Find(path);
+            const auto* b = n ? n->GetComponent<Button>() : nullptr;
+            if (b && b->interactable && host.IsShown(path) && host.Click(path)) {
+                acted = true;
+                break;
+            }
+        }
+        for (int i = 1; !acted && i <= 3; ++i) {
+            const std::string reply = "Canvas/ChatWindow/Body/Reply" + std::to_string(i);
+            acted = host.IsShown(reply) && host.Click(reply);
+        }
+        if (!acted) host.Click("Canvas/WorkLogWindow/Body/StartSegment");
+        host.StepSeconds(2);
+    }
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SecondAct") << "stuck at minute "
+                                                                    << TimeManager::Instance()->currentMinutes;
 }
 
 }  // namespace
