@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -22,45 +23,98 @@
 namespace engine {
 namespace {
 
+using PixelRect = SdlRenderer::PixelRect;
+
 constexpr std::uint64_t kUnusedFramesBeforeEviction = 120;
+// Pieces a fill may be cut into around what is painted over it; past that the rest is drawn whole.
+constexpr std::size_t kMaxPieces = 48;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_Rect ToSdl(const Rect& r) {
+// The software renderer turns a float rectangle into pixels by cutting each
+// number towards zero; drawing from these gives the same pixels.
+int Cut(float v) { return static_cast<int>(v); }
+
+bool Empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0 || Empty(a) || Empty(b)) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) { return !Empty(Intersect(a, b)); }
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return Empty(inner) || (!Empty(outer) && inner.x >= outer.x && inner.y >= outer.y &&
+                            inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h);
+}
+
+PixelRect Bound(const PixelRect& a, const PixelRect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::int64_t Area(const PixelRect& r) { return Empty(r) ? 0 : std::int64_t{r.w} * r.h; }
+
+SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// A layout rectangle snapped outwards to whole pixels.
+PixelRect Outward(const Rect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-SDL_FRect ToSdlF(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
-
-// A region snapped outwards to whole pixels.
-Rect ToSdlRect(const Rect& r) {
-    const SDL_Rect s = ToSdl(r);
-    return {static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.w), static_cast<float>(s.h)};
-}
-
-void SetClip(SDL_Renderer* r, const std::optional<Rect>& clip) {
-    if (clip) {
-        SDL_Rect c = ToSdl(*clip);
-        SDL_RenderSetClipRect(r, &c);
-    } else {
-        SDL_RenderSetClipRect(r, nullptr);
+// a without b, appended as up to four rectangles.
+void Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out) {
+    const PixelRect i = Intersect(a, b);
+    if (Empty(i)) {
+        out.push_back(a);
+        return;
     }
+    if (i.y > a.y) out.push_back({a.x, a.y, a.w, i.y - a.y});
+    if (i.y + i.h < a.y + a.h) out.push_back({a.x, i.y + i.h, a.w, a.y + a.h - (i.y + i.h)});
+    if (i.x > a.x) out.push_back({a.x, i.y, i.x - a.x, i.h});
+    if (i.x + i.w < a.x + a.w) out.push_back({i.x + i.w, i.y, a.x + a.w - (i.x + i.w), i.h});
 }
 
-// Whether the first thing drawn is an opaque colour over the whole screen, so
-// clearing first would only be painted over (a full-screen clear is costly in software).
-bool CoversScreen(const std::vector<UiNodeVisit>& visits, int w, int h) {
-    for (const UiNodeVisit& v : visits) {
-        const Image* img = v.node->GetComponent<Image>();
-        if (!img || !img->IsActiveAndEnabled()) continue;
-        const Rect b = v.screen.Bounds();
-        return !img->sprite && img->type == ImageType::Simple && v.alpha >= 1 && img->DrawColor().a >= 1 && !v.clip &&
-               b.x <= 0 && b.y <= 0 && b.Right() >= static_cast<float>(w) && b.Bottom() >= static_cast<float>(h);
+// Adds a rectangle to a list of regions; overlapping or nearly touching ones
+// merge, so the list stays short.
+void MergeInto(std::vector<PixelRect>& list, PixelRect add) {
+    if (Empty(add)) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const PixelRect& d = list[i];
+            if (add.x <= d.x + d.w + 8 && d.x <= add.x + add.w + 8 && add.y <= d.y + d.h + 8 &&
+                d.y <= add.y + add.h + 8) {
+                add = Bound(add, d);
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
     }
-    return false;
+    list.push_back(add);
 }
+
+// FNV-1a over values mixed in one by one.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Mix(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xFF)) * 1099511628211ull;
+    }
+    void Mix(const PixelRect& r) {
+        Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.x)) << 32 | static_cast<std::uint32_t>(r.y));
+        Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) << 32 | static_cast<std::uint32_t>(r.h));
+    }
+    void Mix(const void* p) { Mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+};
 
 }  // namespace
 
@@ -68,6 +122,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, std::shared_ptr<const SdlTextMetrics
     : window_(window), metrics_(std::move(metrics)), generation_(window.rendererGeneration()) {}
 
 SdlRenderer::~SdlRenderer() {
+    DropScratch();
     DropTextures();
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
@@ -75,9 +130,18 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::DropTextures() {
     for (auto& [k, t] : textCache_) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : spriteCache_)
-        if (t) SDL_DestroyTexture(t);
+        if (t.texture) SDL_DestroyTexture(t.texture);
     textCache_.clear();
     spriteCache_.clear();
+}
+
+void SdlRenderer::DropScratch() {
+    if (scratchRenderer_) SDL_DestroyRenderer(scratchRenderer_);
+    if (scratch_) SDL_FreeSurface(scratch_);
+    scratchRenderer_ = nullptr;
+    scratch_ = nullptr;
+    scratchFormat_ = 0;
+    blends_.clear();
 }
 
 TTF_Font* SdlRenderer::FontAt(int pixelSize, bool bold, bool italic, int font) {
@@ -114,6 +178,7 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& ut
     if (!s) return nullptr;
     CachedTexture t;
     t.texture = SDL_CreateTextureFromSurface(window_.renderer(), s);
+    t.id = nextTextureId_++;
     t.width = s->w;
     t.height = s->h;
     t.ascent = ascent;
@@ -170,22 +235,51 @@ SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool
     return whole;
 }
 
-SDL_Texture* SdlRenderer::SpriteTexture(const std::string& file) {
-    if (auto it = spriteCache_.find(file); it != spriteCache_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(window_.renderer(), file.c_str());
-    if (!t) Log::Warning("Image cannot be drawn: {} ({})", file, IMG_GetError());
-    else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    spriteCache_[file] = t;  // a failure is remembered too: one line per file
-    return t;
+SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, int* width, int* height) {
+    auto it = spriteCache_.find(file);
+    if (it == spriteCache_.end()) {
+        SpriteTexture s;
+        s.texture = IMG_LoadTexture(window_.renderer(), file.c_str());
+        if (!s.texture) {
+            Log::Warning("Image cannot be drawn: {} ({})", file, IMG_GetError());
+        } else {
+            SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+            SDL_QueryTexture(s.texture, nullptr, nullptr, &s.width, &s.height);
+        }
+        it = spriteCache_.emplace(file, s).first;  // a failure is remembered too: one line per file
+    }
+    *width = it->second.width;
+    *height = it->second.height;
+    return it->second.texture;
 }
 
-void SdlRenderer::DrawImage(const Image& image, const UiNodeVisit& v) {
+void SdlRenderer::Evict() {
+    if (frame_ % 60 != 0) return;
+    for (auto it = textCache_.begin(); it != textCache_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFramesBeforeEviction) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- What each element draws ----------------------------------------------
+
+void SdlRenderer::AddOp(Op op) {
+    // Kept when it covers no whole pixel: other renderers may still draw part of one.
+    op.pixels = Intersect(op.dst, op.clipped ? Intersect(op.clip, screen_) : screen_);
+    ops_.push_back(op);
+}
+
+void SdlRenderer::ImageOps(const Image& image, const UiNodeVisit& v) {
     const Color c = Graphic::Multiply(image.DrawColor(), Color{1, 1, 1, v.alpha});
     if (c.a <= 0) return;
-    SDL_Renderer* r = window_.renderer();
     Rect box = image.FitRect(v.screen.Bounds());
-    SDL_Texture* tex = image.sprite ? SpriteTexture(image.sprite->file) : nullptr;
-    SDL_Rect src{0, 0, image.sprite ? image.sprite->width : 0, image.sprite ? image.sprite->height : 0};
+    int texWidth = 0, texHeight = 0;
+    SDL_Texture* tex = image.sprite ? LoadSprite(image.sprite->file, &texWidth, &texHeight) : nullptr;
+    PixelRect src{0, 0, image.sprite ? image.sprite->width : 0, image.sprite ? image.sprite->height : 0};
     if (image.type == ImageType::Filled) {
         const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
         if (image.fillMethod == FillMethod::Vertical) {
@@ -201,21 +295,33 @@ void SdlRenderer::DrawImage(const Image& image, const UiNodeVisit& v) {
         }
     }
     if (box.width <= 0 || box.height <= 0) return;
-    const SDL_FRect dst = ToSdlF(box);
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) || !std::isfinite(box.height)) return;
+    Op op;
+    op.placed = box;
+    op.clipped = visitClipped_;
+    op.clip = visitClip_;
+    op.r = Byte(c.r);
+    op.g = Byte(c.g);
+    op.b = Byte(c.b);
+    op.a = Byte(c.a);
     if (tex) {
-        SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
-        SDL_SetTextureAlphaMod(tex, Byte(c.a));
-        SDL_RenderCopyF(r, tex, src.w > 0 && src.h > 0 ? &src : nullptr, &dst);
+        // The part of the texture drawn: the one named, or all of it.
+        const PixelRect whole{0, 0, texWidth, texHeight};
+        const bool part = src.w > 0 && src.h > 0;
+        const PixelRect drawn = part ? Intersect(src, whole) : whole;
+        if (Empty(drawn)) return;
+        op.texture = tex;
+        op.src = part ? src : PixelRect{};
+        op.dst = {Cut(box.x), Cut(box.y), Cut(box.width), Cut(box.height)};
+        op.scaled = op.dst.w != drawn.w || op.dst.h != drawn.h;
     } else {
-        SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        // Opaque fills need no blending, which keeps large panels cheap in software.
-        SDL_SetRenderDrawBlendMode(r, Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderFillRectF(r, &dst);
+        // A fill is at least one pixel wide and high.
+        op.dst = {Cut(box.x), Cut(box.y), std::max(Cut(box.width), 1), std::max(Cut(box.height), 1)};
     }
-    ++stats_.images;
+    AddOp(op);
 }
 
-void SdlRenderer::DrawText(const Text& text, const UiNodeVisit& v) {
+void SdlRenderer::TextOps(const Text& text, const UiNodeVisit& v) {
     const float alpha = text.DrawColor().a * v.alpha;
     if (alpha <= 0) return;
     const TextMetrics& m = TextMetrics::Current();
@@ -224,7 +330,6 @@ void SdlRenderer::DrawText(const Text& text, const UiNodeVisit& v) {
     const Rect box = v.screen.Bounds();
     const float lineHeight = text.LineHeight() * sy;
     const float ascent = m.Ascent(text.fontSize) * sy;
-    SDL_Renderer* r = window_.renderer();
     const std::vector<TextLine>& lines =
         text.visibleCharacterCount < 0 ? text.Lines() : (visibleLines_ = text.VisibleLines());
     for (const TextLine& line : lines) {
@@ -243,164 +348,308 @@ void SdlRenderer::DrawText(const Text& text, const UiNodeVisit& v) {
             // Drawn at its own width unless the font's hinting made it noticeably wider or
             // narrower than the layout measured: unscaled copies are much cheaper.
             const bool fits = std::fabs(static_cast<float>(t->width) - width) <= std::max(2.0f, width * 0.03f);
-            const SDL_Rect dst{static_cast<int>(std::lround(x)),
-                               static_cast<int>(std::lround(top + ascent - static_cast<float>(t->ascent))),
-                               fits ? t->width : static_cast<int>(std::lround(width)), t->height};
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * text.stateTint.a * v.alpha));
-            SDL_RenderCopy(r, t->texture, nullptr, &dst);
+            Op op;
+            op.texture = t->texture;
+            op.content = t->id;
+            op.text = true;
+            op.clipped = visitClipped_;
+            op.clip = visitClip_;
+            op.dst = {static_cast<int>(std::lround(x)),
+                      static_cast<int>(std::lround(top + ascent - static_cast<float>(t->ascent))),
+                      fits ? t->width : static_cast<int>(std::lround(width)), t->height};
+            op.scaled = op.dst.w != t->width;
+            op.a = Byte(c.a * text.stateTint.a * v.alpha);
+            AddOp(op);
             x += width;
         }
     }
-    ++stats_.texts;
 }
 
-void SdlRenderer::Evict() {
-    if (frame_ % 60 != 0) return;
-    for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (frame_ - it->second.lastUsed > kUnusedFramesBeforeEviction) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textCache_.erase(it);
-        } else {
-            ++it;
+void SdlRenderer::BuildOps(const UiNodeVisit& v) {
+    const Node* n = v.node;
+    visitClipped_ = v.clip.has_value();
+    visitClip_ = v.clip ? Outward(*v.clip) : PixelRect{};
+    const Image* image = n->GetComponent<Image>();
+    const Text* text = n->GetComponent<Text>();
+    if (image && text) {
+        // Both on one node: in the order they were added.
+        for (const auto& c : n->components()) {
+            if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+            if (auto* i = dynamic_cast<const Image*>(c.get())) ImageOps(*i, v);
+            else if (auto* t = dynamic_cast<const Text*>(c.get())) TextOps(*t, v);
         }
+    } else if (image) {
+        n->ForEachComponent<const Image>([&](const Image* i) {
+            if (i->IsActiveAndEnabled()) ImageOps(*i, v);
+        });
+    } else if (text) {
+        n->ForEachComponent<const Text>([&](const Text* t) {
+            if (t->IsActiveAndEnabled()) TextOps(*t, v);
+        });
     }
 }
 
-std::uint64_t SdlRenderer::Signature(const UiNodeVisit& v, Rect* extent) const {
-    // FNV-1a over everything that changes how the node looks.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    auto mixValue = [&mix](const auto& x) { mix(&x, sizeof x); };
-    const Rect bounds = v.screen.Bounds();
-    *extent = bounds;
-    mixValue(bounds);
-    mixValue(v.alpha);
+void SdlRenderer::FinishRecord(const UiNodeVisit& v, std::size_t firstOp) {
+    if (ops_.size() == firstOp) return;
+    DrawRecord rec;
+    rec.node = v.node;
+    rec.firstOp = static_cast<std::uint32_t>(firstOp);
+    rec.opCount = static_cast<std::uint32_t>(ops_.size() - firstOp);
     // Its place among its siblings: a window brought to the front changes how it overlaps the others.
-    const Node* parent = v.node->parent();
-    const int sibling = v.node->GetSiblingIndex();
-    mixValue(parent);
-    mixValue(sibling);
-    if (v.clip) mixValue(*v.clip);
-    for (const auto& c : v.node->components()) {
-        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) {
-            const Color col = img->DrawColor();
-            const Sprite* sprite = img->sprite.get();
-            mixValue(col);
-            mixValue(sprite);
-            mixValue(img->type);
-            mixValue(img->fillAmount);
-            mixValue(img->preserveAspect);
-        } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
-            mix(txt->text().data(), txt->text().size());
-            mixValue(txt->DrawColor());
-            mixValue(txt->fontSize);
-            mixValue(txt->alignment);
-            mixValue(txt->visibleCharacterCount);
-            // Lines may reach past the rectangle (overflowing text, glyphs wider than measured).
-            const float sx = v.screen.scale.x, sy = v.screen.scale.y, lh = txt->LineHeight() * sy;
-            for (const TextLine& line : txt->Lines()) {
-                const Rect lr{bounds.x + line.x * sx - 2, bounds.y + line.y * sy - 2, line.width * sx + 6, lh + 4};
-                const float l = std::min(extent->x, lr.x), t = std::min(extent->y, lr.y);
-                const float rr = std::max(extent->Right(), lr.Right()), b = std::max(extent->Bottom(), lr.Bottom());
-                *extent = {l, t, rr - l, b - t};
-            }
-        }
+    Hasher place;
+    place.Mix(v.node->parent());
+    place.Mix(static_cast<std::uint64_t>(v.node->GetSiblingIndex()));
+    rec.place = place.h;
+    Hasher sig = place;
+    for (std::size_t i = firstOp; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        sig.Mix(op.texture);
+        sig.Mix(op.content);
+        sig.Mix(op.dst);
+        sig.Mix(op.clipped ? op.clip : PixelRect{-1, -1, -1, -1});
+        sig.Mix(op.src);
+        sig.Mix(std::uint64_t{op.r} | std::uint64_t{op.g} << 8 | std::uint64_t{op.b} << 16 | std::uint64_t{op.a} << 24 |
+                std::uint64_t{op.text} << 32 | std::uint64_t{op.scaled} << 33);
+        rec.extent = Bound(rec.extent, op.pixels);
     }
-    if (v.clip) *extent = extent->Intersect(*v.clip);
-    return h;
+    rec.signature = sig.h;
+    records_.push_back(rec);
 }
 
-void SdlRenderer::AddDirty(const Rect& r) {
-    if (r.width <= 0 || r.height <= 0) return;
-    Rect add = r;
-    // Overlapping or touching regions merge, so the list stays short.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < dirty_.size(); ++i) {
-            const Rect& d = dirty_[i];
-            if (add.x <= d.Right() + 8 && d.x <= add.Right() + 8 && add.y <= d.Bottom() + 8 && d.y <= add.Bottom() + 8) {
-                const float l = std::min(add.x, d.x), t = std::min(add.y, d.y);
-                const float rr = std::max(add.Right(), d.Right()), b = std::max(add.Bottom(), d.Bottom());
-                add = {l, t, rr - l, b - t};
+// ---- Drawing everything in order ------------------------------------------
+
+void SdlRenderer::DrawPlain() {
+    SDL_Renderer* r = window_.renderer();
+    const float w = static_cast<float>(screen_.w), h = static_cast<float>(screen_.h);
+    // A first opaque fill over the whole screen makes clearing pointless (and clearing is costly in software).
+    bool covered = false;
+    if (!ops_.empty()) {
+        const Op& op = ops_.front();
+        covered = !op.texture && op.a == 255 && !op.clipped && op.placed.x <= 0 && op.placed.y <= 0 &&
+                  op.placed.Right() >= w && op.placed.Bottom() >= h && Contains(op.dst, screen_);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    if (!covered) {
+        SDL_SetRenderDrawColor(r, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(r);
+    }
+    bool clipSet = false;
+    PixelRect clip;
+    for (const Op& op : ops_) {
+        if (op.clipped != clipSet || (op.clipped && !(op.clip == clip))) {
+            const SDL_Rect c = ToSdl(op.clip);
+            SDL_RenderSetClipRect(r, op.clipped ? &c : nullptr);
+            clipSet = op.clipped;
+            clip = op.clip;
+        }
+        const SDL_FRect placed{op.placed.x, op.placed.y, op.placed.width, op.placed.height};
+        if (!op.texture) {
+            SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
+            // Opaque fills need no blending, which keeps large panels cheap in software.
+            SDL_SetRenderDrawBlendMode(r, op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderFillRectF(r, &placed);
+            ++stats_.images;
+        } else if (op.text) {
+            const SDL_Rect dst = ToSdl(op.dst);
+            SDL_SetTextureAlphaMod(op.texture, op.a);
+            SDL_RenderCopy(r, op.texture, nullptr, &dst);
+            ++stats_.texts;
+        } else {
+            const SDL_Rect src = ToSdl(op.src);
+            SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+            SDL_SetTextureAlphaMod(op.texture, op.a);
+            SDL_RenderCopyF(r, op.texture, Empty(op.src) ? nullptr : &src, &placed);
+            ++stats_.images;
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+// ---- Redrawing only what changed (software renderer) -----------------------
+
+void SdlRenderer::AddDirty(const PixelRect& in) { MergeInto(dirty_, Intersect(in, screen_)); }
+
+void SdlRenderer::CollectDirty() {
+    dirty_.clear();
+    seenBefore_.assign(lastRecords_.size(), 0);
+    for (const DrawRecord& rec : records_) {
+        const auto before = lastIndex_.find(rec.node);
+        if (before == lastIndex_.end()) {
+            AddDirty(rec.extent);
+            continue;
+        }
+        seenBefore_[before->second] = 1;
+        const DrawRecord& last = lastRecords_[before->second];
+        if (last.signature != rec.signature) {
+            AddDirty(rec.extent);
+            AddDirty(last.extent);
+        }
+    }
+    for (std::size_t i = 0; i < lastRecords_.size(); ++i)
+        if (!seenBefore_[i]) AddDirty(lastRecords_[i].extent);
+}
+
+void SdlRenderer::GrowForScaledCopies() {
+    // A copy drawn at another size samples its texture by where it is cut, so a
+    // region must hold all of one it touches to draw it as a full redraw does.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t i = 0; i < dirty_.size() && !grown; ++i) {
+            for (const Op& op : ops_) {
+                if (!op.scaled || !Overlap(op.pixels, dirty_[i]) || Contains(dirty_[i], op.pixels)) continue;
+                const PixelRect g = Bound(dirty_[i], op.pixels);
                 dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
-                merged = true;
+                AddDirty(g);
+                grown = true;
                 break;
             }
         }
     }
-    dirty_.push_back(add);
 }
 
-namespace {
-
-// Index of the last element drawn as an opaque plain colour over the whole
-// region: nothing before it can show there. 0 when there is none.
-std::size_t FirstVisible(const std::vector<UiNodeVisit>& visits, const Rect& region) {
-    for (std::size_t i = visits.size(); i-- > 0;) {
-        const UiNodeVisit& v = visits[i];
-        if (v.alpha < 1) continue;
-        const Image* img = v.node->GetComponent<Image>();
-        if (!img || !img->IsActiveAndEnabled() || img->sprite || img->type != ImageType::Simple ||
-            img->DrawColor().a < 1)
-            continue;
-        Rect drawn = v.screen.Bounds();
-        if (v.clip) drawn = drawn.Intersect(*v.clip);
-        if (drawn.x <= region.x && drawn.y <= region.y && drawn.Right() >= region.Right() &&
-            drawn.Bottom() >= region.Bottom())
-            return i;
+bool SdlRenderer::BlendOver(std::uint32_t under, const Op& fill, std::uint32_t* out) {
+    SDL_Surface* target = SDL_GetWindowSurface(window_.window());
+    if (!target || target->format->BytesPerPixel != 4) return false;
+    const std::uint32_t format = target->format->format;
+    const std::uint64_t key = std::uint64_t{under} << 32 | std::uint64_t{fill.r} << 24 | std::uint64_t{fill.g} << 16 |
+                              std::uint64_t{fill.b} << 8 | fill.a;
+    if (scratchFormat_ == format) {
+        if (auto it = blends_.find(key); it != blends_.end()) {
+            *out = it->second;
+            return true;
+        }
+    } else {
+        DropScratch();
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
+        if (scratch_) scratchRenderer_ = SDL_CreateSoftwareRenderer(scratch_);
+        scratchFormat_ = format;
     }
-    return 0;
+    if (!scratchRenderer_ || scratch_->format->BytesPerPixel != 4) return false;
+    // The same blending code as the window's renderer, on one pixel.
+    SDL_FillRect(scratch_, nullptr, under);
+    SDL_SetRenderDrawColor(scratchRenderer_, fill.r, fill.g, fill.b, fill.a);
+    SDL_SetRenderDrawBlendMode(scratchRenderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderFillRect(scratchRenderer_, &one);
+    SDL_RenderFlush(scratchRenderer_);
+    std::uint32_t px = 0;
+    std::memcpy(&px, scratch_->pixels, sizeof px);
+    // Drawn as a plain fill only when its colour gives back exactly that pixel.
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(px, target->format, &r, &g, &b, &a);
+    if (SDL_MapRGBA(target->format, r, g, b, a) != px) return false;
+    if (blends_.size() > 1024) blends_.clear();
+    blends_.emplace(key, px);
+    *out = px;
+    return true;
 }
 
-}  // namespace
-
-void SdlRenderer::DrawVisits(const std::vector<UiNodeVisit>& visits, const std::optional<Rect>& region) {
+// Draws what shows inside a region: from its last opaque cover up, filling
+// only what is not filled over later, and translucent fills over a plain
+// colour as that colour's blend.
+void SdlRenderer::DrawRegion(const PixelRect& region) {
     SDL_Renderer* r = window_.renderer();
-    const std::size_t first = region ? FirstVisible(visits, *region) : 0;
-    if (first == 0 && !CoversScreen(visits, window_.width(), window_.height())) {
-        SDL_SetRenderDrawColor(r, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        if (region) {
-            SetClip(r, region);
-            const SDL_Rect full{0, 0, window_.width(), window_.height()};
-            SDL_RenderFillRect(r, &full);
-        } else {
-            SDL_RenderSetClipRect(r, nullptr);
-            SDL_RenderClear(r);
+    SDL_Surface* target = SDL_GetWindowSurface(window_.window());
+    if (!target) return;
+    const SDL_PixelFormat* format = target->format;
+    items_.clear();
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        const PixelRect p = Intersect(ops_[i].pixels, region);
+        if (!Empty(p)) items_.push_back({static_cast<std::uint32_t>(i), p});
+    }
+    std::size_t start = 0;
+    bool covered = false;
+    for (std::size_t k = items_.size(); k-- > 0;) {
+        const Op& op = ops_[items_[k].op];
+        if (!op.texture && op.a == 255 && items_[k].pixels == region) {
+            start = k;
+            covered = true;
+            break;
         }
     }
-    for (std::size_t i = first; i < visits.size(); ++i) {
-        const UiNodeVisit& v = visits[i];
-        if (v.alpha <= 0) continue;
-        const Rect bounds = v.screen.Bounds();
-        if (v.clip && !UiVisibility::Overlaps(bounds, v.clip)) {
-            ++stats_.culled;
+    const std::uint32_t clearPixel =
+        SDL_MapRGBA(format, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
+    // Which fills leave one plain colour: opaque ones, and translucent ones over one.
+    for (std::size_t k = start; k < items_.size(); ++k) {
+        Item& it = items_[k];
+        const Op& op = ops_[it.op];
+        if (op.texture) continue;
+        if (op.a == 255) {
+            it.plain = true;
+            it.raw = SDL_MapRGBA(format, op.r, op.g, op.b, 255);
             continue;
         }
-        std::optional<Rect> clip = v.clip;
-        if (region) {
-            clip = clip ? clip->Intersect(*region) : *region;
-            if (clip->width <= 0 || clip->height <= 0) continue;
-            // Texts may overflow their rectangle, so only images are skipped by their bounds here.
-            if (!UiVisibility::Overlaps(bounds, region) && !v.node->GetComponent<Text>()) continue;
+        std::size_t j = k;
+        while (j > start && !Overlap(items_[j - 1].pixels, it.pixels)) --j;
+        std::uint32_t under = clearPixel;
+        if (j > start) {
+            const Item& below = items_[j - 1];  // the last thing drawn before it where it is
+            if (!below.plain || !Contains(below.pixels, it.pixels)) continue;
+            under = below.raw;
+        } else if (covered) {
+            under = items_[start].raw;
         }
-        bool clipSet = false;
-        UiNodeVisit clipped = v;
-        clipped.clip = clip;
-        for (const auto& c : v.node->components()) {
-            if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                if (!clipSet) SetClip(r, clip), clipSet = true;
-                DrawImage(*img, clipped);
-            } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
-                if (!clipSet) SetClip(r, clip), clipSet = true;
-                DrawText(*txt, clipped);
-            }
+        it.plain = BlendOver(under, op, &it.raw);
+    }
+
+    // A plain fill's pixels that no later plain fill paints over.
+    auto fillPlain = [&](const PixelRect& area, std::size_t from, std::uint32_t pixel) {
+        pieces_.assign(1, area);
+        for (std::size_t j = from; j < items_.size() && !pieces_.empty(); ++j) {
+            if (!items_[j].plain || !Overlap(items_[j].pixels, area)) continue;
+            piecesNext_.clear();
+            for (const PixelRect& p : pieces_) Subtract(p, items_[j].pixels, piecesNext_);
+            if (piecesNext_.size() > kMaxPieces) break;
+            std::swap(pieces_, piecesNext_);
         }
+        Uint8 cr = 0, cg = 0, cb = 0, ca = 0;
+        SDL_GetRGBA(pixel, format, &cr, &cg, &cb, &ca);
+        SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        for (const PixelRect& p : pieces_) {
+            const SDL_Rect s = ToSdl(p);
+            SDL_RenderFillRect(r, &s);
+        }
+    };
+    const SDL_Rect whole = ToSdl(region);
+    SDL_RenderSetClipRect(r, &whole);
+    if (!covered) fillPlain(region, 0, clearPixel);
+    for (std::size_t k = start; k < items_.size(); ++k) {
+        const Item& it = items_[k];
+        const Op& op = ops_[it.op];
+        if (it.plain) {
+            fillPlain(it.pixels, k + 1, it.raw);
+            ++stats_.images;
+            continue;
+        }
+        bool hidden = false;
+        for (std::size_t j = k + 1; j < items_.size() && !hidden; ++j)
+            hidden = items_[j].plain && Contains(items_[j].pixels, it.pixels);
+        if (hidden) continue;
+        if (!op.texture) {
+            const SDL_Rect s = ToSdl(it.pixels);
+            SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_RenderFillRect(r, &s);
+            ++stats_.images;
+            continue;
+        }
+        const SDL_Rect clip = ToSdl(Intersect(op.clipped ? op.clip : screen_, region));
+        const SDL_Rect dst = ToSdl(op.dst);
+        SDL_RenderSetClipRect(r, &clip);
+        if (op.text) {
+            SDL_SetTextureAlphaMod(op.texture, op.a);
+            SDL_RenderCopy(r, op.texture, nullptr, &dst);
+            ++stats_.texts;
+        } else {
+            const SDL_Rect src = ToSdl(op.src);
+            SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+            SDL_SetTextureAlphaMod(op.texture, op.a);
+            SDL_RenderCopy(r, op.texture, Empty(op.src) ? nullptr : &src, &dst);
+            ++stats_.images;
+        }
+        SDL_RenderSetClipRect(r, &whole);
     }
     SDL_RenderSetClipRect(r, nullptr);
 }
@@ -410,56 +659,58 @@ void SdlRenderer::DrawFrame() {
         // A new renderer cannot use the old one's textures.
         DropTextures();
         generation_ = window_.rendererGeneration();
-        records_.clear();
+        lastRecords_.clear();
+        lastOps_.clear();
     }
     ++frame_;
     stats_ = {};
+    const int w = window_.width(), h = window_.height();
+    screen_ = {0, 0, w, h};
     const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
 
-    // What each drawn node looks like this frame, to compare with the last one.
-    std::vector<DrawRecord> now;
-    now.reserve(visits.size());
+    // What each drawn node draws this frame, to compare with the last one.
+    records_.clear();
+    ops_.clear();
     for (const UiNodeVisit& v : visits) {
-        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
-        DrawRecord rec;
-        rec.node = v.node;
-        rec.signature = Signature(v, &rec.extent);
-        now.push_back(rec);
+        if (v.alpha <= 0) continue;
+        if (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip)) {
+            ++stats_.culled;
+            continue;
+        }
+        const std::size_t first = ops_.size();
+        BuildOps(v);
+        FinishRecord(v, first);
     }
 
-    const int w = window_.width(), h = window_.height();
-    const bool full = !partialRedraw || !window_.retainsFrame() || records_.empty() || w != lastWidth_ ||
-                      h != lastHeight_;
-    dirty_.clear();
-    if (!full) {
-        std::unordered_map<const Node*, const DrawRecord*> before;
-        before.reserve(records_.size());
-        for (const DrawRecord& rec : records_) before.emplace(rec.node, &rec);
-        for (const DrawRecord& rec : now) {
-            auto it = before.find(rec.node);
-            if (it == before.end()) {
-                AddDirty(rec.extent);
-                continue;
-            }
-            if (it->second->signature != rec.signature) {
-                AddDirty(rec.extent);
-                AddDirty(it->second->extent);
-            }
-            before.erase(it);
-        }
-        for (const auto& [node, rec] : before) AddDirty(rec->extent);
-    }
-    float area = 0;
-    for (const Rect& d : dirty_) area += d.width * d.height;
-    if (full || area > 0.6f * static_cast<float>(w) * static_cast<float>(h)) {
-        DrawVisits(visits, std::nullopt);
+    SDL_Surface* target = window_.retainsFrame() ? SDL_GetWindowSurface(window_.window()) : nullptr;
+    const bool partial = partialRedraw && target && target->format->BytesPerPixel == 4 && target->w == w &&
+                         target->h == h && !SDL_GetRenderTarget(window_.renderer());
+    if (!partial) {
+        DrawPlain();
         stats_.redrawnArea = 1;
     } else {
-        const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
-        for (const Rect& d : dirty_) DrawVisits(visits, ToSdlRect(d.Intersect(screen)));
-        stats_.redrawnArea = area / (static_cast<float>(w) * static_cast<float>(h));
+        const double screenArea = static_cast<double>(w) * static_cast<double>(h);
+        bool full = lastRecords_.empty() || w != lastWidth_ || h != lastHeight_;
+        std::int64_t area = 0;
+        if (!full) {
+            lastIndex_.clear();
+            for (std::size_t i = 0; i < lastRecords_.size(); ++i)
+                lastIndex_.emplace(lastRecords_[i].node, static_cast<std::uint32_t>(i));
+            CollectDirty();
+            GrowForScaledCopies();
+            for (const PixelRect& d : dirty_) area += Area(d);
+            full = static_cast<double>(area) > 0.6 * screenArea;
+        }
+        if (full) {
+            DrawRegion(screen_);
+            stats_.redrawnArea = 1;
+        } else {
+            for (const PixelRect& d : dirty_) DrawRegion(d);
+            stats_.redrawnArea = static_cast<float>(static_cast<double>(area) / screenArea);
+        }
     }
-    records_ = std::move(now);
+    std::swap(records_, lastRecords_);
+    std::swap(ops_, lastOps_);
     lastWidth_ = w;
     lastHeight_ = h;
     Evict();

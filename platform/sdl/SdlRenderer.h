@@ -5,7 +5,6 @@
 // of images are cached until they change or go unused.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,7 +35,8 @@ public:
 
     Color clearColor = Color::FromBytes(24, 26, 32);
     // With a renderer that keeps the last frame (the software one), redraw only
-    // the regions whose elements changed since the last frame.
+    // the regions whose elements changed since the last frame, and paint nothing
+    // that is painted over. Off: every element is drawn in order, as with other renderers.
     bool partialRedraw = true;
 
     // Draws one frame (the layout must be up to date); the window presents it.
@@ -52,48 +52,117 @@ public:
     const Stats& lastFrame() const { return stats_; }
     int cachedTextTextures() const { return static_cast<int>(textCache_.size()); }
 
+    // Whole screen pixels; empty when w or h is not positive.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
+
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
+        std::uint64_t id = 0;     // tells textures apart across frames (addresses are reused)
         int width = 0;
         int height = 0;
         int ascent = 0;           // of the font it was rendered with, pixels
         float measured = 0;       // the run's width as the layout measures it, canvas units
         std::uint64_t lastUsed = 0;
     };
+    struct SpriteTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // One thing drawn: a plain fill, a picture or a run of text. Pixels are
+    // given as the software renderer rounds them, so frames can be compared
+    // and parts of the screen redrawn exactly.
+    struct Op {
+        SDL_Texture* texture = nullptr;  // none for a plain fill
+        std::uint64_t content = 0;       // what the texture shows
+        Rect placed;                     // fills and pictures as laid out (the plain path draws these)
+        PixelRect dst;                   // pixels drawn to before clipping
+        PixelRect clip;                  // when clipped
+        PixelRect src;                   // a picture's part of its texture; empty for all of it
+        PixelRect pixels;                // dst within the clip and the screen
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;  // fill colour, or colour and opacity modulation
+        bool clipped = false;
+        bool text = false;
+        bool scaled = false;  // a copy whose size differs from its source: how it samples depends on its clipping
+    };
     struct DrawRecord {
         const Node* node = nullptr;
-        std::uint64_t signature = 0;
-        Rect extent;  // screen pixels it may have touched
+        std::uint64_t place = 0;      // its parent and sibling index
+        std::uint64_t signature = 0;  // place and ops
+        PixelRect extent;             // screen pixels its ops touched
+        std::uint32_t firstOp = 0;
+        std::uint32_t opCount = 0;
     };
-    std::uint64_t Signature(const UiNodeVisit& v, Rect* extent) const;
-    void AddDirty(const Rect& r);
-    void DrawVisits(const std::vector<UiNodeVisit>& visits, const std::optional<Rect>& region);
-    void DrawImage(const Image& image, const UiNodeVisit& v);
-    void DrawText(const Text& text, const UiNodeVisit& v);
-    SDL_Texture* SpriteTexture(const std::string& file);
+    void BuildOps(const UiNodeVisit& v);
+    void ImageOps(const Image& image, const UiNodeVisit& v);
+    void TextOps(const Text& text, const UiNodeVisit& v);
+    void AddOp(Op op);
+    void FinishRecord(const UiNodeVisit& v, std::size_t firstOp);
+
+    void DrawPlain();
+    void CollectDirty();
+    void AddDirty(const PixelRect& r);
+    void GrowForScaledCopies();
+    void DrawRegion(const PixelRect& region);
+    // The colour a translucent fill gives over a plain one, as the software
+    // renderer blends it; false when it cannot be drawn as a plain fill.
+    bool BlendOver(std::uint32_t under, const Op& fill, std::uint32_t* out);
+
+    SDL_Texture* LoadSprite(const std::string& file, int* width, int* height);
     const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic,
                                      std::uint32_t rgb);
     TTF_Font* FontAt(int pixelSize, bool bold, bool italic, int font = 0);
     // A run drawn with the main font, and with the symbol font where the main one lacks a glyph.
     SDL_Surface* RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb, int* ascent);
     void DropTextures();
+    void DropScratch();
     void Evict();
 
     SdlWindow& window_;
     std::shared_ptr<const SdlTextMetrics> metrics_;
     int generation_ = 0;
     std::uint64_t frame_ = 0;
+    std::uint64_t nextTextureId_ = 1;
     Stats stats_;
     std::unordered_map<std::string, CachedTexture> textCache_;
     std::string keyBuffer_;  // reused so a cache hit allocates nothing
     std::vector<TextLine> visibleLines_;  // a typing text's lines, cut this frame
-    std::unordered_map<std::string, SDL_Texture*> spriteCache_;
+    std::unordered_map<std::string, SpriteTexture> spriteCache_;
     std::unordered_map<int, TTF_Font*> fonts_;
-    std::vector<DrawRecord> records_;  // the last frame's
-    std::vector<Rect> dirty_;
+
+    // This frame's and the last frame's drawing, in drawing order.
+    std::vector<DrawRecord> records_, lastRecords_;
+    std::vector<Op> ops_, lastOps_;
+    std::unordered_map<const Node*, std::uint32_t> lastIndex_;  // node -> index in lastRecords_
+    PixelRect screen_;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
+
+    std::vector<PixelRect> dirty_;
+    std::vector<std::uint8_t> seenBefore_;
+    PixelRect visitClip_;  // of the visit whose ops are being built
+    bool visitClipped_ = false;
+
+    // Per region being drawn.
+    struct Item {
+        std::uint32_t op = 0;
+        PixelRect pixels;        // the op's pixels inside the region
+        std::uint32_t raw = 0;   // for fills drawn plain: the pixel value they leave
+        bool plain = false;      // a fill drawn as one opaque colour
+    };
+    std::vector<Item> items_;
+    std::vector<PixelRect> pieces_, piecesNext_;
+
+    // A one-pixel software renderer that blends a translucent fill over a
+    // known colour, so the result can be drawn as a plain fill.
+    SDL_Surface* scratch_ = nullptr;
+    SDL_Renderer* scratchRenderer_ = nullptr;
+    std::uint32_t scratchFormat_ = 0;
+    std::unordered_map<std::uint64_t, std::uint32_t> blends_;
 };
 
 }  // namespace engine

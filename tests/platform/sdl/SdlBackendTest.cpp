@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -92,6 +95,54 @@ protected:
 class SdlSoftwareTest : public SdlBackendTest {
 protected:
     SdlSoftwareTest() { software = true; }
+
+    // Pixels that differ between the frame as drawn and every element drawn in order.
+    std::size_t DifferFromFullRedraw() {
+        Frame partial = Grab();
+        app.renderer().partialRedraw = false;
+        Frame full = Grab();
+        app.renderer().partialRedraw = true;
+        EXPECT_EQ(partial.px.size(), full.px.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < full.px.size() && i < partial.px.size(); ++i) differ += partial.px[i] != full.px[i];
+        return differ;
+    }
+
+    // Entries with translucent badges (one reaching into the gap below its entry)
+    // and pictures drawn at another size than their file, partly over the badges;
+    // a translucent veil over the title and the list's corner, above everything.
+    struct Extras {
+        Image* badge = nullptr;  // the last entry's
+        Node* veil = nullptr;
+    };
+    Extras AddExtras() {
+        Extras x;
+        const std::string png = ::testing::TempDir() + "/nightjam-sdl-badge.png";
+        SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_NE(pattern, nullptr);
+        if (!pattern) return x;
+        for (int i = 0; i < 64; ++i)
+            static_cast<std::uint32_t*>(pattern->pixels)[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x030507);
+        EXPECT_EQ(IMG_SavePNG(pattern, png.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(pattern);
+        auto sprite = std::make_shared<Sprite>();
+        sprite->file = png;
+        sprite->width = sprite->height = 8;
+        Node* content = g.list->content.get();
+        for (int i : {1, 3, 6, 9, 14}) {
+            Node* b = Node::Create("Badge", content->child(i));
+            b->rect = RectTransform::TopLeft(380, i == 3 ? 30 : 6, 60, 30);
+            x.badge = b->AddComponent<Image>();
+            x.badge->color = Color{1, 1, 0.5f, 0.5f};
+            Node* picture = Node::Create("Picture", content->child(i));
+            picture->rect = RectTransform::TopLeft(420, 4, 37, 37);
+            picture->AddComponent<Image>()->sprite = sprite;
+        }
+        x.veil = Node::Create("Veil", g.canvas);
+        x.veil->rect = RectTransform::TopLeft(20, 40, 300, 200);
+        x.veil->AddComponent<Image>()->color = Color{0.2f, 0.4f, 1, 0.3f};
+        return x;
+    }
 };
 
 TEST_F(SdlBackendTest, ChineseGlyphsAreDrawnAndDistinct) {
@@ -186,13 +237,18 @@ TEST_F(SdlSoftwareTest, RedrawingOnlyWhatChangedGivesTheSamePixelsAsAFullRedraw)
     g.hidden->SetActive(false);  // and goes again: what it covered must come back
     Run(1);
     EXPECT_LT(app.renderer().lastFrame().redrawnArea, 0.6f) << "only part of the screen should be redrawn";
-    Frame partial = Grab();
-    app.renderer().partialRedraw = false;
-    Frame full = Grab();
-    ASSERT_EQ(partial.px.size(), full.px.size());
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < full.px.size(); ++i) differ += partial.px[i] != full.px[i];
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(DifferFromFullRedraw(), 0u);
+}
+
+TEST_F(SdlSoftwareTest, TranslucentFillsAndResizedPicturesMatchAFullRedraw) {
+    const Extras x = AddExtras();
+    Run(1);
+    EXPECT_EQ(DifferFromFullRedraw(), 0u);
+    // A change under part of a picture drawn at another size than its file.
+    x.badge->color = Color{0.5f, 1, 1, 0.6f};
+    Run(1);
+    EXPECT_LT(app.renderer().lastFrame().redrawnArea, 0.1f);
+    EXPECT_EQ(DifferFromFullRedraw(), 0u);
 }
 
 }  // namespace
