@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/SdlTextMetrics.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiTraversal.h"
@@ -58,6 +60,8 @@ PixelRect Bound(const PixelRect& a, const PixelRect& b) {
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
     return {x0, y0, x1 - x0, y1 - y0};
 }
+
+PixelRect Moved(const PixelRect& r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
 
 std::int64_t Area(const PixelRect& r) { return Empty(r) ? 0 : std::int64_t{r.w} * r.h; }
 
@@ -470,24 +474,188 @@ void SdlRenderer::DrawPlain() {
 
 void SdlRenderer::AddDirty(const PixelRect& in) { MergeInto(dirty_, Intersect(in, screen_)); }
 
+bool SdlRenderer::Translated(std::size_t now, std::size_t before, const PixelRect& view, int dx, int dy) const {
+    const DrawRecord& a = records_[now];
+    const DrawRecord& b = lastRecords_[before];
+    if (a.place != b.place || a.opCount != b.opCount) return false;
+    const PixelRect kept = Intersect(view, Moved(view, dx, dy));
+    for (std::uint32_t k = 0; k < a.opCount; ++k) {
+        const Op& p = ops_[a.firstOp + k];
+        const Op& q = lastOps_[b.firstOp + k];
+        if (p.texture != q.texture || p.content != q.content || p.text != q.text || p.scaled != q.scaled ||
+            p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a || !(p.src == q.src) || p.dst.w != q.dst.w ||
+            p.dst.h != q.dst.h || p.dst.x != q.dst.x + dx || p.dst.y != q.dst.y + dy)
+            return false;
+        // Only pixels inside the view move.
+        if (!Contains(view, p.pixels) || !Contains(view, q.pixels)) return false;
+        // Cut the same way where the moved pixels land: by the view itself, or by a clip moving along.
+        const PixelRect cp = p.clipped ? Intersect(p.clip, screen_) : screen_;
+        const PixelRect cq = q.clipped ? Intersect(q.clip, screen_) : screen_;
+        if (!(Intersect(cp, kept) == Intersect(Moved(cq, dx, dy), kept))) return false;
+        // A scaled copy samples by where it is cut: only whole ones stay the same.
+        if (p.scaled && (!Contains(cp, p.dst) || !Contains(cq, q.dst))) return false;
+    }
+    return true;
+}
+
+// Whether a scroll view's content moved by whole pixels with nothing else in
+// it changed; then its pixels are moved and only what is newly shown (and
+// whatever did not move along) is redrawn.
+void SdlRenderer::TryShift(const PixelRect& view) {
+    // Its bottom cover: the last plain opaque fill over all of it; nothing drawn before shows.
+    std::size_t coverRec = records_.size();
+    std::uint32_t coverOp = 0;
+    for (std::size_t i = records_.size(); i-- > 0 && coverRec == records_.size();) {
+        const DrawRecord& rec = records_[i];
+        if (!Contains(rec.extent, view)) continue;
+        for (std::uint32_t k = rec.opCount; k-- > 0;) {
+            const Op& op = ops_[rec.firstOp + k];
+            if (!op.texture && op.a == 255 && Contains(op.pixels, view)) {
+                coverRec = i;
+                coverOp = k;
+                break;
+            }
+        }
+    }
+    if (coverRec == records_.size()) return;
+    const auto coverBefore = lastIndex_.find(records_[coverRec].node);
+    if (coverBefore == lastIndex_.end() || lastRecords_[coverBefore->second].signature != records_[coverRec].signature)
+        return;
+    const std::size_t lastCover = coverBefore->second;
+
+    // What is drawn over the view above the cover, this frame and the last.
+    auto above = [&](const std::vector<DrawRecord>& recs, const std::vector<Op>& ops, std::size_t i, std::size_t cover) {
+        const DrawRecord& rec = recs[i];
+        if (!Overlap(rec.extent, view)) return false;
+        for (std::uint32_t k = i == cover ? coverOp + 1 : 0; k < rec.opCount; ++k)
+            if (Overlap(ops[rec.firstOp + k].pixels, view)) return true;
+        return false;
+    };
+    aboveNow_.clear();
+    aboveLast_.clear();
+    for (std::size_t i = coverRec; i < records_.size(); ++i)
+        if (above(records_, ops_, i, coverRec)) aboveNow_.push_back(i);
+    for (std::size_t i = lastCover; i < lastRecords_.size(); ++i)
+        if (above(lastRecords_, lastOps_, i, lastCover)) aboveLast_.push_back(i);
+    if (aboveNow_.empty()) return;
+
+    // The movement most of it shares, weighted by area.
+    struct Vote {
+        int dx, dy;
+        std::int64_t weight;
+    };
+    std::vector<Vote> votes;
+    for (std::size_t i : aboveNow_) {
+        const auto before = lastIndex_.find(records_[i].node);
+        if (before == lastIndex_.end()) continue;
+        const DrawRecord& a = records_[i];
+        const DrawRecord& b = lastRecords_[before->second];
+        if (a.opCount != b.opCount || a.place != b.place) continue;
+        const int dx = ops_[a.firstOp].dst.x - lastOps_[b.firstOp].dst.x;
+        const int dy = ops_[a.firstOp].dst.y - lastOps_[b.firstOp].dst.y;
+        const std::int64_t weight = Area(Intersect(a.extent, view));
+        auto vote = std::find_if(votes.begin(), votes.end(), [&](const Vote& x) { return x.dx == dx && x.dy == dy; });
+        if (vote == votes.end()) votes.push_back({dx, dy, weight});
+        else vote->weight += weight;
+    }
+    if (votes.empty()) return;
+    const Vote best = *std::max_element(votes.begin(), votes.end(),
+                                        [](const Vote& x, const Vote& y) { return x.weight < y.weight; });
+    const int dx = best.dx, dy = best.dy;
+    if ((dx == 0 && dy == 0) || std::abs(dx) >= view.w || std::abs(dy) >= view.h) return;
+    const PixelRect kept = Intersect(view, Moved(view, dx, dy));
+
+    // What moves along, and what would still need redrawing.
+    estimate_.clear();
+    pieces_.clear();
+    Subtract(view, kept, pieces_);
+    for (const PixelRect& p : pieces_) MergeInto(estimate_, p);
+    candidates_.clear();
+    bool any = false;
+    std::size_t lastOrder = 0;
+    for (std::size_t i : aboveNow_) {
+        const auto before = lastIndex_.find(records_[i].node);
+        const bool moves = before != lastIndex_.end() && before->second > lastCover &&
+                           Translated(i, before->second, view, dx, dy);
+        if (moves) {
+            // Drawn in another order than before: the moved pixels would stack differently.
+            if (any && before->second <= lastOrder) return;
+            any = true;
+            lastOrder = before->second;
+            candidates_.push_back(i);
+        } else {
+            MergeInto(estimate_, Intersect(records_[i].extent, view));
+            if (before != lastIndex_.end()) {
+                const PixelRect was = Intersect(lastRecords_[before->second].extent, view);
+                MergeInto(estimate_, Intersect(Moved(was, dx, dy), view));
+            }
+        }
+    }
+    std::int64_t redraw = 0;
+    for (const PixelRect& p : estimate_) redraw += Area(p);
+    if (!any || redraw * 4 > Area(view) * 3) return;
+
+    shifts_.push_back({view, dx, dy});
+    for (std::size_t i : candidates_) moved_[i] = 1;
+    for (std::size_t i : aboveNow_)
+        if (!moved_[i]) touches_[i] = 1;
+    for (std::size_t i : aboveLast_) touched_[i] = 1;
+}
+
+void SdlRenderer::FindShifts() {
+    shifts_.clear();
+    moved_.assign(records_.size(), 0);
+    touches_.assign(records_.size(), 0);
+    touched_.assign(lastRecords_.size(), 0);
+    for (const View& view : views_) {
+        if (!view.seen || Empty(view.rect)) continue;
+        const auto last = std::find_if(lastViews_.begin(), lastViews_.end(),
+                                       [&](const View& v) { return v.node == view.node; });
+        if (last == lastViews_.end() || !last->seen || !(last->rect == view.rect)) continue;
+        // Views moved one after another must not share pixels.
+        if (std::any_of(shifts_.begin(), shifts_.end(), [&](const Shift& s) { return Overlap(s.view, view.rect); }))
+            continue;
+        TryShift(view.rect);
+    }
+}
+
 void SdlRenderer::CollectDirty() {
     dirty_.clear();
+    // Where an element was: inside a moved view its old pixels have moved with the rest.
+    auto addBefore = [this](const PixelRect& extent) {
+        bool inside = false;
+        for (const Shift& s : shifts_) {
+            const PixelRect part = Intersect(extent, s.view);
+            if (Empty(part)) continue;
+            AddDirty(Intersect(Moved(part, s.dx, s.dy), s.view));
+            inside = inside || Contains(s.view, extent);
+        }
+        if (!inside) AddDirty(extent);
+    };
     seenBefore_.assign(lastRecords_.size(), 0);
-    for (const DrawRecord& rec : records_) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const DrawRecord& rec = records_[i];
         const auto before = lastIndex_.find(rec.node);
         if (before == lastIndex_.end()) {
             AddDirty(rec.extent);
             continue;
         }
         seenBefore_[before->second] = 1;
+        if (moved_[i]) continue;
         const DrawRecord& last = lastRecords_[before->second];
-        if (last.signature != rec.signature) {
+        if (last.signature != rec.signature || touches_[i] || touched_[before->second]) {
             AddDirty(rec.extent);
-            AddDirty(last.extent);
+            addBefore(last.extent);
         }
     }
     for (std::size_t i = 0; i < lastRecords_.size(); ++i)
-        if (!seenBefore_[i]) AddDirty(lastRecords_[i].extent);
+        if (!seenBefore_[i]) addBefore(lastRecords_[i].extent);
+    // What scrolls into view.
+    for (const Shift& s : shifts_) {
+        pieces_.clear();
+        Subtract(s.view, Moved(s.view, s.dx, s.dy), pieces_);
+        for (const PixelRect& p : pieces_) AddDirty(p);
+    }
 }
 
 void SdlRenderer::GrowForScaledCopies() {
@@ -506,6 +674,30 @@ void SdlRenderer::GrowForScaledCopies() {
             }
         }
     }
+}
+
+bool SdlRenderer::MovePixels(const Shift& s) {
+    SDL_Renderer* r = window_.renderer();
+    SDL_RenderFlush(r);  // what is queued lands before the pixels move
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.window());
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->w != screen_.w || surface->h != screen_.h)
+        return false;
+    const PixelRect to = Intersect(s.view, Moved(s.view, s.dx, s.dy));
+    if (Empty(to)) return false;
+    const PixelRect from = Moved(to, -s.dx, -s.dy);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
+    const std::size_t bytes = static_cast<std::size_t>(to.w) * 4;
+    auto row = [&](int y, int x) { return pixels + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4; };
+    // Rows are copied in the order that reads each before it is overwritten.
+    if (s.dy > 0) {
+        for (int y = to.h; y-- > 0;) std::memmove(row(to.y + y, to.x), row(from.y + y, from.x), bytes);
+    } else {
+        for (int y = 0; y < to.h; ++y) std::memmove(row(to.y + y, to.x), row(from.y + y, from.x), bytes);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 bool SdlRenderer::BlendOver(std::uint32_t under, const Op& fill, std::uint32_t* out) {
@@ -661,6 +853,7 @@ void SdlRenderer::DrawFrame() {
         generation_ = window_.rendererGeneration();
         lastRecords_.clear();
         lastOps_.clear();
+        lastViews_.clear();
     }
     ++frame_;
     stats_ = {};
@@ -669,9 +862,17 @@ void SdlRenderer::DrawFrame() {
     const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
 
     // What each drawn node draws this frame, to compare with the last one.
+    views_.clear();
+    for (const ScrollView* s : ScrollView::EnabledViews())
+        if (const Node* viewport = s->Viewport()) views_.push_back({viewport, {}, false});
     records_.clear();
     ops_.clear();
     for (const UiNodeVisit& v : visits) {
+        for (View& view : views_)
+            if (view.node == v.node && v.clip) {
+                view.rect = Intersect(Outward(*v.clip), screen_);
+                view.seen = true;
+            }
         if (v.alpha <= 0) continue;
         if (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip)) {
             ++stats_.culled;
@@ -696,6 +897,7 @@ void SdlRenderer::DrawFrame() {
             lastIndex_.clear();
             for (std::size_t i = 0; i < lastRecords_.size(); ++i)
                 lastIndex_.emplace(lastRecords_[i].node, static_cast<std::uint32_t>(i));
+            FindShifts();
             CollectDirty();
             GrowForScaledCopies();
             for (const PixelRect& d : dirty_) area += Area(d);
@@ -705,12 +907,23 @@ void SdlRenderer::DrawFrame() {
             DrawRegion(screen_);
             stats_.redrawnArea = 1;
         } else {
+            std::int64_t moved = 0;
+            for (const Shift& s : shifts_) {
+                if (MovePixels(s)) {
+                    moved += Area(Intersect(s.view, Moved(s.view, s.dx, s.dy)));
+                } else {
+                    AddDirty(s.view);
+                    area += Area(s.view);
+                }
+            }
             for (const PixelRect& d : dirty_) DrawRegion(d);
             stats_.redrawnArea = static_cast<float>(static_cast<double>(area) / screenArea);
+            stats_.movedArea = static_cast<float>(static_cast<double>(moved) / screenArea);
         }
     }
     std::swap(records_, lastRecords_);
     std::swap(ops_, lastOps_);
+    std::swap(views_, lastViews_);
     lastWidth_ = w;
     lastHeight_ = h;
     Evict();

@@ -35,8 +35,9 @@ public:
 
     Color clearColor = Color::FromBytes(24, 26, 32);
     // With a renderer that keeps the last frame (the software one), redraw only
-    // the regions whose elements changed since the last frame, and paint nothing
-    // that is painted over. Off: every element is drawn in order, as with other renderers.
+    // the regions whose elements changed since the last frame, move a scrolled
+    // list's pixels instead of redrawing them, and paint nothing that is painted
+    // over. Off: every element is drawn in order, as with other renderers.
     bool partialRedraw = true;
 
     // Draws one frame (the layout must be up to date); the window presents it.
@@ -48,6 +49,7 @@ public:
         int textTexturesMade = 0;
         int culled = 0;
         float redrawnArea = 0;  // share of the screen redrawn, 0..1
+        float movedArea = 0;    // share of the screen whose pixels were moved (scrolled) instead, 0..1
     };
     const Stats& lastFrame() const { return stats_; }
     int cachedTextTextures() const { return static_cast<int>(textCache_.size()); }
@@ -97,6 +99,17 @@ private:
         std::uint32_t firstOp = 0;
         std::uint32_t opCount = 0;
     };
+    struct View {
+        const Node* node = nullptr;
+        PixelRect rect;  // its clip on screen
+        bool seen = false;
+    };
+    // A scroll view's pixels moved instead of redrawn.
+    struct Shift {
+        PixelRect view;
+        int dx = 0, dy = 0;
+    };
+
     void BuildOps(const UiNodeVisit& v);
     void ImageOps(const Image& image, const UiNodeVisit& v);
     void TextOps(const Text& text, const UiNodeVisit& v);
@@ -104,9 +117,13 @@ private:
     void FinishRecord(const UiNodeVisit& v, std::size_t firstOp);
 
     void DrawPlain();
+    void FindShifts();
+    void TryShift(const PixelRect& view);
+    bool Translated(std::size_t now, std::size_t before, const PixelRect& view, int dx, int dy) const;
     void CollectDirty();
     void AddDirty(const PixelRect& r);
     void GrowForScaledCopies();
+    bool MovePixels(const Shift& s);
     void DrawRegion(const PixelRect& region);
     // The colour a translucent fill gives over a plain one, as the software
     // renderer blends it; false when it cannot be drawn as a plain fill.
@@ -137,12 +154,19 @@ private:
     // This frame's and the last frame's drawing, in drawing order.
     std::vector<DrawRecord> records_, lastRecords_;
     std::vector<Op> ops_, lastOps_;
+    std::vector<View> views_, lastViews_;
     std::unordered_map<const Node*, std::uint32_t> lastIndex_;  // node -> index in lastRecords_
     PixelRect screen_;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
 
+    std::vector<Shift> shifts_;
+    std::vector<std::uint8_t> moved_;      // per record: its pixels move with a shift
+    std::vector<std::uint8_t> touches_;    // per record: draws over a shifted view above its cover
+    std::vector<std::uint8_t> touched_;    // the same per last frame's record
     std::vector<PixelRect> dirty_;
+    std::vector<std::size_t> aboveNow_, aboveLast_, candidates_;
+    std::vector<PixelRect> estimate_;
     std::vector<std::uint8_t> seenBefore_;
     PixelRect visitClip_;  // of the visit whose ops are being built
     bool visitClipped_ = false;

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
@@ -249,6 +250,48 @@ TEST_F(SdlSoftwareTest, TranslucentFillsAndResizedPicturesMatchAFullRedraw) {
     Run(1);
     EXPECT_LT(app.renderer().lastFrame().redrawnArea, 0.1f);
     EXPECT_EQ(DifferFromFullRedraw(), 0u);
+}
+
+TEST_F(SdlSoftwareTest, ScrollingMovesTheListsPixelsAndStillMatchesAFullRedraw) {
+    const Extras x = AddExtras();
+    Node* content = g.list->content.get();
+    // A clip inside an entry that widens while the list scrolls.
+    Node* clipper = Node::Create("Clipper", content->child(2));
+    clipper->rect = RectTransform::TopLeft(300, 0, 40, 44);
+    clipper->AddComponent<RectMask>();
+    Node* wide = Node::Create("Wide", clipper);
+    wide->rect = RectTransform::TopLeft(0, 10, 300, 20);
+    wide->AddComponent<Image>()->color = Color::FromBytes(200, 120, 40);
+    // Something in an entry that also moves sideways.
+    Node* marquee = Node::Create("Marquee", content->child(8));
+    marquee->rect = RectTransform::TopLeft(200, 30, 50, 10);
+    marquee->AddComponent<Image>()->color = Color::FromBytes(90, 200, 90);
+    Run(1);
+    ASSERT_EQ(DifferFromFullRedraw(), 0u);
+
+    int moved = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame % 3 == 2) {
+            // Not a whole number of pixels.
+            g.list->SetVerticalNormalizedPosition(g.list->verticalNormalizedPosition() - 0.0013f);
+        } else {
+            const float before = g.list->content->rect.anchoredPosition.y;
+            g.list->OnScroll({}, frame < 22 ? -0.5f : 0.5f);  // half a wheel step: whole pixels
+            // The veil moves with the list for a while, though it is not in it.
+            if (frame < 8) x.veil->rect.anchoredPosition.y += g.list->content->rect.anchoredPosition.y - before;
+        }
+        clipper->rect.sizeDelta.x += 3;
+        marquee->rect.anchoredPosition.x += 4;
+        if (frame == 5) content->child(4)->FindChild("Label")->GetComponent<Text>()->SetText("改过的一行，变长了不少");
+        if (frame == 8) Destroy(content->child(5));
+        if (frame == 11) content->child(7)->SetActive(false);
+        if (frame == 14) g.window->rect.anchoredPosition.x -= 1000;  // the window now lies over the list
+        if (frame == 24) g.window->rect.anchoredPosition.x += 1000;  // and goes back
+        Run(1);
+        if (app.renderer().lastFrame().movedArea > 0) ++moved;
+        ASSERT_EQ(DifferFromFullRedraw(), 0u) << "frame " << frame;
+    }
+    EXPECT_GE(moved, 15) << "scrolling should move the list's pixels rather than redraw them";
 }
 
 }  // namespace
