@@ -908,13 +908,19 @@ void SdlRenderer::DrawFrame() {
             stats_.redrawnArea = 1;
         } else {
             std::int64_t moved = 0;
+            bool failed = false;
             for (const Shift& s : shifts_) {
                 if (MovePixels(s)) {
                     moved += Area(Intersect(s.view, Moved(s.view, s.dx, s.dy)));
                 } else {
-                    AddDirty(s.view);
-                    area += Area(s.view);
+                    AddDirty(s.view);  // its pixels stayed: all of it is drawn
+                    failed = true;
                 }
+            }
+            if (failed) {
+                GrowForScaledCopies();
+                area = 0;
+                for (const PixelRect& d : dirty_) area += Area(d);
             }
             for (const PixelRect& d : dirty_) DrawRegion(d);
             stats_.redrawnArea = static_cast<float>(static_cast<double>(area) / screenArea);
