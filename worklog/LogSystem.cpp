@@ -189,13 +189,8 @@ void LogSystem::OnOptionButtonClick(int optionIndex) {
             }
         }
         if (!q.correctOptionIndices.empty()) {
-            std::string list;
-            for (int j : q.correctOptionIndices) {
-                if (!OptionButtonView::HasOption(q, j)) continue;
-                list += OptionText(q, j);
-                if (j != q.correctOptionIndices.back()) list += " 或 ";
-            }
-            AppendLog("\n     [正确答案: " + list + "]");
+            AppendLog("\n     [正确答案: " +
+                      OptionButtonView::CorrectAnswerList(q, [&q](int j) { return std::string(OptionText(q, j)); }) + "]");
         }
     }
     ScrollToBottom();

@@ -48,3 +48,13 @@ void OptionButtonView::ShowOptions(const std::vector<engine::Ref<engine::Button>
         }
     }
 }
+
+std::string OptionButtonView::CorrectAnswerList(const LogQuestion& q, const std::function<std::string(int)>& label) {
+    std::string list;
+    for (int j : q.correctOptionIndices) {
+        if (!HasOption(q, j)) continue;
+        list += label(j);
+        if (j != q.correctOptionIndices.back()) list += " 或 ";
+    }
+    return list;
+}

@@ -23,6 +23,8 @@ public:
     // in `color`) and hides the buttons the question has no option for.
     static void ShowOptions(const std::vector<engine::Ref<engine::Button>>& buttons, const LogQuestion& q,
                             const std::function<std::string(int)>& label, engine::Color color);
+    // The question's correct options that exist, labelled and joined with " 或 ".
+    static std::string CorrectAnswerList(const LogQuestion& q, const std::function<std::string(int)>& label);
     static bool HasOption(const LogQuestion& q, int index) {
         return index >= 0 && static_cast<std::size_t>(index) < q.options.size();
     }
