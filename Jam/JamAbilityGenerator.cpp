@@ -14,8 +14,8 @@ JamAbilityArray JamAbilityGenerator::Split(int total, int count, int maximum) {
     if (count == 0) return values;
     const long long capacity = static_cast<long long>(count) * std::max(maximum, 0);
     if (total > capacity) {
-        engine::Log::Warning("Ability total {0} cannot be split over {1} abilities of at most {2}; using {3}.", total, count,
-                             maximum, capacity);
+        engine::Log::Warning("Ability total {0} cannot be split over {1} abilities of at most {2}; using {3}.", total,
+                             count, maximum, capacity);
         total = static_cast<int>(capacity);
     }
     do {
@@ -30,7 +30,9 @@ JamAbilityArray JamAbilityGenerator::Split(int total, int count, int maximum) {
     return values;
 }
 
-int JamAbilityGenerator::DrawInclusive(const JamIntRange& range) { return DrawInclusive(range.min, range.max); }
+int JamAbilityGenerator::DrawInclusive(const JamIntRange& range) {
+    return DrawInclusive(range.min, range.max);
+}
 
 int JamAbilityGenerator::DrawInclusive(int min, int max) {
     // Range's upper end is exclusive; INT_MAX itself is given up rather than overflow.

@@ -43,11 +43,16 @@ public:
 private:
     template <class F>
     static const char* Expected() {
-        if constexpr (std::is_same_v<F, bool>) return "expected true or false";
-        else if constexpr (std::is_enum_v<F> || std::is_integral_v<F>) return "expected an integer";
-        else if constexpr (std::is_floating_point_v<F>) return "expected a number";
-        else if constexpr (std::is_same_v<F, std::string>) return "expected a text";
-        else return "has the wrong type";
+        if constexpr (std::is_same_v<F, bool>)
+            return "expected true or false";
+        else if constexpr (std::is_enum_v<F> || std::is_integral_v<F>)
+            return "expected an integer";
+        else if constexpr (std::is_floating_point_v<F>)
+            return "expected a number";
+        else if constexpr (std::is_same_v<F, std::string>)
+            return "expected a text";
+        else
+            return "has the wrong type";
     }
 
     struct KeyCheck {

@@ -15,7 +15,8 @@ std::vector<JamDirectionConfig::DirectionData> JamDirectionConfig::GetRandomDire
     }
     std::vector<DirectionData> result;
     for (int i = 0; i < count; ++i)
-        result.push_back(directions[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(directions.size())))]);
+        result.push_back(
+            directions[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(directions.size())))]);
     return result;
 }
 
@@ -27,7 +28,8 @@ const JamDirectionConfig::DirectionData* JamDirectionConfig::GetDirectionByDispl
 
 engine::Result<JamDirectionConfig> JamDirectionConfig::Load(std::string_view path) {
     JamDirectionConfig config;
-    if (engine::Status s = JamConfigLoader::Load(path, config); !s) return engine::Result<JamDirectionConfig>::Fail(s.error());
+    if (engine::Status s = JamConfigLoader::Load(path, config); !s)
+        return engine::Result<JamDirectionConfig>::Fail(s.error());
     return engine::Result<JamDirectionConfig>::Ok(std::move(config));
 }
 
@@ -37,7 +39,8 @@ std::string JamDirectionConfig::Validate() const {
         if (d.dimension != "2D" && d.dimension != "3D")
             return fmt::format("directions[{}].dimension: \"{}\" is neither \"2D\" nor \"3D\"", i, d.dimension);
         if (!IsValidJamAbilityType(static_cast<int>(d.keyAbility)))
-            return fmt::format("directions[{}].keyAbility: {} is not an ability (0..4)", i, static_cast<int>(d.keyAbility));
+            return fmt::format("directions[{}].keyAbility: {} is not an ability (0..4)", i,
+                               static_cast<int>(d.keyAbility));
     }
     return {};
 }

@@ -14,7 +14,8 @@ std::vector<std::shared_ptr<JamEventData>> JamEventCatalog::SharedEvents() const
 
 engine::Result<JamEventCatalog> JamEventCatalog::Load(std::string_view path) {
     JamEventCatalog catalog;
-    if (engine::Status s = JamConfigLoader::Load(path, catalog); !s) return engine::Result<JamEventCatalog>::Fail(s.error());
+    if (engine::Status s = JamConfigLoader::Load(path, catalog); !s)
+        return engine::Result<JamEventCatalog>::Fail(s.error());
     return engine::Result<JamEventCatalog>::Ok(std::move(catalog));
 }
 
@@ -23,9 +24,11 @@ std::string JamEventCatalog::Validate() const {
         const JamEventData& e = events[i];
         if (e.eventName.empty()) return fmt::format("events[{}].eventName: the name is empty", i);
         if (!IsValidJamEventTargetType(static_cast<int>(e.targetType)))
-            return fmt::format("events[{}].targetType: {} is not a target type (0..5)", i, static_cast<int>(e.targetType));
+            return fmt::format("events[{}].targetType: {} is not a target type (0..5)", i,
+                               static_cast<int>(e.targetType));
         if (!IsValidJamEventEffectType(static_cast<int>(e.effectType)))
-            return fmt::format("events[{}].effectType: {} is not an effect type (0..5)", i, static_cast<int>(e.effectType));
+            return fmt::format("events[{}].effectType: {} is not an effect type (0..5)", i,
+                               static_cast<int>(e.effectType));
         if (!IsValidJamAbilityType(static_cast<int>(e.specificAttribute)))
             return fmt::format("events[{}].specificAttribute: {} is not an ability (0..4)", i,
                                static_cast<int>(e.specificAttribute));

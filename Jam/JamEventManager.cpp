@@ -81,9 +81,12 @@ void JamEventManager::ApplyEventEffect(const JamEventData& event) {
         case JamEventTargetType::RandomAttribute:
             ability = static_cast<JamAbilityType>(engine::Random::Range(0, kJamAbilityTypeCount));
             break;
-        case JamEventTargetType::SpecificAttribute: ability = event.specificAttribute; break;
+        case JamEventTargetType::SpecificAttribute:
+            ability = event.specificAttribute;
+            break;
         case JamEventTargetType::Player:
-        case JamEventTargetType::None: break;
+        case JamEventTargetType::None:
+            break;
     }
 
     const int d = JamAbilityGenerator::DrawInclusive(event.valueRange);
@@ -97,7 +100,8 @@ void JamEventManager::ApplyEventEffect(const JamEventData& event) {
             break;
         case JamEventEffectType::EfficiencyChange:
             for (const auto& t : targets) {
-                t->efficiency = static_cast<int>(std::clamp<long long>(static_cast<long long>(t->efficiency) + d, 0, 9));
+                t->efficiency =
+                    static_cast<int>(std::clamp<long long>(static_cast<long long>(t->efficiency) + d, 0, 9));
                 Log::Info("Event: {0} efficiency changed by {1}, now {2}", t->name, d, t->efficiency);
             }
             break;
@@ -129,7 +133,8 @@ void JamEventManager::ApplyEventEffect(const JamEventData& event) {
                       std::clamp<long long>(static_cast<long long>(old) + d, 0, 9));
             break;
         }
-        case JamEventEffectType::Nothing: break;
+        case JamEventEffectType::Nothing:
+            break;
     }
 }
 

@@ -114,8 +114,10 @@ void JamGameManager::LoadGame(const std::string& slotName) {
             team->LoadSaveData(nullptr);
         }
     }
-    if (JamProjectManager* project = projectManager.get()) project->LoadSaveData(data.project ? &*data.project : nullptr);
-    if (JamGameStateManager* state = stateManager.get()) state->LoadSaveData(data.gameState ? &*data.gameState : nullptr);
+    if (JamProjectManager* project = projectManager.get())
+        project->LoadSaveData(data.project ? &*data.project : nullptr);
+    if (JamGameStateManager* state = stateManager.get())
+        state->LoadSaveData(data.gameState ? &*data.gameState : nullptr);
     if (JamTimeManager* clock = timeManager.get()) clock->LoadSaveData(data.time ? &*data.time : nullptr);
     RestoreRandomState(data.randomState);
 
@@ -126,7 +128,8 @@ void JamGameManager::LoadGame(const std::string& slotName) {
         team->encourageCount = data.encourageCount;
     }
     if (JamGameStateManager* state = stateManager.get()) state->initialTeammateCount = data.initialTeammateCount;
-    if (JamPlayerManager* player = playerManager.get(); player && data.player) player->doWorkCount = data.player->doWorkCount;
+    if (JamPlayerManager* player = playerManager.get(); player && data.player)
+        player->doWorkCount = data.player->doWorkCount;
 
     RefreshAllUI();
     Log::Info("Game loaded from " + path);

@@ -12,14 +12,19 @@ inline constexpr int kJamGamePhaseCount = 3;
 // The identifier; a value outside the enumeration reads as its number.
 inline std::string ToString(JamGamePhase v) {
     switch (v) {
-        case JamGamePhase::Preparation: return "Preparation";
-        case JamGamePhase::Production: return "Production";
-        case JamGamePhase::WrapUp: return "WrapUp";
+        case JamGamePhase::Preparation:
+            return "Preparation";
+        case JamGamePhase::Production:
+            return "Production";
+        case JamGamePhase::WrapUp:
+            return "WrapUp";
     }
     return std::to_string(static_cast<int>(v));
 }
 
 // Whether the integer names a value of the enumeration (files are checked with it).
-inline constexpr bool IsValidJamGamePhase(int v) { return v >= 0 && v < kJamGamePhaseCount; }
+inline constexpr bool IsValidJamGamePhase(int v) {
+    return v >= 0 && v < kJamGamePhaseCount;
+}
 
 }  // namespace Jam

@@ -28,36 +28,48 @@ void JamGameStateManager::Start() {
 
 int* JamGameStateManager::CounterOf(JamGamePhase phase) {
     switch (phase) {
-        case JamGamePhase::Preparation: return &gameStateData->preparationRound;
-        case JamGamePhase::Production: return &gameStateData->productionRound;
-        case JamGamePhase::WrapUp: return &gameStateData->wrapUpRound;
+        case JamGamePhase::Preparation:
+            return &gameStateData->preparationRound;
+        case JamGamePhase::Production:
+            return &gameStateData->productionRound;
+        case JamGamePhase::WrapUp:
+            return &gameStateData->wrapUpRound;
     }
     return nullptr;
 }
 
 int JamGameStateManager::TotalOf(JamGamePhase phase) const {
     switch (phase) {
-        case JamGamePhase::Preparation: return preparationTotalRounds;
-        case JamGamePhase::Production: return productionTotalRounds;
-        case JamGamePhase::WrapUp: return wrapUpTotalRounds;
+        case JamGamePhase::Preparation:
+            return preparationTotalRounds;
+        case JamGamePhase::Production:
+            return productionTotalRounds;
+        case JamGamePhase::WrapUp:
+            return wrapUpTotalRounds;
     }
     return 0;
 }
 
 int JamGameStateManager::GetCurrentRound() const {
     switch (gameStateData->currentPhase) {
-        case JamGamePhase::Preparation: return gameStateData->preparationRound;
-        case JamGamePhase::Production: return gameStateData->productionRound;
-        case JamGamePhase::WrapUp: return gameStateData->wrapUpRound;
+        case JamGamePhase::Preparation:
+            return gameStateData->preparationRound;
+        case JamGamePhase::Production:
+            return gameStateData->productionRound;
+        case JamGamePhase::WrapUp:
+            return gameStateData->wrapUpRound;
     }
     return 0;
 }
 
-int JamGameStateManager::GetTotalRoundsForCurrentPhase() const { return TotalOf(gameStateData->currentPhase); }
+int JamGameStateManager::GetTotalRoundsForCurrentPhase() const {
+    return TotalOf(gameStateData->currentPhase);
+}
 
 int JamGameStateManager::CalculateOperationsForCurrentRound() const {
     switch (gameStateData->currentPhase) {
-        case JamGamePhase::Preparation: return 5;
+        case JamGamePhase::Preparation:
+            return 5;
         case JamGamePhase::Production: {
             long long management = 3;
             long long upgrades = 0;
@@ -71,16 +83,22 @@ int JamGameStateManager::CalculateOperationsForCurrentRound() const {
             const long long budget = 3 + upgrades + (management - teamSize) / 2;
             return static_cast<int>(std::clamp<long long>(budget, 1, 2147483647));
         }
-        case JamGamePhase::WrapUp: return 0;
+        case JamGamePhase::WrapUp:
+            return 0;
     }
     return 0;
 }
 
 bool JamGameStateManager::TryAdvanceRound() {
     switch (gameStateData->currentPhase) {
-        case JamGamePhase::Preparation: AdvancePreparationRound(); return true;
-        case JamGamePhase::Production: AdvanceProductionRound(); return true;
-        case JamGamePhase::WrapUp: return AdvanceWrapUpRound();
+        case JamGamePhase::Preparation:
+            AdvancePreparationRound();
+            return true;
+        case JamGamePhase::Production:
+            AdvanceProductionRound();
+            return true;
+        case JamGamePhase::WrapUp:
+            return AdvanceWrapUpRound();
     }
     return false;
 }
@@ -89,7 +107,8 @@ void JamGameStateManager::AdvancePreparationRound() {
     if (gameStateData->preparationRound < preparationTotalRounds) {
         ++gameStateData->preparationRound;
         OnRoundChanged.Invoke(gameStateData->preparationRound);
-        if (JamTimeManager* clock = JamTimeManager::Instance()) clock->SetRoundStartTime(gameStateData->preparationRound);
+        if (JamTimeManager* clock = JamTimeManager::Instance())
+            clock->SetRoundStartTime(gameStateData->preparationRound);
         Log::Info("Preparation round advanced to {0}", gameStateData->preparationRound);
         return;
     }

@@ -29,7 +29,8 @@ engine::Result<JamLotteryLevelConfig> JamLotteryLevelConfig::Load(std::string_vi
 std::string JamLotteryLevelConfig::Validate() const {
     if (levels.empty()) return "levels: the table is empty";
     for (std::size_t i = 0; i < levels.size(); ++i)
-        if (levels[i].baseWeight < 0) return fmt::format("levels[{}].baseWeight: {} is negative", i, levels[i].baseWeight);
+        if (levels[i].baseWeight < 0)
+            return fmt::format("levels[{}].baseWeight: {} is negative", i, levels[i].baseWeight);
     return {};
 }
 

@@ -16,7 +16,9 @@ namespace Jam {
 
 namespace {
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 JamGameDirection BuiltInDirection(const char* dimension, const char* genre, JamAbilityType key) {
     JamGameDirection d;
@@ -77,9 +79,10 @@ void JamProjectManager::AddRoundProduction() {
         const int f = scaled >= 2147483648.0f ? INT_MAX : static_cast<int>(scaled);
         const int contribution = ClampToInt(static_cast<long long>(f) * t->GetAbility(ability));
         projectData->SetAttribute(
-            ability, std::max(0, ClampToInt(static_cast<long long>(projectData->GetAttribute(ability)) + contribution)));
-        Log::Info("Teammate {0} contributed {1} to {2} (ability={3}, eff={4})", t->name, contribution, ToString(ability),
-                  t->GetAbility(ability), f);
+            ability,
+            std::max(0, ClampToInt(static_cast<long long>(projectData->GetAttribute(ability)) + contribution)));
+        Log::Info("Teammate {0} contributed {1} to {2} (ability={3}, eff={4})", t->name, contribution,
+                  ToString(ability), t->GetAbility(ability), f);
     }
     for (int a = 0; a < kJamAbilityTypeCount; ++a) {
         const auto ability = static_cast<JamAbilityType>(a);
@@ -98,7 +101,9 @@ bool JamProjectManager::SpendCurrency(int amount) {
     return true;
 }
 
-int JamProjectManager::GetTotalAttribute() const { return SumAbilities(projectData->attributes); }
+int JamProjectManager::GetTotalAttribute() const {
+    return SumAbilities(projectData->attributes);
+}
 
 void JamProjectManager::SetDirection(const JamGameDirection& direction) {
     projectData->selectedDirection = direction;
@@ -152,7 +157,9 @@ bool JamProjectManager::Meets(int singleTarget, int totalTarget) const {
     return projectData->GetAttribute(key) >= singleTarget && GetTotalAttribute() >= totalTarget;
 }
 
-bool JamProjectManager::IsPass() const { return Meets(projectData->targetSinglePass, projectData->targetTotalPass); }
+bool JamProjectManager::IsPass() const {
+    return Meets(projectData->targetSinglePass, projectData->targetTotalPass);
+}
 
 bool JamProjectManager::IsExcellent() const {
     return Meets(projectData->targetSingleExcellent, projectData->targetTotalExcellent);
@@ -160,16 +167,23 @@ bool JamProjectManager::IsExcellent() const {
 
 int JamProjectManager::GetEngineBonus(JamEngineType engine, std::string_view dimension) {
     switch (engine) {
-        case JamEngineType::Unity: return 0;
-        case JamEngineType::Unreal: return dimension == "3D" ? 1 : -1;
-        case JamEngineType::Godot: return dimension == "2D" ? 1 : -1;
+        case JamEngineType::Unity:
+            return 0;
+        case JamEngineType::Unreal:
+            return dimension == "3D" ? 1 : -1;
+        case JamEngineType::Godot:
+            return dimension == "2D" ? 1 : -1;
     }
     return 0;
 }
 
-bool JamProjectManager::IsWorkArea(JamTeammateArea area) { return JamRules::IsWorkArea(area); }
+bool JamProjectManager::IsWorkArea(JamTeammateArea area) {
+    return JamRules::IsWorkArea(area);
+}
 
-int JamProjectManager::AreaToAbility(JamTeammateArea area) { return JamRules::AreaToAbility(area); }
+int JamProjectManager::AreaToAbility(JamTeammateArea area) {
+    return JamRules::AreaToAbility(area);
+}
 
 void JamProjectManager::LoadSaveData(const JamProjectData* data) {
     if (!data) {

@@ -7,7 +7,9 @@ const std::array<std::string, kJamAbilityTypeCount>& JamRules::AbilityNames() {
     return names;
 }
 
-std::string JamRules::GetAbilityName(JamAbilityType ability) { return GetAbilityName(static_cast<int>(ability)); }
+std::string JamRules::GetAbilityName(JamAbilityType ability) {
+    return GetAbilityName(static_cast<int>(ability));
+}
 
 std::string JamRules::GetAbilityName(int ability) {
     if (!IsAbility(ability)) return {};
@@ -16,10 +18,13 @@ std::string JamRules::GetAbilityName(int ability) {
 
 bool JamRules::IsWorkArea(JamTeammateArea area) {
     const int v = static_cast<int>(area);
-    return v >= static_cast<int>(JamTeammateArea::WorkPlanning) && v <= static_cast<int>(JamTeammateArea::WorkOperation);
+    return v >= static_cast<int>(JamTeammateArea::WorkPlanning) &&
+           v <= static_cast<int>(JamTeammateArea::WorkOperation);
 }
 
-int JamRules::AreaToAbility(JamTeammateArea area) { return IsWorkArea(area) ? static_cast<int>(area) - 1 : -1; }
+int JamRules::AreaToAbility(JamTeammateArea area) {
+    return IsWorkArea(area) ? static_cast<int>(area) - 1 : -1;
+}
 
 JamTeammateArea JamRules::AbilityToArea(JamAbilityType ability) {
     const int a = AbilityIndex(ability);

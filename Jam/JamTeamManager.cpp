@@ -55,7 +55,8 @@ bool JamTeamManager::AddTeammate(Teammate teammate) {
         Log::Warning("Cannot add teammate: team is full (max 9).");
         return false;
     }
-    if (const JamPlayerManager* player = JamPlayerManager::Instance(); player && GetTeamCount() >= player->GetManagement()) {
+    if (const JamPlayerManager* player = JamPlayerManager::Instance();
+        player && GetTeamCount() >= player->GetManagement()) {
         Log::Warning("Cannot add teammate: team size already equals management ({0}).", player->GetManagement());
         return false;
     }

@@ -34,7 +34,8 @@ JamImage JamTeammateConfig::GetAvatarByName(std::string_view name) const {
 
 engine::Result<JamTeammateConfig> JamTeammateConfig::Load(std::string_view path) {
     JamTeammateConfig config;
-    if (engine::Status s = JamConfigLoader::Load(path, config); !s) return engine::Result<JamTeammateConfig>::Fail(s.error());
+    if (engine::Status s = JamConfigLoader::Load(path, config); !s)
+        return engine::Result<JamTeammateConfig>::Fail(s.error());
     return engine::Result<JamTeammateConfig>::Ok(std::move(config));
 }
 

@@ -10,6 +10,8 @@ const std::array<std::string, 8>& JamTeammateData::BuiltInNames() {
 }
 
 JamTeammateData::JamTeammateData()
-    : name(BuiltInNames()[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(BuiltInNames().size())))]) {}
+    : name(
+          BuiltInNames()[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(BuiltInNames().size())))]) {
+}
 
 }  // namespace Jam

@@ -25,9 +25,13 @@ int WholeMinutes(float minutes) {
 }
 
 // Two digits at least, the sign in front of them.
-std::string TwoDigits(int v) { return fmt::format("{}{:02}", v < 0 ? "-" : "", std::llabs(static_cast<long long>(v))); }
+std::string TwoDigits(int v) {
+    return fmt::format("{}{:02}", v < 0 ? "-" : "", std::llabs(static_cast<long long>(v)));
+}
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -60,7 +64,9 @@ std::string JamTimeManager::Get24HourTime() const {
     return TwoDigits(ClampToInt(static_cast<long long>(startHour) + r / 60)) + ":" + TwoDigits(r % 60);
 }
 
-int JamTimeManager::GetTimeOfDayInMinutes() const { return WholeMinutes(timeData->currentMinutes) % minutesPerDay; }
+int JamTimeManager::GetTimeOfDayInMinutes() const {
+    return WholeMinutes(timeData->currentMinutes) % minutesPerDay;
+}
 
 std::string JamTimeManager::GetFullDescription() const {
     return fmt::format("{0} (累计分钟: {1})", GetFormattedTime(), timeData->currentMinutes);
@@ -72,27 +78,46 @@ int JamTimeManager::DayOf(float minutes) const {
 
 std::string JamTimeManager::GetEventNameByTime(int minutes) {
     switch (minutes) {
-        case 0: return "游戏开始";
-        case 5: return "比赛公开，熟人相遇";
-        case 15: return "开始组队1";
-        case 25: return "日常闲聊";
-        case 35: return "资源事件";
-        case 45: return "开始组队2";
-        case 55: return "主题公布，讨论主题";
-        case 65: return "空白策划案，讨论主题";
-        case 75: return "男娘事件";
-        case 85: return "策划吵架";
-        case 95: return "galgame美少女游戏，视觉小说算游戏吗";
-        case 105: return "分享日志与团队解散";
-        case 115: return "团队管理理念之争";
-        case 125: return "战地闲聊";
-        case 135: return "砍需求（更新）";
-        case 145: return "结束语";
-        default: return "未知事件";
+        case 0:
+            return "游戏开始";
+        case 5:
+            return "比赛公开，熟人相遇";
+        case 15:
+            return "开始组队1";
+        case 25:
+            return "日常闲聊";
+        case 35:
+            return "资源事件";
+        case 45:
+            return "开始组队2";
+        case 55:
+            return "主题公布，讨论主题";
+        case 65:
+            return "空白策划案，讨论主题";
+        case 75:
+            return "男娘事件";
+        case 85:
+            return "策划吵架";
+        case 95:
+            return "galgame美少女游戏，视觉小说算游戏吗";
+        case 105:
+            return "分享日志与团队解散";
+        case 115:
+            return "团队管理理念之争";
+        case 125:
+            return "战地闲聊";
+        case 135:
+            return "砍需求（更新）";
+        case 145:
+            return "结束语";
+        default:
+            return "未知事件";
     }
 }
 
-void JamTimeManager::ClearFlags() { timeData->triggeredTimePoints.assign(kTimePointCount, false); }
+void JamTimeManager::ClearFlags() {
+    timeData->triggeredTimePoints.assign(kTimePointCount, false);
+}
 
 void JamTimeManager::UpdateDisplay() {
     if (timeDisplayText) timeDisplayText->SetText(GetFormattedTime());
@@ -102,7 +127,8 @@ void JamTimeManager::CheckScheduledEvents() {
     // Each flag is set before its notification, so a listener that moves the
     // clock again cannot fire the same point twice.
     for (std::size_t i = 0; i < keyTimePoints.size(); ++i) {
-        if (timeData->currentMinutes < static_cast<float>(keyTimePoints[i]) || timeData->triggeredTimePoints[i]) continue;
+        if (timeData->currentMinutes < static_cast<float>(keyTimePoints[i]) || timeData->triggeredTimePoints[i])
+            continue;
         timeData->triggeredTimePoints[i] = true;
         const std::string name = GetEventNameByTime(keyTimePoints[i]);
         Log::Info("Scheduled event triggered: " + name + " at " + FormatMinutes(static_cast<float>(keyTimePoints[i])));

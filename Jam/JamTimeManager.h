@@ -21,7 +21,7 @@ public:
     static constexpr int kTimePointCount = 16;
     // In accumulated jam minutes; all of them fall within the first 150.
     static constexpr std::array<int, kTimePointCount> keyTimePoints = {0,  5,  15, 25,  35,  45,  55,  65,
-                                                                      75, 85, 95, 105, 115, 125, 135, 145};
+                                                                       75, 85, 95, 105, 115, 125, 135, 145};
 
     int startHour = 22;
     int minutesPerDay = 120;  // must be positive; another value is replaced by 120 when the clock wakes

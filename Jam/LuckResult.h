@@ -12,15 +12,21 @@ inline constexpr int kLuckResultCount = 4;
 // The identifier; a value outside the enumeration reads as its number.
 inline std::string ToString(LuckResult v) {
     switch (v) {
-        case LuckResult::DaJi: return "DaJi";
-        case LuckResult::XiaoJi: return "XiaoJi";
-        case LuckResult::XiaoXiong: return "XiaoXiong";
-        case LuckResult::DaXiong: return "DaXiong";
+        case LuckResult::DaJi:
+            return "DaJi";
+        case LuckResult::XiaoJi:
+            return "XiaoJi";
+        case LuckResult::XiaoXiong:
+            return "XiaoXiong";
+        case LuckResult::DaXiong:
+            return "DaXiong";
     }
     return std::to_string(static_cast<int>(v));
 }
 
 // Whether the integer names a value of the enumeration (files are checked with it).
-inline constexpr bool IsValidLuckResult(int v) { return v >= 0 && v < kLuckResultCount; }
+inline constexpr bool IsValidLuckResult(int v) {
+    return v >= 0 && v < kLuckResultCount;
+}
 
 }  // namespace Jam

@@ -23,8 +23,10 @@ void MusicPlayerLink::Apply(const SettingsSaveData& settings) {
     music->SetVolume(settings.musicVolume);
     music->SetShuffle(settings.shufflePlaylist);
     music->loopPlaylist = settings.loopPlaylist;
-    if (settings.isMusicPlaying) music->PlayMusic();
-    else music->PauseMusic();
+    if (settings.isMusicPlaying)
+        music->PlayMusic();
+    else
+        music->PauseMusic();
     music->SetTrackByIndex(settings.currentTrackIndex);
     // The order above is the settings screen's; loading the track brings that track's own
     // volume, so the saved volume is applied again, and the mute switch is restored too.

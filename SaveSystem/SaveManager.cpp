@@ -55,7 +55,9 @@ void SaveManager::Awake() {
     initialized_ = false;
 }
 
-void SaveManager::Start() { StartSequence(DelayedInitialization()); }
+void SaveManager::Start() {
+    StartSequence(DelayedInitialization());
+}
 
 void SaveManager::OnDestroy() {
     if (TimeManager* clock = subscribedClock_.get()) clock->OnDayPassed.Remove(dayToken_);
@@ -75,13 +77,17 @@ void SaveManager::LoadSaveListToCache() {
         const std::string path = FileOf(slot);
         if (!DataFolder::Exists(path)) continue;
         auto record = ReadSaveFile(path);
-        if (record) saveDataCache[slot] = std::move(record).value();
-        else Fail(fmt::format("加载存档 {0} 失败: {1}", slot, record.error()));
+        if (record)
+            saveDataCache[slot] = std::move(record).value();
+        else
+            Fail(fmt::format("加载存档 {0} 失败: {1}", slot, record.error()));
     }
     if (DataFolder::Exists(GetAutoSaveFilePath())) {
         auto record = ReadSaveFile(GetAutoSaveFilePath());
-        if (record) saveDataCache[AutoSaveSlot] = std::move(record).value();
-        else Fail("加载自动存档失败: " + record.error());
+        if (record)
+            saveDataCache[AutoSaveSlot] = std::move(record).value();
+        else
+            Fail("加载自动存档失败: " + record.error());
     }
     Debug(fmt::format("加载了 {0} 个存档到缓存", saveDataCache.size()));
 }
@@ -177,7 +183,8 @@ void SaveManager::PerformFinalAutoSave() {
         Fail("最终自动存档失败: " + s.error());
         return;
     }
-    if (engine::Status s = DataFolder::WriteBytes(GetAutoSaveFilePath(), Compress(engine::Json::Write(data, true))); !s) {
+    if (engine::Status s = DataFolder::WriteBytes(GetAutoSaveFilePath(), Compress(engine::Json::Write(data, true)));
+        !s) {
         Fail("最终自动存档失败: " + s.error());
         return;
     }
@@ -338,7 +345,9 @@ int SaveManager::CalculateProgressPercentage() const {
 
 // ---- files ----
 
-std::vector<std::uint8_t> SaveManager::Compress(std::string_view json) { return engine::Gzip::Compress(json); }
+std::vector<std::uint8_t> SaveManager::Compress(std::string_view json) {
+    return engine::Gzip::Compress(json);
+}
 
 engine::Result<std::string> SaveManager::Decompress(std::span<const std::uint8_t> compressed) {
     auto bytes = engine::Gzip::Decompress(compressed, kMaxSaveText);
@@ -431,8 +440,10 @@ engine::Result<GameSaveData> SaveManager::ReadForLoad(int slot, const std::strin
     auto record = ReadSaveFile(filePath);
     if (record && record.value().ValidateIntegrity()) return record;
     // A file that does not even read is as damaged as one whose checksum fails.
-    if (record) Fail(fmt::format("存档数据完整性验证失败: {0}", slot));
-    else Fail(fmt::format("存档数据无法读取: {0} ({1})", slot, record.error()));
+    if (record)
+        Fail(fmt::format("存档数据完整性验证失败: {0}", slot));
+    else
+        Fail(fmt::format("存档数据无法读取: {0} ({1})", slot, record.error()));
     if (!RestoreFromBackup(filePath)) return R::Fail("存档损坏且无有效备份");
     auto restored = ReadSaveFile(filePath);
     if (!restored || !restored.value().ValidateIntegrity()) return R::Fail("备份存档也损坏了");
@@ -625,9 +636,13 @@ const GameSaveData* SaveManager::CachedSave(int slot) const {
 
 // ---- paths and messages ----
 
-std::string SaveManager::GetSaveDirectoryPath() const { return DataFolder::FullPath(saveFolderName); }
+std::string SaveManager::GetSaveDirectoryPath() const {
+    return DataFolder::FullPath(saveFolderName);
+}
 
-std::string SaveManager::GetSaveFilePath(int slot) const { return DataFolder::FullPath(FileOf(slot)); }
+std::string SaveManager::GetSaveFilePath(int slot) const {
+    return DataFolder::FullPath(FileOf(slot));
+}
 
 std::string SaveManager::FileOf(int slot) const {
     if (slot == AutoSaveSlot) return GetAutoSaveFilePath();
@@ -635,11 +650,17 @@ std::string SaveManager::FileOf(int slot) const {
     return Join(saveFolderName, fmt::format("save_slot_{0}.json", slot));
 }
 
-std::string SaveManager::GetAutoSaveFilePath() const { return Join(saveFolderName, "auto_save.json"); }
+std::string SaveManager::GetAutoSaveFilePath() const {
+    return Join(saveFolderName, "auto_save.json");
+}
 
-std::string SaveManager::GetQuickSaveFilePath() const { return Join(saveFolderName, "quick_save.json"); }
+std::string SaveManager::GetQuickSaveFilePath() const {
+    return Join(saveFolderName, "quick_save.json");
+}
 
-std::string SaveManager::GetBackupFilePath(const std::string& path) { return path + ".backup"; }
+std::string SaveManager::GetBackupFilePath(const std::string& path) {
+    return path + ".backup";
+}
 
 engine::Status SaveManager::EnsureSaveFolder() {
     if (saveFolderName.empty() || DataFolder::FolderExists(saveFolderName)) return engine::Status::Ok();
@@ -652,8 +673,12 @@ void SaveManager::Debug(const std::string& text) const {
     if (enableDebugLog) Log::Info("[SaveManager] " + text);
 }
 
-void SaveManager::Warn(const std::string& text) { Log::Warning("[SaveManager] " + text); }
+void SaveManager::Warn(const std::string& text) {
+    Log::Warning("[SaveManager] " + text);
+}
 
-void SaveManager::Fail(const std::string& text) { Log::Error("[SaveManager] " + text); }
+void SaveManager::Fail(const std::string& text) {
+    Log::Error("[SaveManager] " + text);
+}
 
 }  // namespace SaveSystem

@@ -46,7 +46,7 @@ public:
     engine::Event<int, bool> OnLoadCompleted;  // slot, success
     engine::Event<int> OnAutoSaveTriggered;    // the slot an automatic save goes to
     engine::Event<int> OnSaveDeleted;
-    engine::Event<float> OnSaveProgress;       // 0..1, of a save or a load
+    engine::Event<float> OnSaveProgress;  // 0..1, of a save or a load
 
     // Slots 1..maxSaveSlots, -1 auto-save, -2 quick save; any other number
     // just names a file.

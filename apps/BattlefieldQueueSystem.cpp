@@ -18,7 +18,9 @@ constexpr Color kYellow = Color::FromBytes(255, 235, 4);
 constexpr Color kGreen = Color::FromBytes(0, 255, 0);
 constexpr Color kWhite = Color::White();
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
 
 void Unlock(const char* achievementID) {
     if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement(achievementID);
@@ -30,7 +32,9 @@ void Show(engine::Component* c, bool on) {
 
 }  // namespace
 
-void BattlefieldQueueSystem::Start() { InitializeQueueSystem(); }
+void BattlefieldQueueSystem::Start() {
+    InitializeQueueSystem();
+}
 
 void BattlefieldQueueSystem::InitializeQueueSystem() {
     currentQueueNumber = initialQueueNumber;

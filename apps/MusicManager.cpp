@@ -27,11 +27,22 @@ void MusicManager::Start() {
         musicAudioSource = source;
     }
     engine::Ref<MusicManager> self(this);
-    if (engine::Button* b = playPauseButton.get()) b->onClick.Add([self] { if (self) self->TogglePlayPause(); });
-    if (engine::Button* b = nextButton.get()) b->onClick.Add([self] { if (self) self->PlayNextTrack(); });
-    if (engine::Button* b = previousButton.get()) b->onClick.Add([self] { if (self) self->PlayPreviousTrack(); });
+    if (engine::Button* b = playPauseButton.get())
+        b->onClick.Add([self] {
+            if (self) self->TogglePlayPause();
+        });
+    if (engine::Button* b = nextButton.get())
+        b->onClick.Add([self] {
+            if (self) self->PlayNextTrack();
+        });
+    if (engine::Button* b = previousButton.get())
+        b->onClick.Add([self] {
+            if (self) self->PlayPreviousTrack();
+        });
     if (engine::Slider* s = progressSlider.get())
-        s->onValueChanged.Add([self](float v) { if (self) self->OnProgressSliderChanged(v); });
+        s->onValueChanged.Add([self](float v) {
+            if (self) self->OnProgressSliderChanged(v);
+        });
     BuildPlayOrder();
     if (!musicPlaylist.empty()) LoadTrack(currentTrackIndex);
     // An empty playlist shows "无音乐" rather than whatever the label held.
@@ -56,7 +67,8 @@ void MusicManager::BuildPlayOrder() {
     std::iota(playOrder.begin(), playOrder.end(), 0);
     if (!shufflePlaylist) return;
     for (int i = 0; i < n; ++i)
-        std::swap(playOrder[static_cast<std::size_t>(i)], playOrder[static_cast<std::size_t>(engine::Random::Range(i, n))]);
+        std::swap(playOrder[static_cast<std::size_t>(i)],
+                  playOrder[static_cast<std::size_t>(engine::Random::Range(i, n))]);
 }
 
 MusicTrack* MusicManager::TrackAt(int position) {

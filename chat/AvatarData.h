@@ -13,6 +13,7 @@ struct AvatarData {
     engine::Color nameColor = engine::Color::White();
 
     AvatarData() = default;
-    AvatarData(std::string name, std::shared_ptr<const engine::Sprite> sprite, engine::Color color = engine::Color::White())
+    AvatarData(std::string name, std::shared_ptr<const engine::Sprite> sprite,
+               engine::Color color = engine::Color::White())
         : characterName(std::move(name)), avatarSprite(std::move(sprite)), nameColor(color) {}
 };

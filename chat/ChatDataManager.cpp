@@ -19,7 +19,8 @@ namespace {
 template <class T>
 std::optional<ChatTableParser::Rows<T>> ReadTable(const std::string& text, const std::string& path,
                                                   const char* missingError,
-                                                  ChatTableParser::Table<T> (*parse)(std::string_view, std::string_view)) {
+                                                  ChatTableParser::Table<T> (*parse)(std::string_view,
+                                                                                     std::string_view)) {
     if (text.empty()) {
         Log::Error(missingError + path);
         return std::nullopt;
@@ -34,7 +35,9 @@ std::optional<ChatTableParser::Rows<T>> ReadTable(const std::string& text, const
 
 }  // namespace
 
-void ChatDataManager::Awake() { ClaimInstance(true); }
+void ChatDataManager::Awake() {
+    ClaimInstance(true);
+}
 
 void ChatDataManager::Start() {
     if (loadOnStart) LoadAllData();
@@ -58,8 +61,8 @@ Sequence ChatDataManager::LoadAllDataSequence() {
 }
 
 Sequence ChatDataManager::LoadCharacters() {
-    auto rows = ReadTable(LoadCSVData(charactersCSV), charactersCSV, "无法加载角色数据: ",
-                          &ChatTableParser::ParseCharacters);
+    auto rows =
+        ReadTable(LoadCSVData(charactersCSV), charactersCSV, "无法加载角色数据: ", &ChatTableParser::ParseCharacters);
     if (!rows) co_return;
     characters = std::move(rows->list);
     characterDict = std::move(rows->byID);
@@ -67,24 +70,23 @@ Sequence ChatDataManager::LoadCharacters() {
 }
 
 void ChatDataManager::LoadChatEvents() {
-    auto rows = ReadTable(LoadCSVData(chatEventsCSV), chatEventsCSV, "无法加载聊天事件数据: ",
-                          &ChatTableParser::ParseChatEvents);
+    auto rows = ReadTable(LoadCSVData(chatEventsCSV), chatEventsCSV,
+                          "无法加载聊天事件数据: ", &ChatTableParser::ParseChatEvents);
     if (!rows) return;
     chatEvents = std::make_shared<ChatEventList>(std::move(rows->list));
     eventDict = std::move(rows->byID);
 }
 
 void ChatDataManager::LoadMessageGroups() {
-    auto rows = ReadTable(LoadCSVData(messageGroupsCSV), messageGroupsCSV, "无法加载消息组数据: ",
-                          &ChatTableParser::ParseMessageGroups);
+    auto rows = ReadTable(LoadCSVData(messageGroupsCSV), messageGroupsCSV,
+                          "无法加载消息组数据: ", &ChatTableParser::ParseMessageGroups);
     if (!rows) return;
     messageGroups = std::move(rows->list);
     groupDict = std::move(rows->byID);
 }
 
 Sequence ChatDataManager::LoadMessages() {
-    auto rows =
-        ReadTable(LoadCSVData(messagesCSV), messagesCSV, "无法加载消息数据: ", &ChatTableParser::ParseMessages);
+    auto rows = ReadTable(LoadCSVData(messagesCSV), messagesCSV, "无法加载消息数据: ", &ChatTableParser::ParseMessages);
     if (!rows) co_return;
     allMessages = std::move(rows->list);
     messageDict = std::move(rows->byID);
@@ -96,7 +98,8 @@ std::string ChatDataManager::LoadCSVData(const std::string& path) const {
         case DataSource::Resources:
             return engine::Resources::LoadText(path).value_or(std::string());
         case DataSource::StreamingAssets:
-            // Read as a plain file: inside a phone's package the folder is no directory and the table counts as missing.
+            // Read as a plain file: inside a phone's package the folder is no directory and the table counts as
+            // missing.
             return engine::Resources::ReadStreamingAsset(path + ".csv").value_or(std::string());
     }
     return std::string();

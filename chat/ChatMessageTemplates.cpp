@@ -24,8 +24,8 @@ Node* Build(Node* parent, Kind kind) {
 
     const auto makeAvatar = [&] {
         Node* avatar = root->CreateChild("AvatarImage");
-        avatar->rect = engine::RectTransform::TopLeft(0, 0, ChatMessageTemplates::kAvatarSize,
-                                                      ChatMessageTemplates::kAvatarSize);
+        avatar->rect =
+            engine::RectTransform::TopLeft(0, 0, ChatMessageTemplates::kAvatarSize, ChatMessageTemplates::kAvatarSize);
         auto* image = avatar->AddComponent<engine::Image>();
         // Invisible until a message brings an avatar: a speaker without one (the system) gets no empty box.
         image->color = engine::Color::Clear();

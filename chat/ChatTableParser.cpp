@@ -34,8 +34,9 @@ public:
 
 private:
     bool Fail(std::size_t column, const char* name, const char* expected) {
-        error_ = fmt::format("聊天表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
-                             rows_.LineNumber(), column + 1, name, CsvReader::ShownValue(rows_.Fields()[column]), expected);
+        error_ =
+            fmt::format("聊天表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
+                        rows_.LineNumber(), column + 1, name, CsvReader::ShownValue(rows_.Fields()[column]), expected);
         return false;
     }
     std::string_view table_;
@@ -99,17 +100,28 @@ std::optional<engine::Color> ChatTableParser::ParseHtmlColor(std::string_view s)
         engine::Color color;
     };
     static constexpr std::array<Named, 22> kNames = {{
-        {"black", {0, 0, 0, 1}},          {"white", {1, 1, 1, 1}},
-        {"red", {1, 0, 0, 1}},            {"green", {0, 0.5f, 0, 1}},
-        {"blue", {0, 0, 1, 1}},           {"yellow", {1, 1, 0, 1}},
-        {"cyan", {0, 1, 1, 1}},           {"aqua", {0, 1, 1, 1}},
-        {"magenta", {1, 0, 1, 1}},        {"fuchsia", {1, 0, 1, 1}},
-        {"gray", {0.5f, 0.5f, 0.5f, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}},
-        {"silver", {0.75f, 0.75f, 0.75f, 1}}, {"lime", {0, 1, 0, 1}},
-        {"orange", {1, 0.65f, 0, 1}},     {"purple", {0.5f, 0, 0.5f, 1}},
-        {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"maroon", {0.5f, 0, 0, 1}},
-        {"navy", {0, 0, 0.5f, 1}},        {"teal", {0, 0.5f, 0.5f, 1}},
-        {"olive", {0.5f, 0.5f, 0, 1}},    {"pink", {1, 0.75f, 0.8f, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 1, 0, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"aqua", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"fuchsia", {1, 0, 1, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"silver", {0.75f, 0.75f, 0.75f, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"orange", {1, 0.65f, 0, 1}},
+        {"purple", {0.5f, 0, 0.5f, 1}},
+        {"brown", {0.65f, 0.16f, 0.16f, 1}},
+        {"maroon", {0.5f, 0, 0, 1}},
+        {"navy", {0, 0, 0.5f, 1}},
+        {"teal", {0, 0.5f, 0.5f, 1}},
+        {"olive", {0.5f, 0.5f, 0, 1}},
+        {"pink", {1, 0.75f, 0.8f, 1}},
     }};
     for (const Named& n : kNames) {
         const std::string_view name = n.name;
@@ -131,46 +143,49 @@ MessageGroupType ChatTableParser::ParseGroupType(std::string_view s) {
 }
 
 ChatTableParser::Table<CharacterData> ChatTableParser::ParseCharacters(std::string_view text,
-                                                                      std::string_view tableName) {
-    return ParseTable<CharacterData>(text, tableName, 5, &CharacterData::characterID, [](const auto& f, RowReader& r, CharacterData& c) {
-        if (!r.Int(0, "characterID", c.characterID)) return false;
-        c.characterName = f[1];
-        c.avatarPath = f[2];
-        c.nameColor = ParseHtmlColor(f[3]).value_or(engine::Color::White());
-        return r.Bool(4, "isPlayer", c.isPlayer);
-    });
+                                                                       std::string_view tableName) {
+    return ParseTable<CharacterData>(text, tableName, 5, &CharacterData::characterID,
+                                     [](const auto& f, RowReader& r, CharacterData& c) {
+                                         if (!r.Int(0, "characterID", c.characterID)) return false;
+                                         c.characterName = f[1];
+                                         c.avatarPath = f[2];
+                                         c.nameColor = ParseHtmlColor(f[3]).value_or(engine::Color::White());
+                                         return r.Bool(4, "isPlayer", c.isPlayer);
+                                     });
 }
 
 ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::string_view text,
-                                                                       std::string_view tableName) {
-    return ParseTable<TableChatEvent>(text, tableName, 5, &TableChatEvent::eventID, [](const auto& f, RowReader& r, TableChatEvent& e) {
-        if (!r.Int(0, "eventID", e.eventID)) return false;
-        e.eventName = f[1];
-        if (!r.Int(2, "triggerTime", e.triggerTime) || !r.Bool(3, "autoStart", e.autoStart)) return false;
-        e.groupIDs = CsvReader::ParseIDList(f[4]);
-        return true;
-    });
+                                                                        std::string_view tableName) {
+    return ParseTable<TableChatEvent>(
+        text, tableName, 5, &TableChatEvent::eventID, [](const auto& f, RowReader& r, TableChatEvent& e) {
+            if (!r.Int(0, "eventID", e.eventID)) return false;
+            e.eventName = f[1];
+            if (!r.Int(2, "triggerTime", e.triggerTime) || !r.Bool(3, "autoStart", e.autoStart)) return false;
+            e.groupIDs = CsvReader::ParseIDList(f[4]);
+            return true;
+        });
 }
 
 ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(std::string_view text,
-                                                                             std::string_view tableName) {
+                                                                              std::string_view tableName) {
     return ParseTable<TableMessageGroup>(text, tableName, 3, &TableMessageGroup::groupID,
                                          [](const auto& f, RowReader& r, TableMessageGroup& g) {
-        if (!r.Int(0, "groupID", g.groupID)) return false;
-        g.groupType = ParseGroupType(f[1]);
-        g.messageIDs = CsvReader::ParseIDList(f[2]);
-        return true;
-    });
+                                             if (!r.Int(0, "groupID", g.groupID)) return false;
+                                             g.groupType = ParseGroupType(f[1]);
+                                             g.messageIDs = CsvReader::ParseIDList(f[2]);
+                                             return true;
+                                         });
 }
 
 ChatTableParser::Table<TableChatMessage> ChatTableParser::ParseMessages(std::string_view text,
-                                                                       std::string_view tableName) {
-    return ParseTable<TableChatMessage>(text, tableName, 8, &TableChatMessage::messageID, [](const auto& f, RowReader& r, TableChatMessage& m) {
-        if (!r.Int(0, "messageID", m.messageID) || !r.Int(1, "senderID", m.senderID)) return false;
-        m.content = f[2];
-        m.delay = CsvReader::ParseFloat(f[3]).value_or(0.0f);
-        m.messageType = f[4];
-        m.imagePath = f[5];
-        return r.Bool(6, "isPlayerMessage", m.isPlayerMessage);
-    });
+                                                                        std::string_view tableName) {
+    return ParseTable<TableChatMessage>(
+        text, tableName, 8, &TableChatMessage::messageID, [](const auto& f, RowReader& r, TableChatMessage& m) {
+            if (!r.Int(0, "messageID", m.messageID) || !r.Int(1, "senderID", m.senderID)) return false;
+            m.content = f[2];
+            m.delay = CsvReader::ParseFloat(f[3]).value_or(0.0f);
+            m.messageType = f[4];
+            m.imagePath = f[5];
+            return r.Bool(6, "isPlayerMessage", m.isPlayerMessage);
+        });
 }

@@ -21,7 +21,8 @@ std::size_t WhiteSpaceAt(std::string_view s, std::size_t i) {
     const auto b2 = static_cast<unsigned char>(s[i + 2]);
     if (b0 == 0xE1) return (b1 == 0x9A && b2 == 0x80) ? 3 : 0;  // U+1680
     if (b0 == 0xE2) {
-        if (b1 == 0x80 && (b2 <= 0x8A || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF)) return 3;  // U+2000..200A, 2028, 2029, 202F
+        if (b1 == 0x80 && (b2 <= 0x8A || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF))
+            return 3;                            // U+2000..200A, 2028, 2029, 202F
         if (b1 == 0x81 && b2 == 0x9F) return 3;  // U+205F
         return 0;
     }

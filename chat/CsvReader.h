@@ -51,7 +51,7 @@ public:
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
-    int lineNumber_ = 0;   // of the current row
+    int lineNumber_ = 0;  // of the current row
     int linesRead_ = 0;
     std::vector<std::string> fields_;
 };

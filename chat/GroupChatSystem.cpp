@@ -86,7 +86,9 @@ std::vector<std::shared_ptr<MessageGroup>> GroupChatSystem::GroupMessages(const 
     return groups;
 }
 
-void GroupChatSystem::StartQueueProcessing() { StartSequence(ProcessMessageQueue()); }
+void GroupChatSystem::StartQueueProcessing() {
+    StartSequence(ProcessMessageQueue());
+}
 
 Sequence GroupChatSystem::ProcessMessageQueue() {
     isProcessingGroup = true;
@@ -238,7 +240,9 @@ void GroupChatSystem::DisplayMessage(const ChatMessage& message) {
     Log::Info("显示消息：" + message.sender + " - " + message.content);
 }
 
-void GroupChatSystem::AddSystemMessage(const std::string& text) { DisplayMessage(ChatMessage("系统", text, 0, false)); }
+void GroupChatSystem::AddSystemMessage(const std::string& text) {
+    DisplayMessage(ChatMessage("系统", text, 0, false));
+}
 
 Sequence GroupChatSystem::RefreshLayoutSequence() {
     co_await engine::EndOfFrame();

@@ -169,7 +169,9 @@ void GroupChatSystem_TableBased::RunTestTrigger() {
     TriggerChatEvent(target);
 }
 
-void GroupChatSystem_TableBased::StartQueueProcessing() { StartSequence(ProcessMessageQueue()); }
+void GroupChatSystem_TableBased::StartQueueProcessing() {
+    StartSequence(ProcessMessageQueue());
+}
 
 Sequence GroupChatSystem_TableBased::ProcessMessageQueue() {
     isProcessingGroup = true;
@@ -325,7 +327,9 @@ void GroupChatSystem_TableBased::HideNewMessageIndicator() {
     if (newMessageAnimator) newMessageAnimator->SetBool("Blink", false);
 }
 
-void GroupChatSystem_TableBased::ScrollToBottom() { StartSequence(ScrollToBottomSequence()); }
+void GroupChatSystem_TableBased::ScrollToBottom() {
+    StartSequence(ScrollToBottomSequence());
+}
 
 Sequence GroupChatSystem_TableBased::ScrollToBottomSequence() {
     co_await engine::EndOfFrame();
@@ -354,7 +358,8 @@ void GroupChatSystem_TableBased::UpdateUIInfo() {
         timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
     if (eventInfoText && currentEvent) {
         const auto& groups = currentEvent->messageGroups;
-        const auto processed = std::count_if(groups.begin(), groups.end(), [](const auto& g) { return g->isProcessed; });
+        const auto processed =
+            std::count_if(groups.begin(), groups.end(), [](const auto& g) { return g->isProcessed; });
         eventInfoText->SetText(fmt::format("当前: {0} ({1}/{2})", currentEvent->eventName, processed, groups.size()));
     }
 }

@@ -22,8 +22,8 @@ constexpr Color kGameRed = Color::FromBytes(150, 32, 36);
 
 Node* BuildBattlefieldQueueWindow(Node* canvas) {
     Node* body = nullptr;
-    Node* window = Window("BattlefieldQueueWindow", canvas, RectTransform::Centered(720, 600, 0, -30),
-                          "战地 · 新服排队中", &body);
+    Node* window =
+        Window("BattlefieldQueueWindow", canvas, RectTransform::Centered(720, 600, 0, -30), "战地 · 新服排队中", &body);
     // The status colours are white, yellow and green: they need a dark window.
     if (auto* background = window->GetComponent<Image>()) background->color = kNight;
     if (Node* bar = window->FindChild("TitleBar"))
@@ -41,8 +41,8 @@ Node* BuildBattlefieldQueueWindow(Node* canvas) {
     band.pivot = {0.5f, 1};
     band.sizeDelta = {0, 40};
     Node* caption = Panel("Caption", videoNode, band, Color{0, 0, 0, 0.6f});
-    Label("Text", caption, RectTransform::Stretch(), "《屠龙战地》全新开服！一刀999，看广告加速排队！", 20, Color::White(),
-          Alignment::MiddleCenter);
+    Label("Text", caption, RectTransform::Stretch(), "《屠龙战地》全新开服！一刀999，看广告加速排队！", 20,
+          Color::White(), Alignment::MiddleCenter);
 
     Text* number = Label("QueueNumber", body, RectTransform::TopLeft(20, 300, 680, 56), "", 40, Color::White(),
                          Alignment::MiddleCenter);

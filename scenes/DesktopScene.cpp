@@ -61,7 +61,8 @@ void BuildChat(Desk& d) {
     auto* blink = dot->AddComponent<Animator>();
 
     Node* content = nullptr;
-    ScrollView* list = ScrollList("Messages", body, RectTransform::TopLeft(12, 48, 756, 696), Color::FromBytes(246, 247, 250), 10, &content);
+    ScrollView* list = ScrollList("Messages", body, RectTransform::TopLeft(12, 48, 756, 696),
+                                  Color::FromBytes(246, 247, 250), 10, &content);
     Text* timeInfo = Label("TimeInfo", body, RectTransform::TopLeft(16, 8, 360, 32), "", 22, colors::kMutedInk);
     Text* eventInfo = Label("EventInfo", body, RectTransform::TopLeft(380, 8, 380, 32), "", 22, colors::kMutedInk,
                             Alignment::UpperRight);
@@ -89,8 +90,8 @@ void BuildWorkLog(Desk& d) {
     Node* body = nullptr;
     Node* window = Window("WorkLogWindow", d.canvas, RectTransform::TopLeft(872, 40, 1000, 700), "工作日志", &body);
     Node* content = nullptr;
-    ScrollView* scroll = ScrollList("Log", body, RectTransform::TopLeft(16, 56, 968, 300), Color::FromBytes(250, 250, 246),
-                                    0, &content);
+    ScrollView* scroll =
+        ScrollList("Log", body, RectTransform::TopLeft(16, 56, 968, 300), Color::FromBytes(250, 250, 246), 0, &content);
     Text* logText = Label("LogText", content, RectTransform::TopLeft(0, 0, 940, 40), "", 22);
     Text* question = Label("Question", body, RectTransform::TopLeft(16, 370, 968, 80), "", 26);
     Text* progress = Label("Progress", body, RectTransform::TopLeft(16, 12, 480, 36), "", 22, colors::kMutedInk);
@@ -113,8 +114,8 @@ void BuildWorkLog(Desk& d) {
         log->optionButtons.emplace_back(b);
     }
     // Segments that do not start by themselves wait for this.
-    Button* start = TextButton("StartSegment", body, RectTransform::TopLeft(784, 580, 200, 56), "开始阶段", 24,
-                               colors::kAccent);
+    Button* start =
+        TextButton("StartSegment", body, RectTransform::TopLeft(784, 580, 200, 56), "开始阶段", 24, colors::kAccent);
     if (Text* t = ButtonLabel(start)) t->color = Color::White();
     start->onClick.Add([log] { log->StartCurrentSegment(); });
 }
@@ -131,12 +132,13 @@ Node* BuildDialog(Desk& d) {
 }
 
 Node* BuildMainGod(Desk& d) {
-    Node* popup = Panel("MainGodPopup", d.canvas, RectTransform::Centered(760, 380, 0, -40), Color::FromBytes(32, 24, 48));
+    Node* popup =
+        Panel("MainGodPopup", d.canvas, RectTransform::Centered(760, 380, 0, -40), Color::FromBytes(32, 24, 48));
     Label("Title", popup, RectTransform::TopLeft(24, 20, 712, 48), "主神", 36, Color::FromBytes(255, 214, 102));
     Label("Message", popup, RectTransform::TopLeft(24, 84, 712, 160),
           "恭喜你被主神选中！只要点击“是”，就能获得无穷的力量。", 28, Color::White());
-    Button* yes = TextButton("Yes", popup, RectTransform::TopLeft(120, 280, 220, 64), "是", 28,
-                             Color::FromBytes(255, 214, 102));
+    Button* yes =
+        TextButton("Yes", popup, RectTransform::TopLeft(120, 280, 220, 64), "是", 28, Color::FromBytes(255, 214, 102));
     Button* no = TextButton("No", popup, RectTransform::TopLeft(420, 280, 220, 64), "否", 28);
     yes->onClick.Add([popup] {
         if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement("main_god");
@@ -148,8 +150,8 @@ Node* BuildMainGod(Desk& d) {
 }
 
 void BuildAchievements(Desk& d, AchievementSystem* achievements) {
-    Node* toast = Panel("AchievementPopup", d.canvas, RectTransform::TopLeft(1440, 760, 440, 120),
-                        Color::FromBytes(30, 34, 44));
+    Node* toast =
+        Panel("AchievementPopup", d.canvas, RectTransform::TopLeft(1440, 760, 440, 120), Color::FromBytes(30, 34, 44));
     Label("Header", toast, RectTransform::TopLeft(20, 10, 400, 30), "成就解锁", 20, Color::FromBytes(255, 196, 64));
     achievements->achievementPopup = toast;
     achievements->achievementNameText =
@@ -183,19 +185,19 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
                              Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(ach)) t->color = Color::White();
     ach->onClick.Add([achievements] { achievements->OpenAchievementPanel(); });
-    Button* quit = TextButton("Quit", taskbar, RectTransform::TopLeft(380, 8, 120, 40), "退出", 24,
-                              Color::FromBytes(60, 66, 80));
+    Button* quit =
+        TextButton("Quit", taskbar, RectTransform::TopLeft(380, 8, 120, 40), "退出", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(quit)) t->color = Color::White();
     d.managers->AddComponent<SimpleQuit>()->quitButton = quit;
-    Button* musicButton = TextButton("Music", taskbar, RectTransform::TopLeft(520, 8, 120, 40), "音乐", 24,
-                                     Color::FromBytes(60, 66, 80));
+    Button* musicButton =
+        TextButton("Music", taskbar, RectTransform::TopLeft(520, 8, 120, 40), "音乐", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(musicButton)) t->color = Color::White();
     MusicPlayerUI* player = music ? music->GetComponent<MusicPlayerUI>() : nullptr;
     musicButton->onClick.Add([player] {
         if (player) player->ToggleMusicPlayer();
     });
-    Button* savesButton = TextButton("Saves", taskbar, RectTransform::TopLeft(660, 8, 120, 40), "存档", 24,
-                                     Color::FromBytes(60, 66, 80));
+    Button* savesButton =
+        TextButton("Saves", taskbar, RectTransform::TopLeft(660, 8, 120, 40), "存档", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(savesButton)) t->color = Color::White();
     savesButton->onClick.Add([saveLoad] { OpenSaveLoadWindow(saveLoad); });
     RectTransform clockRect = RectTransform::TopLeft(0, 8, 300, 40);

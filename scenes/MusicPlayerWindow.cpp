@@ -58,14 +58,16 @@ Image* Face(const std::string& name, Node* button, const std::string& word) {
 
 Node* BuildMusicPlayerWindow(Node* canvas) {
     Node* body = nullptr;
-    Node* window = Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1330, 680, 560, 320), "音乐播放器", &body);
+    Node* window =
+        Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1330, 680, 560, 320), "音乐播放器", &body);
     Button* close = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(504, 8, 48, 36), "×", 26);
 
     Text* name = Label("TrackName", body, RectTransform::TopLeft(24, 12, 410, 40), "", 28);
-    Text* count = Label("Count", body, RectTransform::TopLeft(440, 12, 96, 40), "", 24, colors::kMutedInk,
-                        Alignment::UpperRight);
+    Text* count =
+        Label("Count", body, RectTransform::TopLeft(440, 12, 96, 40), "", 24, colors::kMutedInk, Alignment::UpperRight);
     Slider* progress = MakeSlider("Progress", body, RectTransform::TopLeft(24, 64, 512, 16), true);
-    Text* position = Label("CurrentTime", body, RectTransform::TopLeft(24, 86, 120, 30), "00:00", 22, colors::kMutedInk);
+    Text* position =
+        Label("CurrentTime", body, RectTransform::TopLeft(24, 86, 120, 30), "00:00", 22, colors::kMutedInk);
     Text* length = Label("TotalTime", body, RectTransform::TopLeft(416, 86, 120, 30), "00:00", 22, colors::kMutedInk,
                          Alignment::UpperRight);
 

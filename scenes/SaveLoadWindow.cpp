@@ -128,8 +128,10 @@ Node* BuildSaveLoadWindow(Node* canvas) {
 void OpenSaveLoadWindow(Node* window, bool saveTab) {
     auto* ui = window ? window->GetComponent<SaveSystem::UI::SaveLoadUI>() : nullptr;
     if (!ui) return;
-    if (saveTab) ui->OpenSavePanel();
-    else ui->OpenLoadPanel();
+    if (saveTab)
+        ui->OpenSavePanel();
+    else
+        ui->OpenLoadPanel();
 }
 
 }  // namespace scenes

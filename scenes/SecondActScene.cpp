@@ -24,10 +24,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/OpacityGroup.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/UiKit.h"
 
 using namespace engine;
@@ -58,7 +58,9 @@ constexpr const char* kTeammateCard = "Prefabs/Jam/TeammateCard";
 constexpr const char* kBoardRecruitCard = "Prefabs/Jam/BoardRecruitCard";
 constexpr const char* kLogLine = "Prefabs/Jam/LogLine";
 
-const std::array<std::string, 5>& Names() { return Jam::JamRules::AbilityNames(); }
+const std::array<std::string, 5>& Names() {
+    return Jam::JamRules::AbilityNames();
+}
 
 Text* WhiteLabel(const std::string& name, Node* parent, const RectTransform& r, const std::string& text, float size) {
     return Label(name, parent, r, text, size, Color::White());
@@ -94,10 +96,12 @@ Node* BuildPlayerAttrItem(Node* parent) {
     }
     Node* area = Node::Create("数值区", item);
     area->rect = RectTransform::TopLeft(24, 84, 272, 330);
-    for (int a = 0; a < 5; ++a) ValueRow(area, a, Names()[static_cast<std::size_t>(a)], Names()[static_cast<std::size_t>(a)] + "数值_Text");
+    for (int a = 0; a < 5; ++a)
+        ValueRow(area, a, Names()[static_cast<std::size_t>(a)], Names()[static_cast<std::size_t>(a)] + "数值_Text");
     ValueRow(area, 5, "初始效率", "初始效率数值_text");
     ValueRow(area, 6, "管理", "管理数值_text");
-    Label("Hint", item, RectTransform::TopLeft(20, 440, 280, 40), "点击选择", 24, colors::kAccent, Alignment::MiddleCenter);
+    Label("Hint", item, RectTransform::TopLeft(20, 440, 280, 40), "点击选择", 24, colors::kAccent,
+          Alignment::MiddleCenter);
     return item;
 }
 
@@ -120,10 +124,12 @@ Node* BuildRecruitCard(Node* parent) {
     ProfessionMarks(card, RectTransform::TopLeft(200, 20, 100, 44), 26);
     Node* area = Node::Create("数值区", card);
     area->rect = RectTransform::TopLeft(24, 84, 272, 330);
-    for (int a = 0; a < 5; ++a) ValueRow(area, a, Names()[static_cast<std::size_t>(a)], Names()[static_cast<std::size_t>(a)] + "数值_Text");
+    for (int a = 0; a < 5; ++a)
+        ValueRow(area, a, Names()[static_cast<std::size_t>(a)], Names()[static_cast<std::size_t>(a)] + "数值_Text");
     ValueRow(area, 5, "初始效率", "初始效率数值_text");
     ValueRow(area, 6, "初始心情", "初始心情数值_text");
-    Label("Hint", card, RectTransform::TopLeft(20, 414, 280, 40), "点击招募", 24, colors::kAccent, Alignment::MiddleCenter);
+    Label("Hint", card, RectTransform::TopLeft(20, 414, 280, 40), "点击招募", 24, colors::kAccent,
+          Alignment::MiddleCenter);
     return card;
 }
 
@@ -136,15 +142,16 @@ Node* BuildTeamListItem(Node* parent) {
     Node* area = Node::Create("数值区", row);
     area->rect = RectTransform::TopLeft(290, 12, 920, 40);
     const std::array<std::pair<std::string, std::string>, 7> cells = {{{"策划", "策划数值_Text"},
-                                                                      {"美术", "美术数值_Text"},
-                                                                      {"程序", "程序数值_Text"},
-                                                                      {"音乐", "音乐数值_Text"},
-                                                                      {"运营", "运营数值_Text"},
-                                                                      {"效率", "初始效率数值_text"},
-                                                                      {"心情", "初始心情数值_text"}}};
+                                                                       {"美术", "美术数值_Text"},
+                                                                       {"程序", "程序数值_Text"},
+                                                                       {"音乐", "音乐数值_Text"},
+                                                                       {"运营", "运营数值_Text"},
+                                                                       {"效率", "初始效率数值_text"},
+                                                                       {"心情", "初始心情数值_text"}}};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const float x = static_cast<float>(i) * 130.0f;
-        Label(cells[i].first + "_Caption", area, RectTransform::TopLeft(x, 0, 64, 40), cells[i].first, 24, colors::kMutedInk);
+        Label(cells[i].first + "_Caption", area, RectTransform::TopLeft(x, 0, 64, 40), cells[i].first, 24,
+              colors::kMutedInk);
         Label(cells[i].second, area, RectTransform::TopLeft(x + 64, 0, 56, 40), "", 26);
     }
     Label("Hint", row, RectTransform::TopLeft(1220, 12, 160, 40), "点击移出", 22, Color::FromBytes(200, 70, 70),
@@ -154,15 +161,16 @@ Node* BuildTeamListItem(Node* parent) {
 
 Node* BuildDirectionCard(Node* parent) {
     Node* card = CardBase("DirectionCard", parent, 320, 260, "选中_Image");
-    Label("游戏类型_Text", card, RectTransform::TopLeft(20, 40, 280, 60), "", 40, colors::kInk, Alignment::MiddleCenter);
+    Label("游戏类型_Text", card, RectTransform::TopLeft(20, 40, 280, 60), "", 40, colors::kInk,
+          Alignment::MiddleCenter);
     Label("Caption", card, RectTransform::TopLeft(20, 120, 280, 36), "侧重方向", 24, colors::kMutedInk,
           Alignment::MiddleCenter);
-    Label("侧重方向_Text", card, RectTransform::TopLeft(20, 160, 280, 44), "", 30, colors::kAccent, Alignment::MiddleCenter);
+    Label("侧重方向_Text", card, RectTransform::TopLeft(20, 160, 280, 44), "", 30, colors::kAccent,
+          Alignment::MiddleCenter);
     Node* icon = Panel("图标_Image", card, RectTransform::TopLeft(20, 20, 64, 64), Color::White());
     icon->SetActive(false);
     return card;
 }
-
 
 // A teammate's card on the board, with its hover pop-up beside it.
 Node* BuildTeammateCard(Node* parent) {
@@ -187,13 +195,14 @@ Node* BuildTeammateCard(Node* parent) {
     panel->AddComponent<Button>()->transition = Transition::None;
     hover->panelObject = panel;
     hover->nameText = Label("Name", panel, RectTransform::TopLeft(14, 8, 160, 36), "", 28);
-    hover->professionText = Label("Profession", panel, RectTransform::TopLeft(170, 12, 120, 30), "", 22, colors::kAccent,
-                                  Alignment::UpperRight);
+    hover->professionText = Label("Profession", panel, RectTransform::TopLeft(170, 12, 120, 30), "", 22,
+                                  colors::kAccent, Alignment::UpperRight);
     for (int a = 0; a < 5; ++a) {
         const float y = 50.0f + static_cast<float>(a) * 30.0f;
-        Label("Caption" + std::to_string(a), panel, RectTransform::TopLeft(14, y, 80, 28), Names()[static_cast<std::size_t>(a)], 22,
-              colors::kMutedInk);
-        hover->abilityTexts[a] = Label("Ability" + std::to_string(a), panel, RectTransform::TopLeft(94, y, 40, 28), "", 22);
+        Label("Caption" + std::to_string(a), panel, RectTransform::TopLeft(14, y, 80, 28),
+              Names()[static_cast<std::size_t>(a)], 22, colors::kMutedInk);
+        hover->abilityTexts[a] =
+            Label("Ability" + std::to_string(a), panel, RectTransform::TopLeft(94, y, 40, 28), "", 22);
     }
     const std::array<std::string, 3> captions = {"效率", "额外效率", "心情"};
     for (int i = 0; i < 3; ++i) {
@@ -205,8 +214,8 @@ Node* BuildTeammateCard(Node* parent) {
     }
     hover->pressureButton = TextButton("Pressure", panel, RectTransform::TopLeft(14, 214, 130, 56), "施压", 24);
     hover->encourageButton = TextButton("Encourage", panel, RectTransform::TopLeft(156, 214, 130, 56), "鼓励", 24);
-    hover->overtimeButton = TextButton("Overtime", panel, RectTransform::TopLeft(14, 282, 130, 56), "加班", 24,
-                                       jam_colors::kSelected);
+    hover->overtimeButton =
+        TextButton("Overtime", panel, RectTransform::TopLeft(14, 282, 130, 56), "加班", 24, jam_colors::kSelected);
     hover->kickButton = TextButton("Kick", panel, RectTransform::TopLeft(156, 282, 130, 56), "踢出", 24,
                                    Color::FromBytes(240, 150, 150));
     panel->SetActive(false);
@@ -217,18 +226,21 @@ Node* BuildBoardRecruitCard(Node* parent) {
     Node* card = CardBase("BoardRecruitCard", parent, 300, 430, "Frame");
     Label("名称_text", card, RectTransform::TopLeft(20, 18, 260, 48), "", 34);
     const std::array<std::pair<std::string, std::string>, 7> rows = {{{"策划", "策划_text"},
-                                                                     {"美术", "美术_text"},
-                                                                     {"程序", "程序_text"},
-                                                                     {"音乐", "音乐_text"},
-                                                                     {"运营", "运营_text"},
-                                                                     {"心情", "心情_text"},
-                                                                     {"效率", "效率_text"}}};
+                                                                      {"美术", "美术_text"},
+                                                                      {"程序", "程序_text"},
+                                                                      {"音乐", "音乐_text"},
+                                                                      {"运营", "运营_text"},
+                                                                      {"心情", "心情_text"},
+                                                                      {"效率", "效率_text"}}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = 76.0f + static_cast<float>(i) * 42.0f;
-        Label(rows[i].first + "_Caption", card, RectTransform::TopLeft(30, y, 140, 38), rows[i].first, 26, colors::kMutedInk);
-        Label(rows[i].second, card, RectTransform::TopLeft(170, y, 100, 38), "", 28, colors::kInk, Alignment::UpperRight);
+        Label(rows[i].first + "_Caption", card, RectTransform::TopLeft(30, y, 140, 38), rows[i].first, 26,
+              colors::kMutedInk);
+        Label(rows[i].second, card, RectTransform::TopLeft(170, y, 100, 38), "", 28, colors::kInk,
+              Alignment::UpperRight);
     }
-    Label("Hint", card, RectTransform::TopLeft(20, 376, 260, 36), "点击招募", 24, colors::kAccent, Alignment::MiddleCenter);
+    Label("Hint", card, RectTransform::TopLeft(20, 376, 260, 36), "点击招募", 24, colors::kAccent,
+          Alignment::MiddleCenter);
     return card;
 }
 
@@ -281,8 +293,8 @@ void BuildPreparation(Node* canvas) {
     prep->roundText = WhiteLabel("Round", bar, RectTransform::TopLeft(880, 26, 260, 44), "当前回合 1", 32);
     prep->myTeamButton = TextButton("MyTeam", bar, RectTransform::TopLeft(1220, 18, 200, 60), "我的队伍", 28);
     prep->teamCountText = WhiteLabel("TeamCount", bar, RectTransform::TopLeft(1436, 26, 140, 44), "0/8", 30);
-    prep->endRoundButton = TextButton("EndRound", bar, RectTransform::TopLeft(1660, 18, 220, 60), "结束回合", 30,
-                                      jam_colors::kSelected);
+    prep->endRoundButton =
+        TextButton("EndRound", bar, RectTransform::TopLeft(1660, 18, 220, 60), "结束回合", 30, jam_colors::kSelected);
 
     // Round 1: profession and profile.
     Node* p1 = Page("Page1", root, "第一天：选择你的职业，再从刷新出的玩家属性中选择一套。职业会让对应属性 +2。");
@@ -298,13 +310,15 @@ void BuildPreparation(Node* canvas) {
         prep->professionSelected[static_cast<std::size_t>(i)] = chosen;
     }
     WhiteLabel("ProfileCaption", p1, RectTransform::TopLeft(60, 244, 200, 40), "玩家属性", 30);
-    prep->playerAttrRefreshButton = TextButton("RefreshProfiles", p1, RectTransform::TopLeft(260, 232, 200, 60), "刷新属性", 28);
+    prep->playerAttrRefreshButton =
+        TextButton("RefreshProfiles", p1, RectTransform::TopLeft(260, 232, 200, 60), "刷新属性", 28);
     prep->playerAttrRefreshText = WhiteLabel("RefreshCount", p1, RectTransform::TopLeft(480, 242, 200, 40), "0/3", 30);
     prep->playerAttrContainer = Row("Profiles", p1, RectTransform::TopLeft(60, 320, 1800, 520), 40);
     prep->playerAttrItemTemplate = Template::Find(kPlayerAttrItem);
 
     // Round 2: engine and recruits.
-    Node* p2 = Page("Page2", root, "第二天：选择游戏引擎，并招募至少 2 名队友（点击候选人卡片招募，人数受管理属性限制）。");
+    Node* p2 =
+        Page("Page2", root, "第二天：选择游戏引擎，并招募至少 2 名队友（点击候选人卡片招募，人数受管理属性限制）。");
     prep->page_RecruitAndEngine = p2;
     WhiteLabel("EngineCaption", p2, RectTransform::TopLeft(60, 84, 300, 40), "游戏引擎", 30);
     Node* engines = Node::Create("Engines", p2);
@@ -318,7 +332,8 @@ void BuildPreparation(Node* canvas) {
         prep->engineSelected[static_cast<std::size_t>(i)] = chosen;
     }
     WhiteLabel("RecruitCaption", p2, RectTransform::TopLeft(60, 244, 200, 40), "候选队友", 30);
-    prep->recruitRefreshButton = TextButton("RefreshCandidates", p2, RectTransform::TopLeft(260, 232, 200, 60), "换一批", 28);
+    prep->recruitRefreshButton =
+        TextButton("RefreshCandidates", p2, RectTransform::TopLeft(260, 232, 200, 60), "换一批", 28);
     prep->recruitRefreshText = WhiteLabel("RefreshCount", p2, RectTransform::TopLeft(480, 242, 200, 40), "0/5", 30);
     prep->recruitContainer = Row("Candidates", p2, RectTransform::TopLeft(60, 320, 1800, 480), 40);
     prep->recruitCardTemplate = Template::Find(kRecruitCard);
@@ -327,7 +342,8 @@ void BuildPreparation(Node* canvas) {
     Node* p3 = Page("Page3", root, "第三天：选择游戏方向，它决定侧重的属性，以及及格和优秀的目标。");
     prep->page_Direction = p3;
     WhiteLabel("DirectionCaption", p3, RectTransform::TopLeft(60, 96, 200, 40), "游戏方向", 30);
-    prep->directionRefreshButton = TextButton("RefreshDirections", p3, RectTransform::TopLeft(260, 84, 200, 60), "刷新方向", 28);
+    prep->directionRefreshButton =
+        TextButton("RefreshDirections", p3, RectTransform::TopLeft(260, 84, 200, 60), "刷新方向", 28);
     prep->directionRefreshText = WhiteLabel("RefreshCount", p3, RectTransform::TopLeft(480, 94, 200, 40), "0/5", 30);
     prep->directionContainer = Row("Directions", p3, RectTransform::TopLeft(60, 170, 1800, 270), 40);
     prep->directionCardTemplate = Template::Find(kDirectionCard);
@@ -341,8 +357,8 @@ void BuildPreparation(Node* canvas) {
     Node* window = Window("TeamWindow", list, RectTransform::Centered(1480, 820), "我的队伍", &body);
     prep->teamListCountText = Label("Count", window->FindChild("TitleBar"), RectTransform::TopLeft(1060, 8, 200, 40),
                                     "0/8", 28, Color::White(), Alignment::MiddleRight);
-    prep->teamListCloseButton = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(1300, 6, 160, 40),
-                                           "关闭", 26);
+    prep->teamListCloseButton =
+        TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(1300, 6, 160, 40), "关闭", 26);
     Label("Hint", body, RectTransform::TopLeft(24, 12, 1400, 36), "点击一名队友，将其移出队伍（计为离队）。", 24,
           colors::kMutedInk);
     Node* content = nullptr;
@@ -350,7 +366,6 @@ void BuildPreparation(Node* canvas) {
     prep->teamListContainer = content;
     prep->teamListItemTemplate = Template::Find(kTeamListItem);
 }
-
 
 // A caption with its value label to the right.
 Text* Stat(Node* parent, const std::string& name, float x, float y, const std::string& caption, float captionWidth,
@@ -380,8 +395,8 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->currencyText = Stat(bar, "Currency", 960, 22, "货币", 70, 30);
     ui->shopButton = TextButton("Shop", bar, RectTransform::TopLeft(1200, 12, 160, 56), "商店", 28);
     ui->incenseButton = TextButton("Incense", bar, RectTransform::TopLeft(1380, 12, 200, 56), "赛博烧香", 28);
-    ui->endRoundButton = TextButton("EndRound", bar, RectTransform::TopLeft(1680, 12, 210, 56), "结束回合", 28,
-                                    jam_colors::kSelected);
+    ui->endRoundButton =
+        TextButton("EndRound", bar, RectTransform::TopLeft(1680, 12, 210, 56), "结束回合", 28, jam_colors::kSelected);
 
     // The captain and the player's own actions.
     Node* player = Panel("PlayerPanel", board, RectTransform::TopLeft(16, 96, 330, 560), jam_colors::kPanel);
@@ -389,21 +404,24 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->playerProfessionText = WhiteLabel("Profession", player, RectTransform::TopLeft(120, 14, 190, 36), "", 26);
     for (int a = 0; a < 5; ++a)
         ui->playerAbilityTexts[static_cast<std::size_t>(a)] =
-            Stat(player, "Ability" + std::to_string(a), 16, 58.0f + static_cast<float>(a) * 36.0f, Names()[static_cast<std::size_t>(a)], 90);
+            Stat(player, "Ability" + std::to_string(a), 16, 58.0f + static_cast<float>(a) * 36.0f,
+                 Names()[static_cast<std::size_t>(a)], 90);
     ui->playerManagementText = Stat(player, "Management", 170, 58, "管理", 70);
     ui->playerEfficiencyText = Stat(player, "Efficiency", 170, 94, "效率", 70);
     ui->doWorkButton = TextButton("DoWork", player, RectTransform::TopLeft(16, 260, 298, 60), "亲自干活", 28);
     ui->relaxButton = TextButton("Relax", player, RectTransform::TopLeft(16, 332, 298, 60), "摸鱼放松", 28);
     ui->recruitButton = TextButton("Recruit", player, RectTransform::TopLeft(16, 404, 298, 60), "招募队友", 28);
     ui->operationsText2 = Stat(player, "Operations", 16, 486, "本回合剩余操作", 200);
-    Label("Hint", player, RectTransform::TopLeft(16, 520, 300, 30), "拖动队友卡片到各区工作或休息", 20, jam_colors::kHint);
+    Label("Hint", player, RectTransform::TopLeft(16, 520, 300, 30), "拖动队友卡片到各区工作或休息", 20,
+          jam_colors::kHint);
 
     // The project's attributes against its targets.
     Node* project = Panel("ProjectPanel", board, RectTransform::TopLeft(16, 668, 330, 396), jam_colors::kPanel);
     WhiteLabel("Heading", project, RectTransform::TopLeft(16, 10, 200, 40), "作品属性", 30);
     for (int a = 0; a < 5; ++a)
         ui->projectAttributeTexts[static_cast<std::size_t>(a)] =
-            Stat(project, "Attribute" + std::to_string(a), 16, 56.0f + static_cast<float>(a) * 36.0f, Names()[static_cast<std::size_t>(a)], 90);
+            Stat(project, "Attribute" + std::to_string(a), 16, 56.0f + static_cast<float>(a) * 36.0f,
+                 Names()[static_cast<std::size_t>(a)], 90);
     ui->passRequirementText = WhiteLabel("Pass", project, RectTransform::TopLeft(16, 246, 300, 66), "", 22);
     ui->excellentRequirementText = WhiteLabel("Excellent", project, RectTransform::TopLeft(16, 318, 300, 66), "", 22);
 
@@ -413,8 +431,9 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     const std::array<std::string, 6> columnNames = {"策划区", "美术区", "程序区", "音乐区", "运营区", "休息区"};
     std::array<Node*, 6> areas{};
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
-        Node* column = Panel(columnNames[i], columns, RectTransform::TopLeft(static_cast<float>(i) * 190.0f, 0, 180, 810),
-                             i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
+        Node* column =
+            Panel(columnNames[i], columns, RectTransform::TopLeft(static_cast<float>(i) * 190.0f, 0, 180, 810),
+                  i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
         column->tag = "WorkArea";
         auto* layout = column->AddComponent<VerticalLayoutGroup>();
         layout->padding = {8, 8, 56, 8};
@@ -454,7 +473,8 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     Node* logPanel = Panel("LogPanel", board, RectTransform::TopLeft(1516, 96, 388, 968), jam_colors::kPanel);
     WhiteLabel("Heading", logPanel, RectTransform::TopLeft(16, 10, 200, 40), "日志", 30);
     Node* logContent = nullptr;
-    ScrollView* logScroll = ScrollList("List", logPanel, RectTransform::TopLeft(8, 56, 372, 904), Color::FromBytes(30, 36, 52), 6, &logContent);
+    ScrollView* logScroll = ScrollList("List", logPanel, RectTransform::TopLeft(8, 56, 372, 904),
+                                       Color::FromBytes(30, 36, 52), 6, &logContent);
     auto* log = host->AddComponent<Jam::JamLogManager>();
     log->logContent = logContent;
     log->scrollRect = logScroll;
@@ -465,7 +485,8 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->doWorkPanel = work;
     for (int a = 0; a < 5; ++a)
         ui->abilityButtons[static_cast<std::size_t>(a)] =
-            TextButton(Names()[static_cast<std::size_t>(a)], work, RectTransform::TopLeft(20.0f + static_cast<float>(a) * 134.0f, 80, 124, 70),
+            TextButton(Names()[static_cast<std::size_t>(a)], work,
+                       RectTransform::TopLeft(20.0f + static_cast<float>(a) * 134.0f, 80, 124, 70),
                        Names()[static_cast<std::size_t>(a)], 28);
     ui->cancelDoWorkButton = TextButton("Cancel", work, RectTransform::TopLeft(250, 180, 200, 60), "取消", 26);
 
@@ -485,19 +506,23 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     detail->nameText = Label("Name", detailNode, RectTransform::TopLeft(30, 72, 500, 44), "", 34);
     for (int a = 0; a < 5; ++a) {
         const float y = 126.0f + static_cast<float>(a) * 40.0f;
-        Label("Caption" + std::to_string(a), detailNode, RectTransform::TopLeft(30, y, 100, 36), Names()[static_cast<std::size_t>(a)], 26,
-              colors::kMutedInk);
-        detail->abilityTexts[a] = Label("Ability" + std::to_string(a), detailNode, RectTransform::TopLeft(130, y, 80, 36), "", 26);
+        Label("Caption" + std::to_string(a), detailNode, RectTransform::TopLeft(30, y, 100, 36),
+              Names()[static_cast<std::size_t>(a)], 26, colors::kMutedInk);
+        detail->abilityTexts[a] =
+            Label("Ability" + std::to_string(a), detailNode, RectTransform::TopLeft(130, y, 80, 36), "", 26);
     }
     Label("MoodCaption", detailNode, RectTransform::TopLeft(290, 126, 100, 36), "心情", 26, colors::kMutedInk);
     detail->moodText = Label("Mood", detailNode, RectTransform::TopLeft(390, 126, 80, 36), "", 26);
     Label("EffCaption", detailNode, RectTransform::TopLeft(290, 166, 100, 36), "效率", 26, colors::kMutedInk);
     detail->efficiencyText = Label("Efficiency", detailNode, RectTransform::TopLeft(390, 166, 80, 36), "", 26);
-    detail->pressureButton = TextButton("Pressure", detailNode, RectTransform::TopLeft(30, 350, 240, 60), "施压（1 操作）", 24);
-    detail->encourageButton = TextButton("Encourage", detailNode, RectTransform::TopLeft(290, 350, 240, 60), "鼓励（1 操作）", 24);
+    detail->pressureButton =
+        TextButton("Pressure", detailNode, RectTransform::TopLeft(30, 350, 240, 60), "施压（1 操作）", 24);
+    detail->encourageButton =
+        TextButton("Encourage", detailNode, RectTransform::TopLeft(290, 350, 240, 60), "鼓励（1 操作）", 24);
     detail->kickButton = TextButton("Kick", detailNode, RectTransform::TopLeft(30, 430, 240, 60), "踢出", 24,
                                     Color::FromBytes(240, 150, 150));
-    detail->recruitButton = TextButton("Recruit", detailNode, RectTransform::TopLeft(290, 430, 240, 60), "招募队友", 24);
+    detail->recruitButton =
+        TextButton("Recruit", detailNode, RectTransform::TopLeft(290, 430, 240, 60), "招募队友", 24);
     Button* closeDetail = TextButton("Close", detailNode, RectTransform::TopLeft(420, 4, 130, 48), "关闭", 24);
     closeDetail->onClick.Add([detail] { detail->Hide(); });
     ui->detailPanel = detail;
@@ -508,10 +533,9 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     Button* closeShop = TextButton("Close", shop, RectTransform::TopLeft(1150, 4, 130, 48), "关闭", 24);
     closeShop->onClick.Add([shop] { shop->SetActive(false); });
     const std::array<std::string, Jam::JamProductionUIManager::kPurchaseCount> captions = {
-        "作品策划+100", "作品美术+100", "作品程序+100", "作品音乐+100", "作品运营+100",
-        "队长策划+1",   "队长美术+1",   "队长程序+1",   "队长音乐+1",   "队长运营+1",
-        "全队策划+1",   "全队美术+1",   "全队程序+1",   "全队音乐+1",   "全队运营+1",
-        "全队心情+1",   "全队效率+1",   "队长效率+1",   "每回合操作+1", "烧香好运+1"};
+        "作品策划+100", "作品美术+100", "作品程序+100", "作品音乐+100", "作品运营+100", "队长策划+1", "队长美术+1",
+        "队长程序+1",   "队长音乐+1",   "队长运营+1",   "全队策划+1",   "全队美术+1",   "全队程序+1", "全队音乐+1",
+        "全队运营+1",   "全队心情+1",   "全队效率+1",   "队长效率+1",   "每回合操作+1", "烧香好运+1"};
     for (int i = 0; i < Jam::JamProductionUIManager::kPurchaseCount; ++i) {
         const float x = 30.0f + static_cast<float>(i % 5) * 250.0f;
         const float y = 80.0f + static_cast<float>(i / 5) * 116.0f;
@@ -557,8 +581,8 @@ void BuildWrapUp(Node* canvas) {
         p->rect = RectTransform::Stretch();
         Text* t = WhiteLabel("Title", p, RectTransform::TopLeft(0, 80, 1920, 80), title, 56);
         t->alignment = Alignment::MiddleCenter;
-        Button* next = TextButton("Next", p, RectTransform::TopLeft(1600, 940, 260, 72), index == 5 ? "完成" : "下一页", 30,
-                                  jam_colors::kSelected);
+        Button* next = TextButton("Next", p, RectTransform::TopLeft(1600, 940, 260, 72), index == 5 ? "完成" : "下一页",
+                                  30, jam_colors::kSelected);
         wrap->pages.emplace_back(p);
         wrap->nextButtons.emplace_back(next);
         return p;
@@ -578,8 +602,8 @@ void BuildWrapUp(Node* canvas) {
         const float width = 1600.0f / static_cast<float>(captions.size());
         for (std::size_t i = 0; i < captions.size(); ++i) {
             const float x = 160.0f + static_cast<float>(i) * width;
-            Label(captions[i] + "Caption", p, RectTransform::TopLeft(x, 220, width, 40), captions[i], 30, jam_colors::kHint,
-                  Alignment::MiddleCenter);
+            Label(captions[i] + "Caption", p, RectTransform::TopLeft(x, 220, width, 40), captions[i], 30,
+                  jam_colors::kHint, Alignment::MiddleCenter);
             *targets[i] = Label(captions[i], p, RectTransform::TopLeft(x, 270, width, 90), "", 64, Color::White(),
                                 Alignment::MiddleCenter);
         }
@@ -588,7 +612,8 @@ void BuildWrapUp(Node* canvas) {
     Node* p0 = page(0, "Game Jam 结束");
     centered("Body", p0, 420, 160, "24 天的 Game Jam 落下帷幕。\n来看看评委对你和你的队伍怎么说。", 36, Color::White());
     Node* p1 = page(1, "队伍");
-    counts(p1, {"初始人数", "最终人数", "离开", "招募"}, {&wrap->initialText, &wrap->finalText, &wrap->leftText, &wrap->recruitedText});
+    counts(p1, {"初始人数", "最终人数", "离开", "招募"},
+           {&wrap->initialText, &wrap->finalText, &wrap->leftText, &wrap->recruitedText});
     verdict(p1, wrap->teamVerdictTexts);
     Node* p2 = page(2, "队长");
     counts(p2, {"亲历亲为", "施压", "鼓励"}, {&wrap->doWorkText, &wrap->pressureText, &wrap->encourageText});
@@ -597,17 +622,19 @@ void BuildWrapUp(Node* canvas) {
         for (std::size_t i = 0; i < abilities.size(); ++i) {
             const auto a = static_cast<std::size_t>(abilities[i]);
             const float y = 240.0f + static_cast<float>(i) * 220.0f;
-            Label("Caption" + std::to_string(a), p, RectTransform::TopLeft(160, y, 300, 60), Names()[a], 44, jam_colors::kHint);
+            Label("Caption" + std::to_string(a), p, RectTransform::TopLeft(160, y, 300, 60), Names()[a], 44,
+                  jam_colors::kHint);
             wrap->scoreTexts[a] = Label("Score" + std::to_string(a), p, RectTransform::TopLeft(460, y, 300, 60), "", 52,
                                         jam_colors::kSelected);
-            wrap->commentTexts[a] = Label("Comment" + std::to_string(a), p, RectTransform::TopLeft(160, y + 76, 1600, 110), "", 32,
-                                          Color::White());
+            wrap->commentTexts[a] = Label("Comment" + std::to_string(a), p,
+                                          RectTransform::TopLeft(160, y + 76, 1600, 110), "", 32, Color::White());
         }
     };
     scores(page(3, "作品评分（一）"), {0, 1});
     scores(page(4, "作品评分（二）"), {2, 3, 4});
     Node* p5 = page(5, "感谢参加");
-    centered("Body", p5, 420, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36, Color::White());
+    centered("Body", p5, 420, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36,
+             Color::White());
     root->SetActive(false);
 }
 

@@ -19,8 +19,8 @@ Node* Panel(const std::string& name, Node* parent, const RectTransform& r, Color
     return n;
 }
 
-Text* Label(const std::string& name, Node* parent, const RectTransform& r, const std::string& text, float size,
-            Color c, Alignment a) {
+Text* Label(const std::string& name, Node* parent, const RectTransform& r, const std::string& text, float size, Color c,
+            Alignment a) {
     Node* n = Node::Create(name, parent);
     n->rect = r;
     auto* t = n->AddComponent<Text>(text);
@@ -46,7 +46,9 @@ Text* ButtonLabel(const Button* button) {
     return label ? label->GetComponent<Text>() : nullptr;
 }
 
-Image* PanelImage(const Node* panel) { return panel ? panel->GetComponent<Image>() : nullptr; }
+Image* PanelImage(const Node* panel) {
+    return panel ? panel->GetComponent<Image>() : nullptr;
+}
 
 Node* Window(const std::string& name, Node* parent, const RectTransform& r, const std::string& title, Node** body) {
     Node* w = Panel(name, parent, r, colors::kWindow);

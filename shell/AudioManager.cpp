@@ -29,8 +29,9 @@ void AudioManager::PlaySound(const std::string& soundID) {
     engine::Log::Info("播放音效: " + soundID);
     if (soundEffects.empty()) return;
     const std::string id = Lower(soundID);
-    auto it = std::find_if(soundEffects.begin(), soundEffects.end(),
-                           [&](const auto& clip) { return clip && Lower(NameOf(*clip)).find(id) != std::string::npos; });
+    auto it = std::find_if(soundEffects.begin(), soundEffects.end(), [&](const auto& clip) {
+        return clip && Lower(NameOf(*clip)).find(id) != std::string::npos;
+    });
     const auto& chosen = it != soundEffects.end() ? *it : soundEffects.front();
     if (soundEffectSource && chosen) soundEffectSource->PlayOneShot(chosen);
 }

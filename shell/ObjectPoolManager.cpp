@@ -5,7 +5,9 @@
 
 using engine::Log;
 
-void ObjectPoolManager::Awake() { ClaimInstance(true); }
+void ObjectPoolManager::Awake() {
+    ClaimInstance(true);
+}
 
 void ObjectPoolManager::CreatePool(const std::string& objectID, const engine::Template& objectTemplate, int poolSize) {
     if (poolSize < 0) poolSize = defaultPoolSize;

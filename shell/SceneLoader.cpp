@@ -6,7 +6,9 @@
 using engine::Log;
 using engine::SceneManager;
 
-void SceneLoader::Awake() { ClaimInstance(true); }
+void SceneLoader::Awake() {
+    ClaimInstance(true);
+}
 
 void SceneLoader::LoadScene(const std::string& sceneName) {
     Log::Info("加载场景: " + sceneName);
@@ -23,7 +25,9 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
     Log::Warning("场景不存在: " + sceneName);
 }
 
-void SceneLoader::ReloadCurrentScene() { LoadScene(SceneManager::GetActiveSceneName()); }
+void SceneLoader::ReloadCurrentScene() {
+    LoadScene(SceneManager::GetActiveSceneName());
+}
 
 engine::Sequence SceneLoader::LoadTargetAfterLoadingScene() {
     co_await engine::WaitSeconds(0.5f);

@@ -4,7 +4,9 @@
 #include "platform/io/Application.h"
 #include "platform/ui/Button.h"
 
-void SimpleQuit::Quit() { engine::Application::Quit(); }
+void SimpleQuit::Quit() {
+    engine::Application::Quit();
+}
 
 void SimpleQuit::Start() {
     if (quitButton) quitButton->onClick.Add([this] { Quit(); });

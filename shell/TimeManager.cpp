@@ -19,7 +19,9 @@ int WholeMinutes(float minutes) {
     return static_cast<int>(minutes);
 }
 
-int DayOf(float minutes) { return WholeMinutes(minutes / static_cast<float>(TimeManager::MinutesPerGameDay)) + 1; }
+int DayOf(float minutes) {
+    return WholeMinutes(minutes / static_cast<float>(TimeManager::MinutesPerGameDay)) + 1;
+}
 
 // At least two digits, sign in front ("-05"), as the clock texts show them.
 std::string TwoDigits(int v) {
@@ -29,9 +31,13 @@ std::string TwoDigits(int v) {
 
 }  // namespace
 
-void TimeManager::Awake() { ClaimInstance(true); }
+void TimeManager::Awake() {
+    ClaimInstance(true);
+}
 
-void TimeManager::Start() { InitializeTimeSystem(); }
+void TimeManager::Start() {
+    InitializeTimeSystem();
+}
 
 void TimeManager::InitializeTimeSystem() {
     currentDay = 1;
@@ -57,7 +63,9 @@ std::string TimeManager::Get24HourTime() const {
     return TwoDigits(hour) + ":" + TwoDigits(t % 60);
 }
 
-int TimeManager::GetTimeOfDayInMinutes() const { return WholeMinutes(currentMinutes) % MinutesPerGameDay; }
+int TimeManager::GetTimeOfDayInMinutes() const {
+    return WholeMinutes(currentMinutes) % MinutesPerGameDay;
+}
 
 std::string TimeManager::GetFullTimeDescription() const {
     const int t = WholeMinutes(currentMinutes);
@@ -129,20 +137,34 @@ void TimeManager::CheckScheduledEvents() {
 
 std::optional<std::string> TimeManager::GetEventNameByTime(int minutes) {
     switch (minutes) {
-        case 0: return "游戏开始";
-        case 5: return "111";
-        case 120: return "222";
-        case 245: return "333";
-        case 365: return "444";
-        case 485: return "555";
-        case 605: return "666";
-        case 725: return "777";
-        case 845: return "888";
-        case 965: return "999";
-        case 1085: return "1000";
-        case 1205: return "1111";
-        case 1325: return "结束语";
-        default: return std::nullopt;
+        case 0:
+            return "游戏开始";
+        case 5:
+            return "111";
+        case 120:
+            return "222";
+        case 245:
+            return "333";
+        case 365:
+            return "444";
+        case 485:
+            return "555";
+        case 605:
+            return "666";
+        case 725:
+            return "777";
+        case 845:
+            return "888";
+        case 965:
+            return "999";
+        case 1085:
+            return "1000";
+        case 1205:
+            return "1111";
+        case 1325:
+            return "结束语";
+        default:
+            return std::nullopt;
     }
 }
 

@@ -32,8 +32,8 @@ public:
 
     int currentDay = 1;
     float currentMinutes = 0;
-    static constexpr std::array<int, TimePointCount> keyTimePoints = {
-        0, 5, 120, 245, 365, 485, 605, 725, 845, 965, 1085, 1205, 1325, 1445, 1565, 1685};
+    static constexpr std::array<int, TimePointCount> keyTimePoints = {0,   5,   120,  245,  365,  485,  605,  725,
+                                                                      845, 965, 1085, 1205, 1325, 1445, 1565, 1685};
     std::array<bool, TimePointCount> triggeredTimePoints{};
 
     void AddTime(int minutesToAdd);

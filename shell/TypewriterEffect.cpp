@@ -13,16 +13,19 @@ namespace {
 // Unicode white space (separators and the ASCII/Latin-1 controls that act as space).
 bool IsWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // Spaces and the ASCII sentence marks type silently; full-width marks do click.
-bool TypesSilently(char32_t c) { return IsWhiteSpace(c) || c == '.' || c == ',' || c == '!' || c == '?'; }
+bool TypesSilently(char32_t c) {
+    return IsWhiteSpace(c) || c == '.' || c == ',' || c == '!' || c == '?';
+}
 
 }  // namespace
 
-std::string TypewriterEffect::Name() const { return node() ? node()->name : std::string(); }
+std::string TypewriterEffect::Name() const {
+    return node() ? node()->name : std::string();
+}
 
 void TypewriterEffect::Awake() {
     engine::Text* label = GetComponent<engine::Text>();

@@ -36,9 +36,9 @@ void UIManager::Awake() {
     Log::Info("窗口注册表初始化完成，已注册 {0} 个窗口", _windowRegistry.size());
 }
 
-const std::array<const char*, 9> UIManager::kAdvertisingWindowNames = {
-    "传奇_广告", "擦边_广告", "废土OL_广告", "男宠_广告", "秦始皇_广告",
-    "地球OL_广告", "娱乐城_广告", "基金会_广告", "酒吧_广告"};
+const std::array<const char*, 9> UIManager::kAdvertisingWindowNames = {"传奇_广告",   "擦边_广告",   "废土OL_广告",
+                                                                       "男宠_广告",   "秦始皇_广告", "地球OL_广告",
+                                                                       "娱乐城_广告", "基金会_广告", "酒吧_广告"};
 
 void UIManager::Start() {
     RegisterWindow("魔法少女_事件集", inventoryWindow.get());

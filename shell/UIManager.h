@@ -25,8 +25,8 @@ public:
     engine::Ref<engine::Node> shopWindow;       // "shop"
     engine::Ref<engine::Node> Icon_Email;       // "图标_邮箱"
     engine::Ref<engine::Node> email_Advertising1;
-    std::array<engine::Ref<engine::Node>, 10> email_Novels;  // [0] is "email_Novels1"
-    std::array<engine::Ref<engine::Node>, 11> email_Love;    // [0] is "email_Love1"
+    std::array<engine::Ref<engine::Node>, 10> email_Novels;       // [0] is "email_Novels1"
+    std::array<engine::Ref<engine::Node>, 11> email_Love;         // [0] is "email_Love1"
     std::array<engine::Ref<engine::Node>, 9> advertisingWindows;  // "传奇_广告" .. "酒吧_广告"
 
     // Names of the advertisement windows, in field order.

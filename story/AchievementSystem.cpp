@@ -90,7 +90,8 @@ void AchievementSystem::RefreshAchievementList() {
         if (engine::Node* locked = item->FindChild("LockedIcon")) locked->SetActive(!a.isUnlocked);
         if (engine::Node* unlocked = item->FindChild("UnlockedIcon")) unlocked->SetActive(a.isUnlocked);
         if (auto* background = item->GetComponent<engine::Image>())
-            background->color = a.isUnlocked ? engine::Color{0.2f, 0.8f, 0.2f, 0.3f} : engine::Color{0.5f, 0.5f, 0.5f, 0.3f};
+            background->color =
+                a.isUnlocked ? engine::Color{0.2f, 0.8f, 0.2f, 0.3f} : engine::Color{0.5f, 0.5f, 0.5f, 0.3f};
     }
 }
 

@@ -18,16 +18,26 @@ enum class ActionType {
 // The enumerator's name; the number for a value outside the enumeration.
 inline std::string ToString(ActionType t) {
     switch (t) {
-        case ActionType::ShowDialog: return "ShowDialog";
-        case ActionType::PlaySound: return "PlaySound";
-        case ActionType::ChangeScene: return "ChangeScene";
-        case ActionType::UnlockAchievement: return "UnlockAchievement";
-        case ActionType::TriggerEvent: return "TriggerEvent";
-        case ActionType::SetVariable: return "SetVariable";
-        case ActionType::OpenWindow: return "OpenWindow";
-        case ActionType::CloseWindow: return "CloseWindow";
-        case ActionType::SpawnObject: return "SpawnObject";
-        case ActionType::DestroyObject: return "DestroyObject";
+        case ActionType::ShowDialog:
+            return "ShowDialog";
+        case ActionType::PlaySound:
+            return "PlaySound";
+        case ActionType::ChangeScene:
+            return "ChangeScene";
+        case ActionType::UnlockAchievement:
+            return "UnlockAchievement";
+        case ActionType::TriggerEvent:
+            return "TriggerEvent";
+        case ActionType::SetVariable:
+            return "SetVariable";
+        case ActionType::OpenWindow:
+            return "OpenWindow";
+        case ActionType::CloseWindow:
+            return "CloseWindow";
+        case ActionType::SpawnObject:
+            return "SpawnObject";
+        case ActionType::DestroyObject:
+            return "DestroyObject";
     }
     return std::to_string(static_cast<int>(t));
 }

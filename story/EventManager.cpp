@@ -28,18 +28,20 @@ std::vector<std::shared_ptr<GameEvent>> EventManager::BuiltInEvents() {
     using A = ActionType;
     using T = EventTriggerType;
     std::vector<std::shared_ptr<GameEvent>> events;
-    events.push_back(MakeEvent("game_start", "游戏开始", T::TimeBased, 0,
-                               {{A::ShowDialog, "", "晚上10点，开始写工作日志...", 0}}));
-    events.push_back(MakeEvent("group_files", "群文件消息", T::TimeBased, 30,
-                               {{A::TriggerEvent, "group_chat_event", "", 0},
-                                {A::ShowDialog, "", "群里突然弹出三条文件消息...", 0}}));
+    events.push_back(
+        MakeEvent("game_start", "游戏开始", T::TimeBased, 0, {{A::ShowDialog, "", "晚上10点，开始写工作日志...", 0}}));
+    events.push_back(MakeEvent(
+        "group_files", "群文件消息", T::TimeBased, 30,
+        {{A::TriggerEvent, "group_chat_event", "", 0}, {A::ShowDialog, "", "群里突然弹出三条文件消息...", 0}}));
     events.push_back(MakeEvent("main_god", "主神弹窗", T::TimeBased, 40,
                                {{A::ShowDialog, "", "想明白生命的意义吗？", 0},
                                 {A::OpenWindow, "MainGodPopup", "", 0},
                                 {A::UnlockAchievement, "main_god", "", 2}}));
-    events.push_back(MakeEvent("battlefield_open", "战地开服", T::TimeBased, 60,
-                               {{A::OpenWindow, "BattlefieldQueue", "", 0}, {A::ShowDialog, "", "战地风云6开服了！", 0}}));
-    events.push_back(MakeEvent("force_transition", "强制转场", T::TimeBased, 120, {{A::ChangeScene, "SecondAct", "", 0}}));
+    events.push_back(
+        MakeEvent("battlefield_open", "战地开服", T::TimeBased, 60,
+                  {{A::OpenWindow, "BattlefieldQueue", "", 0}, {A::ShowDialog, "", "战地风云6开服了！", 0}}));
+    events.push_back(
+        MakeEvent("force_transition", "强制转场", T::TimeBased, 120, {{A::ChangeScene, "SecondAct", "", 0}}));
     auto virus = MakeEvent("computer_virus", "电脑中毒", T::ConditionBased, 0,
                            {{A::ShowDialog, "", "电脑突然蓝屏...", 0},
                             {A::UnlockAchievement, "computer_virus", "", 0},
@@ -82,7 +84,9 @@ void EventManager::OnDestroy() {
     }
 }
 
-void EventManager::Update() { CheckConditionEvents(); }
+void EventManager::Update() {
+    CheckConditionEvents();
+}
 
 void EventManager::InitializeEventSystem() {
     eventDictionary.clear();
@@ -106,7 +110,8 @@ void EventManager::ActivateInitialEvents() {
         if (e->triggerType != EventTriggerType::TimeBased)
             e->currentState = EventState::Active;
         else
-            e->currentState = clock && clock->currentMinutes >= e->triggerTime ? EventState::Active : EventState::Inactive;
+            e->currentState =
+                clock && clock->currentMinutes >= e->triggerTime ? EventState::Active : EventState::Inactive;
     }
     Log::Info("初始事件激活完成");
 }
@@ -241,8 +246,8 @@ void EventManager::StoreVariable(const std::string& variableName, StoryVariable 
     const std::any value = it->second.value;
     const StoryVariable& stored = it->second;
     const std::string text = !stored.value.has_value() ? std::string()
-                             : stored.isText          ? std::any_cast<const std::string&>(stored.value)
-                                                      : stored.toJson(stored.value);
+                             : stored.isText           ? std::any_cast<const std::string&>(stored.value)
+                                                       : stored.toJson(stored.value);
     OnVariableChanged.Invoke(variableName, value);
     Debug(fmt::format("设置变量: {0} = {1}", variableName, text));
 }

@@ -8,10 +8,14 @@ enum class EventState { Inactive = 0, Active = 1, Triggered = 2, Completed = 3 }
 
 inline std::string ToString(EventState s) {
     switch (s) {
-        case EventState::Inactive: return "Inactive";
-        case EventState::Active: return "Active";
-        case EventState::Triggered: return "Triggered";
-        case EventState::Completed: return "Completed";
+        case EventState::Inactive:
+            return "Inactive";
+        case EventState::Active:
+            return "Active";
+        case EventState::Triggered:
+            return "Triggered";
+        case EventState::Completed:
+            return "Completed";
     }
     return std::to_string(static_cast<int>(s));
 }

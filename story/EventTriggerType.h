@@ -6,10 +6,14 @@ enum class EventTriggerType { TimeBased = 0, ConditionBased = 1, Manual = 2, Int
 
 inline std::string ToString(EventTriggerType t) {
     switch (t) {
-        case EventTriggerType::TimeBased: return "TimeBased";
-        case EventTriggerType::ConditionBased: return "ConditionBased";
-        case EventTriggerType::Manual: return "Manual";
-        case EventTriggerType::Interactive: return "Interactive";
+        case EventTriggerType::TimeBased:
+            return "TimeBased";
+        case EventTriggerType::ConditionBased:
+            return "ConditionBased";
+        case EventTriggerType::Manual:
+            return "Manual";
+        case EventTriggerType::Interactive:
+            return "Interactive";
     }
     return std::to_string(static_cast<int>(t));
 }

@@ -16,7 +16,7 @@ public:
     std::string description;
     EventTriggerType triggerType = EventTriggerType::TimeBased;
     EventState currentState = EventState::Inactive;
-    float triggerTime = 0;  // clock minutes, for time-based events
+    float triggerTime = 0;                    // clock minutes, for time-based events
     std::vector<std::string> requiredEvents;  // all must be completed
     std::vector<std::string> blockingEvents;  // none may have fired
     std::vector<EventAction> actions;

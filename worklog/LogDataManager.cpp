@@ -24,7 +24,9 @@ std::optional<std::string> LoadResourceText(const std::string& path) {
 
 }  // namespace
 
-void LogDataManager::Awake() { ClaimInstance(true); }
+void LogDataManager::Awake() {
+    ClaimInstance(true);
+}
 
 void LogDataManager::Start() {
     if (loadOnStart) LoadAllData();

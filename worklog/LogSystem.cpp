@@ -14,12 +14,15 @@ using engine::Log;
 
 namespace {
 
-
-const std::string& OptionText(const LogQuestion& q, int index) { return q.options[static_cast<std::size_t>(index)]; }
+const std::string& OptionText(const LogQuestion& q, int index) {
+    return q.options[static_cast<std::size_t>(index)];
+}
 
 }  // namespace
 
-void LogSystem::Start() { InitializeLogSystem(); }
+void LogSystem::Start() {
+    InitializeLogSystem();
+}
 
 void LogSystem::OnDestroy() {
     for (std::size_t i = 0; i < buttonBindings_.size() && i < optionButtons.size(); ++i)
@@ -135,10 +138,12 @@ void LogSystem::ShowNextQuestion() {
     const int n = ++currentQuestionIndex;
     const LogQuestion& q = *currentQuestion;
     if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
-    OptionButtonView::ShowOptions(optionButtons, q, [&q](int i) { return std::string(OptionText(q, i)); }, ReadyColor);
+    OptionButtonView::ShowOptions(
+        optionButtons, q, [&q](int i) { return std::string(OptionText(q, i)); }, ReadyColor);
     AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
     ScrollToBottom();
-    Log::Info("显示问题: {0} ({1}/{2})", q.questionID, n, currentSegmentQuestions ? currentSegmentQuestions->size() : 0);
+    Log::Info("显示问题: {0} ({1}/{2})", q.questionID, n,
+              currentSegmentQuestions ? currentSegmentQuestions->size() : 0);
 }
 
 void LogSystem::OnOptionButtonClick(int optionIndex) {
@@ -190,7 +195,8 @@ void LogSystem::OnOptionButtonClick(int optionIndex) {
         }
         if (!q.correctOptionIndices.empty()) {
             AppendLog("\n     [正确答案: " +
-                      OptionButtonView::CorrectAnswerList(q, [&q](int j) { return std::string(OptionText(q, j)); }) + "]");
+                      OptionButtonView::CorrectAnswerList(q, [&q](int j) { return std::string(OptionText(q, j)); }) +
+                      "]");
         }
     }
     ScrollToBottom();
@@ -256,7 +262,9 @@ void LogSystem::AppendLog(const std::string& text) {
     if (contentText) contentText->SetText(contentText->text() + text);
 }
 
-void LogSystem::ScrollToBottom() { StartSequence(ScrollAtEndOfFrame()); }
+void LogSystem::ScrollToBottom() {
+    StartSequence(ScrollAtEndOfFrame());
+}
 
 engine::Sequence LogSystem::ScrollAtEndOfFrame() {
     co_await engine::EndOfFrame();

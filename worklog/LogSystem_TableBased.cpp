@@ -22,26 +22,31 @@ std::string OptionLine(const LogQuestion& q, int index) {
     return fmt::format("{}. {}", static_cast<char>('A' + index), q.options[static_cast<std::size_t>(index)]);
 }
 
-
 }  // namespace
 
 void LogSystem_TableBased::Start() {
     if (autoInitialize) InitializeLogSystem();
 }
 
-void LogSystem_TableBased::OnDestroy() { UnbindOptionButtons(); }
+void LogSystem_TableBased::OnDestroy() {
+    UnbindOptionButtons();
+}
 
 void LogSystem_TableBased::DebugLog(const std::string& message) const {
     if (enableDebugLog) Log::Info(kPrefix + message);
 }
 
-std::string LogSystem_TableBased::GetOptionLetter(int index) { return std::string(1, static_cast<char>('A' + index)); }
+std::string LogSystem_TableBased::GetOptionLetter(int index) {
+    return std::string(1, static_cast<char>('A' + index));
+}
 
 std::string LogSystem_TableBased::GetTimeString(int minutes) {
     return TimeManager::FormatMinutes(static_cast<float>(minutes));
 }
 
-std::string LogSystem_TableBased::LogText() const { return contentText ? contentText->text() : std::string(); }
+std::string LogSystem_TableBased::LogText() const {
+    return contentText ? contentText->text() : std::string();
+}
 
 void LogSystem_TableBased::AppendLog(const std::string& text) {
     if (contentText) contentText->SetText(contentText->text() + text);
@@ -148,7 +153,8 @@ void LogSystem_TableBased::CheckForTimeTriggers() {
     const auto& segments = *timeTriggerSegments;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const TimeTriggerSegment& s = *segments[i];
-        if (minutes >= static_cast<float>(s.triggerTime) && !s.hasTriggered && static_cast<int>(i) > currentSegmentIndex) {
+        if (minutes >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
+            static_cast<int>(i) > currentSegmentIndex) {
             TriggerTimeSegment(static_cast<int>(i));
             return;
         }
@@ -211,7 +217,8 @@ void LogSystem_TableBased::ShowNextQuestion() {
     const LogQuestion& q = *currentQuestion;
     if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
 
-    OptionButtonView::ShowOptions(optionButtons, q, [&q](int i) { return std::string(OptionLine(q, i)); }, ReadyColor);
+    OptionButtonView::ShowOptions(
+        optionButtons, q, [&q](int i) { return std::string(OptionLine(q, i)); }, ReadyColor);
 
     AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
     ScrollToBottom();
@@ -267,7 +274,8 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
         }
         if (!q.correctOptionIndices.empty()) {
             AppendLog("\n     [正确答案: " +
-                      OptionButtonView::CorrectAnswerList(q, [&q](int j) { return std::string(OptionLine(q, j)); }) + "]");
+                      OptionButtonView::CorrectAnswerList(q, [&q](int j) { return std::string(OptionLine(q, j)); }) +
+                      "]");
         }
     }
     ScrollToBottom();
@@ -329,7 +337,9 @@ void LogSystem_TableBased::CloseLogWindow() {
     DebugLog("关闭日志窗口");
 }
 
-void LogSystem_TableBased::RestoreScrollPosition(float pos) { StartSequence(ScrollAtEndOfFrame(pos)); }
+void LogSystem_TableBased::RestoreScrollPosition(float pos) {
+    StartSequence(ScrollAtEndOfFrame(pos));
+}
 
 engine::Sequence LogSystem_TableBased::ScrollAtEndOfFrame(float pos) {
     co_await engine::EndOfFrame();
@@ -337,8 +347,9 @@ engine::Sequence LogSystem_TableBased::ScrollAtEndOfFrame(float pos) {
 }
 
 float LogSystem_TableBased::GetOverallProgress() const {
-    return totalQuestionsCount > 0 ? static_cast<float>(totalQuestionsAnswered) / static_cast<float>(totalQuestionsCount)
-                                   : 0.0f;
+    return totalQuestionsCount > 0
+               ? static_cast<float>(totalQuestionsAnswered) / static_cast<float>(totalQuestionsCount)
+               : 0.0f;
 }
 
 float LogSystem_TableBased::GetAccuracyRate() const {
@@ -388,8 +399,8 @@ SaveSystem::LogSystemSaveData LogSystem_TableBased::GetSaveData() const {
     for (const auto& segment : *timeTriggerSegments)
         for (const auto& q : segment->questions)
             if (IsQuestionAnswered(q->questionID))
-                data.answeredQuestions.push_back({q->questionID, GetSelectedOptions(q->questionID),
-                                                  IsQuestionCorrect(q->questionID)});
+                data.answeredQuestions.push_back(
+                    {q->questionID, GetSelectedOptions(q->questionID), IsQuestionCorrect(q->questionID)});
     data.correctAnswersCount = correctAnswersCount;
     data.totalQuestionsAnswered = totalQuestionsAnswered;
     return data;

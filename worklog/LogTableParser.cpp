@@ -1,7 +1,7 @@
 #include "worklog/LogTableParser.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -32,8 +32,9 @@ public:
 private:
     void Fail(std::size_t column, std::string_view columnName, std::string_view expected, const std::string& cell) {
         if (!error_)
-            error_ = fmt::format("日志表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
-                                 rows_.LineNumber(), column + 1, columnName, CsvReader::ShownValue(cell), expected);
+            error_ =
+                fmt::format("日志表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
+                            rows_.LineNumber(), column + 1, columnName, CsvReader::ShownValue(cell), expected);
     }
     std::string_view table_;
     const CsvReader& rows_;
@@ -86,7 +87,8 @@ engine::Result<LogQuestionList> LogTableParser::ParseQuestions(std::string_view 
     return engine::Result<LogQuestionList>::Ok(std::move(questions));
 }
 
-engine::Result<CorrectAnswerMap> LogTableParser::ParseCorrectAnswers(std::string_view text, std::string_view tableName) {
+engine::Result<CorrectAnswerMap> LogTableParser::ParseCorrectAnswers(std::string_view text,
+                                                                     std::string_view tableName) {
     CorrectAnswerMap answers;
     CsvReader rows(text);
     while (rows.Next()) {

@@ -5,9 +5,13 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Text.h"
 
-void OptionButtonView::Show(engine::Button& button, bool shown) { button.node()->SetActive(shown); }
+void OptionButtonView::Show(engine::Button& button, bool shown) {
+    button.node()->SetActive(shown);
+}
 
-bool OptionButtonView::IsShown(const engine::Button& button) { return button.node()->activeSelf(); }
+bool OptionButtonView::IsShown(const engine::Button& button) {
+    return button.node()->activeSelf();
+}
 
 void OptionButtonView::SetLabel(engine::Button& button, const std::string& label) {
     if (auto* text = button.node()->GetComponentInChildren<engine::Text>(true)) text->SetText(label);

@@ -22,11 +22,15 @@ constexpr const char* kAbilityLabels[kJamAbilityTypeCount] = {"数值区/策划�
                                                               "数值区/运营数值_Text"};
 constexpr const char* kRefreshLimit = "已达到刷新次数上限";
 
-std::string Count(int used, int maximum) { return fmt::format("{0}/{1}", used, maximum); }
+std::string Count(int used, int maximum) {
+    return fmt::format("{0}/{1}", used, maximum);
+}
 
 }  // namespace
 
-void JamPreparationUIManager::Awake() { ClaimInstance(false); }
+void JamPreparationUIManager::Awake() {
+    ClaimInstance(false);
+}
 
 void JamPreparationUIManager::Start() {
     if (auto config = JamDirectionConfig::Load(directionConfigPath))
@@ -107,7 +111,9 @@ void JamPreparationUIManager::UpdateTeamCountLabels() {
     JamUi::SetText(teamListCountText, text);
 }
 
-void JamPreparationUIManager::ShowTip(const std::string& message) { Log::Info("[Tip] " + message); }
+void JamPreparationUIManager::ShowTip(const std::string& message) {
+    Log::Info("[Tip] " + message);
+}
 
 // --- Round 1 ---
 
@@ -130,7 +136,8 @@ void JamPreparationUIManager::UpdateProfessionMarks() {
         for (const std::string& name : JamRules::AbilityNames())
             JamUi::ShowChild(item, "职业标记区/" + name + "职业标记_Image", false);
         if (currentProfession >= 0)
-            JamUi::ShowChild(item, "职业标记区/" + JamRules::GetAbilityName(currentProfession) + "职业标记_Image", true);
+            JamUi::ShowChild(item, "职业标记区/" + JamRules::GetAbilityName(currentProfession) + "职业标记_Image",
+                             true);
     }
 }
 
@@ -175,8 +182,8 @@ void JamPreparationUIManager::SelectPlayerAttr(int index) {
     if (index < 0 || index >= static_cast<int>(currentPlayerAttrOptions.size()) || index == selectedPlayerAttrIndex)
         return;
     if (selectedPlayerAttrIndex >= 0 && selectedPlayerAttrIndex < static_cast<int>(playerAttrItems.size()))
-        JamUi::ShowChild(playerAttrItems[static_cast<std::size_t>(selectedPlayerAttrIndex)].get(), "玩家属性选中框_Image",
-                         false);
+        JamUi::ShowChild(playerAttrItems[static_cast<std::size_t>(selectedPlayerAttrIndex)].get(),
+                         "玩家属性选中框_Image", false);
     if (index < static_cast<int>(playerAttrItems.size()))
         JamUi::ShowChild(playerAttrItems[static_cast<std::size_t>(index)].get(), "玩家属性选中框_Image", true);
     selectedPlayerAttrIndex = index;
@@ -194,7 +201,8 @@ void JamPreparationUIManager::ChooseEngine(int index) {
         JamUi::Show(engineSelected[i], chosen);
     }
     currentEngine = index;
-    if (JamProjectManager* project = JamProjectManager::Instance()) project->SetEngine(static_cast<JamEngineType>(index));
+    if (JamProjectManager* project = JamProjectManager::Instance())
+        project->SetEngine(static_cast<JamEngineType>(index));
 }
 
 void JamPreparationUIManager::RefreshRecruit() {
@@ -205,7 +213,8 @@ void JamPreparationUIManager::RefreshRecruit() {
     ++currentRecruitRefresh;
     JamUi::SetText(recruitRefreshText, Count(currentRecruitRefresh, maxRecruitRefresh));
     currentRecruitBatch.clear();
-    if (const JamTeamManager* team = JamTeamManager::Instance()) currentRecruitBatch = team->GenerateTeammateBatch(kOfferSize);
+    if (const JamTeamManager* team = JamTeamManager::Instance())
+        currentRecruitBatch = team->GenerateTeammateBatch(kOfferSize);
     RebuildRecruitCards();
     UpdateTeamCountLabels();
 }
@@ -251,7 +260,9 @@ void JamPreparationUIManager::ShowTeamList() {
     RebuildTeamList();
 }
 
-void JamPreparationUIManager::HideTeamList() { JamUi::Show(page_TeamList, false); }
+void JamPreparationUIManager::HideTeamList() {
+    JamUi::Show(page_TeamList, false);
+}
 
 void JamPreparationUIManager::RebuildTeamList() {
     JamUi::ClearChildren(teamListContainer.get());
@@ -327,7 +338,8 @@ void JamPreparationUIManager::SelectDirection(int index) {
     const auto [singlePass, totalPass, singleExcellent, totalExcellent] = project->GetTargets();
     const std::string key = JamRules::GetAbilityName(d.keyAbility);
     JamUi::SetText(passRequirementText, fmt::format("及格：{0}>{1}，总属性>{2}", key, singlePass, totalPass));
-    JamUi::SetText(excellentRequirementText, fmt::format("优秀：{0}>{1}，总属性>{2}", key, singleExcellent, totalExcellent));
+    JamUi::SetText(excellentRequirementText,
+                   fmt::format("优秀：{0}>{1}，总属性>{2}", key, singleExcellent, totalExcellent));
 }
 
 void JamPreparationUIManager::EndRound() {

@@ -31,23 +31,26 @@ namespace {
 
 constexpr const char* kNoOperation = "操作次数不足";
 
-const std::array<std::string, 3> kDoWorkTexts = {"作为队长，要学会以身作则，作品属性【{0}+100】",
-                                                 "不亲历亲为的队长，如何做好队伍的榜样，作品属性【{0}+100】",
-                                                 "队友太菜，需求太多，迫不得已之下，只能亲自开始制作游戏，作品属性【{0}+100】"};
+const std::array<std::string, 3> kDoWorkTexts = {
+    "作为队长，要学会以身作则，作品属性【{0}+100】", "不亲历亲为的队长，如何做好队伍的榜样，作品属性【{0}+100】",
+    "队友太菜，需求太多，迫不得已之下，只能亲自开始制作游戏，作品属性【{0}+100】"};
 const std::array<std::string, 5> kRelaxTexts = {
     "不会摸鱼的队长不是好队长【心情+1】，【效率+1】", "有队友在了，为什么还要我来工作？【心情+1】，【效率+1】",
     "让我去看看其他团队都在做什么，我这可不是摸鱼，这叫打探敌情【心情+1】，【效率+1】",
-    "来来来，让我们干一杯，劳逸结合才能取得更好的成绩【心情+1】，【效率+1】", "友谊第一，摸鱼第二【心情+1】，【效率+1】"};
+    "来来来，让我们干一杯，劳逸结合才能取得更好的成绩【心情+1】，【效率+1】",
+    "友谊第一，摸鱼第二【心情+1】，【效率+1】"};
 
-constexpr std::array<int, JamProductionUIManager::kPurchaseCount> kPrices = {1, 50, 50, 50, 50, 1, 8, 8, 8, 8,
-                                                                            1, 150, 150, 150, 150, 1, 60, 80, 100, 120};
+constexpr std::array<int, JamProductionUIManager::kPurchaseCount> kPrices = {
+    1, 50, 50, 50, 50, 1, 8, 8, 8, 8, 1, 150, 150, 150, 150, 1, 60, 80, 100, 120};
 
 // Raised by one up to 9; a value already above 9 is left alone rather than lowered.
 void RaiseToNine(int& value) {
     if (value < 9) ++value;
 }
 
-void SetRunningTimeText(const engine::Ref<engine::Text>& label, int value) { JamUi::SetText(label, std::to_string(value)); }
+void SetRunningTimeText(const engine::Ref<engine::Text>& label, int value) {
+    JamUi::SetText(label, std::to_string(value));
+}
 
 }  // namespace
 
@@ -241,7 +244,8 @@ void JamProductionUIManager::RebuildRecruitPanel() {
         if (!card) continue;
         JamUi::SetChildText(card, "名称_text", t.name);
         for (int a = 0; a < kJamAbilityTypeCount; ++a)
-            JamUi::SetChildText(card, JamRules::GetAbilityName(a) + "_text", std::to_string(t.abilities[static_cast<std::size_t>(a)]));
+            JamUi::SetChildText(card, JamRules::GetAbilityName(a) + "_text",
+                                std::to_string(t.abilities[static_cast<std::size_t>(a)]));
         JamUi::SetChildText(card, "心情_text", std::to_string(t.mood));
         JamUi::SetChildText(card, "效率_text", std::to_string(t.efficiency));
         if (engine::Button* b = JamUi::ItemButton(card)) b->onClick.Add([this, i] { RecruitCandidate(i); });
@@ -251,7 +255,8 @@ void JamProductionUIManager::RebuildRecruitPanel() {
 void JamProductionUIManager::UpdateRecruitCount() {
     const JamTeamManager* team = JamTeamManager::Instance();
     const JamPlayerManager* player = JamPlayerManager::Instance();
-    if (team && player) JamUi::SetText(recruitCountText, fmt::format("{0}/{1}", team->GetTeamCount(), player->GetManagement()));
+    if (team && player)
+        JamUi::SetText(recruitCountText, fmt::format("{0}/{1}", team->GetTeamCount(), player->GetManagement()));
 }
 
 void JamProductionUIManager::RecruitCandidate(int index) {
@@ -260,7 +265,8 @@ void JamProductionUIManager::RecruitCandidate(int index) {
     JamTeamManager* team = JamTeamManager::Instance();
     if (!team) return;
     if (team->GetTeamCount() >= JamTeamManager::kMaxTeamSize) return ShowTip("队伍已满", kTipSeconds);
-    if (const JamPlayerManager* player = JamPlayerManager::Instance(); player && team->GetTeamCount() >= player->GetManagement())
+    if (const JamPlayerManager* player = JamPlayerManager::Instance();
+        player && team->GetTeamCount() >= player->GetManagement())
         return ShowTip("超过管理属性上限", kTipSeconds);
     if (!ConsumeOperation()) return;
     std::shared_ptr<JamTeammateData> candidate = currentRecruitOptions[static_cast<std::size_t>(index)];
@@ -281,12 +287,18 @@ Node* JamProductionUIManager::ContainerOf(int index) const {
     if (team && index >= 0 && index < team->GetTeamCount())
         area = team->GetAllTeammates()[static_cast<std::size_t>(index)]->currentArea;
     switch (area) {
-        case JamTeammateArea::WorkPlanning: return planningArea.get();
-        case JamTeammateArea::WorkArt: return artArea.get();
-        case JamTeammateArea::WorkProgramming: return programmingArea.get();
-        case JamTeammateArea::WorkMusic: return musicArea.get();
-        case JamTeammateArea::WorkOperation: return operationArea.get();
-        default: return restArea.get();
+        case JamTeammateArea::WorkPlanning:
+            return planningArea.get();
+        case JamTeammateArea::WorkArt:
+            return artArea.get();
+        case JamTeammateArea::WorkProgramming:
+            return programmingArea.get();
+        case JamTeammateArea::WorkMusic:
+            return musicArea.get();
+        case JamTeammateArea::WorkOperation:
+            return operationArea.get();
+        default:
+            return restArea.get();
     }
 }
 
@@ -395,13 +407,15 @@ void JamProductionUIManager::UpdatePlayerUI() {
     if (!player) return;
     const JamPlayerData& p = *player->GetPlayerData();
     JamUi::SetText(playerProfessionText, p.profession);
-    for (int a = 0; a < kJamAbilityTypeCount; ++a) SetRunningTimeText(playerAbilityTexts[a], p.abilities[static_cast<std::size_t>(a)]);
+    for (int a = 0; a < kJamAbilityTypeCount; ++a)
+        SetRunningTimeText(playerAbilityTexts[a], p.abilities[static_cast<std::size_t>(a)]);
     SetRunningTimeText(playerManagementText, p.management);
     SetRunningTimeText(playerEfficiencyText, p.efficiency);
 }
 
 void JamProductionUIManager::UpdateCurrencyUI() {
-    if (const JamProjectManager* project = JamProjectManager::Instance()) SetRunningTimeText(currencyText, project->GetCurrency());
+    if (const JamProjectManager* project = JamProjectManager::Instance())
+        SetRunningTimeText(currencyText, project->GetCurrency());
 }
 
 void JamProductionUIManager::UpdateProjectAttributesUI() {
@@ -417,7 +431,8 @@ void JamProductionUIManager::UpdateRequirementTexts() {
     const auto [singlePass, totalPass, singleExcellent, totalExcellent] = project->GetTargets();
     const std::string key = JamRules::GetAbilityName(project->GetCurrentDirection().keyAbility);
     JamUi::SetText(passRequirementText, fmt::format("及格\n单属性({0}){1}/总属性{2}", key, singlePass, totalPass));
-    JamUi::SetText(excellentRequirementText, fmt::format("优秀\n单属性({0}){1}/总属性{2}", key, singleExcellent, totalExcellent));
+    JamUi::SetText(excellentRequirementText,
+                   fmt::format("优秀\n单属性({0}){1}/总属性{2}", key, singleExcellent, totalExcellent));
 }
 
 void JamProductionUIManager::UpdateProgressBar() {

@@ -37,10 +37,26 @@ public:
 
     // The shop's purchases, in the order of `shopButtons`.
     enum Purchase {
-        BuyPlanningAttr, BuyArtAttr, BuyProgrammingAttr, BuyMusicAttr, BuyOperationAttr,
-        BuyPlayerPlanning, BuyPlayerArt, BuyPlayerProgramming, BuyPlayerMusic, BuyPlayerOperation,
-        BuyTeamPlanning, BuyTeamArt, BuyTeamProgramming, BuyTeamMusic, BuyTeamOperation,
-        BuyTeamMood, BuyTeamEfficiency, BuyPlayerEfficiency, BuyOperationUpgrade, BuyLuckUpgrade,
+        BuyPlanningAttr,
+        BuyArtAttr,
+        BuyProgrammingAttr,
+        BuyMusicAttr,
+        BuyOperationAttr,
+        BuyPlayerPlanning,
+        BuyPlayerArt,
+        BuyPlayerProgramming,
+        BuyPlayerMusic,
+        BuyPlayerOperation,
+        BuyTeamPlanning,
+        BuyTeamArt,
+        BuyTeamProgramming,
+        BuyTeamMusic,
+        BuyTeamOperation,
+        BuyTeamMood,
+        BuyTeamEfficiency,
+        BuyPlayerEfficiency,
+        BuyOperationUpgrade,
+        BuyLuckUpgrade,
         kPurchaseCount
     };
     static int PriceOf(Purchase p);

@@ -13,15 +13,18 @@ namespace Jam {
 void JamTeammateHoverPanel::Start() {
     JamUi::Show(panelObject, false);
     JamUi::Bind(pressureButton, [this] {
-        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0) team->PressureTeammate(teammateIndex);
+        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
+            team->PressureTeammate(teammateIndex);
         RefreshLabels();
     });
     JamUi::Bind(encourageButton, [this] {
-        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0) team->EncourageTeammate(teammateIndex);
+        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
+            team->EncourageTeammate(teammateIndex);
         RefreshLabels();
     });
     JamUi::Bind(kickButton, [this] {
-        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0) team->KickTeammate(teammateIndex);
+        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
+            team->KickTeammate(teammateIndex);
         HidePanel();
     });
     JamUi::Bind(overtimeButton, [this] {
@@ -67,7 +70,9 @@ void JamTeammateHoverPanel::ShowPanel() {
     panel->SetActive(true);
 }
 
-void JamTeammateHoverPanel::HidePanel() { JamUi::Show(panelObject, false); }
+void JamTeammateHoverPanel::HidePanel() {
+    JamUi::Show(panelObject, false);
+}
 
 void JamTeammateHoverPanel::RefreshLabels() {
     const JamTeamManager* team = JamTeamManager::Instance();

@@ -31,7 +31,9 @@ void JamUi::ClearChildren(engine::Node* container) {
     }
 }
 
-engine::Button* JamUi::ItemButton(engine::Node* item) { return item ? item->GetComponent<engine::Button>() : nullptr; }
+engine::Button* JamUi::ItemButton(engine::Node* item) {
+    return item ? item->GetComponent<engine::Button>() : nullptr;
+}
 
 void JamUi::SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
     if (engine::Button* b = button.get()) b->interactable = interactable;

@@ -53,7 +53,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 std::string GameSaveData::ChecksumOf(std::string_view utf8Text) {
     std::int32_t h = 0;
-    auto add = [&h](std::uint32_t unit) { h = static_cast<std::int32_t>((h * 31 + static_cast<std::int32_t>(unit)) % 1000000); };
+    auto add = [&h](std::uint32_t unit) {
+        h = static_cast<std::int32_t>((h * 31 + static_cast<std::int32_t>(unit)) % 1000000);
+    };
     for (std::size_t i = 0; i < utf8Text.size();) {
         const char32_t cp = NextCodePoint(utf8Text, i);
         if (cp >= 0x10000) {
@@ -73,8 +75,12 @@ std::string GameSaveData::ComputeChecksum() const {
     return ChecksumOf(engine::Json::Write(blank, false));
 }
 
-void GameSaveData::UpdateChecksum() { checksum = ComputeChecksum(); }
+void GameSaveData::UpdateChecksum() {
+    checksum = ComputeChecksum();
+}
 
-bool GameSaveData::ValidateIntegrity() const { return !checksum.empty() && checksum == ComputeChecksum(); }
+bool GameSaveData::ValidateIntegrity() const {
+    return !checksum.empty() && checksum == ComputeChecksum();
+}
 
 }  // namespace SaveSystem

@@ -6,7 +6,9 @@
 
 namespace SaveSystem {
 
-std::string SaveInfo::GetFormattedSaveTime() const { return saveTime.Format("MM/dd HH:mm"); }
+std::string SaveInfo::GetFormattedSaveTime() const {
+    return saveTime.Format("MM/dd HH:mm");
+}
 
 std::string SaveInfo::GetFormattedPlayTime() const {
     const PlayTime t = PlayTime::FromSeconds(static_cast<double>(playTime));

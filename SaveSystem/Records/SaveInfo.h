@@ -7,7 +7,7 @@
 namespace SaveSystem {
 
 struct SaveInfo {
-    int slot = 0;  // -1 auto-save
+    int slot = 0;         // -1 auto-save
     bool isEmpty = true;  // no readable save; the other fields are then zero or empty
     std::string saveName;
     engine::DateTime saveTime = engine::DateTime::MinValue();

@@ -6,7 +6,9 @@
 
 namespace SaveSystem {
 
-std::string SaveMetaData::GetFormattedSaveTime() const { return saveTime.Format("yyyy-MM-dd HH:mm"); }
+std::string SaveMetaData::GetFormattedSaveTime() const {
+    return saveTime.Format("yyyy-MM-dd HH:mm");
+}
 
 std::string SaveMetaData::GetFormattedPlayTime() const {
     const PlayTime t = PlayTime::FromSeconds(static_cast<double>(playTimeSeconds));

@@ -49,7 +49,9 @@ void SaveLoadUI::Start() {
     RefreshUI();
 }
 
-void SaveLoadUI::OnEnable() { RefreshSaveSlots(); }
+void SaveLoadUI::OnEnable() {
+    RefreshSaveSlots();
+}
 
 void SaveLoadUI::OnDestroy() {
     if (SaveManager* saves = subscribed_.get()) {
@@ -84,15 +86,18 @@ void SaveLoadUI::CreateSlotButtons(SaveManager& saves) {
 void SaveLoadUI::BindButtons() {
     engine::Ref<SaveLoadUI> self(this);
     const auto bind = [&self](const engine::Ref<engine::Button>& b, void (SaveLoadUI::*handler)()) {
-        if (b) b->onClick.Add([self, handler] {
+        if (b)
+            b->onClick.Add([self, handler] {
                 if (self) (self.get()->*handler)();
             });
     };
     if (tabButtons.size() >= 2) {
-        if (tabButtons[0]) tabButtons[0]->onClick.Add([self] {
+        if (tabButtons[0])
+            tabButtons[0]->onClick.Add([self] {
                 if (self) self->SetMode(true);
             });
-        if (tabButtons[1]) tabButtons[1]->onClick.Add([self] {
+        if (tabButtons[1])
+            tabButtons[1]->onClick.Add([self] {
                 if (self) self->SetMode(false);
             });
     }
@@ -195,8 +200,8 @@ void SaveLoadUI::UpdateSelectedSlotInfo() {
     }
     const SaveInfo info = saves->GetSaveInfo(selectedSlot);
     currentSlotInfo->SetText(info.isEmpty ? fmt::format("选中：存档槽{0}\n（空档）", selectedSlot)
-                                          : fmt::format("选中：存档槽{0}\n{1}\n进度：{2}%", selectedSlot,
-                                                        info.saveName, info.progressPercentage));
+                                          : fmt::format("选中：存档槽{0}\n{1}\n进度：{2}%", selectedSlot, info.saveName,
+                                                        info.progressPercentage));
 }
 
 void SaveLoadUI::UpdateAutoSaveInfo() {
@@ -221,8 +226,10 @@ void SaveLoadUI::OnNewGameClicked() {
     SaveManager* saves = SaveManager::Instance();
     if (selectedSlot < 1) return Status(kSelectSlotFirst);
     if (!saves) return;
-    if (saves->GetSaveInfo(selectedSlot).isEmpty) StartNewGameIn(selectedSlot);
-    else OpenConfirmDialog(selectedSlot, true);
+    if (saves->GetSaveInfo(selectedSlot).isEmpty)
+        StartNewGameIn(selectedSlot);
+    else
+        OpenConfirmDialog(selectedSlot, true);
 }
 
 void SaveLoadUI::OnContinueClicked() {
@@ -249,17 +256,18 @@ void SaveLoadUI::OnDeleteClicked() {
     OpenConfirmDialog(selectedSlot, false);
 }
 
-void SaveLoadUI::OnBackClicked() { Show(saveLoadPanel, false); }
+void SaveLoadUI::OnBackClicked() {
+    Show(saveLoadPanel, false);
+}
 
 void SaveLoadUI::OpenConfirmDialog(int slot, bool newGame) {
     SaveManager* saves = SaveManager::Instance();
     if (!deleteConfirmDialog || !deleteConfirmText || !saves) return;
     confirmNewGame_ = newGame;
     const SaveInfo info = saves->GetSaveInfo(slot);
-    deleteConfirmText->SetText(
-        newGame ? fmt::format("存档槽{0}已有存档：\n{1}\n{2}\n\n是否覆盖并开始新游戏？", slot, info.saveName,
-                              info.GetFormattedSaveTime())
-                : fmt::format("确定要删除存档吗？\n存档槽{0}：{1}", slot, info.saveName));
+    deleteConfirmText->SetText(newGame ? fmt::format("存档槽{0}已有存档：\n{1}\n{2}\n\n是否覆盖并开始新游戏？", slot,
+                                                     info.saveName, info.GetFormattedSaveTime())
+                                       : fmt::format("确定要删除存档吗？\n存档槽{0}：{1}", slot, info.saveName));
     deleteConfirmDialog->SetActive(true);
 }
 
@@ -285,7 +293,9 @@ void SaveLoadUI::OnConfirmClicked() {
     Show(deleteConfirmDialog, false);
 }
 
-void SaveLoadUI::OnCancelClicked() { Show(deleteConfirmDialog, false); }
+void SaveLoadUI::OnCancelClicked() {
+    Show(deleteConfirmDialog, false);
+}
 
 void SaveLoadUI::StartNewGameIn(int slot) {
     SaveManager* saves = SaveManager::Instance();

@@ -30,7 +30,8 @@ struct Content {
         namespace fs = std::filesystem;
         const fs::path chat = fs::path(folder.path()) / "Data" / "Chat";
         fs::create_directories(chat);
-        std::ofstream(chat / "Characters.csv") << "id,name,avatar,color,isPlayer\n1,我,,#1177EE,true\n2,小美,,#FF8800,false\n";
+        std::ofstream(chat / "Characters.csv")
+            << "id,name,avatar,color,isPlayer\n1,我,,#1177EE,true\n2,小美,,#FF8800,false\n";
         std::ofstream(chat / "ChatEvents.csv") << "id,name,time,auto,groups\n1,压测,0,true,1\n";
         std::ofstream(chat / "MessageGroups.csv") << "id,type,messages\n1,NonPlayerGroup,1-200\n";
         messagesFile = (chat / "Messages.csv").string();
@@ -39,12 +40,12 @@ struct Content {
         // Rows of mixed Chinese and ASCII text; some are quoted with commas inside.
         const char* texts[] = {"今天的版本又要延期了吗？大家都在加班写代码",
                                "\"Build 1042 passed, but level 3 still crashes\"",
-                               "老板说明早九点前必须把演示版本发出去",
-                               "有人看到我的咖啡杯了吗？印着猫的那个"};
+                               "老板说明早九点前必须把演示版本发出去", "有人看到我的咖啡杯了吗？印着猫的那个"};
         for (int i = 1; i <= kRows; ++i) {
             const bool quoted = i % 4 == 2;
-            out << i << ',' << (i % 2 + 1) << ',' << (quoted ? "\"" : "") << texts[i % 4] << (quoted ? "，收到, 好的\"" : "")
-                << ',' << (i % 3) << ".5,Text,," << (i % 2 ? "false" : "true") << ",备注\n";
+            out << i << ',' << (i % 2 + 1) << ',' << (quoted ? "\"" : "") << texts[i % 4]
+                << (quoted ? "，收到, 好的\"" : "") << ',' << (i % 3) << ".5,Text,," << (i % 2 ? "false" : "true")
+                << ",备注\n";
         }
         out.close();
         megabytes = static_cast<double>(fs::file_size(messagesFile)) / 1e6;
@@ -96,7 +97,8 @@ void BM_PythonCsvModule(benchmark::State& state) {
         "python3 -c \"import csv,sys,time\n"
         "t=time.perf_counter()\n"
         "with open(sys.argv[1],newline='',encoding='utf-8') as f: rows=list(csv.reader(f))\n"
-        "print(time.perf_counter()-t, len(rows))\" '" + c.messagesFile + "'";
+        "print(time.perf_counter()-t, len(rows))\" '" +
+        c.messagesFile + "'";
     for (auto _ : state) {
         FILE* p = popen(cmd.c_str(), "r");
         double seconds = 0;

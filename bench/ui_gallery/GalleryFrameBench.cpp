@@ -51,7 +51,9 @@ void BM_GalleryFrame(benchmark::State& state) {
         redrawn += static_cast<double>(app.renderer().lastFrame().redrawnArea);
     }
     std::sort(frames.begin(), frames.end());
-    auto pct = [&](double p) { return frames[std::min(frames.size() - 1, static_cast<std::size_t>(p * static_cast<double>(frames.size())))]; };
+    auto pct = [&](double p) {
+        return frames[std::min(frames.size() - 1, static_cast<std::size_t>(p * static_cast<double>(frames.size())))];
+    };
     state.counters["cpu_ms_p50"] = pct(0.50);
     state.counters["cpu_ms_p99"] = pct(0.99);
     state.counters["redrawn_share"] = redrawn / static_cast<double>(frames.size());

@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -53,17 +56,25 @@ bool Log::SetLogFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 
-void Log::AddCapture(LogCapture* c) { State().captures.push_back(c); }
+void Log::AddCapture(LogCapture* c) {
+    State().captures.push_back(c);
+}
 
 void Log::RemoveCapture(LogCapture* c) {
     auto& v = State().captures;
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
 }
 
-LogCapture::LogCapture() { Log::AddCapture(this); }
-LogCapture::~LogCapture() { Log::RemoveCapture(this); }
+LogCapture::LogCapture() {
+    Log::AddCapture(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveCapture(this);
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;
@@ -78,14 +89,18 @@ std::vector<std::string> LogCapture::Texts() const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::ContainsSubstring(std::string_view part) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 }  // namespace engine

@@ -27,11 +27,17 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
     template <class... A>
-    static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+    static void Info(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+    static void Warning(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+    static void Error(fmt::format_string<A...> f, A&&... a) {
+        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Also append every line to this file (empty path: no file). The file is
     // opened in append mode and flushed per line so a crash keeps the tail.
@@ -56,8 +62,8 @@ public:
     const std::vector<LogLine>& Lines() const { return lines_; }
     std::vector<std::string> Texts(LogLevel level) const;
     std::vector<std::string> Texts() const;
-    bool Contains(std::string_view text) const;          // any line equal to text
-    bool ContainsSubstring(std::string_view part) const; // any line containing part
+    bool Contains(std::string_view text) const;           // any line equal to text
+    bool ContainsSubstring(std::string_view part) const;  // any line containing part
     int Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
 

@@ -55,7 +55,8 @@ bool Node::SetParent(Node* newParent, int index) {
     Node* old = parent_;
     std::unique_ptr<Node> self;
     auto& siblings = old->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const std::unique_ptr<Node>& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const std::unique_ptr<Node>& c) { return c.get() == this; });
     self = std::move(*it);
     siblings.erase(it);
     auto& dest = newParent->children_;

@@ -39,11 +39,11 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    Ref(std::nullptr_t) {}                                    // NOLINT(google-explicit-constructor)
     Ref(T* p) : token_(p ? p->Token() : nullptr), ptr_(p) {}  // NOLINT(google-explicit-constructor)
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : Ref(o.get()) {}  // NOLINT(google-explicit-constructor)
 
     T* get() const { return token_ && !token_->destroyed ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

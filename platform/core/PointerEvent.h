@@ -10,11 +10,11 @@ class Node;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // screen position, pixels
-    Vector2 delta;          // movement since the last event, screen pixels
-    Vector2 pressPosition;  // where the press began
-    Node* pressed = nullptr;   // node that received the down event, if any
-    Node* hovered = nullptr;   // topmost node under the pointer that takes hits
+    Vector2 position;         // screen position, pixels
+    Vector2 delta;            // movement since the last event, screen pixels
+    Vector2 pressPosition;    // where the press began
+    Node* pressed = nullptr;  // node that received the down event, if any
+    Node* hovered = nullptr;  // topmost node under the pointer that takes hits
     bool dragging = false;
 };
 

@@ -10,7 +10,9 @@ std::array<std::uint32_t, 4>& S() {
     return s;
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -55,7 +57,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(v % span));
 }
 
-float Random::Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
+}
 
 float Random::Range(float min, float max) {
     const float u = static_cast<float>(Next() >> 8) * (1.0f / 16777215.0f);  // [0, 1] inclusive
@@ -93,7 +97,11 @@ bool Random::SetStateText(const std::string& text, std::string* error) {
     return true;
 }
 
-std::array<std::uint32_t, 4> Random::GetState() { return S(); }
-void Random::SetState(const std::array<std::uint32_t, 4>& s) { S() = s; }
+std::array<std::uint32_t, 4> Random::GetState() {
+    return S();
+}
+void Random::SetState(const std::array<std::uint32_t, 4>& s) {
+    S() = s;
+}
 
 }  // namespace engine

@@ -13,9 +13,15 @@ std::map<std::string, SceneBuilder>& Registry() {
 }
 }  // namespace
 
-void SceneManager::Register(const std::string& name, SceneBuilder builder) { Registry()[name] = std::move(builder); }
-void SceneManager::Unregister(const std::string& name) { Registry().erase(name); }
-bool SceneManager::SceneExists(const std::string& name) { return Registry().count(name) > 0; }
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+    Registry()[name] = std::move(builder);
+}
+void SceneManager::Unregister(const std::string& name) {
+    Registry().erase(name);
+}
+bool SceneManager::SceneExists(const std::string& name) {
+    return Registry().count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::string> out;

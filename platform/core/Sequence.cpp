@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-SequenceState* StateOfHandle(Sequence::Handle h) { return h ? h.promise().state : nullptr; }
+SequenceState* StateOfHandle(Sequence::Handle h) {
+    return h ? h.promise().state : nullptr;
+}
 
 Scheduler* CurrentScheduler() {
     World* w = World::Current();

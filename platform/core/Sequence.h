@@ -101,7 +101,7 @@ struct SequenceState : std::enable_shared_from_this<SequenceState> {
     int running = 0;
     bool stopped = false;
     bool finished = false;
-    std::shared_ptr<SequenceState> nested;                  // child run by co_await Sequence
+    std::shared_ptr<SequenceState> nested;              // child run by co_await Sequence
     std::vector<std::weak_ptr<SequenceState>> waiters;  // resumed when this one ends
 };
 

@@ -13,9 +13,13 @@ std::map<std::string, TemplateBuilder>& Registry() {
 }
 }  // namespace
 
-void Template::Register(const std::string& path, TemplateBuilder build) { Registry()[path] = std::move(build); }
+void Template::Register(const std::string& path, TemplateBuilder build) {
+    Registry()[path] = std::move(build);
+}
 
-bool Template::Exists(const std::string& path) { return Registry().count(path) > 0; }
+bool Template::Exists(const std::string& path) {
+    return Registry().count(path) > 0;
+}
 
 Template Template::Find(const std::string& path) {
     auto it = Registry().find(path);

@@ -31,7 +31,9 @@ World::~World() {
     g_current = previous_;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 void World::KeepAcrossScenes(Node* node) {
     if (!node || node->IsDestroyed() || node->isRoot_) return;
@@ -50,7 +52,9 @@ void World::Step(float dt) {
     ApplySceneLoad();
 }
 
-void World::BeginFrame(float dt) { Time::BeginFrame(dt); }
+void World::BeginFrame(float dt) {
+    Time::BeginFrame(dt);
+}
 
 void World::RunStartPhase() {
     while (!pendingStart_.empty()) {
@@ -107,9 +111,13 @@ void World::RunSequencePhase() {
     scheduler_.ResumeTimedAndNextFrame();
 }
 
-void World::RunEndOfFramePhase() { scheduler_.ResumeEndOfFrame(); }
+void World::RunEndOfFramePhase() {
+    scheduler_.ResumeEndOfFrame();
+}
 
-void World::PostToLaterFrame(std::function<void()> fn) { posted_.push_back({Time::frameCount(), std::move(fn)}); }
+void World::PostToLaterFrame(std::function<void()> fn) {
+    posted_.push_back({Time::frameCount(), std::move(fn)});
+}
 
 void World::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;

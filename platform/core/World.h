@@ -60,7 +60,10 @@ public:
     bool InBatch() const { return batchDepth_ > 0; }
 
     // Scene loading (see SceneManager for the registry).
-    void RequestSceneLoad(const std::string& name) { pendingScene_ = name; hasPendingScene_ = true; }
+    void RequestSceneLoad(const std::string& name) {
+        pendingScene_ = name;
+        hasPendingScene_ = true;
+    }
     const std::string& ActiveSceneName() const { return activeScene_; }
     // Builds a scene now, replacing the current one (tests and start-up).
     bool LoadSceneNow(const std::string& name);

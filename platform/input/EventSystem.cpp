@@ -57,7 +57,9 @@ EventSystem::~EventSystem() {
     if (g_current == this) g_current = previous_;
 }
 
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current() {
+    return g_current;
+}
 
 namespace {
 // Calls hit(RaycastHit) for every element under the point, front to back,
@@ -223,9 +225,14 @@ void EventSystem::RouteInput() {
             events[k + 1].type == InputEventType::PointerMove && events[k + 1].pointerId == e.pointerId)
             continue;
         switch (e.type) {
-            case InputEventType::KeyDown: Input::KeyPressed(e.key); continue;
-            case InputEventType::KeyUp: Input::KeyReleased(e.key); continue;
-            default: break;
+            case InputEventType::KeyDown:
+                Input::KeyPressed(e.key);
+                continue;
+            case InputEventType::KeyUp:
+                Input::KeyReleased(e.key);
+                continue;
+            default:
+                break;
         }
         Pointer& p = pointers_[e.pointerId];
         p.id = e.pointerId;
@@ -244,7 +251,9 @@ void EventSystem::RouteInput() {
                 if (p.delta != Vector2{}) Drag(p);
                 Release(p);
                 break;
-            case InputEventType::PointerLeave: Leave(p); break;
+            case InputEventType::PointerLeave:
+                Leave(p);
+                break;
             case InputEventType::Scroll: {
                 MoveTo(p, e.position);
                 Node* target = FindHandler(p.top.get(), kPointerScroll);
@@ -253,7 +262,8 @@ void EventSystem::RouteInput() {
                 Send(target, kPointerScroll, [&](Component& c) { c.OnScroll(d, amount); });
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     // Things move and appear under a resting pointer too.

@@ -20,12 +20,24 @@ std::size_t Index(Key key) {
 }
 }  // namespace
 
-bool Input::GetKeyDown(Key key) { return key != Key::None && g_state.down[Index(key)]; }
-bool Input::GetKey(Key key) { return key != Key::None && g_state.held[Index(key)]; }
-bool Input::GetKeyUp(Key key) { return key != Key::None && g_state.up[Index(key)]; }
-bool Input::anyKeyDown() { return g_state.down.any() || g_state.pointerDown; }
-Vector2 Input::pointerPosition() { return g_state.pointer; }
-bool Input::pointerHeld() { return g_state.pointerHeld; }
+bool Input::GetKeyDown(Key key) {
+    return key != Key::None && g_state.down[Index(key)];
+}
+bool Input::GetKey(Key key) {
+    return key != Key::None && g_state.held[Index(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return key != Key::None && g_state.up[Index(key)];
+}
+bool Input::anyKeyDown() {
+    return g_state.down.any() || g_state.pointerDown;
+}
+Vector2 Input::pointerPosition() {
+    return g_state.pointer;
+}
+bool Input::pointerHeld() {
+    return g_state.pointerHeld;
+}
 
 void Input::BeginFrame() {
     g_state.down.reset();
@@ -59,8 +71,12 @@ void Input::PointerReleased(Vector2 position) {
     g_state.pointerHeld = false;
 }
 
-void Input::PointerMoved(Vector2 position) { g_state.pointer = position; }
+void Input::PointerMoved(Vector2 position) {
+    g_state.pointer = position;
+}
 
-void Input::Reset() { g_state = State{}; }
+void Input::Reset() {
+    g_state = State{};
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-const std::string& Application::persistentDataPath() { return DataFolder::Root(); }
+const std::string& Application::persistentDataPath() {
+    return DataFolder::Root();
+}
 
 void Application::NotifyPause(bool paused) {
     if (World* world = World::Current()) world->BroadcastApplicationPause(paused);

@@ -23,7 +23,9 @@ std::string& RootText() {
     return root;
 }
 
-std::string ErrnoText(int e) { return std::error_code(e, std::generic_category()).message(); }
+std::string ErrnoText(int e) {
+    return std::error_code(e, std::generic_category()).message();
+}
 
 Result<fs::path> Resolve(std::string_view path) {
     if (RootText().empty()) return Result<fs::path>::Fail("the data folder is not set");
@@ -48,7 +50,8 @@ Result<std::string> ReadWhole(std::string_view path) {
     auto full = ResolveFile(path, "read");
     if (!full) return Result<std::string>::Fail(full.error());
     auto data = LocalFile::ReadAll(full.value());
-    if (!data) return Result<std::string>::Fail(fmt::format("cannot read {}: {}", full.value().string(), ErrnoText(errno)));
+    if (!data)
+        return Result<std::string>::Fail(fmt::format("cannot read {}: {}", full.value().string(), ErrnoText(errno)));
     return Result<std::string>::Ok(std::move(*data));
 }
 
@@ -120,9 +123,13 @@ void DataFolder::SetRoot(const std::string& path) {
     if (ec) Log::Warning("cannot create the data folder {}: {}", RootText(), ec.message());
 }
 
-const std::string& DataFolder::Root() { return RootText(); }
+const std::string& DataFolder::Root() {
+    return RootText();
+}
 
-std::string DataFolder::FullPath(std::string_view path) { return (fs::path(RootText()) / path).string(); }
+std::string DataFolder::FullPath(std::string_view path) {
+    return (fs::path(RootText()) / path).string();
+}
 
 bool DataFolder::Exists(std::string_view path) {
     auto full = Resolve(path);
@@ -136,7 +143,9 @@ bool DataFolder::FolderExists(std::string_view path) {
     return full && fs::is_directory(full.value(), ec);
 }
 
-Result<std::string> DataFolder::ReadText(std::string_view path) { return ReadWhole(path); }
+Result<std::string> DataFolder::ReadText(std::string_view path) {
+    return ReadWhole(path);
+}
 
 Result<std::vector<std::uint8_t>> DataFolder::ReadBytes(std::string_view path) {
     auto text = ReadWhole(path);
@@ -173,7 +182,8 @@ Result<std::uint64_t> DataFolder::Length(std::string_view path) {
     if (!full) return Result<std::uint64_t>::Fail(full.error());
     std::error_code ec;
     const auto size = fs::file_size(full.value(), ec);
-    if (ec) return Result<std::uint64_t>::Fail(fmt::format("cannot measure {}: {}", full.value().string(), ec.message()));
+    if (ec)
+        return Result<std::uint64_t>::Fail(fmt::format("cannot measure {}: {}", full.value().string(), ec.message()));
     return Result<std::uint64_t>::Ok(size);
 }
 

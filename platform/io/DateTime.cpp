@@ -16,7 +16,9 @@ bool DateTime::IsValid() const {
            hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
-std::string DateTime::ToIsoString() const { return Format("yyyy-MM-ddTHH:mm:ss"); }
+std::string DateTime::ToIsoString() const {
+    return Format("yyyy-MM-ddTHH:mm:ss");
+}
 
 std::optional<DateTime> DateTime::FromIsoString(std::string_view text) {
     // Positions of the separators in "YYYY-MM-DDTHH:MM:SS".

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr int kGzipWindowBits = 15 + 16;  // 32 KiB window, gzip wrapper only
+constexpr int kGzipWindowBits = 15 + 16;              // 32 KiB window, gzip wrapper only
 constexpr std::size_t kChunk = std::size_t{1} << 30;  // zlib counts in 32-bit units
 
 bool StartsMember(std::span<const std::uint8_t> rest) {

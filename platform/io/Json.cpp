@@ -21,8 +21,8 @@ bool ShortestTextReadsAs(float f, double d) {
 float NarrowToFloat(double d) {
     const float f = static_cast<float>(d);
     if (!std::isfinite(f) || static_cast<double>(f) == d) return f;
-    const float toward = static_cast<double>(f) < d ? std::numeric_limits<float>::infinity()
-                                                    : -std::numeric_limits<float>::infinity();
+    const float toward =
+        static_cast<double>(f) < d ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     const float other = std::nextafter(f, toward);
     const bool midpoint = (static_cast<double>(f) + static_cast<double>(other)) / 2 == d;
     if (midpoint && ShortestTextReadsAs(other, d) && !ShortestTextReadsAs(f, d)) return other;
@@ -41,8 +41,10 @@ int NestingDepth(std::string_view text, int limit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {

@@ -60,7 +60,9 @@ struct FieldProbe {
 };
 
 template <class T>
-concept Record = requires(T& t, FieldProbe& p) { t.Fields(p); };
+concept Record = requires(T& t, FieldProbe& p) {
+    t.Fields(p);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -212,7 +214,7 @@ bool ReadAny(const nlohmann::ordered_json& j, T& out) {
         return ReadInteger(j, out);
     } else if constexpr (std::is_same_v<T, float>) {
         if (!j.is_number()) return false;
-        const float v = j.is_number_float() ? NarrowToFloat(j.get<double>())
+        const float v = j.is_number_float()      ? NarrowToFloat(j.get<double>())
                         : j.is_number_unsigned() ? static_cast<float>(j.get<std::uint64_t>())
                                                  : static_cast<float>(j.get<std::int64_t>());
         if (!std::isfinite(v)) return false;

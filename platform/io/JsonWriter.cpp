@@ -49,8 +49,12 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-void JsonWriter::AppendFloat(std::string& out, float v) { AppendShortest(out, v); }
-void JsonWriter::AppendDouble(std::string& out, double v) { AppendShortest(out, v); }
+void JsonWriter::AppendFloat(std::string& out, float v) {
+    AppendShortest(out, v);
+}
+void JsonWriter::AppendDouble(std::string& out, double v) {
+    AppendShortest(out, v);
+}
 
 void JsonWriter::AppendString(std::string& out, std::string_view v) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -69,13 +73,27 @@ void JsonWriter::AppendString(std::string& out, std::string_view v) {
             continue;
         }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -119,7 +137,9 @@ void JsonWriter::BeginObject() {
     levels_.push_back({true, 0});
 }
 
-void JsonWriter::EndObject() { Close('}'); }
+void JsonWriter::EndObject() {
+    Close('}');
+}
 
 void JsonWriter::BeginArray() {
     BeforeValue();
@@ -127,7 +147,9 @@ void JsonWriter::BeginArray() {
     levels_.push_back({false, 0});
 }
 
-void JsonWriter::EndArray() { Close(']'); }
+void JsonWriter::EndArray() {
+    Close(']');
+}
 
 void JsonWriter::Key(std::string_view key) {
     Level& l = levels_.back();
@@ -184,11 +206,21 @@ void JsonWriter::Value(const nlohmann::ordered_json& v) {
             for (const auto& item : v) Value(item);
             EndArray();
             break;
-        case T::string: String(v.get_ref<const std::string&>()); break;
-        case T::boolean: Bool(v.get<bool>()); break;
-        case T::number_integer: Int(v.get<std::int64_t>()); break;
-        case T::number_unsigned: UInt(v.get<std::uint64_t>()); break;
-        case T::number_float: Double(v.get<double>()); break;
+        case T::string:
+            String(v.get_ref<const std::string&>());
+            break;
+        case T::boolean:
+            Bool(v.get<bool>());
+            break;
+        case T::number_integer:
+            Int(v.get<std::int64_t>());
+            break;
+        case T::number_unsigned:
+            UInt(v.get<std::uint64_t>());
+            break;
+        case T::number_float:
+            Double(v.get<double>());
+            break;
         case T::binary:
             BeginArray();
             for (std::uint8_t b : v.get_binary()) UInt(b);

@@ -22,6 +22,8 @@ DateTime LocalTime::Now() {
     return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)};
 }
 
-void LocalTime::SetProvider(std::function<DateTime()> provider) { Provider() = std::move(provider); }
+void LocalTime::SetProvider(std::function<DateTime()> provider) {
+    Provider() = std::move(provider);
+}
 
 }  // namespace engine

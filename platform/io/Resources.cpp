@@ -101,14 +101,16 @@ Result<Resources::TextFile> Resources::FindText(std::string_view path, std::span
     if (Status s = RelativePath::Check(path, "resource"); !s) return R::Fail(s.error());
     const auto file = LocateFile(path, extensions);
     if (!file)
-        return R::Fail(fmt::format("resource not found: {} (looked for {} under {})", path, ExtensionList(extensions),
-                                   Root()));
+        return R::Fail(
+            fmt::format("resource not found: {} (looked for {} under {})", path, ExtensionList(extensions), Root()));
     auto text = LocalFile::ReadAll(*file);
     if (!text) return R::Fail(fmt::format("cannot read {}", file->string()));
     return R::Ok(TextFile{file->string(), WithoutBom(std::move(*text))});
 }
 
-Result<Resources::TextFile> Resources::FindConfig(std::string_view path) { return FindText(path, kConfigExtensions); }
+Result<Resources::TextFile> Resources::FindConfig(std::string_view path) {
+    return FindText(path, kConfigExtensions);
+}
 
 Result<std::string> Resources::LoadText(std::string_view path) {
     auto found = FindText(path, kTextExtensions);
@@ -120,7 +122,9 @@ AsyncOperation<Result<std::string>> Resources::LoadTextAsync(std::string_view pa
     return AsyncOperation<Result<std::string>>::Run([p = std::string(path)] { return LoadText(p); });
 }
 
-std::string Resources::StreamingAssetsPath() { return (fs::path(Root()) / "StreamingAssets").string(); }
+std::string Resources::StreamingAssetsPath() {
+    return (fs::path(Root()) / "StreamingAssets").string();
+}
 
 Result<std::string> Resources::ReadStreamingAsset(std::string_view relative) {
     using R = Result<std::string>;
@@ -148,13 +152,14 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
         Log::Warning("Sprite not found: {} (looked for {} under {})", path, ExtensionList(kImageExtensions), Root());
     } else {
         const auto data = LocalFile::ReadAll(*file);
-        const auto size = data ? ImageSize::FromBytes(std::span(reinterpret_cast<const std::uint8_t*>(data->data()),
-                                                                data->size()))
-                               : std::nullopt;
+        const auto size =
+            data ? ImageSize::FromBytes(std::span(reinterpret_cast<const std::uint8_t*>(data->data()), data->size()))
+                 : std::nullopt;
         if (!size)
             Log::Warning("Sprite not loaded: {} is not a readable PNG or JPEG image", file->string());
         else
-            sprite = std::make_shared<const Sprite>(Sprite{std::string(path), file->string(), size->width, size->height});
+            sprite =
+                std::make_shared<const Sprite>(Sprite{std::string(path), file->string(), size->width, size->height});
     }
     cache.emplace(std::string(path), sprite);
     return sprite;

@@ -16,6 +16,8 @@ void Screen::SetBackend(std::unique_ptr<IScreenBackend> backend) {
     Installed() = backend ? std::move(backend) : std::make_unique<HeadlessScreenBackend>();
 }
 
-IScreenBackend& Screen::Backend() { return *Installed(); }
+IScreenBackend& Screen::Backend() {
+    return *Installed();
+}
 
 }  // namespace engine

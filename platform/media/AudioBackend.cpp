@@ -8,7 +8,9 @@ std::shared_ptr<AudioBackend>& Slot() {
 }
 }  // namespace
 
-AudioBackend& AudioBackend::Current() { return *Slot(); }
+AudioBackend& AudioBackend::Current() {
+    return *Slot();
+}
 
 void AudioBackend::Install(std::shared_ptr<AudioBackend> backend) {
     Slot() = backend ? std::move(backend) : std::make_shared<AudioBackend>();

@@ -95,6 +95,8 @@ std::shared_ptr<const AudioClip> AudioClips::Load(const std::string& path) {
     return clip;
 }
 
-void AudioClips::ClearCache() { Cache().clear(); }
+void AudioClips::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

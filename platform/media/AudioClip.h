@@ -7,9 +7,9 @@
 namespace engine {
 
 struct AudioClip {
-    std::string path;   // resource path, e.g. "Audio/Music/evening"
-    std::string file;   // file on disk
-    float length = 0;   // seconds
+    std::string path;  // resource path, e.g. "Audio/Music/evening"
+    std::string file;  // file on disk
+    float length = 0;  // seconds
     std::shared_ptr<void> native;
 };
 

@@ -70,6 +70,8 @@ void AudioSource::Update() {
     }
 }
 
-void AudioSource::OnDestroy() { AudioBackend::Current().SourceDestroyed(*this); }
+void AudioSource::OnDestroy() {
+    AudioBackend::Current().SourceDestroyed(*this);
+}
 
 }  // namespace engine

@@ -15,10 +15,10 @@ public:
     // Streamed as the one music channel (seekable, long tracks) instead of a decoded effect.
     bool music = false;
 
-    void Play();     // from the paused position, or from the start after a stop
+    void Play();  // from the paused position, or from the start after a stop
     void Pause();
     void UnPause() { Play(); }
-    void Stop();     // position back to 0
+    void Stop();  // position back to 0
     bool isPlaying() const { return playing_; }
     bool isPaused() const { return paused_; }
 

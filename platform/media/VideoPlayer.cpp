@@ -44,7 +44,9 @@ void VideoPlayer::Play() {
     Show(frame_);
 }
 
-void VideoPlayer::Pause() { playing_ = false; }
+void VideoPlayer::Pause() {
+    playing_ = false;
+}
 
 void VideoPlayer::Stop() {
     playing_ = false;

@@ -85,7 +85,9 @@ void SdlApp::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 if (!paused_) Application::NotifyPause(paused_ = true);
                 break;
@@ -140,7 +142,8 @@ void SdlApp::PumpEvents() {
             case SDL_KEYUP:
                 if (const Key k = KeyFromSdl(e.key.keysym.sym); k != Key::None) q.KeyUp(k);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -166,8 +169,10 @@ bool SdlApp::Frame(World& world, float dt) {
         UiSystem::LayoutAll(world);
         renderer_->DrawFrame();
         if (!pendingShot_.empty()) {
-            if (Status s = window_.Screenshot(pendingShot_); !s) Log::Warning("{}", s.error());
-            else Log::Info("Screenshot: {}", pendingShot_);
+            if (Status s = window_.Screenshot(pendingShot_); !s)
+                Log::Warning("{}", s.error());
+            else
+                Log::Info("Screenshot: {}", pendingShot_);
             pendingShot_.clear();
         }
         window_.Present();

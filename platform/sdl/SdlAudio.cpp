@@ -24,7 +24,9 @@ struct NativeClip {
     }
 };
 
-NativeClip* Native(const AudioClip& c) { return static_cast<NativeClip*>(c.native.get()); }
+NativeClip* Native(const AudioClip& c) {
+    return static_cast<NativeClip*>(c.native.get());
+}
 
 Mix_Chunk* ChunkOf(const AudioClip& c) {
     NativeClip* n = Native(c);
@@ -40,7 +42,9 @@ Mix_Music* MusicOf(const AudioClip& c) {
     return n->music;
 }
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 bool g_open = false;
 

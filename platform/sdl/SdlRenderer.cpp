@@ -31,13 +31,19 @@ constexpr std::uint64_t kUnusedFramesBeforeEviction = 120;
 // Pieces a fill may be cut into around what is painted over it; past that the rest is drawn whole.
 constexpr std::size_t kMaxPieces = 48;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // The software renderer turns a float rectangle into pixels by cutting each
 // number towards zero; drawing from these gives the same pixels.
-int Cut(float v) { return static_cast<int>(v); }
+int Cut(float v) {
+    return static_cast<int>(v);
+}
 
-bool Empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+bool Empty(const PixelRect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -46,7 +52,9 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Overlap(const PixelRect& a, const PixelRect& b) { return !Empty(Intersect(a, b)); }
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return !Empty(Intersect(a, b));
+}
 
 bool Contains(const PixelRect& outer, const PixelRect& inner) {
     return Empty(inner) || (!Empty(outer) && inner.x >= outer.x && inner.y >= outer.y &&
@@ -61,11 +69,17 @@ PixelRect Bound(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-PixelRect Moved(const PixelRect& r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
+PixelRect Moved(const PixelRect& r, int dx, int dy) {
+    return {r.x + dx, r.y + dy, r.w, r.h};
+}
 
-std::int64_t Area(const PixelRect& r) { return Empty(r) ? 0 : std::int64_t{r.w} * r.h; }
+std::int64_t Area(const PixelRect& r) {
+    return Empty(r) ? 0 : std::int64_t{r.w} * r.h;
+}
 
-SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_Rect ToSdl(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 // A layout rectangle snapped outwards to whole pixels.
 PixelRect Outward(const Rect& r) {
@@ -163,7 +177,7 @@ TTF_Font* SdlRenderer::FontAt(int pixelSize, bool bold, bool italic, int font) {
 // Texts are rendered in their colour: copies without colour modulation take the
 // software blitter's fast path.
 const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& utf8, float fontSize, int pixelSize,
-                                                             bool bold, bool italic, std::uint32_t rgb) {
+                                                           bool bold, bool italic, std::uint32_t rgb) {
     keyBuffer_.clear();
     keyBuffer_ += std::to_string(rgb);
     keyBuffer_ += ':';
@@ -223,8 +237,8 @@ SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool
         top = std::max(top, a);
         below = std::max(below, part->h - a);
     }
-    SDL_Surface* whole = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, top + below, 32, SDL_PIXELFORMAT_ARGB8888)
-                                   : nullptr;
+    SDL_Surface* whole =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, top + below, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     int x = 0;
     for (auto& [part, a] : parts) {
         if (whole) {
@@ -299,7 +313,8 @@ void SdlRenderer::ImageOps(const Image& image, const UiNodeVisit& v) {
         }
     }
     if (box.width <= 0 || box.height <= 0) return;
-    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) || !std::isfinite(box.height)) return;
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) || !std::isfinite(box.height))
+        return;
     Op op;
     op.placed = box;
     op.clipped = visitClipped_;
@@ -379,8 +394,10 @@ void SdlRenderer::BuildOps(const UiNodeVisit& v) {
         // Both on one node: in the order they were added.
         for (const auto& c : n->components()) {
             if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-            if (auto* i = dynamic_cast<const Image*>(c.get())) ImageOps(*i, v);
-            else if (auto* t = dynamic_cast<const Text*>(c.get())) TextOps(*t, v);
+            if (auto* i = dynamic_cast<const Image*>(c.get()))
+                ImageOps(*i, v);
+            else if (auto* t = dynamic_cast<const Text*>(c.get()))
+                TextOps(*t, v);
         }
     } else if (image) {
         n->ForEachComponent<const Image>([&](const Image* i) {
@@ -472,7 +489,9 @@ void SdlRenderer::DrawPlain() {
 
 // ---- Redrawing only what changed (software renderer) -----------------------
 
-void SdlRenderer::AddDirty(const PixelRect& in) { MergeInto(dirty_, Intersect(in, screen_)); }
+void SdlRenderer::AddDirty(const PixelRect& in) {
+    MergeInto(dirty_, Intersect(in, screen_));
+}
 
 bool SdlRenderer::Translated(std::size_t now, std::size_t before, const PixelRect& view, int dx, int dy) const {
     const DrawRecord& a = records_[now];
@@ -524,7 +543,8 @@ void SdlRenderer::TryShift(const PixelRect& view) {
     const std::size_t lastCover = coverBefore->second;
 
     // What is drawn over the view above the cover, this frame and the last.
-    auto above = [&](const std::vector<DrawRecord>& recs, const std::vector<Op>& ops, std::size_t i, std::size_t cover) {
+    auto above = [&](const std::vector<DrawRecord>& recs, const std::vector<Op>& ops, std::size_t i,
+                     std::size_t cover) {
         const DrawRecord& rec = recs[i];
         if (!Overlap(rec.extent, view)) return false;
         for (std::uint32_t k = i == cover ? coverOp + 1 : 0; k < rec.opCount; ++k)
@@ -555,12 +575,14 @@ void SdlRenderer::TryShift(const PixelRect& view) {
         const int dy = ops_[a.firstOp].dst.y - lastOps_[b.firstOp].dst.y;
         const std::int64_t weight = Area(Intersect(a.extent, view));
         auto vote = std::find_if(votes.begin(), votes.end(), [&](const Vote& x) { return x.dx == dx && x.dy == dy; });
-        if (vote == votes.end()) votes.push_back({dx, dy, weight});
-        else vote->weight += weight;
+        if (vote == votes.end())
+            votes.push_back({dx, dy, weight});
+        else
+            vote->weight += weight;
     }
     if (votes.empty()) return;
-    const Vote best = *std::max_element(votes.begin(), votes.end(),
-                                        [](const Vote& x, const Vote& y) { return x.weight < y.weight; });
+    const Vote best =
+        *std::max_element(votes.begin(), votes.end(), [](const Vote& x, const Vote& y) { return x.weight < y.weight; });
     const int dx = best.dx, dy = best.dy;
     if ((dx == 0 && dy == 0) || std::abs(dx) >= view.w || std::abs(dy) >= view.h) return;
     const PixelRect kept = Intersect(view, Moved(view, dx, dy));
@@ -575,8 +597,8 @@ void SdlRenderer::TryShift(const PixelRect& view) {
     std::size_t lastOrder = 0;
     for (std::size_t i : aboveNow_) {
         const auto before = lastIndex_.find(records_[i].node);
-        const bool moves = before != lastIndex_.end() && before->second > lastCover &&
-                           Translated(i, before->second, view, dx, dy);
+        const bool moves =
+            before != lastIndex_.end() && before->second > lastCover && Translated(i, before->second, view, dx, dy);
         if (moves) {
             // Drawn in another order than before: the moved pixels would stack differently.
             if (any && before->second <= lastOrder) return;
@@ -609,8 +631,8 @@ void SdlRenderer::FindShifts() {
     touched_.assign(lastRecords_.size(), 0);
     for (const View& view : views_) {
         if (!view.seen || Empty(view.rect)) continue;
-        const auto last = std::find_if(lastViews_.begin(), lastViews_.end(),
-                                       [&](const View& v) { return v.node == view.node; });
+        const auto last =
+            std::find_if(lastViews_.begin(), lastViews_.end(), [&](const View& v) { return v.node == view.node; });
         if (last == lastViews_.end() || !last->seen || !(last->rect == view.rect)) continue;
         // Views moved one after another must not share pixels.
         if (std::any_of(shifts_.begin(), shifts_.end(), [&](const Shift& s) { return Overlap(s.view, view.rect); }))
@@ -689,7 +711,9 @@ bool SdlRenderer::MovePixels(const Shift& s) {
     auto* pixels = static_cast<Uint8*>(surface->pixels);
     const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
     const std::size_t bytes = static_cast<std::size_t>(to.w) * 4;
-    auto row = [&](int y, int x) { return pixels + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4; };
+    auto row = [&](int y, int x) {
+        return pixels + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4;
+    };
     // Rows are copied in the order that reads each before it is overwritten.
     if (s.dy > 0) {
         for (int y = to.h; y-- > 0;) std::memmove(row(to.y + y, to.x), row(from.y + y, from.x), bytes);

@@ -63,11 +63,11 @@ public:
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
-        std::uint64_t id = 0;     // tells textures apart across frames (addresses are reused)
+        std::uint64_t id = 0;  // tells textures apart across frames (addresses are reused)
         int width = 0;
         int height = 0;
-        int ascent = 0;           // of the font it was rendered with, pixels
-        float measured = 0;       // the run's width as the layout measures it, canvas units
+        int ascent = 0;      // of the font it was rendered with, pixels
+        float measured = 0;  // the run's width as the layout measures it, canvas units
         std::uint64_t lastUsed = 0;
     };
     struct SpriteTexture {
@@ -79,13 +79,13 @@ private:
     // given as the software renderer rounds them, so frames can be compared
     // and parts of the screen redrawn exactly.
     struct Op {
-        SDL_Texture* texture = nullptr;  // none for a plain fill
-        std::uint64_t content = 0;       // what the texture shows
-        Rect placed;                     // fills and pictures as laid out (the plain path draws these)
-        PixelRect dst;                   // pixels drawn to before clipping
-        PixelRect clip;                  // when clipped
-        PixelRect src;                   // a picture's part of its texture; empty for all of it
-        PixelRect pixels;                // dst within the clip and the screen
+        SDL_Texture* texture = nullptr;                   // none for a plain fill
+        std::uint64_t content = 0;                        // what the texture shows
+        Rect placed;                                      // fills and pictures as laid out (the plain path draws these)
+        PixelRect dst;                                    // pixels drawn to before clipping
+        PixelRect clip;                                   // when clipped
+        PixelRect src;                                    // a picture's part of its texture; empty for all of it
+        PixelRect pixels;                                 // dst within the clip and the screen
         std::uint8_t r = 255, g = 255, b = 255, a = 255;  // fill colour, or colour and opacity modulation
         bool clipped = false;
         bool text = false;
@@ -134,7 +134,8 @@ private:
                                      std::uint32_t rgb);
     TTF_Font* FontAt(int pixelSize, bool bold, bool italic, int font = 0);
     // A run drawn with the main font, and with the symbol font where the main one lacks a glyph.
-    SDL_Surface* RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb, int* ascent);
+    SDL_Surface* RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb,
+                           int* ascent);
     void DropTextures();
     void DropScratch();
     void Evict();
@@ -146,7 +147,7 @@ private:
     std::uint64_t nextTextureId_ = 1;
     Stats stats_;
     std::unordered_map<std::string, CachedTexture> textCache_;
-    std::string keyBuffer_;  // reused so a cache hit allocates nothing
+    std::string keyBuffer_;               // reused so a cache hit allocates nothing
     std::vector<TextLine> visibleLines_;  // a typing text's lines, cut this frame
     std::unordered_map<std::string, SpriteTexture> spriteCache_;
     std::unordered_map<int, TTF_Font*> fonts_;
@@ -161,9 +162,9 @@ private:
     int lastHeight_ = 0;
 
     std::vector<Shift> shifts_;
-    std::vector<std::uint8_t> moved_;      // per record: its pixels move with a shift
-    std::vector<std::uint8_t> touches_;    // per record: draws over a shifted view above its cover
-    std::vector<std::uint8_t> touched_;    // the same per last frame's record
+    std::vector<std::uint8_t> moved_;    // per record: its pixels move with a shift
+    std::vector<std::uint8_t> touches_;  // per record: draws over a shifted view above its cover
+    std::vector<std::uint8_t> touched_;  // the same per last frame's record
     std::vector<PixelRect> dirty_;
     std::vector<std::size_t> aboveNow_, aboveLast_, candidates_;
     std::vector<PixelRect> estimate_;
@@ -174,9 +175,9 @@ private:
     // Per region being drawn.
     struct Item {
         std::uint32_t op = 0;
-        PixelRect pixels;        // the op's pixels inside the region
-        std::uint32_t raw = 0;   // for fills drawn plain: the pixel value they leave
-        bool plain = false;      // a fill drawn as one opaque colour
+        PixelRect pixels;       // the op's pixels inside the region
+        std::uint32_t raw = 0;  // for fills drawn plain: the pixel value they leave
+        bool plain = false;     // a fill drawn as one opaque colour
     };
     std::vector<Item> items_;
     std::vector<PixelRect> pieces_, piecesNext_;

@@ -53,8 +53,12 @@ void SdlScreen::SetFullScreen(bool fullScreen) {
     if (window_.window()) SDL_SetWindowFullscreen(window_.window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool SdlScreen::VSync() const { return window_.vSync(); }
-void SdlScreen::SetVSync(bool on) { window_.SetVSync(on); }
+bool SdlScreen::VSync() const {
+    return window_.vSync();
+}
+void SdlScreen::SetVSync(bool on) {
+    window_.SetVSync(on);
+}
 
 void SdlScreen::SetQualityLevel(int level) {
     quality_ = std::clamp(level, 0, 2);
@@ -62,7 +66,11 @@ void SdlScreen::SetQualityLevel(int level) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality_ == 0 ? "0" : (quality_ == 1 ? "1" : "best"));
 }
 
-int SdlScreen::Width() const { return window_.width(); }
-int SdlScreen::Height() const { return window_.height(); }
+int SdlScreen::Width() const {
+    return window_.width();
+}
+int SdlScreen::Height() const {
+    return window_.height();
+}
 
 }  // namespace engine

@@ -9,12 +9,14 @@ namespace engine {
 Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& fontFile,
                                                              const std::string& symbolFile) {
     using R = Result<std::shared_ptr<SdlTextMetrics>>;
-    if (!TTF_WasInit() && TTF_Init() != 0) return R::Fail(fmt::format("the font library cannot start: {}", TTF_GetError()));
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        return R::Fail(fmt::format("the font library cannot start: {}", TTF_GetError()));
     std::shared_ptr<SdlTextMetrics> m(new SdlTextMetrics());
     m->file_ = fontFile;
     m->regular_ = TTF_OpenFont(fontFile.c_str(), kReferenceSize);
     m->bold_ = TTF_OpenFont(fontFile.c_str(), kReferenceSize);
-    if (!m->regular_ || !m->bold_) return R::Fail(fmt::format("the font {} cannot be opened: {}", fontFile, TTF_GetError()));
+    if (!m->regular_ || !m->bold_)
+        return R::Fail(fmt::format("the font {} cannot be opened: {}", fontFile, TTF_GetError()));
     TTF_SetFontHinting(m->regular_, TTF_HINTING_LIGHT);
     TTF_SetFontHinting(m->bold_, TTF_HINTING_LIGHT);
     TTF_SetFontStyle(m->bold_, TTF_STYLE_BOLD);

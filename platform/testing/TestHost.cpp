@@ -41,14 +41,17 @@ TestHost::~TestHost() {
     data_.reset();
 }
 
-bool TestHost::LoadScene(const std::string& name) { return world_->LoadSceneNow(name); }
+bool TestHost::LoadScene(const std::string& name) {
+    return world_->LoadSceneNow(name);
+}
 
 void TestHost::Step(int frames) {
     for (int i = 0; i < frames; ++i) world_->Step(options_.frameTime);
 }
 
 void TestHost::StepSeconds(float seconds) {
-    const int frames = static_cast<int>(std::ceil(static_cast<double>(seconds) / static_cast<double>(options_.frameTime) - 1e-6));
+    const int frames =
+        static_cast<int>(std::ceil(static_cast<double>(seconds) / static_cast<double>(options_.frameTime) - 1e-6));
     Step(frames < 1 ? 1 : frames);
 }
 

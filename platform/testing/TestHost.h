@@ -18,9 +18,9 @@ namespace engine {
 
 struct HostOptions {
     std::uint64_t seed = 20261223;
-    float frameTime = 0.1f;                 // seconds per Step
-    Vector2 screenSize{1920, 1080};         // pixels
-    bool quietLog = true;                   // captured, not printed
+    float frameTime = 0.1f;          // seconds per Step
+    Vector2 screenSize{1920, 1080};  // pixels
+    bool quietLog = true;            // captured, not printed
 };
 
 class TestHost {

@@ -15,9 +15,15 @@ float AutoFactor(Vector2 reference) {
 }
 }  // namespace
 
-void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
-Vector2 Canvas::ScreenSize() { return g_screen; }
-float Canvas::DefaultScaleFactor() { return AutoFactor(kReferenceResolution); }
+void Canvas::SetScreenSize(Vector2 pixels) {
+    g_screen = pixels;
+}
+Vector2 Canvas::ScreenSize() {
+    return g_screen;
+}
+float Canvas::DefaultScaleFactor() {
+    return AutoFactor(kReferenceResolution);
+}
 
 const Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
@@ -27,7 +33,9 @@ const Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-bool Canvas::IsRootCanvas() const { return rootCanvas() == this; }
+bool Canvas::IsRootCanvas() const {
+    return rootCanvas() == this;
+}
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-Color Graphic::DrawColor() const { return Multiply(color, stateTint); }
+Color Graphic::DrawColor() const {
+    return Multiply(color, stateTint);
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ public:
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1;  // 0..1, for Filled images
+    float fillAmount = 1;      // 0..1, for Filled images
     bool fillFromEnd = false;  // fill from the right / bottom
 
     // The sprite's size.

@@ -15,8 +15,12 @@
 namespace engine {
 namespace {
 
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 template <class T>
 [[gnu::noinline]] T* LaterEnabled(const Node* n) {
@@ -264,11 +268,14 @@ private:
         float perFlexible = 0;
         const float surplus = available - total.preferred;
         if (surplus > 0) {
-            if (total.flexible <= 0) pos = StartOffset(g, axis, total.preferred - g.padding.Total(axis), available);
-            else perFlexible = surplus / total.flexible;
+            if (total.flexible <= 0)
+                pos = StartOffset(g, axis, total.preferred - g.padding.Total(axis), available);
+            else
+                perFlexible = surplus / total.flexible;
         }
         float t = 0;
-        if (total.min != total.preferred) t = std::clamp((available - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
+        if (total.min != total.preferred)
+            t = std::clamp((available - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
         for (const ChildEntry& e : children) {
             Node* c = e.node;
             const LayoutSizes& s = e.sizes;

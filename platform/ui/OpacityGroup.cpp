@@ -11,8 +11,10 @@ void Walk(const Node* node, F&& fn) {
         bool done = false, stop = false;
         n->ForEachComponent<OpacityGroup>([&](const OpacityGroup* g) {
             if (done || !g->enabled()) return;
-            if (!fn(*g)) done = true;
-            else stop = stop || g->ignoreParentGroups;
+            if (!fn(*g))
+                done = true;
+            else
+                stop = stop || g->ignoreParentGroups;
         });
         if (done || stop) return;
     }

@@ -123,12 +123,12 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
         int r, g, b;
     };
     static constexpr Named kNames[] = {
-        {"aqua", 0, 255, 255},    {"black", 0, 0, 0},         {"blue", 0, 0, 255},     {"brown", 165, 42, 42},
-        {"cyan", 0, 255, 255},    {"darkblue", 0, 0, 160},    {"fuchsia", 255, 0, 255}, {"green", 0, 128, 0},
-        {"grey", 128, 128, 128},  {"gray", 128, 128, 128},    {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},
-        {"magenta", 255, 0, 255}, {"maroon", 128, 0, 0},      {"navy", 0, 0, 128},     {"olive", 128, 128, 0},
-        {"orange", 255, 165, 0},  {"purple", 128, 0, 128},    {"red", 255, 0, 0},      {"silver", 192, 192, 192},
-        {"teal", 0, 128, 128},    {"white", 255, 255, 255},   {"yellow", 255, 255, 0},
+        {"aqua", 0, 255, 255},    {"black", 0, 0, 0},       {"blue", 0, 0, 255},          {"brown", 165, 42, 42},
+        {"cyan", 0, 255, 255},    {"darkblue", 0, 0, 160},  {"fuchsia", 255, 0, 255},     {"green", 0, 128, 0},
+        {"grey", 128, 128, 128},  {"gray", 128, 128, 128},  {"lightblue", 173, 216, 230}, {"lime", 0, 255, 0},
+        {"magenta", 255, 0, 255}, {"maroon", 128, 0, 0},    {"navy", 0, 0, 128},          {"olive", 128, 128, 0},
+        {"orange", 255, 165, 0},  {"purple", 128, 0, 128},  {"red", 255, 0, 0},           {"silver", 192, 192, 192},
+        {"teal", 0, 128, 128},    {"white", 255, 255, 255}, {"yellow", 255, 255, 0},
     };
     std::string lower(value);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -152,11 +152,17 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, bool rich) {
         if (t.isTag && t.paired) {
             const int step = t.closing ? -1 : 1;
             switch (t.kind) {
-                case TagKind::Bold: bold += step; break;
-                case TagKind::Italic: italic += step; break;
+                case TagKind::Bold:
+                    bold += step;
+                    break;
+                case TagKind::Italic:
+                    italic += step;
+                    break;
                 case TagKind::Color:
-                    if (t.closing) colors.pop_back();
-                    else colors.push_back(t.color);
+                    if (t.closing)
+                        colors.pop_back();
+                    else
+                        colors.push_back(t.color);
                     break;
             }
             continue;

@@ -38,16 +38,22 @@ std::vector<ScrollView*>& Views() {
 
 }  // namespace
 
-ScrollView::~ScrollView() { std::erase(Views(), this); }
+ScrollView::~ScrollView() {
+    std::erase(Views(), this);
+}
 
 void ScrollView::OnEnable() {
     if (std::find(Views().begin(), Views().end(), this) == Views().end()) Views().push_back(this);
     EnsureMask();
 }
 
-void ScrollView::OnDisable() { std::erase(Views(), this); }
+void ScrollView::OnDisable() {
+    std::erase(Views(), this);
+}
 
-const std::vector<ScrollView*>& ScrollView::EnabledViews() { return Views(); }
+const std::vector<ScrollView*>& ScrollView::EnabledViews() {
+    return Views();
+}
 
 Node* ScrollView::Viewport() const {
     if (Node* v = viewport.get()) return v;
@@ -79,10 +85,18 @@ void ScrollView::SetNormalized(int axis, float position) {
     MoveContent(axis == 0 ? delta : 0, axis == 0 ? 0 : delta);
 }
 
-float ScrollView::verticalNormalizedPosition() const { return Normalized(1); }
-void ScrollView::SetVerticalNormalizedPosition(float position) { SetNormalized(1, position); }
-float ScrollView::horizontalNormalizedPosition() const { return Normalized(0); }
-void ScrollView::SetHorizontalNormalizedPosition(float position) { SetNormalized(0, position); }
+float ScrollView::verticalNormalizedPosition() const {
+    return Normalized(1);
+}
+void ScrollView::SetVerticalNormalizedPosition(float position) {
+    SetNormalized(1, position);
+}
+float ScrollView::horizontalNormalizedPosition() const {
+    return Normalized(0);
+}
+void ScrollView::SetHorizontalNormalizedPosition(float position) {
+    SetNormalized(0, position);
+}
 
 void ScrollView::MoveContent(float dx, float dy) {
     Node* c = content.get();
@@ -116,8 +130,10 @@ void ScrollView::OnScroll(const PointerEventData&, float amount) {
     // A positive amount (wheel away from the player) moves towards the start:
     // what is above, or on the left for a view that only scrolls sideways.
     const float step = amount * scrollSensitivity;
-    if (vertical) MoveContent(0, step);
-    else if (horizontal) MoveContent(step, 0);
+    if (vertical)
+        MoveContent(0, step);
+    else if (horizontal)
+        MoveContent(step, 0);
 }
 
 }  // namespace engine

@@ -30,10 +30,18 @@ void Selectable::ApplyTint() {
         return;
     }
     switch (State()) {
-        case SelectionState::Normal: g->stateTint = colors.normal; break;
-        case SelectionState::Highlighted: g->stateTint = colors.highlighted; break;
-        case SelectionState::Pressed: g->stateTint = colors.pressed; break;
-        case SelectionState::Disabled: g->stateTint = colors.disabled; break;
+        case SelectionState::Normal:
+            g->stateTint = colors.normal;
+            break;
+        case SelectionState::Highlighted:
+            g->stateTint = colors.highlighted;
+            break;
+        case SelectionState::Pressed:
+            g->stateTint = colors.pressed;
+            break;
+        case SelectionState::Disabled:
+            g->stateTint = colors.disabled;
+            break;
     }
 }
 

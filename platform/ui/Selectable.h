@@ -36,9 +36,7 @@ public:
     SelectionState State() const;
     Graphic* Target() const;
 
-    std::uint32_t PointerMask() const override {
-        return kPointerEnter | kPointerExit | kPointerDown | kPointerUp;
-    }
+    std::uint32_t PointerMask() const override { return kPointerEnter | kPointerExit | kPointerDown | kPointerUp; }
     void OnPointerEnter(const PointerEventData&) override;
     void OnPointerExit(const PointerEventData&) override;
     void OnPointerDown(const PointerEventData&) override;

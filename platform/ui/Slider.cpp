@@ -15,7 +15,9 @@ std::vector<Slider*>& Sliders() {
 }
 }  // namespace
 
-Slider::~Slider() { std::erase(Sliders(), this); }
+Slider::~Slider() {
+    std::erase(Sliders(), this);
+}
 
 void Slider::OnEnable() {
     if (std::find(Sliders().begin(), Sliders().end(), this) == Sliders().end()) Sliders().push_back(this);
@@ -27,7 +29,9 @@ void Slider::OnDisable() {
     Selectable::OnDisable();
 }
 
-const std::vector<Slider*>& Slider::EnabledSliders() { return Sliders(); }
+const std::vector<Slider*>& Slider::EnabledSliders() {
+    return Sliders();
+}
 
 float Slider::Clamp(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -36,7 +40,9 @@ float Slider::Clamp(float v) const {
     return v;
 }
 
-float Slider::value() const { return Clamp(value_); }
+float Slider::value() const {
+    return Clamp(value_);
+}
 
 void Slider::Set(float v, bool notify) {
     if (std::isnan(v)) return;
@@ -52,7 +58,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
@@ -74,8 +82,10 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(Vector2 screen) {
     const Node* track = node();
-    if (Node* h = handleRect.get(); h && h->parent() && !h->parent()->IsRoot()) track = h->parent();
-    else if (Node* f = fillRect.get(); f && f->parent() && !f->parent()->IsRoot()) track = f->parent();
+    if (Node* h = handleRect.get(); h && h->parent() && !h->parent()->IsRoot())
+        track = h->parent();
+    else if (Node* f = fillRect.get(); f && f->parent() && !f->parent()->IsRoot())
+        track = f->parent();
     const Vector2 size = UiLayout::LocalSize(track);
     const Vector2 local = UiLayout::ScreenToLocal(track, screen);
     const float along = Vertical() ? local.y + track->rect.pivot.y * size.y : local.x + track->rect.pivot.x * size.x;

@@ -38,9 +38,7 @@ public:
     // Puts the fill and handle where the value says.
     void UpdateVisuals();
 
-    std::uint32_t PointerMask() const override {
-        return Selectable::PointerMask() | kPointerBeginDrag | kPointerDrag;
-    }
+    std::uint32_t PointerMask() const override { return Selectable::PointerMask() | kPointerBeginDrag | kPointerDrag; }
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     // A subclass that overrides these calls them: they keep the list of enabled sliders.
@@ -54,8 +52,12 @@ public:
 private:
     void Set(float v, bool notify);
     float Clamp(float v) const;
-    bool Vertical() const { return direction == SliderDirection::TopToBottom || direction == SliderDirection::BottomToTop; }
-    bool Reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::BottomToTop; }
+    bool Vertical() const {
+        return direction == SliderDirection::TopToBottom || direction == SliderDirection::BottomToTop;
+    }
+    bool Reversed() const {
+        return direction == SliderDirection::RightToLeft || direction == SliderDirection::BottomToTop;
+    }
     void SetFromPointer(Vector2 screen);
 
     float value_ = 0;

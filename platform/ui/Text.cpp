@@ -13,7 +13,9 @@ void Text::SetText(std::string s) {
     ++revision_;
 }
 
-std::uint64_t Text::Revision() const { return revision_ * 2 + (richText ? 1 : 0); }
+std::uint64_t Text::Revision() const {
+    return revision_ * 2 + (richText ? 1 : 0);
+}
 
 const std::vector<TextSpan>& Text::Spans() const {
     if (spansRevision_ != revision_ || spansRich_ != richText) {
@@ -65,13 +67,19 @@ float Text::LayoutPreferred(int axis) const {
     return PreferredSize(wordWrap ? std::max(width, 0.001f) : -1).y;
 }
 
-float Text::LineHeight() const { return TextMetrics::Current().LineHeight(fontSize) * lineSpacing; }
+float Text::LineHeight() const {
+    return TextMetrics::Current().LineHeight(fontSize) * lineSpacing;
+}
 
 const std::vector<TextLine>& Text::Lines() const {
     const Vector2 box = node() ? UiLayout::LocalSize(node()) : Vector2{};
     const bool truncate = overflow == TextOverflow::Truncate;
-    const LayoutKey key{Revision(), TextMetrics::Generation(), fontSize, lineSpacing, bold, italic, wordWrap,
-                        truncate,   alignment,                 color,    box};
+    const LayoutKey key{Revision(), TextMetrics::Generation(),
+                        fontSize,   lineSpacing,
+                        bold,       italic,
+                        wordWrap,   truncate,
+                        alignment,  color,
+                        box};
     if (!linesKey_ || !(*linesKey_ == key)) {
         lines_ = TextLayout::Build(Spans(), Settings(wordWrap ? std::max(box.x, 0.001f) : -1, box, truncate)).lines;
         linesKey_ = key;
@@ -79,6 +87,8 @@ const std::vector<TextLine>& Text::Lines() const {
     return lines_;
 }
 
-std::vector<TextLine> Text::VisibleLines() const { return TextLayout::CutToVisible(Lines(), visibleCharacterCount); }
+std::vector<TextLine> Text::VisibleLines() const {
+    return TextLayout::CutToVisible(Lines(), visibleCharacterCount);
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ struct Glyph {
     float advance;
 };
 
-bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+bool IsSpace(char32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
 
 bool NoBreakBefore(char32_t cp) {
     static constexpr std::u32string_view kClosing =
@@ -138,7 +140,8 @@ TextLayoutResult TextLayout::Build(const std::vector<TextSpan>& spans, const Tex
             for (std::size_t i = r.begin; i < r.end; ++i) {
                 if (i < end) line.width += glyphs[i].advance;
                 const TextSpan& sp = spans[static_cast<std::size_t>(glyphs[i].span)];
-                const TextRun style{"", sp.color.value_or(st.color), st.font.bold || sp.bold, st.font.italic || sp.italic};
+                const TextRun style{"", sp.color.value_or(st.color), st.font.bold || sp.bold,
+                                    st.font.italic || sp.italic};
                 if (line.runs.empty() || line.runs.back().color != style.color || line.runs.back().bold != style.bold ||
                     line.runs.back().italic != style.italic)
                     line.runs.push_back(style);
@@ -154,7 +157,8 @@ TextLayoutResult TextLayout::Build(const std::vector<TextSpan>& spans, const Tex
     std::size_t shown = lines.size();
     if (st.truncate) {
         shown = 0;
-        while (shown < lines.size() && result.lineHeight * static_cast<float>(shown + 1) <= st.box.y + kEpsilon) ++shown;
+        while (shown < lines.size() && result.lineHeight * static_cast<float>(shown + 1) <= st.box.y + kEpsilon)
+            ++shown;
     }
     lines.resize(shown);
     const float blockHeight = result.lineHeight * static_cast<float>(shown);

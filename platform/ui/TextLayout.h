@@ -24,11 +24,11 @@ struct TextRun {
 
 struct TextLine {
     std::vector<TextRun> runs;
-    float x = 0;       // offset of the line's left edge from the box's left edge
-    float y = 0;       // offset of the line's top from the box's top
-    float width = 0;   // without trailing spaces
-    int start = 0;     // first character, in UTF-16 units of the displayed text
-    int length = 0;    // UTF-16 units the line covers
+    float x = 0;      // offset of the line's left edge from the box's left edge
+    float y = 0;      // offset of the line's top from the box's top
+    float width = 0;  // without trailing spaces
+    int start = 0;    // first character, in UTF-16 units of the displayed text
+    int length = 0;   // UTF-16 units the line covers
     std::string Plain() const;
 };
 
@@ -36,16 +36,16 @@ struct TextLayoutSettings {
     FontStyle font;
     Color color = Color::White();
     float lineSpacing = 1;
-    float wrapWidth = -1;          // <= 0: no wrapping
-    Vector2 box{0, 0};             // box the lines are aligned in
+    float wrapWidth = -1;  // <= 0: no wrapping
+    Vector2 box{0, 0};     // box the lines are aligned in
     Alignment alignment = Alignment::UpperLeft;
-    bool truncate = false;         // drop the lines that do not fit in the box's height
+    bool truncate = false;  // drop the lines that do not fit in the box's height
 };
 
 struct TextLayoutResult {
     std::vector<TextLine> lines;
     float lineHeight = 0;
-    Vector2 size;                  // widest line x height of all lines, before truncation
+    Vector2 size;  // widest line x height of all lines, before truncation
 };
 
 class TextLayout {

@@ -6,10 +6,16 @@
 namespace engine {
 namespace {
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-Vector2 Div(Vector2 a, Vector2 b) { return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vector2 Div(Vector2 a, Vector2 b) {
+    return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0};
+}
 
-bool IsSceneNode(const Node* n) { return n && !n->IsRoot(); }
+bool IsSceneNode(const Node* n) {
+    return n && !n->IsRoot();
+}
 
 const Canvas* RootCanvasComponent(const Node* n) {
     const Canvas* c = n->GetComponent<Canvas>();
@@ -78,7 +84,9 @@ UiTransform UiLayout::ChildTransform(const UiTransform& parent, const Node* chil
     return {parent.origin + Mul(originInParent, parent.scale), Mul(parent.scale, s), size};
 }
 
-UiTransform UiLayout::CanvasTransform(const Node* node) { return Compute(node, nullptr); }
+UiTransform UiLayout::CanvasTransform(const Node* node) {
+    return Compute(node, nullptr);
+}
 
 UiTransform UiLayout::ScreenTransform(const Node* node) {
     float k = 1;
@@ -86,9 +94,15 @@ UiTransform UiLayout::ScreenTransform(const Node* node) {
     return ToScreen(xf, k);
 }
 
-Rect UiLayout::WorldRect(const Node* node) { return CanvasTransform(node).Bounds(); }
-Rect UiLayout::ScreenRect(const Node* node) { return ScreenTransform(node).Bounds(); }
-Vector2 UiLayout::LocalSize(const Node* node) { return CanvasTransform(node).size; }
+Rect UiLayout::WorldRect(const Node* node) {
+    return CanvasTransform(node).Bounds();
+}
+Rect UiLayout::ScreenRect(const Node* node) {
+    return ScreenTransform(node).Bounds();
+}
+Vector2 UiLayout::LocalSize(const Node* node) {
+    return CanvasTransform(node).size;
+}
 
 Vector2 UiLayout::ScreenToLocal(const Node* node, Vector2 screenPoint) {
     const UiTransform xf = ScreenTransform(node);

@@ -23,8 +23,7 @@ bool UiVisibility::Overlaps(const Rect& r, const std::optional<Rect>& clip) {
     if (!clip) return true;
     const Rect& c = *clip;
     if (c.width <= 0 || c.height <= 0) return false;
-    if (r.width <= 0 || r.height <= 0)
-        return r.x >= c.x && r.x <= c.Right() && r.y >= c.y && r.y <= c.Bottom();
+    if (r.width <= 0 || r.height <= 0) return r.x >= c.x && r.x <= c.Right() && r.y >= c.y && r.y <= c.Bottom();
     return r.x < c.Right() && r.Right() > c.x && r.y < c.Bottom() && r.Bottom() > c.y;
 }
 

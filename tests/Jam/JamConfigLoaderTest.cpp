@@ -84,7 +84,8 @@ TEST_F(JamConfigLoaderTest, ABadFileNamesTheFileAndTheKeyAndChangesNothing) {
                   "Jam/Configs/Events.json: events[0].effectType: 6 is not an effect type (0..5)"},
              Case{R"({"events":[{"eventName":"y","valueRange":{"min":3,"max":1}}]})",
                   "Jam/Configs/Events.json: events[0].valueRange: min 3 is above max 1"},
-             Case{R"({"events":[{"eventName":""}]})", "Jam/Configs/Events.json: events[0].eventName: the name is empty"},
+             Case{R"({"events":[{"eventName":""}]})",
+                  "Jam/Configs/Events.json: events[0].eventName: the name is empty"},
          }) {
         Put("Jam/Configs/Events.json", c.text);
         JamEventCatalog catalog;

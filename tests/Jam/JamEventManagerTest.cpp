@@ -80,7 +80,7 @@ TEST_F(JamEventManagerTest, NoDrawableEventMeansNoEvent) {
 TEST_F(JamEventManagerTest, ARandomTeammateEventOnAnEmptyTeamOnlyDrawsItsAmountButStillHappens) {
     Start({Event("mood", 1, Target::RandomTeammate, Effect::MoodChange, {-3, 3})});
     engine::Random::InitState(3);
-    engine::Random::Range(0, 1);  // the pick
+    engine::Random::Range(0, 1);   // the pick
     engine::Random::Range(-3, 4);  // the amount
     const std::string after = engine::Random::GetStateText();
     engine::Random::InitState(3);
@@ -123,8 +123,10 @@ TEST_F(JamEventManagerTest, ARandomTeammateIsDrawnBeforeTheAmount) {
 TEST_F(JamEventManagerTest, AttributeDecreaseNeverGoesBelowZeroAndANegativeAmountRaises) {
     Start({});
     std::vector<std::string> changes;
-    project->OnAttributeChanged.Add([&](JamAbilityType a, int v) { changes.push_back(ToString(a) + "=" + std::to_string(v)); });
-    const auto music = Event("crash", 1, Target::SpecificAttribute, Effect::AttributeDecrease, {10, 10}, JamAbilityType::Music);
+    project->OnAttributeChanged.Add(
+        [&](JamAbilityType a, int v) { changes.push_back(ToString(a) + "=" + std::to_string(v)); });
+    const auto music =
+        Event("crash", 1, Target::SpecificAttribute, Effect::AttributeDecrease, {10, 10}, JamAbilityType::Music);
     project->AddAttribute(JamAbilityType::Music, 25);
     events->ApplyEventEffect(*music);
     EXPECT_EQ(project->GetAttribute(JamAbilityType::Music), 15);
@@ -152,7 +154,8 @@ TEST_F(JamEventManagerTest, AttributeDecreaseNeverGoesBelowZeroAndANegativeAmoun
 TEST_F(JamEventManagerTest, ForcedRestMovesOnlyTheFirstTargetAndKeepsARestStreak) {
     Start({});
     std::vector<std::string> notices;
-    team->OnTeamChanged.Add([&](const std::string& action, int i) { notices.push_back(action + " " + std::to_string(i)); });
+    team->OnTeamChanged.Add(
+        [&](const std::string& action, int i) { notices.push_back(action + " " + std::to_string(i)); });
     const auto a = Join(5, 5, Area::WorkArt);
     const auto b = Join(5, 5, Area::WorkArt);
     a->consecutiveWorkCount = 3;

@@ -24,7 +24,7 @@ namespace {
 // choices, a board that draws an event and pays currency on every round change,
 // simple placement and the round-end sequence. Returns what the jam produced.
 struct JamRun {
-    std::vector<int> actOneDays;             // act-1 day notifications
+    std::vector<int> actOneDays;           // act-1 day notifications
     std::vector<std::string> afterRounds;  // "phase round: jam day, jam minutes / act-1 minutes" after each round end
     int roundNotices = 0;
     int currency = 0;
@@ -67,8 +67,8 @@ JamRun PlayJam(std::uint64_t seed) {
     auto endRound = [&] {
         state->TryAdvanceRound();
         run.afterRounds.push_back(fmt::format("{} {}: day {}, {} / {}", ToString(state->GetCurrentPhase()),
-                                              state->GetCurrentRound(), clock->GetCurrentDay(), clock->GetCurrentMinutes(),
-                                              actOne->currentMinutes));
+                                              state->GetCurrentRound(), clock->GetCurrentDay(),
+                                              clock->GetCurrentMinutes(), actOne->currentMinutes));
     };
     auto recruit = [&](int wanted) {
         for (const auto& candidate : team->GenerateTeammateBatch(5)) {
@@ -78,7 +78,8 @@ JamRun PlayJam(std::uint64_t seed) {
     };
 
     // Preparation: profile and profession, then the team, then direction and engine.
-    const auto profiles = std::vector<JamPlayerData>{player->GenerateRandomPlayerData(), player->GenerateRandomPlayerData()};
+    const auto profiles =
+        std::vector<JamPlayerData>{player->GenerateRandomPlayerData(), player->GenerateRandomPlayerData()};
     player->SelectPlayerData(&profiles[1]);
     player->SetProfession("程序");
     endRound();
@@ -97,8 +98,9 @@ JamRun PlayJam(std::uint64_t seed) {
             if (t.mood <= 3 && i % 2 == 0) team->EncourageTeammate(i);
             if (t.efficiency < 4) team->PressureTeammate(i);
             const JamTeammateArea area =
-                t.mood <= 3 ? JamTeammateArea::Rest
-                            : JamRules::AbilityToArea(static_cast<JamAbilityType>(JamRules::ProfessionToAbility(t.profession)));
+                t.mood <= 3
+                    ? JamTeammateArea::Rest
+                    : JamRules::AbilityToArea(static_cast<JamAbilityType>(JamRules::ProfessionToAbility(t.profession)));
             team->SetTeammateArea(i, area);
         }
         if (team->GetTeamCount() < 2 && operations > 0) {
@@ -115,10 +117,11 @@ JamRun PlayJam(std::uint64_t seed) {
 
     run.currency = project->GetCurrency();
     run.totalAttribute = project->GetTotalAttribute();
-    run.summary = fmt::format("{} {} attributes {} currency {} team {} left {} recruited {} pass {} excellent {}",
-                              ToString(state->GetCurrentPhase()), state->GetCurrentRound(),
-                              fmt::join(project->GetAllAttributes(), ","), project->GetCurrency(), team->GetTeamCount(),
-                              team->totalLeftCount, team->totalRecruitedCount, project->IsPass(), project->IsExcellent());
+    run.summary =
+        fmt::format("{} {} attributes {} currency {} team {} left {} recruited {} pass {} excellent {}",
+                    ToString(state->GetCurrentPhase()), state->GetCurrentRound(),
+                    fmt::join(project->GetAllAttributes(), ","), project->GetCurrency(), team->GetTeamCount(),
+                    team->totalLeftCount, team->totalRecruitedCount, project->IsPass(), project->IsExcellent());
     return run;
 }
 

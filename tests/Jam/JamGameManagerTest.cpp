@@ -81,9 +81,10 @@ protected:
         for (int a : project->GetAllAttributes()) s << a << ",";
         const auto& pd = *player->GetPlayerData();
         s << " player " << pd.profession << " " << pd.efficiency << " " << pd.doWorkCount << " " << player->doWorkCount;
-        s << " " << ToString(state->GetCurrentPhase()) << " " << state->GetCurrentRound() << " " << clock->GetFormattedTime();
-        s << " counters " << team->totalLeftCount << " " << team->totalRecruitedCount << " " << team->pressureCount << " "
-          << team->encourageCount << " " << state->initialTeammateCount;
+        s << " " << ToString(state->GetCurrentPhase()) << " " << state->GetCurrentRound() << " "
+          << clock->GetFormattedTime();
+        s << " counters " << team->totalLeftCount << " " << team->totalRecruitedCount << " " << team->pressureCount
+          << " " << team->encourageCount << " " << state->initialTeammateCount;
         s << " direction " << project->GetCurrentDirection().ToString() << " " << ToString(project->GetCurrentEngine());
         return s.str();
     }
@@ -118,9 +119,9 @@ TEST_F(JamGameManagerTest, ASaveIsIndentedJsonOfTheWholeJamInDeclarationOrder) {
     const auto j = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"version", "player", "teammates", "project", "gameState", "time", "randomSeed",
-                                              "randomState", "totalLeftCount", "totalRecruitedCount", "pressureCount",
-                                              "encourageCount", "initialTeammateCount"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "player", "teammates", "project", "gameState", "time",
+                                              "randomSeed", "randomState", "totalLeftCount", "totalRecruitedCount",
+                                              "pressureCount", "encourageCount", "initialTeammateCount"}));
     EXPECT_EQ(j["version"], 1);
     EXPECT_EQ(j["randomSeed"], 0);
     EXPECT_EQ(j["randomState"], stateBefore);
@@ -158,7 +159,8 @@ TEST_F(JamGameManagerTest, LoadingBringsTheSavedJamBackAndTheGeneratorWhereItWas
         randomAtPhase.push_back(engine::Random::GetStateText());
         notices.push_back(ToString(p));
     });
-    team->OnTeamChanged.Add([&](const std::string& action, int i) { notices.push_back(action + " " + std::to_string(i)); });
+    team->OnTeamChanged.Add(
+        [&](const std::string& action, int i) { notices.push_back(action + " " + std::to_string(i)); });
     int attributeNotices = 0;
     project->OnAttributeChanged.Add([&](JamAbilityType, int) { ++attributeNotices; });
     tips->tips.clear();

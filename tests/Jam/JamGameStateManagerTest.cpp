@@ -89,8 +89,9 @@ TEST_F(JamGameStateManagerTest, WithoutClockOrWrapUpScreenTheRoundsStillAdvance)
     state->ForceSetPhase(JamGamePhase::Production, 21);
     EXPECT_TRUE(state->TryAdvanceRound());
     EXPECT_EQ(state->GetCurrentPhase(), JamGamePhase::WrapUp);
-    EXPECT_EQ(host.log().Texts(LogLevel::Error),
-              std::vector<std::string>{"JamWrapUpUIManager.Instance is null! Make sure the WrapUp UI is in the scene."});
+    EXPECT_EQ(
+        host.log().Texts(LogLevel::Error),
+        std::vector<std::string>{"JamWrapUpUIManager.Instance is null! Make sure the WrapUp UI is in the scene."});
     EXPECT_EQ(state->initialTeammateCount, 0);
 }
 

@@ -16,7 +16,8 @@ class JamProjectManagerTest : public jamtest::JamFixture {
 protected:
     void SetUp() override {
         Build();
-        project->OnAttributeChanged.Add([this](JamAbilityType a, int v) { notices.push_back(ToString(a) + "=" + std::to_string(v)); });
+        project->OnAttributeChanged.Add(
+            [this](JamAbilityType a, int v) { notices.push_back(ToString(a) + "=" + std::to_string(v)); });
     }
     void Direction(const char* dimension, JamAbilityType key, JamEngineType engine) {
         JamGameDirection d;

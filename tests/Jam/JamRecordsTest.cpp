@@ -71,9 +71,10 @@ TEST_F(JamRecordsTest, DirectionTextAndEnumerationIdentifiers) {
 
 TEST_F(JamRecordsTest, AreaAndProfessionRules) {
     const std::vector<std::pair<JamTeammateArea, int>> areas = {
-        {JamTeammateArea::None, -1},        {JamTeammateArea::WorkPlanning, 0}, {JamTeammateArea::WorkArt, 1},
-        {JamTeammateArea::WorkProgramming, 2}, {JamTeammateArea::WorkMusic, 3}, {JamTeammateArea::WorkOperation, 4},
-        {JamTeammateArea::Rest, -1},        {static_cast<JamTeammateArea>(9), -1}};
+        {JamTeammateArea::None, -1},     {JamTeammateArea::WorkPlanning, 0},
+        {JamTeammateArea::WorkArt, 1},   {JamTeammateArea::WorkProgramming, 2},
+        {JamTeammateArea::WorkMusic, 3}, {JamTeammateArea::WorkOperation, 4},
+        {JamTeammateArea::Rest, -1},     {static_cast<JamTeammateArea>(9), -1}};
     for (const auto& [area, ability] : areas) {
         EXPECT_EQ(JamRules::AreaToAbility(area), ability) << ToString(area);
         EXPECT_EQ(JamRules::IsWorkArea(area), ability >= 0) << ToString(area);

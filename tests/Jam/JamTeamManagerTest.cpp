@@ -17,9 +17,8 @@ class JamTeamManagerTest : public jamtest::JamFixture {
 protected:
     void SetUp() override {
         Build();
-        team->OnTeamChanged.Add([this](const std::string& action, int index) {
-            notices.push_back(action + " " + std::to_string(index));
-        });
+        team->OnTeamChanged.Add(
+            [this](const std::string& action, int index) { notices.push_back(action + " " + std::to_string(index)); });
     }
     std::vector<std::string> notices;
 };
@@ -76,7 +75,8 @@ TEST_F(JamTeamManagerTest, TheFullTeamRuleComesBeforeTheManagementRule) {
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(team->AddTeammate(team->GenerateRandomTeammate()));
     host.log().Clear();
     EXPECT_FALSE(team->AddTeammate(team->GenerateRandomTeammate()));
-    EXPECT_EQ(host.log().Texts(LogLevel::Warning), std::vector<std::string>{"Cannot add teammate: team is full (max 9)."});
+    EXPECT_EQ(host.log().Texts(LogLevel::Warning),
+              std::vector<std::string>{"Cannot add teammate: team is full (max 9)."});
     EXPECT_EQ(team->totalRecruitedCount, 9);
     EXPECT_FALSE(team->AddTeammate(nullptr));
 }

@@ -76,7 +76,8 @@ TEST_F(JamTimeManagerTest, AddTimeRaisesTheDayOnceThenTimeMinuteAndPoints) {
     clock->AddTime(-4);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(host.log().Texts(LogLevel::Warning),
-              (std::vector<std::string>{"AddTime called with non-positive value: 0", "AddTime called with non-positive value: -4"}));
+              (std::vector<std::string>{"AddTime called with non-positive value: 0",
+                                        "AddTime called with non-positive value: -4"}));
 
     clock->AddTime(130);
     std::vector<std::string> expected = {"day 2", "time 2Day  22:10", "minute 2Day  22:10"};

@@ -43,8 +43,10 @@ protected:
             events = managers->AddComponent<EventManager>();
             achievements = managers->AddComponent<AchievementSystem>();
             managers->AddComponent<GameManager>();
-            if (more) more();
-            else engine::Node::Create("SaveManager")->AddComponent<SaveSystem::SaveManager>();
+            if (more)
+                more();
+            else
+                engine::Node::Create("SaveManager")->AddComponent<SaveSystem::SaveManager>();
         }
         saves = SaveSystem::SaveManager::Instance();
         ASSERT_NE(saves, nullptr);
@@ -96,8 +98,8 @@ protected:
     static void Write(const std::string& name, SaveSystem::GameSaveData d, bool sign = true) {
         if (sign) d.UpdateChecksum();
         ASSERT_TRUE(engine::DataFolder::CreateFolder("GameSaves"));
-        ASSERT_TRUE(engine::DataFolder::WriteBytes(
-            File(name), SaveSystem::SaveManager::Compress(engine::Json::Write(d, true))));
+        ASSERT_TRUE(engine::DataFolder::WriteBytes(File(name),
+                                                   SaveSystem::SaveManager::Compress(engine::Json::Write(d, true))));
     }
     static void WriteRaw(const std::string& name, std::string_view bytes) {
         ASSERT_TRUE(engine::DataFolder::CreateFolder("GameSaves"));

@@ -18,7 +18,9 @@ using Trace = std::vector<std::string>;
 
 namespace {
 
-int CountOf(const Trace& t, const std::string& s) { return static_cast<int>(std::count(t.begin(), t.end(), s)); }
+int CountOf(const Trace& t, const std::string& s) {
+    return static_cast<int>(std::count(t.begin(), t.end(), s));
+}
 
 GameSaveData Named(const std::string& name) {
     GameSaveData d;
@@ -127,8 +129,8 @@ TEST_F(SaveManagerTest, LoadRestoresOneSystemPerFrameInOrder) {
     EXPECT_TRUE(saves->GetLoadOperationStatus());
     host.Step();
     EXPECT_EQ(TakeTrace(), Trace{"loaded 1 true"});
-    EXPECT_EQ(seen, (Trace{"25 1 false", "20 1 false", "20 7 false", "20 7 true", "20 7 true", "20 7 true",
-                           "20 7 true"}));
+    EXPECT_EQ(seen,
+              (Trace{"25 1 false", "20 1 false", "20 7 false", "20 7 true", "20 7 true", "20 7 true", "20 7 true"}));
     EXPECT_EQ(saves->GetCurrentSaveSlot(), 1);
     EXPECT_TRUE(host.log().Contains("[SaveManager] 所有游戏数据恢复完成"));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
@@ -157,7 +159,8 @@ TEST_F(SaveManagerTest, DamagedOrForeignFilesFailClearlyOrFallBackToTheirBackup)
              Write(f + ".backup", Named("备份"));
          },
          ""},
-        {3, [&](const std::string& f) { Write(f, altered, false); }, "[SaveManager] 加载游戏失败: 存档损坏且无有效备份"},
+        {3, [&](const std::string& f) { Write(f, altered, false); },
+         "[SaveManager] 加载游戏失败: 存档损坏且无有效备份"},
         {4,
          [&](const std::string& f) {
              WriteRaw(f, "\x1f\x8b truncated");
@@ -304,8 +307,8 @@ TEST_F(SaveManagerTest, QuitWritesASaveStillInItsProgressFramesAndSkipsTheFinalS
 TEST_F(SaveManagerTest, ProgressPercentageFollowsTheClockRoundingHalvesToEven) {
     Build();
     saves->SetAutoSaveEnabled(false);
-    for (auto [minutes, percent] : std::vector<std::pair<int, int>>{
-             {0, 0}, {6, 2}, {30, 12}, {42, 18}, {120, 50}, {240, 100}, {300, 100}}) {
+    for (auto [minutes, percent] :
+         std::vector<std::pair<int, int>>{{0, 0}, {6, 2}, {30, 12}, {42, 18}, {120, 50}, {240, 100}, {300, 100}}) {
         clock->JumpToTime(minutes);
         SaveNow(1);
         EXPECT_EQ(saves->CachedSave(1)->metaData.progressPercentage, percent) << minutes;

@@ -6,8 +6,8 @@
 #include "apps/BattlefieldQueueSystem.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
-#include "platform/ui/Canvas.h"
 #include "platform/testing/TestHost.h"
+#include "platform/ui/Canvas.h"
 #include "shell/GameManager.h"
 #include "shell/TimeManager.h"
 #include "story/AchievementSystem.h"
@@ -55,7 +55,8 @@ protected:
             queue->adVideoPlayer = video;
             queue->OnQueueFinished.Add([this] { ++finished; });
             queue->OnMicroStageReached.Add([this] { ++microReached; });
-            achievements->OnAchievementUnlocked.Add([this](const Achievement& a) { unlocked.push_back(a.achievementID); });
+            achievements->OnAchievementUnlocked.Add(
+                [this](const Achievement& a) { unlocked.push_back(a.achievementID); });
         }
         host.Step();
     }

@@ -87,7 +87,12 @@ protected:
     }
 
     Vector2 At(float fraction) const { return {100 + 1000 * fraction, 110}; }
-    std::string Current() const { return player->musicPlaylist[static_cast<std::size_t>(player->playOrder[static_cast<std::size_t>(player->currentTrackIndex)])].trackName; }
+    std::string Current() const {
+        return player
+            ->musicPlaylist[static_cast<std::size_t>(
+                player->playOrder[static_cast<std::size_t>(player->currentTrackIndex)])]
+            .trackName;
+    }
 
     engine::TestHost host;
     Node* canvasNode = nullptr;
@@ -250,8 +255,8 @@ TEST(MusicTime, TextsRoundDownToWholeSeconds) {
         float seconds;
         const char* text;
     };
-    for (const Case& c : {Case{0, "00:00"}, Case{59.99f, "00:59"}, Case{125.7f, "02:05"}, Case{3600, "60:00"},
-                          Case{-3, "00:00"}})
+    for (const Case& c :
+         {Case{0, "00:00"}, Case{59.99f, "00:59"}, Case{125.7f, "02:05"}, Case{3600, "60:00"}, Case{-3, "00:00"}})
         EXPECT_EQ(MusicManager::FormatTime(c.seconds), c.text) << c.seconds;
 }
 

@@ -77,7 +77,7 @@ TEST_F(ChatDataManagerTest, LoadsAndLinksTheFourTables) {
     ASSERT_EQ(g1.size(), 2u);  // 404 is skipped
     EXPECT_EQ(g1[0]->sender, "小美二号");
     EXPECT_EQ(g1[0]->senderColor, (Color{0, 1, 0, 1}));
-    EXPECT_FALSE(g1[0]->avatar);  // the character in the map has no avatar
+    EXPECT_FALSE(g1[0]->avatar);   // the character in the map has no avatar
     EXPECT_EQ(g1[1]->sender, "");  // sender 9 is unknown
     EXPECT_EQ(g1[1]->senderColor, Color::Clear());
     ASSERT_TRUE(g1[1]->image);
@@ -98,10 +98,11 @@ TEST_F(ChatDataManagerTest, MissingAndUnreadableTablesKeepTheirListsWhileTheOthe
     LogCapture log;
     ChatDataManager* loader = MakeLoader();
     FinishLoad(loader);
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{
-                  "聊天表 Data/Chat/ChatEvents 第 3 行第 3 列 (triggerTime) 无法读取: \"later\" 不是整数，该表保持原内容",
-                  "无法加载消息组数据: Data/Chat/MessageGroups", "无法加载消息数据: Data/Chat/Messages"}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            "聊天表 Data/Chat/ChatEvents 第 3 行第 3 列 (triggerTime) 无法读取: \"later\" 不是整数，该表保持原内容",
+            "无法加载消息组数据: Data/Chat/MessageGroups", "无法加载消息数据: Data/Chat/Messages"}));
     EXPECT_EQ(loader->characters.size(), 4u);
     EXPECT_TRUE(loader->ChatEvents()->empty());
     EXPECT_TRUE(log.Contains("群聊数据加载完成: 4 个角色, 0 个事件, 0 条消息"));

@@ -156,7 +156,8 @@ protected:
     std::vector<std::string> OfferedOptions() const {
         std::vector<std::string> out;
         for (engine::Button* b : buttons)
-            if (b->node()->activeSelf()) out.push_back(b->node()->FindChild("Label")->GetComponent<engine::Text>()->text());
+            if (b->node()->activeSelf())
+                out.push_back(b->node()->FindChild("Label")->GetComponent<engine::Text>()->text());
         return out;
     }
     void Click(int i) { buttons[static_cast<std::size_t>(i)]->onClick.Invoke(); }

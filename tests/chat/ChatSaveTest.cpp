@@ -102,12 +102,18 @@ TEST_F(ChatSaveTest, RebuildRulesOverARunningChat) {
         return d;
     };
     const std::vector<Case> cases = {
-        {"empty history: only the first group of the first fired event", record(-1, 1, {}, {1}),
-         {"小美|大家好", "老王|晚上好"}, {"你们好", "我先走了"}},
-        {"saved after an event ended: every fired event up to the first open reply", record(0, 2, {{2, 0}}, {2, 1}),
-         {"小美|大家好", "老王|晚上好", "我|你们好", "小美|[图]", "老王|第二场开始"}, {"好", "不好"}},
-        {"a reply the group no longer has is asked again", record(0, 1, {{2, 7}, {5, 1}}, {1}),
-         {"小美|大家好", "老王|晚上好"}, {"你们好", "我先走了"}},
+        {"empty history: only the first group of the first fired event",
+         record(-1, 1, {}, {1}),
+         {"小美|大家好", "老王|晚上好"},
+         {"你们好", "我先走了"}},
+        {"saved after an event ended: every fired event up to the first open reply",
+         record(0, 2, {{2, 0}}, {2, 1}),
+         {"小美|大家好", "老王|晚上好", "我|你们好", "小美|[图]", "老王|第二场开始"},
+         {"好", "不好"}},
+        {"a reply the group no longer has is asked again",
+         record(0, 1, {{2, 7}, {5, 1}}, {1}),
+         {"小美|大家好", "老王|晚上好"},
+         {"你们好", "我先走了"}},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -115,8 +115,9 @@ TEST(ChatTableParserTest, HtmlColours) {
 
 // Arbitrary text never breaks the splitter's field count or the parsers.
 TEST(ChatTableParserTest, ArbitraryTextIsHandled) {
-    const std::string alphabet[] = {"\"", ",", "-", "\n", "\r", "#", " ", "0", "1", "7", "a", "true",
-                                    "Image", "\xE3\x80\x80", "\xC2", "\xE2\x80", "\xFF", std::string(1, '\0')};
+    const std::string alphabet[] = {
+        "\"", ",", "-",    "\n",    "\r",           "#",    " ",        "0",    "1",
+        "7",  "a", "true", "Image", "\xE3\x80\x80", "\xC2", "\xE2\x80", "\xFF", std::string(1, '\0')};
     std::uint32_t state = 12345;
     const auto next = [&] { return state = state * 1664525u + 1013904223u; };
     for (int round = 0; round < 2000; ++round) {

@@ -15,9 +15,9 @@ TEST(CsvReaderTest, SplitCSVLine) {
         {"", {""}},
         {",", {"", ""}},
         {"  a  ,\tb\r", {"a", "b"}},
-        {"ab\"c,d\"e,f", {"abc,de", "f"}},        // a quote may stand inside a field
+        {"ab\"c,d\"e,f", {"abc,de", "f"}},          // a quote may stand inside a field
         {"\"say \"\"hi\"\"\",2", {"say hi", "2"}},  // doubled quotes contribute nothing
-        {"\"  padded  \",x", {"padded", "x"}},     // white space inside quotes is trimmed too
+        {"\"  padded  \",x", {"padded", "x"}},      // white space inside quotes is trimmed too
         {"\"open, never closed", {"open, never closed"}},
         {"\xE3\x80\x80\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x80,\xC2\xA0z\xE2\x80\x8A", {"\xE4\xBD\xA0\xE5\xA5\xBD", "z"}},
     };

@@ -23,7 +23,7 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
 
     Frames(10);  // t = 1.0: still waiting out initDelay
     EXPECT_FALSE(chat->isInitialized);
-    Frames(1);   // t = 1.1: start-up, first time check, the minute-0 event
+    Frames(1);  // t = 1.1: start-up, first time check, the minute-0 event
     EXPECT_TRUE(log.Contains("[GroupChat] 等待 1 秒后初始化..."));
     EXPECT_TRUE(log.Contains("[GroupChat] [0] 开场 (ID: 1, 触发时间: 0, 消息组数: 3)"));
     EXPECT_TRUE(log.Contains("[GroupChat] 玩家角色: 我"));
@@ -42,7 +42,7 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
     EXPECT_EQ(History().back(), "老王|晚上好");
 
     chat->OnMessageOptionSelected(5);  // beyond the group: ignored
-    Click(1);  // "我先走了" has a delay of 2 s of its own
+    Click(1);                          // "我先走了" has a delay of 2 s of its own
     EXPECT_EQ(sent, (std::vector<int>{1}));
     EXPECT_FLOAT_EQ(clock->currentMinutes, 1.0f);
     EXPECT_TRUE(OfferedOptions().empty());
@@ -169,9 +169,9 @@ TEST_F(GroupChatRuntimeTest, FailuresAtStartUpAndAMissingTemplate) {
         BuildScene();
         Frames(40);
         EXPECT_EQ(log.Texts(LogLevel::Error), (Lines{"聊天事件列表为空！"}));
-        for (const char* hint : {"[GroupChat] 可能的原因：", "[GroupChat] 1. CSV文件路径错误",
-                                 "[GroupChat] 2. CSV文件格式错误", "[GroupChat] 3. 数据未加载完成",
-                                 "[GroupChat] 通过反射获取到 0 个事件"})
+        for (const char* hint :
+             {"[GroupChat] 可能的原因：", "[GroupChat] 1. CSV文件路径错误", "[GroupChat] 2. CSV文件格式错误",
+              "[GroupChat] 3. 数据未加载完成", "[GroupChat] 通过反射获取到 0 个事件"})
             EXPECT_TRUE(log.Contains(hint)) << hint;
         EXPECT_FALSE(chat->isInitialized);
         EXPECT_TRUE(History(false).empty());
@@ -186,8 +186,9 @@ TEST_F(GroupChatRuntimeTest, FailuresAtStartUpAndAMissingTemplate) {
         });
         Frames(31);
         // System messages and other characters' texts have no template; the rest still shows.
-        EXPECT_EQ(log.Texts(LogLevel::Error), (Lines{"无法找到适合的消息预制体，消息ID: 0", "无法找到适合的消息预制体，消息ID: 0",
-                                                     "无法找到适合的消息预制体，消息ID: 1", "无法找到适合的消息预制体，消息ID: 2"}));
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  (Lines{"无法找到适合的消息预制体，消息ID: 0", "无法找到适合的消息预制体，消息ID: 0",
+                         "无法找到适合的消息预制体，消息ID: 1", "无法找到适合的消息预制体，消息ID: 2"}));
         EXPECT_TRUE(History(false).empty());
         EXPECT_EQ(OfferedOptions(), (Lines{"你们好", "我先走了"}));
         Click(0);

@@ -78,8 +78,8 @@ TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
         if (!acted) host.Click("Canvas/WorkLogWindow/Body/StartSegment");
         host.StepSeconds(2);
     }
-    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SecondAct") << "stuck at minute "
-                                                                    << TimeManager::Instance()->currentMinutes;
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "SecondAct")
+        << "stuck at minute " << TimeManager::Instance()->currentMinutes;
 }
 
 }  // namespace

@@ -174,7 +174,8 @@ TEST_F(PageManagerTest, DefaultOutOfRangeShowsNoPageAndAMissingToggleIsReported)
     EXPECT_EQ(pages->GetCurrentPageIndex(), -1);
     EXPECT_EQ(pages->GetCurrentPage(), nullptr);
     EXPECT_EQ(ShownPages(), "");
-    EXPECT_EQ(host.log().Texts(LogLevel::Error), std::vector<std::string>{"PageManager: 第 1 个页面没有设置Toggle组件"});
+    EXPECT_EQ(host.log().Texts(LogLevel::Error),
+              std::vector<std::string>{"PageManager: 第 1 个页面没有设置Toggle组件"});
     pages->SwitchToPage(1);
     EXPECT_EQ(ShownPages(), "B") << "a tab without toggle still shows its page";
     ASSERT_TRUE(host.Click("Canvas/Window/TabC"));

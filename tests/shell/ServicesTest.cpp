@@ -68,7 +68,8 @@ TEST_F(ServicesTest, WindowRegistryIgnoresCaseAndFallsBackToActiveObjects) {
     engine::Destroy(dialog);
     log.Clear();
     ui->OpenWindow("dialogPanel");
-    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"无法找到窗口: dialogPanel。请确保该窗口已注册到UIManager"});
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"无法找到窗口: dialogPanel。请确保该窗口已注册到UIManager"});
     ui->ShowDialog("你好");
     EXPECT_TRUE(log.Contains("[对话框] 你好"));
 }
@@ -87,7 +88,8 @@ TEST_F(ServicesTest, FirstActivationRegistersTheDesktopWindowsAndClosesThree) {
         ui->settingsWindow = window("MainGodEvents");
         ui->shopWindow = window("Shop");  // shown in the scene
         ui->email_Advertising1 = window("AdMail");
-        for (std::size_t i = 0; i < ui->email_Novels.size(); ++i) ui->email_Novels[i] = window("Novel" + std::to_string(i));
+        for (std::size_t i = 0; i < ui->email_Novels.size(); ++i)
+            ui->email_Novels[i] = window("Novel" + std::to_string(i));
         for (std::size_t i = 0; i < ui->email_Love.size(); ++i) ui->email_Love[i] = window("Love" + std::to_string(i));
         for (std::size_t i = 0; i < ui->advertisingWindows.size(); ++i)
             ui->advertisingWindows[i] = window("Ad" + std::to_string(i));
@@ -113,7 +115,8 @@ TEST_F(ServicesTest, FirstActivationRegistersTheDesktopWindowsAndClosesThree) {
     EXPECT_FALSE(canvas->FindChild("MainGodEvents")->activeSelf());
     EXPECT_TRUE(canvas->FindChild("Novel0")->activeSelf());
 
-    EXPECT_EQ(ui->GetWindow("EMAIL_ADVERTISING1"), canvas->FindChild("AdMail")) << "the advertising mail keeps its own name";
+    EXPECT_EQ(ui->GetWindow("EMAIL_ADVERTISING1"), canvas->FindChild("AdMail"))
+        << "the advertising mail keeps its own name";
     EXPECT_EQ(ui->GetWindow("email_Novels1"), canvas->FindChild("Novel0"));
     ui->OpenWindow("Shop");
     EXPECT_TRUE(canvas->FindChild("Shop")->activeSelf());
@@ -153,7 +156,8 @@ TEST_F(ServicesTest, SceneLoaderPassesThroughTheLoadingSceneWhenTheBuildHasOne) 
 
     loader->LoadScene("Nowhere");
     for (int i = 0; i < 6; ++i) world.Step(0.1f);
-    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "LoadingScene") << "an unknown target stays in the loading scene";
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "LoadingScene")
+        << "an unknown target stays in the loading scene";
     engine::SceneManager::Unregister("LoadingScene");
     engine::SceneManager::Unregister("SecondAct");
 }

@@ -47,10 +47,11 @@ TEST_F(TimeManagerTest, FirstActivationShowsTheStartAndTheFirstAddTimeFiresBothE
     trace.clear();
     LogCapture log;
     clock->AddTime(5);
-    EXPECT_EQ(trace, (std::vector<std::string>{"time 1Day  22:05", "minute 1Day  22:05", "point 游戏开始", "point 111"}));
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"时间增加 5 分钟，从 1Day  22:00 到 1Day  22:05，累计分钟数：5",
-                                                      "触发预定事件：游戏开始 在 1Day  22:00",
-                                                      "触发预定事件：111 在 1Day  22:05"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"time 1Day  22:05", "minute 1Day  22:05", "point 游戏开始", "point 111"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"时间增加 5 分钟，从 1Day  22:00 到 1Day  22:05，累计分钟数：5",
+                                        "触发预定事件：游戏开始 在 1Day  22:00", "触发预定事件：111 在 1Day  22:05"}));
 }
 
 TEST_F(TimeManagerTest, DayChangesOnceAtTheBoundaryHoweverManyDaysAreCrossed) {

@@ -25,7 +25,8 @@ std::shared_ptr<const AudioClip> Clip(const char* path) {
 
 // What the label shows to the player.
 std::string Shown(const Text* t) {
-    return t->visibleCharacterCount < 0 ? t->DisplayedText() : Utf8::Utf16Prefix(t->DisplayedText(), t->visibleCharacterCount);
+    return t->visibleCharacterCount < 0 ? t->DisplayedText()
+                                        : Utf8::Utf16Prefix(t->DisplayedText(), t->visibleCharacterCount);
 }
 
 class TypewriterEffectTest : public ::testing::Test {

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "StoryFixture.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "StoryFixture.h"
 
 using engine::LogLevel;
 using engine::Node;

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "StoryFixture.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/io/Json.h"
 #include "shell/ObjectPoolManager.h"
-#include "StoryFixture.h"
 
 using engine::LogLevel;
 
@@ -30,9 +30,9 @@ class EventManagerTest : public StoryFixture {};
 
 TEST_F(EventManagerTest, EmptyListInstallsTheBuiltInTableAtFirstActivation) {
     Build();
-    EXPECT_EQ(Ids(events->allEvents), (std::vector<std::string>{"game_start", "group_files", "main_god",
-                                                                "battlefield_open", "force_transition",
-                                                                "computer_virus"}));
+    EXPECT_EQ(Ids(events->allEvents),
+              (std::vector<std::string>{"game_start", "group_files", "main_god", "battlefield_open", "force_transition",
+                                        "computer_virus"}));
     EXPECT_EQ(Ids(events->GetActiveEvents()), (std::vector<std::string>{"game_start", "computer_virus"}));
     EXPECT_TRUE(log.Contains("事件系统初始化完成，共 6 个事件"));
     EXPECT_EQ(log.Count("尝试触发不存在的事件: GameStart"), 1) << "the built-in table has no start event";
@@ -189,7 +189,8 @@ TEST_F(EventManagerTest, DuplicateIdsKeepTheFirstEvent) {
 
 TEST_F(EventManagerTest, StepsReachTheirManagersAndDoNothingWithoutThem) {
     auto* pools = engine::Node::Create("Pools")->AddComponent<ObjectPoolManager>();
-    engine::Template::Register("Test/Spark", [](engine::Node* parent) { return engine::Node::Create("Spark", parent); });
+    engine::Template::Register("Test/Spark",
+                               [](engine::Node* parent) { return engine::Node::Create("Spark", parent); });
     pools->CreatePool("spark", engine::Template::Find("Test/Spark"), 1);
     engine::Node::Create("Doomed");
     Build([](EventManager& m) {
@@ -279,7 +280,8 @@ TEST_F(EventManagerTest, SaveWritesStatesAndVariablesThatRestoreThroughJsonText)
     EXPECT_EQ(saved.GetEventState("computer_virus")->requiredEvents, std::vector<std::string>{"group_files"});
     std::vector<std::string> types;
     for (const auto& v : saved.gameVariables) types.push_back(v.variableType);
-    EXPECT_EQ(types, (std::vector<std::string>{"Int32", "Single", "String", "Boolean", "std::vector<int, std::allocator<int> >", "null"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"Int32", "Single", "String", "Boolean",
+                                               "std::vector<int, std::allocator<int> >", "null"}));
     EXPECT_EQ(saved.gameVariables[4].variableValue, "[1,2]");
     EXPECT_EQ(saved.gameVariables[5].variableValue, "");
 

@@ -77,8 +77,8 @@ TEST_F(LogDataManagerTest, ExampleTablesLoadOnStartSortedAndLinked) {
 TEST_F(LogDataManagerTest, MissingTablesLogAndTheSequenceGoesOn) {
     LogDataManager* m = Make(false);
     m->LoadAllData();
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"无法加载时间段数据: Data/TimeSegments.csv", "无法加载问题数据: Data/Questions.csv"}));
+    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"无法加载时间段数据: Data/TimeSegments.csv",
+                                                                    "无法加载问题数据: Data/Questions.csv"}));
     EXPECT_TRUE(log.Contains("未找到正确答案配置文件，使用问题中的默认配置"));
     EXPECT_TRUE(log.Contains("日志数据加载完成: 0 个时间段, 0 个问题"));
     EXPECT_TRUE(m->timeSegments->empty());
@@ -107,8 +107,8 @@ TEST_F(LogDataManagerTest, BadTableKeepsPreviousListAndReloadReplacesGoodOnes) {
     log.Clear();
     m->ReloadData();
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{
-                  "日志表 Data/TimeSegments.csv 第 3 行第 3 列 (触发时间(分钟)) 无法读取: \"later\" 不是整数，该表保持原内容"});
+              std::vector<std::string>{"日志表 Data/TimeSegments.csv 第 3 行第 3 列 (触发时间(分钟)) 无法读取: "
+                                       "\"later\" 不是整数，该表保持原内容"});
     EXPECT_EQ(m->timeSegments, oldSegments) << "the segment list is kept";
     EXPECT_TRUE((*oldSegments)[0]->questions.empty()) << "relinked to the new questions";
     EXPECT_EQ((*oldSegments)[1]->questions[0]->questionText, "q1 new");
@@ -193,7 +193,8 @@ TEST_F(LogDataManagerTest, GameContentTablesLoadCleanlyAndEveryQuestionIsAnswera
             ++linked;
             EXPECT_FALSE(q->options.empty()) << q->questionID;
             bool answerable = false;
-            for (int j : q->correctOptionIndices) answerable |= j >= 0 && static_cast<std::size_t>(j) < q->options.size();
+            for (int j : q->correctOptionIndices)
+                answerable |= j >= 0 && static_cast<std::size_t>(j) < q->options.size();
             EXPECT_TRUE(answerable) << q->questionID;
         }
     }

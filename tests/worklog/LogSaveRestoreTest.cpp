@@ -99,7 +99,8 @@ TEST_F(LogSaveRestoreTest, RestoredSegmentNeverAsksAnAnsweredQuestionAgain) {
     l->LoadSaveData(&record);
     EXPECT_EQ(scene.ui.question->text(), "2. 第二题？");
     EXPECT_TRUE(l->questionQueue.empty());
-    EXPECT_TRUE(scene.ui.content->text().starts_with("\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n第一题？\n   → ✗ A. 甲\n     反馈一"));
+    EXPECT_TRUE(scene.ui.content->text().starts_with(
+        "\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n第一题？\n   → ✗ A. 甲\n     反馈一"));
 
     // A stored click beyond the options and an unknown question contribute nothing.
     record.answeredQuestions = {AnsweredQuestion{11, {7, 2}, false}, AnsweredQuestion{99, {0}, true}};

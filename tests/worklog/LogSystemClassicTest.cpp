@@ -99,7 +99,8 @@ TEST_F(ClassicLogTest, WrongOptionHidesHalfASecondLaterAndARightOneHidesAllAtOnc
     EXPECT_FALSE(Shown(2)) << "a right answer hides every option at once";
     EXPECT_TRUE(log.Contains("正确回答！当前正确计数：1/3"));
     EXPECT_TRUE(log.Contains("日志成就进度：1/10"));
-    EXPECT_TRUE(Content().ends_with("\n1. 问？\n   → 回答: 甲 ✗\n     说明\n   → 回答: 乙 ✗\n     说明\n   → 回答: 丙 ✓\n     说明"));
+    EXPECT_TRUE(Content().ends_with(
+        "\n1. 问？\n   → 回答: 甲 ✗\n     说明\n   → 回答: 乙 ✗\n     说明\n   → 回答: 丙 ✓\n     说明"));
     scene.Frames(9);
     EXPECT_EQ(scene.ui.question->text(), "1. 问？");
     scene.Frames(1);
@@ -148,7 +149,8 @@ TEST_F(ClassicLogTest, ManualSegmentSkipAndTheStartButton) {
 
 TEST_F(ClassicLogTest, WithoutAClockNothingIsBoundAndALostClockOnlyWarns) {
     Build({Seg(1, "会", 0, true, {Q(1, "问？", {"甲", "乙"}, {0})})}, /*withClock=*/false);
-    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"TimeManager实例未找到！日志系统需要TimeManager才能正常工作。"});
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"TimeManager实例未找到！日志系统需要TimeManager才能正常工作。"});
     EXPECT_TRUE(log.Contains("日志系统初始化完成，共 1 个时间触发段"));
     EXPECT_EQ(scene.ui.buttons[0]->onClick.Count(), 0u);
     scene.Frames(20);

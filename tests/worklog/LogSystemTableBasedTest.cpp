@@ -42,7 +42,8 @@ protected:
     std::string Content() const { return scene.ui.content->text(); }
     std::vector<std::string> Labels() const {
         std::vector<std::string> out;
-        for (auto* b : scene.ui.buttons) out.push_back(OptionButtonView::IsShown(*b) ? OptionButtonView::Label(*b) : "-");
+        for (auto* b : scene.ui.buttons)
+            out.push_back(OptionButtonView::IsShown(*b) ? OptionButtonView::Label(*b) : "-");
         return out;
     }
 };
@@ -126,7 +127,7 @@ TEST_F(TableLogTest, DueSegmentsOpenOnePerCheckAndReplaceTheOpenQueue) {
     BuildDefault();
     std::vector<int> opened;
     logSystem->OnTimeSegmentTriggered.Add([&](int i) { opened.push_back(i); });
-    scene.Click(1);          // question 11 right; question 12 is due 1.5 s later
+    scene.Click(1);            // question 11 right; question 12 is due 1.5 s later
     scene.clock->AddTime(40);  // both later segments are due
     scene.Frames(10);
     EXPECT_EQ(opened, std::vector<int>{1});
@@ -206,7 +207,8 @@ TEST_F(TableLogTest, LastSegmentEndsWithTheScoreAndStopsTheCheck) {
         scene.Frames(15);
     }
     EXPECT_EQ(scene.ui.progress->text(), "进度: 1/1 阶段 | 问题: 13/10 | 正确: 10");
-    EXPECT_TRUE(Content().ends_with("\n=== 阶段完成 ===\n\n\n=== 所有日志记录完成 ===\n最终成绩: 10/13 正确\n正确率: 76.9%"))
+    EXPECT_TRUE(
+        Content().ends_with("\n=== 阶段完成 ===\n\n\n=== 所有日志记录完成 ===\n最终成绩: 10/13 正确\n正确率: 76.9%"))
         << Content();
     EXPECT_EQ(all, 1);
     EXPECT_EQ(segmentsDone, 1);
@@ -239,7 +241,8 @@ TEST_F(TableLogTest, StartUpWithoutTablesOrSegments) {
     {
         WorkLogWorld w(root);
         Build(w, /*withTables=*/false);
-        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] LogDataManager未找到！请确保已添加到场景中"});
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  std::vector<std::string>{"[LogSystem] LogDataManager未找到！请确保已添加到场景中"});
     }
     log.Clear();
     {

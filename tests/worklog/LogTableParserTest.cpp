@@ -105,12 +105,13 @@ TEST(LogTableParser, BadRequiredCellNamesTableLineAndColumn) {
 }
 
 TEST(LogTableParser, CorrectAnswerRowsCollectPerQuestionInTableOrder) {
-    auto r = LogTableParser::ParseCorrectAnswers("问题ID,正确答案索引,是否为必选,得分权重\n"
-                                                 "5,2,FALSE,1.0\n"
-                                                 "6,0\n"
-                                                 "5,0,TRUE,0.5\n"
-                                                 "7\n",
-                                                 "Data/CorrectAnswers.csv");
+    auto r = LogTableParser::ParseCorrectAnswers(
+        "问题ID,正确答案索引,是否为必选,得分权重\n"
+        "5,2,FALSE,1.0\n"
+        "6,0\n"
+        "5,0,TRUE,0.5\n"
+        "7\n",
+        "Data/CorrectAnswers.csv");
     ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(r.value(), (CorrectAnswerMap{{5, {2, 0}}, {6, {0}}}));
 }

@@ -25,7 +25,8 @@
 #include "worklog/OptionButtonView.h"
 
 inline const std::string kSegmentHeader = "段ID,段名称,触发时间(分钟),自动开始,备注\n";
-inline const std::string kQuestionHeader = "问题ID,所属段ID,问题文本,选项A,选项B,选项C,正确答案索引,反馈文本,时间消耗\n";
+inline const std::string kQuestionHeader =
+    "问题ID,所属段ID,问题文本,选项A,选项B,选项C,正确答案索引,反馈文本,时间消耗\n";
 
 struct WorkLogUi {
     engine::Node* window = nullptr;
@@ -77,7 +78,8 @@ public:
         std::ofstream(root_ / "Data/Questions.csv", std::ios::binary) << kQuestionHeader << questions;
         if (!answers.empty())
             std::ofstream(root_ / "Data/CorrectAnswers.csv", std::ios::binary)
-                << "问题ID,正确答案索引,是否为必选,得分权重\n" << answers;
+                << "问题ID,正确答案索引,是否为必选,得分权重\n"
+                << answers;
     }
 
     // Builds the scene; `configure` sets up the runtime before its first frame.

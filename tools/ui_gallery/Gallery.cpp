@@ -57,7 +57,8 @@ Node* Panel(const char* name, Node* parent, RectTransform r, Color c) {
     return n;
 }
 
-Text* Label(const char* name, Node* parent, RectTransform r, const std::string& s, float size, Color c = Color::White()) {
+Text* Label(const char* name, Node* parent, RectTransform r, const std::string& s, float size,
+            Color c = Color::White()) {
     Node* n = Node::Create(name, parent);
     n->rect = r;
     auto* t = n->AddComponent<Text>(s);
@@ -102,7 +103,8 @@ Gallery Build(int entries) {
     }
 
     // Buttons, toggles in a radio group, a slider.
-    Node* controls = Panel("Controls", canvas, RectTransform::TopLeft(720, 110, 520, 420), Color::FromBytes(30, 34, 44));
+    Node* controls =
+        Panel("Controls", canvas, RectTransform::TopLeft(720, 110, 520, 420), Color::FromBytes(30, 34, 44));
     Node* btn = Panel("Button", controls, RectTransform::TopLeft(20, 20, 220, 64), Color::FromBytes(70, 130, 220));
     g.button = btn->AddComponent<Button>();
     Label("Label", btn, RectTransform::Stretch(), "点我", 30)->alignment = Alignment::MiddleCenter;
@@ -134,7 +136,8 @@ Gallery Build(int entries) {
     s->handleRect = handle;
     s->SetValue(0.35f);
     Text* sliderLabel = Label("Value", controls, RectTransform::TopLeft(20, 340, 460, 40), "音量：35%", 26);
-    s->onValueChanged.Add([sliderLabel](float v) { sliderLabel->SetText(fmt::format("音量：{}%", std::lround(v * 100))); });
+    s->onValueChanged.Add(
+        [sliderLabel](float v) { sliderLabel->SetText(fmt::format("音量：{}%", std::lround(v * 100))); });
 
     // A window that can be dragged by its title bar.
     Node* win = Panel("Window", canvas, RectTransform::TopLeft(1300, 120, 520, 360), Color::FromBytes(232, 232, 240));

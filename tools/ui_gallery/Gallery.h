@@ -18,9 +18,9 @@ struct Gallery {
     engine::Node* firstEntry = nullptr;
     engine::Button* button = nullptr;
     engine::Text* clickCount = nullptr;
-    engine::Node* window = nullptr;     // draggable by its title bar
+    engine::Node* window = nullptr;  // draggable by its title bar
     engine::Node* titleBar = nullptr;
-    engine::Node* hidden = nullptr;     // an inactive red panel that must never be drawn
+    engine::Node* hidden = nullptr;  // an inactive red panel that must never be drawn
     engine::OpacityGroup* fade = nullptr;
 };
 

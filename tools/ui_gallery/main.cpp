@@ -13,9 +13,12 @@ int main(int argc, char** argv) {
     int entries = 500, frames = -1;
     std::string shot;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--entries")) entries = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--screenshot")) shot = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--entries"))
+            entries = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--screenshot"))
+            shot = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--frames"))
+            frames = std::atoi(argv[i + 1]);
     }
     engine::SdlApp app;
     engine::AppOptions options;

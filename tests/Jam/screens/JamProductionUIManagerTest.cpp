@@ -171,9 +171,10 @@ TEST_F(JamBoardTest, FortuneWeightsFollowTheLuckUpgrades) {
         int r, luck;
         LuckResult expected;
     };
-    for (const Case& c : {Case{22, 3, LuckResult::DaJi}, Case{23, 3, LuckResult::XiaoJi}, Case{83, 3, LuckResult::DaXiong},
-                          Case{19, 0, LuckResult::DaJi}, Case{79, 0, LuckResult::XiaoXiong}, Case{80, 0, LuckResult::DaXiong},
-                          Case{75, 30, LuckResult::XiaoJi}, Case{99, 80, LuckResult::DaJi}})
+    for (const Case& c :
+         {Case{22, 3, LuckResult::DaJi}, Case{23, 3, LuckResult::XiaoJi}, Case{83, 3, LuckResult::DaXiong},
+          Case{19, 0, LuckResult::DaJi}, Case{79, 0, LuckResult::XiaoXiong}, Case{80, 0, LuckResult::DaXiong},
+          Case{75, 30, LuckResult::XiaoJi}, Case{99, 80, LuckResult::DaJi}})
         EXPECT_EQ(JamProductionUIManager::FortuneFor(c.r, c.luck), c.expected) << c.r << " with " << c.luck;
 }
 

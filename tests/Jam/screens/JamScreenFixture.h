@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/Node.h"
-#include "platform/ui/Text.h"
 #include "platform/testing/TestHost.h"
+#include "platform/ui/Text.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
 

@@ -14,10 +14,11 @@ TEST(JamWrapUpRules, TeamVerdicts) {
         int l, r, i, f;
         const char* title;
     };
-    for (const Case& c : {Case{6, 5, 3, 3, "铁打的队长，流水的队友"}, Case{0, 3, 3, 3, "稳定压倒一切，你是个靠谱的队长"},
-                          Case{0, 2, 2, 2, "平平无奇的队长"}, Case{1, 9, 3, 8, "人贩子队长，绑架式招募"},
-                          Case{6, 2, 3, 1, "你的队友纷纷离你而去，只剩下你孤寡一人"},
-                          Case{0, 1, 1, 1, "孤独的王座，你已踏上山巅，身边却仍然是只有你一人"}})
+    for (const Case& c :
+         {Case{6, 5, 3, 3, "铁打的队长，流水的队友"}, Case{0, 3, 3, 3, "稳定压倒一切，你是个靠谱的队长"},
+          Case{0, 2, 2, 2, "平平无奇的队长"}, Case{1, 9, 3, 8, "人贩子队长，绑架式招募"},
+          Case{6, 2, 3, 1, "你的队友纷纷离你而去，只剩下你孤寡一人"},
+          Case{0, 1, 1, 1, "孤独的王座，你已踏上山巅，身边却仍然是只有你一人"}})
         EXPECT_EQ(JamWrapUpUIManager::TeamVerdict(c.l, c.r, c.i, c.f).title, c.title) << c.l << " " << c.r;
 }
 
@@ -26,9 +27,10 @@ TEST(JamWrapUpRules, CaptainVerdicts) {
         int w, p, e;
         const char* title;
     };
-    for (const Case& c : {Case{3, 11, 0, "PUA达人，只会在一旁指指点点的懒狗"}, Case{5, 16, 1, "压力怪，全员黑化"},
-                          Case{21, 4, 0, "劳模队长，累死自己"}, Case{0, 7, 6, "端水大师，心理医生"},
-                          Case{0, 0, 0, "佛系队长，爱咋咋地"}, Case{0, 2, 11, "鼓励师，鸡汤管饱"}, Case{3, 0, 0, "普通队长"}})
+    for (const Case& c :
+         {Case{3, 11, 0, "PUA达人，只会在一旁指指点点的懒狗"}, Case{5, 16, 1, "压力怪，全员黑化"},
+          Case{21, 4, 0, "劳模队长，累死自己"}, Case{0, 7, 6, "端水大师，心理医生"},
+          Case{0, 0, 0, "佛系队长，爱咋咋地"}, Case{0, 2, 11, "鼓励师，鸡汤管饱"}, Case{3, 0, 0, "普通队长"}})
         EXPECT_EQ(JamWrapUpUIManager::CaptainVerdict(c.w, c.p, c.e).title, c.title) << c.w << " " << c.p << " " << c.e;
 }
 
@@ -56,7 +58,8 @@ TEST_F(JamWrapUpTest, PagesOutsideTheRangeAreIgnoredAndTheLastPageOnlyLogs) {
     wrap.NextPage();
     EXPECT_EQ(wrap.currentPage, 5);
     EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
-    EXPECT_TRUE(host.log().Contains("WrapUp Statistics: Initial=0, Final=0, Left=0, Recruited=0, DoWork=0, Pressure=0, Encourage=0"));
+    EXPECT_TRUE(host.log().Contains(
+        "WrapUp Statistics: Initial=0, Final=0, Left=0, Recruited=0, DoWork=0, Pressure=0, Encourage=0"));
 }
 
 }  // namespace

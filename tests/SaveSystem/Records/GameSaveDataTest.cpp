@@ -7,8 +7,8 @@
 #include "SaveSystem/Records/SaveInfo.h"
 #include "platform/io/Json.h"
 
-using SaveSystem::GameSaveData;
 using engine::Json;
+using SaveSystem::GameSaveData;
 
 namespace {
 
@@ -55,9 +55,9 @@ GameSaveData FilledRecord() {
 
 TEST(GameSaveDataTest, NewRecordWritesEveryKeyInOrderAndNoNull) {
     const std::string text = Json::Write(GameSaveData{}, false);
-    EXPECT_EQ(Keys(text), (std::vector<std::string>{"metaData", "timeData", "eventData", "settingsData", "checksum",
-                                                    "dataVersion", "achievementUnlocked", "logSystemData",
-                                                    "chatSystemData"}));
+    EXPECT_EQ(Keys(text),
+              (std::vector<std::string>{"metaData", "timeData", "eventData", "settingsData", "checksum", "dataVersion",
+                                        "achievementUnlocked", "logSystemData", "chatSystemData"}));
     EXPECT_NE(text.find("\"checksum\":\"\",\"dataVersion\":1,"), std::string::npos);
     EXPECT_NE(text.find("\"saveTime\":\"0001-01-01T00:00:00\""), std::string::npos);
     EXPECT_NE(text.find("\"triggeredTimePoints\":[]"), std::string::npos);

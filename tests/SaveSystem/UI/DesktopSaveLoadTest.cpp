@@ -101,8 +101,8 @@ protected:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() {
-        return {clock->currentMinutes, host.Label("Canvas/Taskbar/Clock"),
-                ChatProgress(chat->GetSaveData()), Json::Write(log->GetSaveData(), false), History()};
+        return {clock->currentMinutes, host.Label("Canvas/Taskbar/Clock"), ChatProgress(chat->GetSaveData()),
+                Json::Write(log->GetSaveData(), false), History()};
     }
 
     TestHost host;
@@ -156,7 +156,8 @@ TEST_F(DesktopSaveLoadTest, ANewGameStartsTheChatAndTheWorkLogOverWithTheClock) 
     EXPECT_EQ(clock->currentMinutes, 0);
     EXPECT_TRUE(log->GetSaveData().answeredQuestions.empty());
     const auto triggered = chat->GetSaveData().triggeredEventIDs;
-    EXPECT_EQ(std::count(triggered.begin(), triggered.end(), 2), 0) << "only the events of minute 0 may have fired again";
+    EXPECT_EQ(std::count(triggered.begin(), triggered.end(), 2), 0)
+        << "only the events of minute 0 may have fired again";
     EXPECT_EQ(chat->GetSaveData().sentMessagesCount, 0);
     host.Step(5);
     const SaveSystem::GameSaveData& fresh = *saves->CachedSave(2);

@@ -26,7 +26,9 @@ T& NotNull(T* p) {
     return *p;
 }
 
-std::string TextOf(const engine::Ref<engine::Text>& label) { return label ? label->text() : "(no label)"; }
+std::string TextOf(const engine::Ref<engine::Text>& label) {
+    return label ? label->text() : "(no label)";
+}
 
 constexpr const char* kPanel = "Canvas/SaveLoad/SaveLoadPanel";
 constexpr const char* kBody = "Canvas/SaveLoad/SaveLoadPanel/Body/";
@@ -45,11 +47,17 @@ protected:
         host.Step();
     }
 
-    static std::string SlotPath(int slot) { return std::string(kBody) + "Slots/Content/SaveSlot_" + std::to_string(slot); }
-    SaveSlotButton* Entry(int slot) const { return &NotNull(ui->slotButtons.at(static_cast<std::size_t>(slot - 1)).get()); }
+    static std::string SlotPath(int slot) {
+        return std::string(kBody) + "Slots/Content/SaveSlot_" + std::to_string(slot);
+    }
+    SaveSlotButton* Entry(int slot) const {
+        return &NotNull(ui->slotButtons.at(static_cast<std::size_t>(slot - 1)).get());
+    }
     bool Clicks(const std::string& button) { return host.Click(std::string(kBody) + button); }
     void SelectSlot(int slot) { ASSERT_TRUE(host.Click(SlotPath(slot))); }
-    std::string Message() { return host.IsShown("Canvas/SaveLoad/Message") ? host.Label("Canvas/SaveLoad/Message") : ""; }
+    std::string Message() {
+        return host.IsShown("Canvas/SaveLoad/Message") ? host.Label("Canvas/SaveLoad/Message") : "";
+    }
     engine::Color Background(int slot) const { return NotNull(Entry(slot)->backgroundImage.get()).color; }
     bool Interactable(const char* button) const {
         return NotNull(NotNull(host.Find(std::string(kBody) + button)).GetComponent<engine::Button>()).interactable;

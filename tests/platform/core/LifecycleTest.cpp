@@ -52,7 +52,7 @@ TEST_F(LifecycleTest, BatchGivesEveryAwakeBeforeAnyStartAndStartBeforeUpdate) {
     EXPECT_TRUE(seeker->found);
     world.Step(0.1f);
     EXPECT_EQ(g_trace, (std::vector<std::string>{"awake a", "enable a", "awake b", "enable b", "start a", "start b",
-                                                  "update a", "update b"}));
+                                                 "update a", "update b"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakensWhenFirstActivated) {
@@ -65,7 +65,8 @@ TEST_F(LifecycleTest, InactiveObjectAwakensWhenFirstActivated) {
     world.Step(0.1f);
     n->SetActive(false);
     n->SetActive(true);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"awake n", "enable n", "start n", "update n", "disable n", "enable n"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"awake n", "enable n", "start n", "update n", "disable n", "enable n"}));
 }
 
 TEST_F(LifecycleTest, DestroyedObjectReadsAsNullAtOnceAndIsNeverTouchedAgain) {
@@ -140,8 +141,14 @@ struct Manager : Component, SingleInstance<Manager> {
 };
 
 TEST_F(LifecycleTest, SecondInstanceDestroysItsOwnObjectAndTheFirstSurvivesSceneLoads) {
-    SceneManager::Register("A", [] { Node::Create("managers")->AddComponent<Manager>(); Node::Create("stage"); });
-    SceneManager::Register("B", [] { Node::Create("managers")->AddComponent<Manager>(); Node::Create("stage-b"); });
+    SceneManager::Register("A", [] {
+        Node::Create("managers")->AddComponent<Manager>();
+        Node::Create("stage");
+    });
+    SceneManager::Register("B", [] {
+        Node::Create("managers")->AddComponent<Manager>();
+        Node::Create("stage-b");
+    });
     ASSERT_TRUE(world.LoadSceneNow("A"));
     Manager* first = Manager::Instance();
     ASSERT_NE(first, nullptr);

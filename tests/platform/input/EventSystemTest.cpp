@@ -125,7 +125,7 @@ TEST_F(EventSystemTest, ClippedElementsTakeNoHits) {
     Box(content, "outside", 0, 150, 200, 50);
     Frame();
     EXPECT_EQ(Hits({50, 10}), (std::vector<std::string>{"inside", "view"}));
-    EXPECT_TRUE(Hits({50, 80}).empty());  // canvas y 160: below the viewport
+    EXPECT_TRUE(Hits({50, 80}).empty());          // canvas y 160: below the viewport
     scroll->SetVerticalNormalizedPosition(0.6f);  // content up by 120: "outside" at 30..80
     EXPECT_EQ(Hits({50, 25}), (std::vector<std::string>{"outside", "view"}));
     EXPECT_EQ(Hits({50, 5}), (std::vector<std::string>{"view"}));

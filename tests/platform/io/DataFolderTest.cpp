@@ -73,7 +73,7 @@ TEST_F(DataFolderTest, MissingFilesAndFoldersGiveErrorsNamingThePath) {
 }
 
 TEST_F(DataFolderTest, PathsLeavingTheFolderAreRefused) {
-    const std::string paths[] = {"../escape", "a/../../escape", "..", "a/..", "/tmp/escape", "\\escape",
+    const std::string paths[] = {"../escape", "a/../../escape",       "..", "a/..", "/tmp/escape", "\\escape",
                                  "C:/escape", std::string("a\0b", 3), ""};
     for (const std::string& p : paths) {
         EXPECT_FALSE(DataFolder::WriteText(p, "x")) << p;
@@ -128,11 +128,12 @@ TEST_F(DataFolderTest, ListsFilesMatchingAPatternSorted) {
         const char* pattern;
         bool match;
     };
-    const Case cases[] = {{"abc", "a*c", true},    {"ac", "a*c", true},     {"abcbc", "a*bc", true},
-                          {"abcb", "a*bc", false}, {"abc", "a?c", true},    {"ac", "a?c", false},
-                          {"abc", "*", true},      {"", "*", true},         {"", "?", false},
-                          {"a.json", "*.json", true}, {"a.jsonx", "*.json", false}, {"abc", "ABC", false}};
-    for (const Case& c : cases) EXPECT_EQ(DataFolder::Matches(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    const Case cases[] = {
+        {"abc", "a*c", true}, {"ac", "a*c", true},        {"abcbc", "a*bc", true},      {"abcb", "a*bc", false},
+        {"abc", "a?c", true}, {"ac", "a?c", false},       {"abc", "*", true},           {"", "*", true},
+        {"", "?", false},     {"a.json", "*.json", true}, {"a.jsonx", "*.json", false}, {"abc", "ABC", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DataFolder::Matches(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 TEST(DataFolderUnset, EveryOperationFailsUntilTheRootIsSet) {

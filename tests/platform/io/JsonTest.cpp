@@ -349,7 +349,9 @@ TEST(JsonTest, InvalidUtf8IsReplacedSoTheTextStillParses) {
     const std::string text = Json::Write(n, false);
     Nested back;
     ASSERT_TRUE(Json::Read(text, back)) << text;
-    EXPECT_EQ(back.s, "ok\xEF\xBF\xBD\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "é");
+    EXPECT_EQ(back.s,
+              "ok\xEF\xBF\xBD\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+              "é");
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ TEST(DateTimeTest, IsoTextRoundTripsAndRejectsImpossibleDates) {
     EXPECT_EQ(DateTime::FromIsoString("2024-02-29T23:59:59"), t);
     EXPECT_EQ(DateTime::FromIsoString("2024-02-29 23:59:59"), t);
     EXPECT_EQ(DateTime::FromIsoString(DateTime::MinValue().ToIsoString()), DateTime::MinValue());
-    for (const char* bad : {"2023-02-29T00:00:00", "2024-13-01T00:00:00", "2024-04-31T00:00:00",
-                            "2024-01-01T24:00:00", "0000-01-01T00:00:00", "2024-01-01", "2024-01-01T00:00:00Z",
-                            "2024-01-01T0a:00:00", "+024-01-01T00:00:00", ""})
+    for (const char* bad : {"2023-02-29T00:00:00", "2024-13-01T00:00:00", "2024-04-31T00:00:00", "2024-01-01T24:00:00",
+                            "0000-01-01T00:00:00", "2024-01-01", "2024-01-01T00:00:00Z", "2024-01-01T0a:00:00",
+                            "+024-01-01T00:00:00", ""})
         EXPECT_FALSE(DateTime::FromIsoString(bad)) << bad;
 }
 

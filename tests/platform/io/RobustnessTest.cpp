@@ -50,10 +50,18 @@ std::string Mutate(std::string s, std::mt19937& rng) {
     for (int i = 0; i < edits && !s.empty(); ++i) {
         const std::size_t at = rng() % s.size();
         switch (rng() % 4) {
-            case 0: s[at] = kTokens[rng() % (sizeof kTokens - 1)]; break;
-            case 1: s.erase(at, 1 + rng() % 8); break;
-            case 2: s.insert(at, 1, kTokens[rng() % (sizeof kTokens - 1)]); break;
-            default: s.resize(at); break;
+            case 0:
+                s[at] = kTokens[rng() % (sizeof kTokens - 1)];
+                break;
+            case 1:
+                s.erase(at, 1 + rng() % 8);
+                break;
+            case 2:
+                s.insert(at, 1, kTokens[rng() % (sizeof kTokens - 1)]);
+                break;
+            default:
+                s.resize(at);
+                break;
         }
     }
     return s;
@@ -111,8 +119,10 @@ TEST(RobustnessTest, GzipDecompressSurvivesMutatedAndRandomStreams) {
             const int edits = 1 + static_cast<int>(rng() % 3);
             for (int e = 0; e < edits; ++e) {
                 const std::size_t at = rng() % data.size();
-                if (rng() % 3 == 0) data.resize(at + 1);
-                else data[at] ^= static_cast<std::uint8_t>(1 + rng() % 255);
+                if (rng() % 3 == 0)
+                    data.resize(at + 1);
+                else
+                    data[at] ^= static_cast<std::uint8_t>(1 + rng() % 255);
             }
         }
         const auto r = Gzip::Decompress(data, 1 << 20);

@@ -108,8 +108,8 @@ namespace {
 TEST_F(AudioSourceTest, VideoPlaysItsFramesOnTheImageAndStopsAtTheEnd) {
     // Three 1x1 frames: only the header matters to the sprite loader.
     std::filesystem::create_directories(folder / "Ads/Legend");
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                 'R',  0,   0,   0,   1,    0,    0,    0,    1, 8, 6, 0,  0,   0};
     for (const char* n : {"frame_000.png", "frame_001.png", "frame_002.png"})
         std::ofstream(folder / (std::string("Ads/Legend/") + n), std::ios::binary)
             .write(reinterpret_cast<const char*>(png), sizeof png);

@@ -13,8 +13,8 @@
 #include "platform/core/World.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlApp.h"
-#include "platform/sdl/SdlTextMetrics.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextMetrics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -31,7 +31,9 @@ namespace {
 struct Frame {
     std::vector<std::uint32_t> px;
     int w = 0, h = 0;
-    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    std::uint32_t at(int x, int y) const {
+        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
     // Pixels of a screen rectangle, row by row.
     std::vector<std::uint32_t> Region(const Rect& r) const {
         std::vector<std::uint32_t> out;
@@ -157,7 +159,8 @@ TEST_F(SdlBackendTest, ChineseGlyphsAreDrawnAndDistinct) {
     Run(1);
     Frame f = Grab();
     auto ra = f.Region(UiLayout::ScreenRect(a)), rb = f.Region(UiLayout::ScreenRect(b));
-    const std::uint32_t bg = f.at(static_cast<int>(UiLayout::ScreenRect(a).x) - 2, static_cast<int>(UiLayout::ScreenRect(a).y) + 2);
+    const std::uint32_t bg =
+        f.at(static_cast<int>(UiLayout::ScreenRect(a).x) - 2, static_cast<int>(UiLayout::ScreenRect(a).y) + 2);
     int inkA = 0, inkB = 0, differ = 0;
     for (std::size_t i = 0; i < ra.size(); ++i) {
         inkA += ra[i] != bg;
@@ -188,7 +191,8 @@ TEST_F(SdlBackendTest, HiddenElementsAndScrolledOutEntriesAreNotDrawn) {
     g.hidden->SetActive(true);
     const Rect hiddenRect = UiLayout::ScreenRect(g.hidden);
     g.hidden->SetActive(false);
-    for (std::uint32_t p : f.Region(hiddenRect)) ASSERT_NE(p & 0xFFFFFFu, 0xFF0000u) << "the hidden red panel was drawn";
+    for (std::uint32_t p : f.Region(hiddenRect))
+        ASSERT_NE(p & 0xFFFFFFu, 0xFF0000u) << "the hidden red panel was drawn";
 
     // The list's content runs far below its viewport; just below it only the background shows.
     const Rect view = UiLayout::ScreenRect(g.list->node());

@@ -25,7 +25,9 @@ struct KeyWatcher : Component {
 
 struct Dragger : Component {
     std::uint32_t PointerMask() const override { return kPointerDrag; }
-    void OnDrag(const PointerEventData& e) override { node()->rect.anchoredPosition += e.delta / UiLayout::ScaleFactor(node()); }
+    void OnDrag(const PointerEventData& e) override {
+        node()->rect.anchoredPosition += e.delta / UiLayout::ScaleFactor(node());
+    }
 };
 
 void BuildScene() {

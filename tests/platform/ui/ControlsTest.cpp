@@ -100,7 +100,8 @@ protected:
         view = viewNode->AddComponent<ScrollView>();
         content = Box(viewNode, "content", 0, 0, 200, 400);
         view->content = content;
-        for (int i = 0; i < 8; ++i) rows.push_back(Box(content, "row", 0, 50.0f * static_cast<float>(i), 200, 50, true));
+        for (int i = 0; i < 8; ++i)
+            rows.push_back(Box(content, "row", 0, 50.0f * static_cast<float>(i), 200, 50, true));
     }
     float Offset() const { return UiLayout::WorldRect(view->node()).y - UiLayout::WorldRect(content).y; }
     ScrollView* view = nullptr;
@@ -153,7 +154,8 @@ TEST_F(ScrollTest, OnlyWhatIsInsideTheViewportIsDrawn) {
     rows[6]->AddComponent<OpacityGroup>()->alpha = 0.5f;
     std::vector<std::pair<const Node*, float>> drawn;
     for (const DrawItem& item : UiSystem::CollectDrawList()) drawn.emplace_back(item.node, item.alpha);
-    EXPECT_EQ(drawn, (std::vector<std::pair<const Node*, float>>{{view->node(), 1.0f}, {rows[6], 0.5f}, {rows[7], 1.0f}}));
+    EXPECT_EQ(drawn,
+              (std::vector<std::pair<const Node*, float>>{{view->node(), 1.0f}, {rows[6], 0.5f}, {rows[7], 1.0f}}));
 
     rows[7]->SetActive(false);
     EXPECT_FALSE(UiVisibility::IsDrawn(rows[7]));

@@ -105,8 +105,8 @@ TEST_F(TextTest, RichColourTagsBecomeRunsAndMalformedTagsStayLiteral) {
     EXPECT_EQ(t->DisplayedText(), "红色粗蓝半");
     EXPECT_FLOAT_EQ(t->PreferredSize().x, 100);  // tags take no room
 
-    for (const char* literal : {"<color=#GG0000>x</color>", "<b>bold", "a</color>b", "1 < 2 > 0", "<color=#FFF>y</color>",
-                                "<size=3>z</size>"}) {
+    for (const char* literal : {"<color=#GG0000>x</color>", "<b>bold", "a</color>b", "1 < 2 > 0",
+                                "<color=#FFF>y</color>", "<size=3>z</size>"}) {
         const auto spans = RichText::Parse(literal, true);
         ASSERT_EQ(spans.size(), 1u) << literal;
         EXPECT_EQ(Utf8::Encode(spans[0].text), literal);
@@ -142,7 +142,9 @@ TEST(Utf8Test, CountsUtf16UnitsAndNeverSplitsACharacter) {
     EXPECT_EQ(Utf8::Utf16Length("a你😀"), 4);
     EXPECT_EQ(Utf8::Utf16Prefix("a😀b", 2), "a");
     EXPECT_EQ(Utf8::Utf16Prefix("a😀b", 3), "a😀");
-    EXPECT_EQ(Utf8::Decode("a\xff" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+    EXPECT_EQ(Utf8::Decode("a\xff"
+                           "b"),
+              (std::u32string{U'a', 0xFFFD, U'b'}));
     EXPECT_EQ(Utf8::Decode("\xe4\xbd"), (std::u32string{0xFFFD, 0xFFFD}));  // cut short
     EXPECT_EQ(Utf8::Encode(U"你😀"), "你😀");
 }
