@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+bash scripts/format.sh --check
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The window tests need a display; without one, a virtual one is started for this run.
