@@ -178,7 +178,7 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
     RectTransform bar = RectTransform::Stretch();
     bar.anchorMin = {0, 1};
     bar.pivot = {0.5f, 1};
-    bar.sizeDelta = {0, 56};
+    bar.sizeDelta = {0, kTaskbarHeight};
     Node* taskbar = Panel("Taskbar", d.canvas, bar, Color::FromBytes(22, 24, 30));
     Label("Start", taskbar, RectTransform::TopLeft(20, 10, 200, 36), "夜间摸鱼", 26, Color::White());
     Button* ach = TextButton("Achievements", taskbar, RectTransform::TopLeft(240, 8, 120, 40), "成就", 24,

@@ -57,7 +57,9 @@ Node* Window(const std::string& name, Node* parent, const RectTransform& r, cons
     bar.pivot = {0.5f, 0};
     bar.sizeDelta = {0, 52};
     Node* titleBar = Panel("TitleBar", w, bar, colors::kTitleBar);
-    titleBar->AddComponent<WindowDrag>()->dragRect = w;
+    auto* drag = titleBar->AddComponent<WindowDrag>();
+    drag->dragRect = w;
+    drag->reservedBottom = kTaskbarHeight;
     Label("Title", titleBar, RectTransform::TopLeft(18, 8, 900, 40), title, 28, Color::White());
     RectTransform b = RectTransform::Stretch();
     b.anchoredPosition = {0, 26};

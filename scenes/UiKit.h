@@ -25,6 +25,9 @@ constexpr engine::Color kButton = engine::Color::FromBytes(191, 194, 247);
 constexpr engine::Color kAccent = engine::Color::FromBytes(70, 130, 220);
 }  // namespace colors
 
+// Height of the desktop's taskbar; windows are never dragged into it.
+constexpr float kTaskbarHeight = 56;
+
 engine::Node* Panel(const std::string& name, engine::Node* parent, const engine::RectTransform& r, engine::Color c);
 engine::Text* Label(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
                     const std::string& text, float size, engine::Color c = colors::kInk,

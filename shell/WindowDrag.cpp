@@ -1,7 +1,10 @@
 #include "shell/WindowDrag.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
 
 void WindowDrag::Start() {
     if (!dragRect) dragRect = node();
@@ -23,4 +26,25 @@ void WindowDrag::OnDrag(const engine::PointerEventData& e) {
         return;
     }
     window->rect.anchoredPosition += e.delta / surface->scaleFactor();
+    KeepHandleOnSurface(window, surface);
+}
+
+void WindowDrag::KeepHandleOnSurface(engine::Node* window, engine::Canvas* surface) {
+    using engine::UiLayout;
+    engine::Rect area = UiLayout::WorldRect(surface->node());
+    area.height = std::max(0.0f, area.height - reservedBottom);
+    const engine::Rect handle = UiLayout::WorldRect(node());
+    auto shift = [](float low, float size, float areaLow, float areaSize) {
+        if (low + size > areaLow + areaSize) return areaLow + areaSize - (low + size);
+        return low < areaLow ? areaLow - low : 0.0f;
+    };
+    float dx = shift(handle.x, handle.width, area.x, area.width);
+    // A handle wider than the desktop keeps its left end on it.
+    if (handle.x + dx < area.x) dx = area.x - handle.x;
+    float dy = shift(handle.y, handle.height, area.y, area.height);
+    if (handle.y + dy < area.y) dy = area.y - handle.y;
+    if (dx == 0 && dy == 0) return;
+    const engine::Vector2 scale =
+        window->parent() ? UiLayout::CanvasTransform(window->parent()).scale : engine::Vector2{1, 1};
+    window->rect.anchoredPosition += engine::Vector2{dx / scale.x, dy / scale.y};
 }

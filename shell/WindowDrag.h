@@ -1,5 +1,6 @@
 #pragma once
-// Lets the player drag a desktop window by its surface.
+// Lets the player drag a desktop window by its surface (its title bar). The handle
+// stays on the desktop, above the taskbar, so a window can always be dragged back.
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
@@ -14,9 +15,15 @@ public:
     engine::Ref<engine::Node> dragRect;
     // The drawing surface the window lives on; the nearest one above when unset.
     engine::Ref<engine::Canvas> drawingSurface;
+    // Canvas units at the bottom of the surface that the handle may not enter (the taskbar).
+    float reservedBottom = 0;
 
     void Start() override;
     std::uint32_t PointerMask() const override { return engine::kPointerBeginDrag | engine::kPointerDrag; }
     void OnBeginDrag(const engine::PointerEventData& e) override;
     void OnDrag(const engine::PointerEventData& e) override;
+
+private:
+    // Moves the window back so that the handle (this component's node) lies on the desktop.
+    void KeepHandleOnSurface(engine::Node* window, engine::Canvas* surface);
 };

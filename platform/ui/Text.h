@@ -13,7 +13,7 @@
 namespace engine {
 
 enum class TextOverflow {
-    Truncate,  // lines that do not fit in the rectangle's height are not shown
+    Truncate,  // what does not fit in the rectangle is cut, and the cut ends with "…"
     Overflow,  // every line is shown, past the rectangle if need be
 };
 

@@ -83,6 +83,59 @@ void WrapParagraph(const std::vector<Glyph>& g, std::size_t p0, std::size_t p1, 
     }
 }
 
+// Lines wider than their box by less than this are left alone: font rounding, not a cut.
+constexpr float kHorizontalSlack = 0.5f;
+
+float RunAdvance(std::string_view text, const FontStyle& base, const TextRun& run, const TextMetrics& metrics) {
+    const FontStyle style{base.size, run.bold, run.italic};
+    float w = 0;
+    Utf8::ForEachCodePoint(text, [&](char32_t cp) { w += metrics.Advance(cp, style); });
+    return w;
+}
+
+// Ends a cut line with an ellipsis: whole characters are taken off its end until
+// the ellipsis fits within maxWidth (<= 0: no width limit). A box narrower than the
+// ellipsis itself still gets the ellipsis alone, so the cut is always visible.
+void Ellipsize(TextLine& line, float maxWidth, const FontStyle& font, const TextMetrics& metrics) {
+    static constexpr char32_t kEllipsis = U'\u2026';
+    if (line.runs.empty()) line.runs.push_back(TextRun{"", Color::White(), font.bold, font.italic});
+    const TextRun tail = line.runs.back();  // a copy: runs are taken off below
+    const float ellipsis = metrics.Advance(kEllipsis, FontStyle{font.size, tail.bold, tail.italic});
+    std::vector<std::u32string> runs;
+    float width = 0;
+    for (const TextRun& r : line.runs) {
+        runs.push_back(Utf8::Decode(r.text));
+        width += RunAdvance(r.text, font, r, metrics);
+    }
+    int removedUnits = 0;
+    auto dropLast = [&] {
+        while (!runs.empty() && runs.back().empty()) {
+            runs.pop_back();
+            line.runs.pop_back();
+        }
+        if (runs.empty()) return false;
+        const char32_t cp = runs.back().back();
+        width -= metrics.Advance(
+            cp, FontStyle{font.size, line.runs[runs.size() - 1].bold, line.runs[runs.size() - 1].italic});
+        removedUnits += Utf8::Utf16Units(cp);
+        runs.back().pop_back();
+        return true;
+    };
+    while (maxWidth > 0 && width + ellipsis > maxWidth + kEpsilon && dropLast()) {}
+    // No ellipsis right after a space: "word …" reads as a gap, not a cut.
+    while (!runs.empty() && !runs.back().empty() && IsSpace(runs.back().back()) && dropLast()) {}
+    while (!runs.empty() && runs.back().empty()) {
+        runs.pop_back();
+        line.runs.pop_back();
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) line.runs[i].text = Utf8::Encode(runs[i]);
+    if (line.runs.empty()) line.runs.push_back(TextRun{"", tail.color, tail.bold, tail.italic});
+    Utf8::Append(line.runs.back().text, kEllipsis);
+    line.width = std::max(0.0f, width) + ellipsis;
+    line.length = std::max(0, line.length - removedUnits);
+    line.ellipsis = true;
+}
+
 }  // namespace
 
 std::string TextLine::Plain() const {
@@ -159,8 +212,18 @@ TextLayoutResult TextLayout::Build(const std::vector<TextSpan>& spans, const Tex
         shown = 0;
         while (shown < lines.size() && result.lineHeight * static_cast<float>(shown + 1) <= st.box.y + kEpsilon)
             ++shown;
+        // A box a little lower than a line still shows that line: a label that draws nothing reads as a bug.
+        if (shown == 0 && !lines.empty()) shown = 1;
     }
+    const bool linesDropped = shown < lines.size();
     lines.resize(shown);
+    if (st.truncate) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const bool last = k + 1 == lines.size();
+            if ((last && linesDropped) || (st.box.x > 0 && lines[k].width > st.box.x + kHorizontalSlack))
+                Ellipsize(lines[k], st.box.x, st.font, metrics);
+        }
+    }
     const float blockHeight = result.lineHeight * static_cast<float>(shown);
     const float top = (st.box.y - blockHeight) * AlignmentFraction(st.alignment, 1);
     for (std::size_t k = 0; k < lines.size(); ++k) {

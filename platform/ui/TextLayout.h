@@ -24,11 +24,12 @@ struct TextRun {
 
 struct TextLine {
     std::vector<TextRun> runs;
-    float x = 0;      // offset of the line's left edge from the box's left edge
-    float y = 0;      // offset of the line's top from the box's top
-    float width = 0;  // without trailing spaces
-    int start = 0;    // first character, in UTF-16 units of the displayed text
-    int length = 0;   // UTF-16 units the line covers
+    float x = 0;            // offset of the line's left edge from the box's left edge
+    float y = 0;            // offset of the line's top from the box's top
+    float width = 0;        // without trailing spaces
+    int start = 0;          // first character, in UTF-16 units of the displayed text
+    int length = 0;         // UTF-16 units of the text the line covers (its ellipsis not counted)
+    bool ellipsis = false;  // the text was cut here and the line ends with "…"
     std::string Plain() const;
 };
 
@@ -39,7 +40,9 @@ struct TextLayoutSettings {
     float wrapWidth = -1;  // <= 0: no wrapping
     Vector2 box{0, 0};     // box the lines are aligned in
     Alignment alignment = Alignment::UpperLeft;
-    bool truncate = false;  // drop the lines that do not fit in the box's height
+    // Drop the lines that do not fit in the box's height (the first line always stays) and cut
+    // lines wider than the box; a cut line ends with "…".
+    bool truncate = false;
 };
 
 struct TextLayoutResult {

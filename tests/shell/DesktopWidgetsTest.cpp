@@ -58,6 +58,27 @@ TEST_F(DesktopWidgetsTest, WindowsDragByScreenDeltaOverScaleAndComeToTheFront) {
     EXPECT_TRUE(host.log().Contains("开始拖拽窗口：Back"));
 }
 
+TEST_F(DesktopWidgetsTest, ADraggedWindowKeepsItsHandleOnTheDesktopAboveTheTaskbar) {
+    TestHost host(HostOptions{.screenSize = {960, 540}});  // scale 0.5: 1920 x 1080 canvas units
+    ASSERT_TRUE(host.LoadScene("Desk"));
+    host.Step();
+    Node* back = host.Find("Canvas/Back");
+    back->GetComponent<WindowDrag>()->reservedBottom = 56;
+    struct Case {
+        Vector2 screenDelta;
+        Vector2 position;
+    };
+    const Case cases[] = {
+        {{0, 600}, {100, 1080 - 56 - 300}},  // down into the taskbar: stops on it
+        {{-400, 0}, {0, 1080 - 56 - 300}},   // off the left edge
+        {{2000, -2000}, {1920 - 400, 0}},    // up and right past both edges
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host.Drag("Canvas/Back", c.screenDelta));
+        EXPECT_EQ(back->rect.anchoredPosition, c.position) << c.screenDelta.x << "," << c.screenDelta.y;
+    }
+}
+
 TEST_F(DesktopWidgetsTest, DragWithoutSurfaceIsRefused) {
     TestHost host;
     Node* loose = Node::Create("Loose");  // no canvas above it

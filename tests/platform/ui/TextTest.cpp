@@ -53,6 +53,7 @@ TEST_F(TextTest, WrapsLatinAtSpacesCjkAnywhereAndBreaksOnNewlines) {
     }
     Text* noWrap = Label("hello world foo", 120, 500);
     noWrap->wordWrap = false;
+    noWrap->overflow = TextOverflow::Overflow;
     ASSERT_EQ(noWrap->Lines().size(), 1u);
     EXPECT_FLOAT_EQ(noWrap->Lines()[0].width, 150);
 }
@@ -79,7 +80,8 @@ TEST_F(TextTest, PreferredSizeCountsWidestLineAndEveryLine) {
 
 TEST_F(TextTest, TruncateDropsLinesThatDoNotFitAndAlignmentPlacesTheRest) {
     Text* t = Label("aaaa bbbb cccc", 80, 50);  // three lines of 40 in a box of 80 x 50
-    EXPECT_EQ(Plain(t->Lines()), (std::vector<std::string>{"aaaa", "bbbb"}));
+    EXPECT_EQ(Plain(t->Lines()), (std::vector<std::string>{"aaaa", "bbbb\u2026"}));
+    EXPECT_TRUE(t->Lines()[1].ellipsis);
     t->alignment = Alignment::MiddleCenter;
     EXPECT_FLOAT_EQ(t->Lines()[0].x, 20);
     EXPECT_FLOAT_EQ(t->Lines()[0].y, 1);
@@ -87,6 +89,34 @@ TEST_F(TextTest, TruncateDropsLinesThatDoNotFitAndAlignmentPlacesTheRest) {
     t->overflow = TextOverflow::Overflow;
     EXPECT_EQ(t->Lines().size(), 3u);
     EXPECT_FLOAT_EQ(t->Lines()[0].y, (50 - 72) / 2.0f);
+}
+
+// A cut is always visible: whole characters make room for "…" (10 wide here), a box lower
+// than one line keeps that line, and an unwrapped line wider than its box is cut too.
+TEST_F(TextTest, TruncatedTextEndsWithAnEllipsisAndNeverDrawsNothing) {
+    struct Case {
+        const char* text;
+        float width, height;
+        bool wrap;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"导致电脑中毒的元凶", 80, 24, true, {"导致电\u2026"}}, {"52分", 60, 20, true, {"52分"}},
+        {"score 52 points", 80, 24, false, {"score 5\u2026"}},  {"你好世界", 40, 48, true, {"你好", "世界"}},
+        {"你好世界再见", 40, 48, true, {"你好", "世\u2026"}},   {"你好", 5, 24, false, {"\u2026"}},
+    };
+    for (const Case& c : cases) {
+        Text* t = Label(c.text, c.width, c.height);
+        t->wordWrap = c.wrap;
+        EXPECT_EQ(Plain(t->Lines()), c.lines) << c.text;
+        if (c.width < 10) continue;  // narrower than the ellipsis itself
+        for (const TextLine& l : t->Lines()) EXPECT_LE(l.width, c.width) << c.text;
+    }
+    Text* rich = Label("<color=#FF0000>红色的字</color>很长很长", 60, 24);
+    ASSERT_EQ(rich->Lines().size(), 1u);
+    ASSERT_EQ(rich->Lines()[0].runs.size(), 1u);
+    EXPECT_EQ(rich->Lines()[0].runs[0].text, "红色\u2026");
+    EXPECT_EQ(rich->Lines()[0].length, 2);
 }
 
 TEST_F(TextTest, RichColourTagsBecomeRunsAndMalformedTagsStayLiteral) {
