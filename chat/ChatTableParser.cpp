@@ -30,6 +30,15 @@ public:
         }
         return Fail(column, name, "true/false");
     }
+    // An ID list; all lists of one table share one budget of IDs.
+    bool IDs(std::size_t column, const char* name, std::vector<int>& out) {
+        out.clear();
+        if (CsvReader::ParseIDList(rows_.Fields()[column], out, idBudget_)) return true;
+        error_ = fmt::format(
+            "聊天表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: 一张表的 ID 列表合计最多展开 {4} 个 ID，该表保持原内容",
+            table_, rows_.LineNumber(), column + 1, name, CsvReader::kMaxTableIDs);
+        return false;
+    }
     const std::string& error() const { return error_; }
 
 private:
@@ -42,6 +51,7 @@ private:
     std::string_view table_;
     const CsvReader& rows_;
     std::string error_;
+    std::size_t idBudget_ = CsvReader::kMaxTableIDs;
 };
 
 // Walks the rows of `text` with at least `minColumns` fields; `parse` fills one record or fails.
@@ -160,9 +170,8 @@ ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::str
         text, tableName, 5, &TableChatEvent::eventID, [](const auto& f, RowReader& r, TableChatEvent& e) {
             if (!r.Int(0, "eventID", e.eventID)) return false;
             e.eventName = f[1];
-            if (!r.Int(2, "triggerTime", e.triggerTime) || !r.Bool(3, "autoStart", e.autoStart)) return false;
-            e.groupIDs = CsvReader::ParseIDList(f[4]);
-            return true;
+            return r.Int(2, "triggerTime", e.triggerTime) && r.Bool(3, "autoStart", e.autoStart) &&
+                   r.IDs(4, "groupIDs", e.groupIDs);
         });
 }
 
@@ -172,8 +181,7 @@ ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(st
                                          [](const auto& f, RowReader& r, TableMessageGroup& g) {
                                              if (!r.Int(0, "groupID", g.groupID)) return false;
                                              g.groupType = ParseGroupType(f[1]);
-                                             g.messageIDs = CsvReader::ParseIDList(f[2]);
-                                             return true;
+                                             return r.IDs(2, "messageIDs", g.messageIDs);
                                          });
 }
 

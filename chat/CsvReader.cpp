@@ -35,8 +35,11 @@ std::size_t WhiteSpaceBefore(std::string_view s, std::size_t end) {
     const auto last = static_cast<unsigned char>(s[end - 1]);
     if (last < 0x80) return WhiteSpaceAt(s, end - 1);
     if (last >= 0xC0) return 0;  // a lead byte cannot end a character
-    if (end >= 2 && static_cast<unsigned char>(s[end - 2]) == 0xC2) return WhiteSpaceAt(s.substr(0, end), end - 2);
-    if (end >= 3) return WhiteSpaceAt(s.substr(0, end), end - 3);
+    // The white space character must end exactly at `end`: a blank before a
+    // two-byte character (" é") is not a three-byte space.
+    const std::string_view head = s.substr(0, end);
+    if (end >= 2 && WhiteSpaceAt(head, end - 2) == 2) return 2;
+    if (end >= 3 && WhiteSpaceAt(head, end - 3) == 3) return 3;
     return 0;
 }
 
@@ -175,8 +178,12 @@ std::optional<float> CsvReader::ParseFloat(std::string_view s) {
     return value;
 }
 
-std::vector<int> CsvReader::ParseIDList(std::string_view idString) {
-    std::vector<int> ids;
+namespace {
+
+// Walks the pieces of an ID list: `single(id)` for a lone ID, `range(a, b)`
+// for a readable range with a <= b. Unreadable pieces are skipped.
+template <class Single, class Range>
+void ForEachIDPiece(std::string_view idString, Single single, Range range) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = idString.find(',', start);
@@ -184,21 +191,51 @@ std::vector<int> CsvReader::ParseIDList(std::string_view idString) {
             idString.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const std::size_t dash = piece.find('-');
         if (dash == std::string_view::npos) {
-            if (const auto id = ParseInt(Trim(piece)); id && ids.size() < kMaxListLength) ids.push_back(*id);
+            if (const auto id = CsvReader::ParseInt(CsvReader::Trim(piece))) single(*id);
         } else if (piece.find('-', dash + 1) == std::string_view::npos) {
             // Exactly two parts: a range. More dashes mean more parts, which is no range.
-            const auto a = ParseInt(Trim(piece.substr(0, dash)));
-            const auto b = ParseInt(Trim(piece.substr(dash + 1)));
-            if (a && b && *a <= *b) {
-                const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(*b) - *a) + 1;
-                if (span <= kMaxListLength - ids.size())
-                    for (std::int64_t v = *a; v <= *b; ++v) ids.push_back(static_cast<int>(v));
-            }
+            const auto a = CsvReader::ParseInt(CsvReader::Trim(piece.substr(0, dash)));
+            const auto b = CsvReader::ParseInt(CsvReader::Trim(piece.substr(dash + 1)));
+            if (a && b && *a <= *b) range(*a, *b);
         }
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
+}
+
+std::uint64_t RangeSpan(int a, int b) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a) + 1;
+}
+
+void AppendRange(std::vector<int>& ids, int a, int b) {
+    for (std::int64_t v = a; v <= b; ++v) ids.push_back(static_cast<int>(v));
+}
+
+}  // namespace
+
+std::vector<int> CsvReader::ParseIDList(std::string_view idString) {
+    std::vector<int> ids;
+    ForEachIDPiece(
+        idString,
+        [&](int id) {
+            if (ids.size() < kMaxListLength) ids.push_back(id);
+        },
+        [&](int a, int b) {
+            if (RangeSpan(a, b) <= kMaxListLength - ids.size()) AppendRange(ids, a, b);
+        });
     return ids;
+}
+
+bool CsvReader::ParseIDList(std::string_view idString, std::vector<int>& out, std::size_t& budget) {
+    // Counted first, so that a list past the budget allocates nothing.
+    std::uint64_t count = 0;
+    ForEachIDPiece(
+        idString, [&](int) { ++count; }, [&](int a, int b) { count += RangeSpan(a, b); });
+    if (count > budget) return false;
+    budget -= static_cast<std::size_t>(count);
+    ForEachIDPiece(
+        idString, [&](int id) { out.push_back(id); }, [&](int a, int b) { AppendRange(out, a, b); });
+    return true;
 }
 
 std::string CsvReader::ShownValue(std::string_view value) {

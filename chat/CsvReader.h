@@ -33,6 +33,12 @@ public:
     // Upper bound on the IDs one list may expand to; a range that would pass
     // it is dropped like an unreadable piece, so "0-2000000000" cannot exhaust memory.
     static constexpr std::size_t kMaxListLength = 1u << 20;
+    // Upper bound on the IDs all lists of one table may expand to together:
+    // many rows of a long range would otherwise add up to gigabytes.
+    static constexpr std::size_t kMaxTableIDs = 1u << 20;
+    // Appends the list's IDs to `out`, taking them from `budget`; false (and
+    // `out` unchanged) when the list would expand past what is left of it.
+    static bool ParseIDList(std::string_view idString, std::vector<int>& out, std::size_t& budget);
 
     // Column values. Each takes the whole (already trimmed) field.
     // Optional sign and decimal digits within the range of int.

@@ -532,7 +532,9 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
         StartQueueProcessing();
     }
     _isReconstructing = false;
-    sentMessagesCount = data.sentMessagesCount;
+    // A saved count is outside input: kept to what play can reach, so the next reply cannot overflow it.
+    constexpr int kMaxPlayCount = 1 << 20;
+    sentMessagesCount = std::clamp(data.sentMessagesCount, 0, kMaxPlayCount);
     StartTimeCheck();
     Log::Info("群聊系统已从存档恢复，共重建 {0} 条消息", chatHistoryObjects.size());
 }

@@ -412,8 +412,10 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
     answeredQuestions.clear();
     correctQuestions.clear();
     questionSelections.clear();
-    correctAnswersCount = data->correctAnswersCount;
-    totalQuestionsAnswered = data->totalQuestionsAnswered;
+    // Saved numbers are outside input: kept to what play can reach, so the next answer cannot overflow them.
+    constexpr int kMaxPlayCount = 1 << 20;
+    correctAnswersCount = std::clamp(data->correctAnswersCount, 0, kMaxPlayCount);
+    totalQuestionsAnswered = std::clamp(data->totalQuestionsAnswered, 0, kMaxPlayCount);
     for (const auto& a : data->answeredQuestions) {
         answeredQuestions.insert(a.questionID);
         if (a.isCorrect) correctQuestions.insert(a.questionID);
@@ -450,7 +452,8 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
         isSegmentActive = true;
         waitingForNextSegment = false;
         currentSegmentQuestions = std::shared_ptr<LogQuestionList>(currentSegment, &currentSegment->questions);
-        currentQuestionIndex = data->currentQuestionIndex;
+        currentQuestionIndex =
+            std::clamp(data->currentQuestionIndex, 0, static_cast<int>(currentSegment->questions.size()));
         // From the question on screen at save time on; questions skipped
         // before it stay skipped, answered ones are never asked again.
         const std::size_t from = static_cast<std::size_t>(std::max(0, currentQuestionIndex - 1));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,4 +157,22 @@ TEST_F(ChatSaveTest, ARecordLoadedBeforeStartUpIsAppliedWhenStartUpTakesTheTable
     EXPECT_EQ(History(false), (Lines{"小美|大家好", "老王|晚上好", "我|我先走了", "小美|[图]", "老王|第二场开始"}));
     EXPECT_EQ(OfferedOptions(), (Lines{"好", "不好"}));
     EXPECT_EQ(chat->GetSentMessagesCount(), 4);
+}
+
+TEST_F(ChatSaveTest, OutOfRangeSentCountIsClampedBeforeTheNextReplyCountsOn) {
+    BuildScene();
+    Frames(21);  // the first reply is on offer
+    for (const int saved : {INT_MAX, INT_MIN}) {
+        ChatSystemSaveData data;
+        data.lastMessageID = 1;
+        data.lastEventID = 1;
+        data.triggeredEventIDs = {1};
+        data.sentMessagesCount = saved;
+        chat->LoadSaveData(&data);
+        const int restored = chat->GetSentMessagesCount();
+        EXPECT_GE(restored, 0) << saved;
+        EXPECT_LT(restored, INT_MAX) << saved;
+        Click(0);  // the sanitizer build fails here on an overflow
+        EXPECT_EQ(chat->GetSentMessagesCount(), restored + 1) << saved;
+    }
 }

@@ -54,6 +54,19 @@ TEST(ChatTableParserTest, UnreadableRequiredColumnFailsTheTableNamingLineAndColu
     EXPECT_NE(big.error().find(std::string(40, 'z') + "...\""), std::string::npos);
 }
 
+TEST(ChatTableParserTest, IDListsPastTheTableBudgetFailTheTableAtTheirLine) {
+    // Each row alone is allowed; together they would expand to 200 million IDs.
+    std::string groups = "h\n";
+    for (int i = 0; i < 200; ++i) groups += std::to_string(i) + ",0,0-1048575\n";
+    const auto g = ChatTableParser::ParseMessageGroups(groups, "Data/Chat/MessageGroups");
+    ASSERT_FALSE(g.ok());
+    EXPECT_NE(g.error().find("聊天表 Data/Chat/MessageGroups 第 3 行第 3 列 (messageIDs)"), std::string::npos)
+        << g.error();
+    const auto e = ChatTableParser::ParseChatEvents("h\n1,e,0,true,\"1,0-2000000000\"\n", "E");
+    ASSERT_FALSE(e.ok());
+    EXPECT_NE(e.error().find("第 2 行第 5 列 (groupIDs)"), std::string::npos) << e.error();
+}
+
 TEST(ChatTableParserTest, EventsAndGroups) {
     const auto e = ChatTableParser::ParseChatEvents(
         "id,name,time,auto,groups\n"

@@ -36,6 +36,13 @@ TEST(CsvReaderTest, TrimKeepsNonSpaceMultibyteCharacters) {
     EXPECT_EQ(CsvReader::Trim("\xC2\xA9 x \xE2\x80\xB0"), "\xC2\xA9 x \xE2\x80\xB0");
     EXPECT_EQ(CsvReader::Trim(" \xE2\x80\xA8\xE2\x81\x9F "), "");
     EXPECT_EQ(CsvReader::Trim("\x80"), "\x80");  // stray continuation byte
+    // A blank before a two-byte character at the end: the character stays whole.
+    for (const char* whole : {"a \xC3\xA9", "\xE8\xA7\x92\xE5\xBA\xA6 \xCE\xB8", "3 \xC3\x97"})
+        EXPECT_EQ(CsvReader::Trim(whole), whole);
+    EXPECT_EQ(CsvReader::SplitCSVLine("a \xC3\xA9 ,x"), (Fields{"a \xC3\xA9", "x"}));
+    // Invalid bytes after a number stay, so the cell is no number.
+    EXPECT_EQ(CsvReader::Trim("2  \x80"), "2  \x80");
+    EXPECT_FALSE(CsvReader::ParseInt(CsvReader::Trim("2  \x80")));
 }
 
 TEST(CsvReaderTest, ParseIDList) {
@@ -56,6 +63,19 @@ TEST(CsvReaderTest, ParseIDList) {
         {"0-2000000000,1", {1}},  // a range too long to hold is dropped
     };
     for (const auto& [field, expected] : cases) EXPECT_EQ(CsvReader::ParseIDList(field), expected) << field;
+}
+
+TEST(CsvReaderTest, IDListsShareOneBudget) {
+    std::size_t budget = 5;
+    std::vector<int> ids;
+    EXPECT_TRUE(CsvReader::ParseIDList("1-3", ids, budget));
+    EXPECT_EQ(budget, 2u);
+    EXPECT_FALSE(CsvReader::ParseIDList("7,8-9", ids, budget)) << "three more IDs pass the two left";
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(budget, 2u);
+    EXPECT_TRUE(CsvReader::ParseIDList("x,4-5", ids, budget));
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(budget, 0u);
 }
 
 TEST(CsvReaderTest, ValueParsers) {

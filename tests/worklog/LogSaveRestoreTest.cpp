@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "WorkLogScene.h"
 #include "platform/io/Json.h"
 #include "worklog/LogSystem_TableBased.h"
@@ -161,6 +163,32 @@ TEST_F(LogSaveRestoreTest, EmptyRecordClosesEverythingAndANullRecordIsIgnored) {
     const LogSystemSaveData saved = l->GetSaveData();
     EXPECT_EQ(saved.currentSegmentID, -1);
     EXPECT_TRUE(saved.answeredQuestions.empty());
+}
+
+TEST_F(LogSaveRestoreTest, OutOfRangeSavedNumbersAreClampedBeforePlayCountsOn) {
+    struct Case {
+        int index, correct, total;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{INT_MIN, INT_MIN, INT_MIN, "1. 第二题？"}, Case{INT_MAX, INT_MAX, INT_MAX, "2. 第二题？"}}) {
+        LogSystemSaveData record;
+        record.currentSegmentID = 1;
+        record.currentQuestionIndex = c.index;
+        record.correctAnswersCount = c.correct;
+        record.totalQuestionsAnswered = c.total;
+        record.answeredQuestions = {AnsweredQuestion{11, {1}, true}};
+        LogSystem_TableBased* l = Fresh();
+        l->LoadSaveData(&record);
+        EXPECT_EQ(scene.ui.question->text(), c.shown) << c.index;
+        const int correct = l->correctAnswersCount;
+        const int total = l->totalQuestionsAnswered;
+        EXPECT_GE(correct, 0);
+        EXPECT_LT(total, INT_MAX);
+        scene.Click(0);  // the sanitizer build fails here on an overflow
+        EXPECT_EQ(l->totalQuestionsAnswered, total + 1);
+        EXPECT_EQ(l->correctAnswersCount, correct + 1);
+    }
 }
 
 TEST_F(LogSaveRestoreTest, RestoreAfterTheEndRestartsTheCheck) {
