@@ -10,7 +10,10 @@ std::optional<MusicPlayerState> MusicPlayerLink::Read() {
     MusicPlayerState s;
     s.volume = music->GetVolume();
     s.isPlaying = music->isPlaying;
-    s.currentTrackIndex = music->currentTrackIndex;
+    // A shuffled order is drawn anew on loading, so the track itself is kept
+    // (its playlist entry); in list order that is the same number as the position.
+    const int entry = music->GetCurrentPlaylistIndex();
+    s.currentTrackIndex = entry >= 0 ? entry : music->currentTrackIndex;
     s.shufflePlaylist = music->shufflePlaylist;
     s.loopPlaylist = music->loopPlaylist;
     s.muted = music->IsMuted();
@@ -27,7 +30,8 @@ void MusicPlayerLink::Apply(const SettingsSaveData& settings) {
         music->PlayMusic();
     else
         music->PauseMusic();
-    music->SetTrackByIndex(settings.currentTrackIndex);
+    const int position = music->PositionOfPlaylistIndex(settings.currentTrackIndex);
+    music->SetTrackByIndex(position >= 0 ? position : settings.currentTrackIndex);
     // The order above is the settings screen's; loading the track brings that track's own
     // volume, so the saved volume is applied again, and the mute switch is restored too.
     music->SetVolume(settings.musicVolume);

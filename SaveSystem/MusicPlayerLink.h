@@ -10,7 +10,7 @@ namespace SaveSystem {
 struct MusicPlayerState {
     float volume = 0;
     bool isPlaying = false;
-    int currentTrackIndex = 0;
+    int currentTrackIndex = 0;  // the playlist entry playing, whatever the play order
     bool shufflePlaylist = false;
     bool loopPlaylist = true;
     bool muted = false;

@@ -45,6 +45,13 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "/" + name;
 }
 
+// FNV-1a, to recognise a file already checked without reading its record again.
+std::uint64_t Digest(std::span<const std::uint8_t> bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h ^ bytes.size();
+}
+
 }  // namespace
 
 // ---- creation and start-up ----
@@ -67,6 +74,9 @@ void SaveManager::OnDestroy() {
 void SaveManager::InitializeSaveSystem() {
     Debug("=== 开始初始化存档系统 ===");
     if (engine::Status s = EnsureSaveFolder(); !s) Fail("创建存档目录失败: " + s.error());
+    // A save killed half-way leaves its temporary file; the old file it was replacing is intact.
+    const int stale = DataFolder::RemoveStaleTemporaries(saveFolderName) + DataFolder::RemoveStaleTemporaries("");
+    if (stale > 0) Debug(fmt::format("清理了 {0} 个中断存档留下的临时文件", stale));
     LoadSaveListToCache();
     Debug("=== 存档系统初始化完成 ===");
 }
@@ -199,6 +209,11 @@ void SaveManager::SaveGame(int slot, const std::string& saveName) {
         Warn("存档操作被拒绝：当前正在保存中");
         return;
     }
+    // Halfway through a load the systems hold part old, part loaded state.
+    if (isLoading) {
+        Warn("存档操作被拒绝：当前正在加载中");
+        return;
+    }
     StartSave(slot, saveName, false, true);
 }
 
@@ -261,9 +276,9 @@ void SaveManager::WriteSave(const PendingSave& save) {
         Debug("目标文件路径: " + DataFolder::FullPath(path));
         if (DataFolder::Exists(path)) {
             const std::string backup = GetBackupFilePath(path);
-            auto current = ReadSaveFile(path);
-            if (current && current.value().ValidateIntegrity()) {
-                if (engine::Status s = DataFolder::Copy(path, backup); !s) return fail(s.error(), "Copy");
+            if (IsGoodSaveFile(path)) {
+                // The previous file itself becomes the backup: a second name, not a second copy.
+                if (engine::Status s = DataFolder::Link(path, backup); !s) return fail(s.error(), "Link");
                 Debug("已创建备份: " + DataFolder::FullPath(backup));
             } else {
                 // A damaged file must not replace the last good copy.
@@ -358,11 +373,16 @@ engine::Result<std::string> SaveManager::Decompress(std::span<const std::uint8_t
 }
 
 engine::Result<GameSaveData> SaveManager::ReadSaveFile(const std::string& filePath) const {
+    auto bytes = DataFolder::ReadBytes(filePath);
+    if (!bytes) return engine::Result<GameSaveData>::Fail(bytes.error());
+    return ParseSaveBytes(filePath, bytes.value());
+}
+
+engine::Result<GameSaveData> SaveManager::ParseSaveBytes(const std::string& filePath,
+                                                         std::span<const std::uint8_t> bytes) {
     using R = engine::Result<GameSaveData>;
     const std::string full = DataFolder::FullPath(filePath);
-    auto bytes = DataFolder::ReadBytes(filePath);
-    if (!bytes) return R::Fail(bytes.error());
-    auto text = Decompress(bytes.value());
+    auto text = Decompress(bytes);
     if (!text) return R::Fail(fmt::format("{0} 解压失败: {1}", full, text.error()));
     if (text.value().empty()) return R::Fail("存档文件为空: " + full);
     auto parsed = engine::Json::Parse(text.value());
@@ -404,7 +424,10 @@ bool SaveManager::ValidateSaveFile(const std::string& filePath) {
     }
     GameSaveData data;
     static_cast<void>(engine::Json::Read(text.value(), data));
-    if (data.ValidateIntegrity()) return true;
+    if (data.ValidateIntegrity()) {
+        knownGood_[filePath] = Digest(bytes.value());
+        return true;
+    }
     GameSaveData blank = data;
     blank.checksum.clear();
     Fail("验证失败：校验和不匹配 " + full);
@@ -412,6 +435,17 @@ bool SaveManager::ValidateSaveFile(const std::string& filePath) {
     Fail("重新计算的checksum: " + data.ComputeChecksum());
     Fail(fmt::format("JSON长度: {0}", engine::Utf8::Utf16Length(engine::Json::Write(blank, false))));
     return false;
+}
+
+bool SaveManager::IsGoodSaveFile(const std::string& filePath) {
+    auto bytes = DataFolder::ReadBytes(filePath);
+    if (!bytes) return false;
+    const std::uint64_t digest = Digest(bytes.value());
+    if (auto it = knownGood_.find(filePath); it != knownGood_.end() && it->second == digest) return true;
+    auto record = ParseSaveBytes(filePath, bytes.value());
+    if (!record || !record.value().ValidateIntegrity()) return false;
+    knownGood_[filePath] = digest;
+    return true;
 }
 
 bool SaveManager::RestoreFromBackup(const std::string& filePath) {
@@ -437,16 +471,27 @@ void SaveManager::LoadGame(int slot) {
 
 engine::Result<GameSaveData> SaveManager::ReadForLoad(int slot, const std::string& filePath) {
     using R = engine::Result<GameSaveData>;
-    auto record = ReadSaveFile(filePath);
-    if (record && record.value().ValidateIntegrity()) return record;
-    // A file that does not even read is as damaged as one whose checksum fails.
+    auto bytes = DataFolder::ReadBytes(filePath);
+    auto record = bytes ? ParseSaveBytes(filePath, bytes.value()) : R::Fail(bytes.error());
+    if (record && record.value().ValidateIntegrity()) {
+        knownGood_[filePath] = Digest(bytes.value());
+        return record;
+    }
+    // A file that does not even read (or a folder in its place) is as damaged as one whose checksum fails.
     if (record)
         Fail(fmt::format("存档数据完整性验证失败: {0}", slot));
     else
         Fail(fmt::format("存档数据无法读取: {0} ({1})", slot, record.error()));
-    if (!RestoreFromBackup(filePath)) return R::Fail("存档损坏且无有效备份");
-    auto restored = ReadSaveFile(filePath);
+    const std::string backup = GetBackupFilePath(filePath);
+    if (!DataFolder::Exists(backup)) return R::Fail("存档损坏且无有效备份");
+    // The backup is read where it is: a full or read-only disk must not stop the load.
+    auto restored = ReadSaveFile(backup);
     if (!restored || !restored.value().ValidateIntegrity()) return R::Fail("备份存档也损坏了");
+    // Then the damaged file is repaired if the disk allows; the game loads either way.
+    if (engine::Status s = DataFolder::Copy(backup, filePath); s)
+        Debug("从备份恢复存档: " + DataFolder::FullPath(filePath));
+    else
+        Warn("恢复备份失败，本次从备份加载: " + s.error());
     return restored;
 }
 
@@ -455,7 +500,8 @@ engine::Sequence SaveManager::LoadSequence(int slot) {
     OnLoadStarted.Invoke(slot);
     Debug(fmt::format("开始从槽位 {0} 加载游戏", slot));
     const std::string path = FileOf(slot);
-    if (!DataFolder::Exists(path)) {
+    // Anything in the file's place is a damaged file, which its backup may stand in for.
+    if (!DataFolder::EntryExists(path)) {
         Fail("存档文件不存在: " + DataFolder::FullPath(path));
         isLoading = false;
         OnLoadCompleted.Invoke(slot, false);
@@ -550,6 +596,10 @@ void SaveManager::RestoreSettingsData(const SettingsSaveData* settingsData) {
 // ---- new game, deleting, slot summaries ----
 
 void SaveManager::StartNewGame(int slot) {
+    if (isLoading) {
+        Warn("新游戏被拒绝：当前正在加载中");
+        return;
+    }
     Debug(fmt::format("开始新游戏，槽位: {0}", slot));
     ResetAllSystems();
     SaveGame(slot, "新游戏");
@@ -575,11 +625,8 @@ void SaveManager::ResetAllSystems() {
 bool SaveManager::DeleteSave(int slot) {
     const std::string path = FileOf(slot);
     if (!DataFolder::Exists(path)) return false;
-    if (engine::Status s = DataFolder::Delete(path); !s) {
-        Fail("删除存档失败: " + s.error());
-        return false;
-    }
-    saveDataCache.erase(slot);
+    // The backup goes first: a failure then leaves the whole slot, never a slot
+    // without its file whose old backup would come back as the save.
     const std::string backup = GetBackupFilePath(path);
     if (DataFolder::Exists(backup)) {
         if (engine::Status s = DataFolder::Delete(backup); !s) {
@@ -587,6 +634,12 @@ bool SaveManager::DeleteSave(int slot) {
             return false;
         }
     }
+    if (engine::Status s = DataFolder::Delete(path); !s) {
+        Fail("删除存档失败: " + s.error());
+        return false;
+    }
+    saveDataCache.erase(slot);
+    knownGood_.erase(path);
     Debug(fmt::format("存档槽位 {0} 已删除", slot));
     OnSaveDeleted.Invoke(slot);
     return true;
@@ -596,7 +649,7 @@ SaveInfo SaveManager::GetSaveInfo(int slot) {
     auto it = saveDataCache.find(slot);
     if (it == saveDataCache.end()) {
         const std::string path = FileOf(slot);
-        if (DataFolder::Exists(path)) {
+        if (DataFolder::EntryExists(path)) {
             auto record = ReadSaveFile(path);
             // A file that does not read still has its backup, which a load falls back to.
             if (!record && DataFolder::Exists(GetBackupFilePath(path))) record = ReadSaveFile(GetBackupFilePath(path));

@@ -111,6 +111,10 @@ private:
     bool ValidateSaveFile(const std::string& filePath);
     bool RestoreFromBackup(const std::string& filePath);
     engine::Result<GameSaveData> ReadSaveFile(const std::string& filePath) const;
+    static engine::Result<GameSaveData> ParseSaveBytes(const std::string& filePath,
+                                                       std::span<const std::uint8_t> bytes);
+    // The file reads and its checksum holds; a file seen good before is only compared.
+    bool IsGoodSaveFile(const std::string& filePath);
     engine::Result<GameSaveData> ReadForLoad(int slot, const std::string& filePath);
     engine::Sequence LoadSequence(int slot);
     std::optional<GameSaveData> MigrateSaveData(const GameSaveData& oldData, int oldVersion) const;
@@ -141,6 +145,8 @@ private:
     engine::SequenceHandle saveHandle_;
     engine::Ref<TimeManager> subscribedClock_;
     engine::EventToken dayToken_;
+    // Digest of the bytes of each file last verified good, by path.
+    std::map<std::string, std::uint64_t> knownGood_;
 };
 
 }  // namespace SaveSystem

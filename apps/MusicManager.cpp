@@ -273,3 +273,13 @@ void MusicManager::SetTrackByIndex(int position) {
     // A restored game shows the restored track's name, not the previous one.
     UpdateDisplay();
 }
+
+int MusicManager::GetCurrentPlaylistIndex() const {
+    if (currentTrackIndex < 0 || currentTrackIndex >= static_cast<int>(playOrder.size())) return -1;
+    return playOrder[static_cast<std::size_t>(currentTrackIndex)];
+}
+
+int MusicManager::PositionOfPlaylistIndex(int playlistIndex) const {
+    const auto it = std::find(playOrder.begin(), playOrder.end(), playlistIndex);
+    return it == playOrder.end() ? -1 : static_cast<int>(it - playOrder.begin());
+}

@@ -63,6 +63,10 @@ public:
     void SetShuffle(bool shuffle);
     void SetLoop(bool loop) { loopPlaylist = loop; }
     void SetTrackByIndex(int position);
+    // The playlist entry playing (playOrder at currentTrackIndex), and the
+    // play-order position of a playlist entry; -1 when there is none.
+    int GetCurrentPlaylistIndex() const;
+    int PositionOfPlaylistIndex(int playlistIndex) const;
 
     // "mm:ss" of whole minutes and seconds, rounded down.
     static std::string FormatTime(float seconds);

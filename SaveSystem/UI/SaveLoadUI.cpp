@@ -58,6 +58,7 @@ void SaveLoadUI::OnDestroy() {
         saves->OnSaveProgress.Remove(progressToken_);
         saves->OnSaveCompleted.Remove(saveToken_);
         saves->OnLoadCompleted.Remove(loadToken_);
+        saves->OnLoadStarted.Remove(loadStartToken_);
     }
     subscribed_.reset();
 }
@@ -122,6 +123,11 @@ void SaveLoadUI::Subscribe(SaveManager& saves) {
     });
     loadToken_ = saves.OnLoadCompleted.Add([self](int slot, bool ok) {
         if (self) self->OnLoadCompleted(slot, ok);
+        if (self) self->UpdateButtonStates();
+    });
+    // A save made halfway through a load would hold part of both games.
+    loadStartToken_ = saves.OnLoadStarted.Add([self](int) {
+        if (self) self->UpdateButtonStates();
     });
 }
 
@@ -184,6 +190,8 @@ void SaveLoadUI::UpdateButtonStates() {
     SetInteractable(newGameButton, true);
     SetInteractable(continueButton, !isSaveMode && selectedSlot > 0);
     SetInteractable(deleteButton, selectedSlot > 0);
+    const SaveManager* saves = SaveManager::Instance();
+    SetInteractable(saveGameButton, !(saves && saves->GetLoadOperationStatus()));
 }
 
 void SaveLoadUI::UpdateEntryInteractivity() {
@@ -245,6 +253,7 @@ void SaveLoadUI::OnContinueClicked() {
 void SaveLoadUI::OnSaveClicked() {
     SaveManager* saves = SaveManager::Instance();
     if (selectedSlot < 1) return Status(kSelectSlotFirst);
+    if (saves && saves->GetLoadOperationStatus()) return Status("正在读取存档，请稍后再保存");
     if (saves) saves->SaveGame(selectedSlot, fmt::format("手动存档{0}", selectedSlot));
 }
 

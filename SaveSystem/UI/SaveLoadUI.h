@@ -112,6 +112,7 @@ private:
     engine::EventToken progressToken_;
     engine::EventToken saveToken_;
     engine::EventToken loadToken_;
+    engine::EventToken loadStartToken_;
 };
 
 }  // namespace SaveSystem::UI

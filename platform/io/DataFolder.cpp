@@ -1,17 +1,19 @@
 #include "platform/io/DataFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
-#include "platform/io/LocalFile.h"
+#include "platform/io/DataFolderCalls.h"
 #include "platform/io/RelativePath.h"
 
 namespace engine {
@@ -46,17 +48,83 @@ Result<fs::path> ResolveFile(std::string_view path, std::string_view action) {
     return full;
 }
 
+DataFolderCalls& Calls() {
+    return DataFolderCalls::Current();
+}
+
+// Reads a whole file through the replaceable calls.
+std::optional<std::string> ReadAllThroughCalls(const fs::path& file, int& error) {
+    const int fd = Calls().Open(file.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::string data;
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = Calls().Read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            Calls().Close(fd);
+            return std::nullopt;
+        }
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+    Calls().Close(fd);
+    return data;
+}
+
 Result<std::string> ReadWhole(std::string_view path) {
     auto full = ResolveFile(path, "read");
     if (!full) return Result<std::string>::Fail(full.error());
-    auto data = LocalFile::ReadAll(full.value());
+    int error = 0;
+    auto data = ReadAllThroughCalls(full.value(), error);
     if (!data)
-        return Result<std::string>::Fail(fmt::format("cannot read {}: {}", full.value().string(), ErrnoText(errno)));
+        return Result<std::string>::Fail(fmt::format("cannot read {}: {}", full.value().string(), ErrnoText(error)));
     return Result<std::string>::Ok(std::move(*data));
 }
 
+// A name beside `target` for a file that exists only while an operation runs;
+// RemoveStaleTemporaries recognises it by its shape ".name.pid-n.tmp".
+fs::path TemporaryName(const fs::path& target) {
+    static unsigned counter = 0;
+    return target.parent_path() / fmt::format(".{}.{}-{}.tmp", target.filename().string(), getpid(), ++counter);
+}
+
+// Flushes the names in a folder (new, renamed and removed entries) to the disk.
+Status FlushFolder(const fs::path& folder) {
+    const int dir = Calls().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir < 0) return Status::Fail(fmt::format("cannot open folder {}: {}", folder.string(), ErrnoText(errno)));
+    const int synced = Calls().Fsync(dir);
+    const int e = errno;
+    Calls().Close(dir);
+    if (synced != 0) return Status::Fail(fmt::format("cannot flush folder {}: {}", folder.string(), ErrnoText(e)));
+    return Status::Ok();
+}
+
+// Creates the missing folders of an absolute path one by one, each flushed
+// into its parent: a folder that is not yet in its parent on the disk can
+// vanish in a power cut together with everything saved in it.
+Status MakeFolders(const fs::path& absolute) {
+    fs::path at;
+    for (const fs::path& part : absolute) {
+        at /= part;
+        std::error_code ec;
+        const auto st = fs::status(at, ec);
+        if (fs::is_directory(st)) continue;
+        if (fs::exists(st)) return Status::Fail(fmt::format("{}: a file of that name exists", at.string()));
+        if (Calls().MakeFolder(at.c_str(), 0755) != 0 && errno != EEXIST)
+            return Status::Fail(fmt::format("{}: {}", at.string(), ErrnoText(errno)));
+        if (Status s = FlushFolder(at.parent_path()); !s) return s;
+    }
+    return Status::Ok();
+}
+
 // Temporary file beside the target, written, flushed to disk and renamed over
-// the target; on any failure the temporary file is removed.
+// the target, then the folder flushed; on any failure the temporary file is
+// removed and the old target stays.
 Status WriteAtomically(const fs::path& target, const void* data, std::size_t size) {
     const fs::path folder = target.parent_path();
     const std::string name = target.string();
@@ -64,43 +132,62 @@ Status WriteAtomically(const fs::path& target, const void* data, std::size_t siz
     if (!fs::is_directory(folder, ec))
         return Status::Fail(fmt::format("cannot write {}: folder {} does not exist", name, folder.string()));
 
-    static unsigned counter = 0;
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / fmt::format(".{}.{}-{}.tmp", target.filename().string(), getpid(), ++counter);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        temp = TemporaryName(target);
+        fd = Calls().Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return Status::Fail(fmt::format("cannot write {}: {}", name, ErrnoText(errno)));
 
-    const auto fail = [&](int e) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return Status::Fail(fmt::format("cannot write {}: {}", name, ErrnoText(e)));
+    int dir = -1;
+    const auto fail = [&](int e, std::string_view what) {
+        if (fd >= 0) Calls().Close(fd);
+        if (dir >= 0) Calls().Close(dir);
+        Calls().Unlink(temp.c_str());
+        return Status::Fail(fmt::format("cannot {} {}: {}", what, name, ErrnoText(e)));
     };
     const auto* p = static_cast<const char*>(data);
     std::size_t left = size;
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = Calls().Write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(errno);
+            return fail(errno, "write");
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) return fail(errno);
-    const int closed = ::close(fd);
+    if (Calls().Fsync(fd) != 0) return fail(errno, "write");
+    const int closed = Calls().Close(fd);
     fd = -1;
-    if (closed != 0) return fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-    // Make the rename itself durable; a failure here leaves a complete file either way.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (closed != 0) return fail(errno, "write");
+    // The folder is opened before the rename: a rename that could not be
+    // flushed would be reported as a failure with the new file already in place.
+    dir = Calls().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir < 0) return fail(errno, "open the folder of");
+
+    // A second name for the old file, so that a failed flush can put it back.
+    fs::path old;
+    if (fs::is_regular_file(target, ec)) {
+        old = TemporaryName(target);
+        if (Calls().Link(target.c_str(), old.c_str()) != 0) old.clear();
     }
+    if (Calls().Rename(temp.c_str(), target.c_str()) != 0) {
+        const int e = errno;
+        if (!old.empty()) Calls().Unlink(old.c_str());
+        return fail(e, "write");
+    }
+    if (Calls().Fsync(dir) != 0) {
+        const int e = errno;
+        if (!old.empty() && Calls().Rename(old.c_str(), target.c_str()) == 0) Calls().Fsync(dir);
+        Calls().Close(dir);
+        return Status::Fail(fmt::format("cannot flush the folder of {}: {}", name, ErrnoText(e)));
+    }
+    Calls().Close(dir);
+    // Left behind by a power cut, this name is removed at the next start.
+    if (!old.empty()) Calls().Unlink(old.c_str());
     return Status::Ok();
 }
 
@@ -119,8 +206,7 @@ void DataFolder::SetRoot(const std::string& path) {
     // A trailing separator would double up in joined paths.
     while (RootText().size() > 1 && RootText().back() == '/') RootText().pop_back();
     if (RootText().empty()) return;
-    fs::create_directories(RootText(), ec);
-    if (ec) Log::Warning("cannot create the data folder {}: {}", RootText(), ec.message());
+    if (Status s = MakeFolders(RootText()); !s) Log::Warning("cannot create the data folder: {}", s.error());
 }
 
 const std::string& DataFolder::Root() {
@@ -168,12 +254,39 @@ Status DataFolder::Copy(std::string_view from, std::string_view to) {
     return Write(to, data.value().data(), data.value().size());
 }
 
+Status DataFolder::Link(std::string_view from, std::string_view to) {
+    auto source = ResolveFile(from, "link");
+    if (!source) return Status::Fail(source.error());
+    auto target = Resolve(to);
+    if (!target) return Status::Fail(fmt::format("cannot link \"{}\": {}", to, target.error()));
+    std::error_code ec;
+    // Already a second name of it: renaming a name over the same file would leave the temporary name behind.
+    if (fs::equivalent(source.value(), target.value(), ec)) return Status::Ok();
+    const fs::path temp = TemporaryName(target.value());
+    if (Calls().Link(source.value().c_str(), temp.c_str()) != 0) {
+        const int e = errno;
+        // File systems without hard links (some phone storage) get a real copy.
+        if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EXDEV || e == EMLINK) return Copy(from, to);
+        return Status::Fail(
+            fmt::format("cannot link {} to {}: {}", source.value().string(), target.value().string(), ErrnoText(e)));
+    }
+    if (Calls().Rename(temp.c_str(), target.value().c_str()) != 0) {
+        const int e = errno;
+        Calls().Unlink(temp.c_str());
+        return Status::Fail(
+            fmt::format("cannot link {} to {}: {}", source.value().string(), target.value().string(), ErrnoText(e)));
+    }
+    return Status::Ok();
+}
+
 Status DataFolder::Delete(std::string_view path) {
     auto full = ResolveFile(path, "delete");
     if (!full) return Status::Fail(full.error());
-    std::error_code ec;
-    if (!fs::remove(full.value(), ec))
-        return Status::Fail(fmt::format("cannot delete {}: {}", full.value().string(), ec.message()));
+    if (Calls().Unlink(full.value().c_str()) != 0)
+        return Status::Fail(fmt::format("cannot delete {}: {}", full.value().string(), ErrnoText(errno)));
+    // Unflushed, a power cut could bring the file back.
+    if (Status s = FlushFolder(full.value().parent_path()); !s)
+        return Status::Fail(fmt::format("cannot delete {}: {}", full.value().string(), s.error()));
     return Status::Ok();
 }
 
@@ -190,12 +303,49 @@ Result<std::uint64_t> DataFolder::Length(std::string_view path) {
 Status DataFolder::CreateFolder(std::string_view path) {
     auto full = Resolve(path);
     if (!full) return Status::Fail(fmt::format("cannot create folder \"{}\": {}", path, full.error()));
-    std::error_code ec;
-    fs::create_directories(full.value(), ec);
-    if (!fs::is_directory(full.value()))
-        return Status::Fail(fmt::format("cannot create folder {}: {}", full.value().string(),
-                                        ec ? ec.message() : "a file of that name exists"));
+    if (Status s = MakeFolders(full.value()); !s)
+        return Status::Fail(fmt::format("cannot create folder {}: {}", full.value().string(), s.error()));
     return Status::Ok();
+}
+
+bool DataFolder::EntryExists(std::string_view path) {
+    auto full = Resolve(path);
+    std::error_code ec;
+    return full && fs::exists(fs::symlink_status(full.value(), ec));
+}
+
+int DataFolder::RemoveStaleTemporaries(std::string_view folder) {
+    auto full = folder.empty() ? (RootText().empty() ? Result<fs::path>::Fail("the data folder is not set")
+                                                     : Result<fs::path>::Ok(fs::path(RootText())))
+                               : Resolve(folder);
+    if (!full) return 0;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(full.value(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        // ".name.pid-n.tmp": the pid is the digits after the last '.' before the '-'.
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with('.') || !name.ends_with(".tmp")) continue;
+        const std::size_t dash = name.rfind('-');
+        if (dash == std::string::npos) continue;
+        const std::size_t dot = name.rfind('.', dash);
+        if (dot == std::string::npos || dot == 0 || dot + 1 >= dash) continue;
+        const std::string_view pidText = std::string_view(name).substr(dot + 1, dash - dot - 1);
+        if (!std::all_of(pidText.begin(), pidText.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            pidText.size() > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(pidText)));
+        // Our own pid cannot have a write running here; another living process may.
+        const bool alive = pid != getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (alive) continue;
+        if (Calls().Unlink(it->path().c_str()) == 0) {
+            ++removed;
+            Log::Info("removed the temporary file {} of an interrupted write", it->path().string());
+        }
+    }
+    if (removed > 0) static_cast<void>(FlushFolder(full.value()));
+    return removed;
 }
 
 Result<std::vector<std::string>> DataFolder::List(std::string_view folder, std::string_view pattern) {

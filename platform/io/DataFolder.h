@@ -1,8 +1,10 @@
 #pragma once
 // The persistent data folder: saves and settings live here. Every path is
 // relative to the root and must stay inside it. Writes and copies replace the
-// target atomically: a crash or a failure leaves the old file or the new one,
-// never part of one, and no temporary file behind.
+// target atomically and durably: a crash, a power cut or a failure leaves the
+// old file or the new one, never part of one, and a write reports success only
+// once the new file and its name are on the disk. A write that fails keeps the
+// old file. The system calls go through DataFolderCalls.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,9 +33,24 @@ public:
     static Status WriteText(std::string_view path, std::string_view text);
     static Status WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes);
     static Status Copy(std::string_view from, std::string_view to);
-    static Status Delete(std::string_view path);  // a file; a missing one is an error
+    // Makes `to` a second name of the file `from` (a hard link, replacing
+    // `to` atomically), or a copy where the file system has no links. Nothing
+    // is written, and the change is flushed by the next write into the same
+    // folder: a power cut before it leaves the old `to`.
+    static Status Link(std::string_view from, std::string_view to);
+    // A file; a missing one is an error. The removal is flushed to the disk.
+    static Status Delete(std::string_view path);
     static Result<std::uint64_t> Length(std::string_view path);
-    static Status CreateFolder(std::string_view path);  // with its parents; an existing folder is fine
+    // With its parents; an existing folder is fine. Each new folder is
+    // flushed into its parent, so that it outlives a power cut.
+    static Status CreateFolder(std::string_view path);
+    // Anything is there: a file, a folder or another kind of entry.
+    static bool EntryExists(std::string_view path);
+
+    // Removes the temporary files that writes of a process that died left in
+    // `folder` ("" for the root); the temporaries of a living process stay.
+    // The number removed.
+    static int RemoveStaleTemporaries(std::string_view folder);
 
     // Names of the files (not folders) in `folder` ("" for the root) matching
     // `pattern` (* any run of characters, ? one character), sorted.

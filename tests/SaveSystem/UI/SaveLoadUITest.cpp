@@ -141,8 +141,10 @@ TEST_F(SaveLoadUITest, TheLoadTabOffersOnlyOccupiedSlotsAndLoadingClosesTheScree
     ASSERT_TRUE(Interactable("Continue"));
     ASSERT_TRUE(Clicks("Continue"));
     EXPECT_TRUE(host.IsShown(std::string(kBody) + "ProgressPanel"));
+    EXPECT_FALSE(Interactable("Save")) << "no save of a half-loaded game";
     host.Step(7);
     EXPECT_FALSE(saves->GetLoadOperationStatus());
+    EXPECT_TRUE(Interactable("Save"));
     EXPECT_FALSE(host.IsShown(kPanel));
     EXPECT_EQ(clock->currentMinutes, 20);
     EXPECT_EQ(saves->GetCurrentSaveSlot(), 2);

@@ -2,13 +2,20 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/io/DataFolder.h"
+#include "platform/io/DataFolderCallsProbe.h"
 #include "platform/io/TempFolder.h"
+
+#include <fmt/format.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -111,6 +118,121 @@ TEST_F(DataFolderTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 
     EXPECT_EQ(DataFolder::ReadText("save.json").value(), "old");
     EXPECT_EQ(Entries(DataFolder::Root()), (std::vector<std::string>{"dir.json", "save.json"}));
+}
+
+// The folder changes among the calls: "mkdir X", "fsync X/" (a folder flushed), "unlink X".
+std::vector<std::string> FolderTrace(const DataFolderCallsProbe& probe, const std::string& root) {
+    std::vector<std::string> out;
+    const auto rel = [&](std::string p) {
+        if (p + "/" == root) return std::string(".");
+        if (p.starts_with(root)) p.erase(0, root.size());
+        return p.empty() ? std::string(".") : p;
+    };
+    for (const auto& c : probe.calls) {
+        using K = DataFolderCallsProbe::Kind;
+        if (c.kind == K::MakeFolder) out.push_back("mkdir " + rel(c.path));
+        if (c.kind == K::Fsync && c.folder) out.push_back("fsync " + rel(c.path) + "/");
+        if (c.kind == K::Unlink) out.push_back("unlink " + rel(c.path));
+    }
+    return out;
+}
+
+pid_t DeadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(DataFolderTest, AWriteWhoseFolderCannotBeFlushedFailsAndKeepsTheOldFile) {
+    using K = DataFolderCallsProbe::Kind;
+    const std::vector<std::pair<const char*, std::function<bool(const DataFolderCallsProbe::Call&)>>> faults = {
+        {"folder open", [](const auto& c) { return c.kind == K::Open && c.folder; }},
+        {"folder flush", [](const auto& c) { return c.kind == K::Fsync && c.folder; }},
+    };
+    for (const auto& [what, hit] : faults) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(DataFolder::WriteText("save.json", "old"));
+        DataFolderCallsProbe probe;
+        probe.before = [&hit](int, const auto& c) { return hit(c) ? EIO : 0; };
+        const Status s = DataFolder::WriteText("save.json", "new");
+        ASSERT_FALSE(s) << "a power cut could still undo it";
+        EXPECT_NE(s.error().find("save.json"), std::string::npos) << s.error();
+        EXPECT_EQ(DataFolder::ReadText("save.json").value(), "old");
+        EXPECT_EQ(Entries(DataFolder::Root()), std::vector<std::string>{"save.json"});
+    }
+}
+
+TEST_F(DataFolderTest, NewFoldersAndRemovalsAreFlushedIntoTheirParents) {
+    const std::string root = DataFolder::Root() + "/";
+    {
+        DataFolderCallsProbe probe;
+        ASSERT_TRUE(DataFolder::CreateFolder("GameSaves/deep"));
+        EXPECT_EQ(FolderTrace(probe, root), (std::vector<std::string>{"mkdir GameSaves", "fsync ./",
+                                                                      "mkdir GameSaves/deep", "fsync GameSaves/"}));
+    }
+    {
+        ASSERT_TRUE(DataFolder::WriteText("GameSaves/x", "x"));
+        DataFolderCallsProbe probe;
+        ASSERT_TRUE(DataFolder::Delete("GameSaves/x"));
+        EXPECT_EQ(FolderTrace(probe, root), (std::vector<std::string>{"unlink GameSaves/x", "fsync GameSaves/"}));
+    }
+    {
+        DataFolderCallsProbe probe;
+        DataFolder::SetRoot(tmp / "fresh/data");
+        EXPECT_EQ(FolderTrace(probe, tmp.path() + "/"),
+                  (std::vector<std::string>{"mkdir fresh", "fsync ./", "mkdir fresh/data", "fsync fresh/"}));
+    }
+    {
+        // A folder that cannot be flushed into its parent fails the creation.
+        DataFolderCallsProbe probe;
+        probe.before = [](int, const auto& c) { return c.kind == DataFolderCallsProbe::Kind::Fsync ? EIO : 0; };
+        EXPECT_FALSE(DataFolder::CreateFolder("Other"));
+        EXPECT_FALSE(DataFolder::WriteText("x.json", "x"));
+    }
+}
+
+TEST_F(DataFolderTest, StaleTemporariesOfDeadWritersAreRemovedOthersStay) {
+    const pid_t dead = DeadPid();
+    const std::string stale1 = fmt::format(".save.json.{}-4.tmp", dead);
+    const std::string stale2 = fmt::format(".save.json.{}-1.tmp", getpid());
+    const std::string living = fmt::format(".save.json.{}-2.tmp", getppid());
+    for (const std::string& name : {stale1, stale2, living, std::string("notes.tmp"), std::string(".x.abc-1.tmp")})
+        ASSERT_TRUE(DataFolder::WriteText(name, "half"));
+    ASSERT_TRUE(DataFolder::CreateFolder(fmt::format(".dir.{}-1.tmp", dead)));
+    ASSERT_TRUE(DataFolder::CreateFolder("GameSaves"));
+    ASSERT_TRUE(DataFolder::WriteText(fmt::format("GameSaves/.a.json.{}-9.tmp", dead), "half"));
+
+    EXPECT_EQ(DataFolder::RemoveStaleTemporaries(""), 2);
+    std::vector<std::string> left = {".x.abc-1.tmp", fmt::format(".dir.{}-1.tmp", dead), living, "GameSaves",
+                                     "notes.tmp"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Entries(DataFolder::Root()), left);
+    EXPECT_EQ(DataFolder::RemoveStaleTemporaries("GameSaves"), 1);
+    EXPECT_TRUE(Entries(DataFolder::Root() + "/GameSaves").empty());
+}
+
+TEST_F(DataFolderTest, LinkGivesAFileASecondNameWithoutWritingIt) {
+    ASSERT_TRUE(DataFolder::WriteText("a.json", "one"));
+    ASSERT_TRUE(DataFolder::WriteText("b.json", "older"));
+    {
+        DataFolderCallsProbe probe;
+        ASSERT_TRUE(DataFolder::Link("a.json", "b.json"));
+        ASSERT_TRUE(DataFolder::Link("a.json", "b.json")) << "already one file";
+        for (const auto& c : probe.calls) EXPECT_NE(c.kind, DataFolderCallsProbe::Kind::Write);
+    }
+    EXPECT_TRUE(fs::equivalent(DataFolder::FullPath("a.json"), DataFolder::FullPath("b.json")));
+    EXPECT_EQ(Entries(DataFolder::Root()), (std::vector<std::string>{"a.json", "b.json"}));
+    ASSERT_TRUE(DataFolder::WriteText("a.json", "two"));
+    EXPECT_EQ(DataFolder::ReadText("b.json").value(), "one") << "a write replaces the name, not the file";
+    EXPECT_FALSE(DataFolder::Link("missing.json", "c.json"));
+
+    // Without hard links the file is copied.
+    DataFolderCallsProbe probe;
+    probe.before = [](int, const auto& c) { return c.kind == DataFolderCallsProbe::Kind::Link ? EPERM : 0; };
+    ASSERT_TRUE(DataFolder::Link("a.json", "c.json"));
+    EXPECT_EQ(DataFolder::ReadText("c.json").value(), "two");
+    EXPECT_FALSE(fs::equivalent(DataFolder::FullPath("a.json"), DataFolder::FullPath("c.json")));
 }
 
 TEST_F(DataFolderTest, ListsFilesMatchingAPatternSorted) {

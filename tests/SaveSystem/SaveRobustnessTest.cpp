@@ -1,0 +1,181 @@
+// Saves under a hostile disk and at awkward moments: a full or read-only
+// folder, a folder where a file should be, failed deletions, a save asked for
+// mid-load, leftovers of a killed save, and a shuffled music player.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "SaveFixture.h"
+#include "apps/MusicManager.h"
+#include "platform/io/DataFolderCallsProbe.h"
+
+using SaveSystem::GameSaveData;
+using Probe = engine::DataFolderCallsProbe;
+
+namespace {
+
+GameSaveData Named(const std::string& name, float minutes = 0) {
+    GameSaveData d;
+    d.metaData.saveName = name;
+    d.timeData.currentMinutes = minutes;
+    return d;
+}
+
+GameSaveData Damaged(const std::string& name) {
+    GameSaveData d = Named(name);
+    d.UpdateChecksum();
+    d.metaData.day = 9;
+    return d;
+}
+
+bool Changes(const Probe::Call& c) {
+    using K = Probe::Kind;
+    return (c.kind == K::Open && (c.flags & O_CREAT)) || c.kind == K::Rename || c.kind == K::Link ||
+           c.kind == K::Unlink || c.kind == K::MakeFolder;
+}
+
+class SaveRobustnessTest : public SaveFixture {};
+
+TEST_F(SaveRobustnessTest, ADamagedSlotLoadsFromItsBackupOnAFullOrReadOnlyDisk) {
+    Build();
+    for (int error : {ENOSPC, EROFS}) {
+        SCOPED_TRACE(error);
+        Write("save_slot_2.json", Damaged("坏了"), false);
+        Write("save_slot_2.json.backup", Named("备份", 42));
+        const auto damaged = Bytes("save_slot_2.json");
+        {
+            Probe probe;
+            probe.before = [error](int, const Probe::Call& c) { return Changes(c) ? error : 0; };
+            host.log().Clear();
+            LoadNow(2);
+        }
+        EXPECT_EQ(saves->GetCurrentSaveSlot(), 2);
+        EXPECT_EQ(clock->currentMinutes, 42);
+        EXPECT_TRUE(host.log().ContainsSubstring("[SaveManager] 恢复备份失败，本次从备份加载: "));
+        EXPECT_EQ(Bytes("save_slot_2.json"), damaged) << "nothing could be written";
+
+        LoadNow(2);
+        EXPECT_EQ(Bytes("save_slot_2.json"), Bytes("save_slot_2.json.backup")) << "repaired once the disk allows";
+    }
+}
+
+TEST_F(SaveRobustnessTest, AFolderInPlaceOfTheSlotFileDoesNotHideItsBackup) {
+    ASSERT_TRUE(engine::DataFolder::CreateFolder(File("save_slot_3.json")));
+    ASSERT_TRUE(engine::DataFolder::CreateFolder(File("save_slot_4.json")));
+    Write("save_slot_3.json.backup", Named("三的备份", 7));
+    Build();
+    EXPECT_EQ(saves->GetSaveInfo(3).saveName, "三的备份");
+    LoadNow(3);
+    EXPECT_EQ(saves->GetCurrentSaveSlot(), 3);
+    EXPECT_EQ(clock->currentMinutes, 7);
+
+    LoadNow(4);
+    EXPECT_EQ(Errors().back(), "[SaveManager] 加载游戏失败: 存档损坏且无有效备份");
+    EXPECT_EQ(saves->GetCurrentSaveSlot(), 3);
+}
+
+TEST_F(SaveRobustnessTest, ASaveOrNewGameAskedForDuringALoadIsRefusedUntilItEnds) {
+    Build();
+    clock->AddTime(20);
+    SaveNow(1, "存档");
+    clock->AddTime(30);
+    saves->LoadGame(1);
+    host.Step(2);  // the clock is restored, the rest is not yet
+    saves->SaveGame(3, "中途");
+    saves->StartNewGame(4);
+    host.Step(7);
+    EXPECT_TRUE(host.log().Contains("[SaveManager] 存档操作被拒绝：当前正在加载中"));
+    EXPECT_TRUE(host.log().Contains("[SaveManager] 新游戏被拒绝：当前正在加载中"));
+    EXPECT_FALSE(Exists("save_slot_3.json"));
+    EXPECT_FALSE(Exists("save_slot_4.json"));
+    EXPECT_EQ(saves->GetCurrentSaveSlot(), 1);
+    EXPECT_EQ(clock->currentMinutes, 20);
+
+    SaveNow(3, "之后");
+    EXPECT_EQ(Read("save_slot_3.json").timeData.currentMinutes, 20);
+}
+
+TEST_F(SaveRobustnessTest, DeletingRemovesTheBackupFirstAndFlushesEachRemoval) {
+    Build();
+    SaveNow(2, "一");
+    SaveNow(2, "二");
+    ASSERT_TRUE(Exists("save_slot_2.json.backup"));
+    {
+        Probe probe;
+        probe.before = [](int, const Probe::Call& c) {
+            return c.kind == Probe::Kind::Unlink && c.path.ends_with(".backup") ? EIO : 0;
+        };
+        EXPECT_FALSE(saves->DeleteSave(2));
+    }
+    EXPECT_TRUE(host.log().ContainsSubstring("[SaveManager] 删除存档失败: "));
+    EXPECT_FALSE(saves->GetSaveInfo(2).isEmpty) << "the slot is whole, not half-deleted";
+    LoadNow(2);
+    EXPECT_EQ(saves->GetCurrentSaveSlot(), 2);
+
+    Probe probe;
+    EXPECT_TRUE(saves->DeleteSave(2));
+    std::vector<std::string> seen;
+    for (const auto& c : probe.calls) {
+        if (c.kind == Probe::Kind::Unlink) seen.push_back("unlink " + c.path.substr(c.path.rfind('/') + 1));
+        if (c.kind == Probe::Kind::Fsync && c.folder) seen.push_back("flush");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"unlink save_slot_2.json.backup", "flush", "unlink save_slot_2.json",
+                                               "flush"}));
+}
+
+TEST_F(SaveRobustnessTest, TemporariesOfAKilledSaveAreRemovedAtStartUp) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string killed = fmt::format(".save_slot_1.json.{}-3.tmp", dead);
+    WriteRaw(killed, "half a save");
+    Write("save_slot_1.json", Named("旧", 5));
+    Build();
+    EXPECT_FALSE(engine::DataFolder::EntryExists(File(killed)));
+    EXPECT_EQ(saves->GetSaveInfo(1).saveName, "旧");
+}
+
+TEST_F(SaveRobustnessTest, ASaveNeverWritesTheBackupAsASecondCopy) {
+    Build();
+    SaveNow(2, "一");
+    const auto first = Bytes("save_slot_2.json");
+    Probe probe;
+    SaveNow(2, "二");
+    int writes = 0;
+    for (const auto& c : probe.calls) writes += c.kind == Probe::Kind::Write;
+    EXPECT_EQ(writes, 1) << "only the new file is written";
+    EXPECT_EQ(Bytes("save_slot_2.json.backup"), first);
+    EXPECT_EQ(Read("save_slot_2.json").metaData.saveName, "二");
+}
+
+TEST_F(SaveRobustnessTest, AShuffledMusicPlayerComesBackOnTheTrackThatWasPlaying) {
+    Build();
+    auto* music = engine::Node::Create("Music")->AddComponent<MusicManager>();
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) {
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->length = 100;
+        music->AddTrack(MusicTrack(name, clip));
+    }
+    host.Step();
+    music->SetShuffle(true);
+    for (int position : {1, 4, 6}) {
+        SCOPED_TRACE(position);
+        music->SetTrackByIndex(position);
+        music->PlayMusic();
+        const int playing = music->GetCurrentPlaylistIndex();
+        SaveNow(1);
+
+        music->SetShuffle(false);
+        music->SetTrackByIndex((playing + 1) % 7);
+        LoadNow(1);
+        EXPECT_TRUE(music->shufflePlaylist);
+        EXPECT_EQ(music->GetCurrentPlaylistIndex(), playing);
+        EXPECT_TRUE(music->IsPlaying());
+    }
+}
+
+}  // namespace
