@@ -14,9 +14,11 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "scenes/BattlefieldQueueWindow.h"
+#include "scenes/DesktopContent.h"
 #include "scenes/DesktopExtras.h"
 #include "scenes/MusicPlayerWindow.h"
 #include "scenes/SaveLoadWindow.h"
+#include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
@@ -120,23 +122,22 @@ void BuildWorkLog(Desk& d) {
     start->onClick.Add([log] { log->StartCurrentSegment(); });
 }
 
-Node* BuildDialog(Desk& d) {
+Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
     Node* dialog = Panel("DialogPanel", d.canvas, RectTransform::Centered(820, 320), Color::FromBytes(250, 250, 252));
     Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 820, 52), colors::kTitleBar);
-    Label("Title", dialog, RectTransform::TopLeft(18, 8, 700, 40), "提示", 28, Color::White());
-    Label("Message", dialog, RectTransform::TopLeft(40, 80, 740, 140), "", 30, colors::kInk, Alignment::MiddleCenter);
+    text_boxes::kDialogTitle.Place("Title", dialog, 18, 8, texts.title, Color::White());
+    text_boxes::kDialogMessage.Place("Message", dialog, 40, 80, texts.message, colors::kInk, Alignment::MiddleCenter);
     Button* ok = TextButton("OK", dialog, RectTransform::TopLeft(310, 240, 200, 56), "确定", 26);
     ok->onClick.Add([dialog] { dialog->SetActive(false); });
     dialog->SetActive(false);
     return dialog;
 }
 
-Node* BuildMainGod(Desk& d) {
+Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
     Node* popup =
         Panel("MainGodPopup", d.canvas, RectTransform::Centered(760, 380, 0, -40), Color::FromBytes(32, 24, 48));
-    Label("Title", popup, RectTransform::TopLeft(24, 20, 712, 48), "主神", 36, Color::FromBytes(255, 214, 102));
-    Label("Message", popup, RectTransform::TopLeft(24, 84, 712, 160),
-          "恭喜你被主神选中！只要点击“是”，就能获得无穷的力量。", 28, Color::White());
+    text_boxes::kPopupTitle.Place("Title", popup, 24, 20, texts.title, Color::FromBytes(255, 214, 102));
+    text_boxes::kPopupMessage.Place("Message", popup, 24, 84, texts.message, Color::White());
     Button* yes =
         TextButton("Yes", popup, RectTransform::TopLeft(120, 280, 220, 64), "是", 28, Color::FromBytes(255, 214, 102));
     Button* no = TextButton("No", popup, RectTransform::TopLeft(420, 280, 220, 64), "否", 28);
@@ -238,15 +239,18 @@ void BuildDesktop() {
             image->color = Color::White();
         }
     }
+    // Everything a writer wrote for the desktop; a bad entry is logged and left out.
+    const DesktopContent content = DesktopContent::Load();
+    content.LogFindings();
     BuildWorkLog(d);
     BuildChat(d);
-    AssignDesktopExtras(*ui, BuildDesktopExtras(d.canvas));
+    AssignDesktopExtras(*ui, BuildDesktopExtras(d.canvas, content));
     BuildAchievements(d, achievements);
     ui->battlefieldQueue = BuildBattlefieldQueueWindow(d.canvas);
     Node* music = BuildMusicPlayerWindow(d.canvas);
     Node* saveLoad = BuildSaveLoadWindow(d.canvas);
-    ui->dialogPanel = BuildDialog(d);
-    ui->mainGodPopup = BuildMainGod(d);
+    ui->dialogPanel = BuildDialog(d, content.dialog);
+    ui->mainGodPopup = BuildMainGod(d, content.mainGod);
     BuildTaskbar(d, clock, achievements, music, saveLoad);
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+// What the desktop's smaller windows say, read from content files at start-up:
+// the e-mails, the advertisement popups, the story event collections, the shop
+// and the main-god popup. A bad entry is reported with its file and line and
+// left out; everything else still loads.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/io/ContentFinding.h"
+
+namespace scenes {
+
+class DesktopContent {
+public:
+    // A button inside a window that opens another window by its registry name.
+    struct Link {
+        std::string caption;
+        std::string opens;
+        int line = 0;
+    };
+    struct Mail {
+        std::string window;  // registry name, e.g. "email_Novels1"
+        std::string sender;
+        std::string subject;
+        std::string time;  // as the inbox shows it
+        std::string body;
+        std::string picture;  // image resource path; empty for none
+        bool inInbox = true;  // false: only a story step opens it
+        std::optional<Link> link;
+        int line = 0;
+    };
+    struct Ad {
+        std::string window;
+        std::string headline;
+        std::string slogan;
+        engine::Color color = engine::Color::FromBytes(60, 70, 80);
+        std::optional<Link> link;
+        int line = 0;
+    };
+    struct Page {
+        std::string caption;
+        std::string text;
+        int line = 0;
+    };
+    struct Collection {
+        std::string window;
+        std::string title;
+        std::string icon;  // desktop icon caption; empty: no icon
+        std::vector<Page> pages;
+        int line = 0;
+    };
+    struct ShopItem {
+        std::string name;
+        std::string price;
+        std::string note;
+        int line = 0;
+    };
+    struct Shop {
+        std::string title;
+        std::string icon;
+        std::string balance;
+        std::string refusal;  // the tip a purchase gets
+        std::vector<ShopItem> items;
+        int line = 0;
+    };
+    struct Popup {
+        std::string title;
+        std::string message;
+        int line = 0;
+    };
+
+    // Resource paths, without extension.
+    static constexpr const char* kMailsPath = "Data/Desktop/Emails";
+    static constexpr const char* kAdsPath = "Data/Desktop/Ads";
+    static constexpr const char* kCollectionsPath = "Data/Desktop/EventCollections";
+    static constexpr const char* kShopPath = "Data/Desktop/Shop";
+    static constexpr const char* kPopupsPath = "Data/Desktop/Popups";
+
+    std::vector<Mail> mails;  // in arrival order; the inbox lists the newest first
+    std::vector<Ad> ads;
+    std::vector<Collection> collections;
+    Shop shop;
+    Popup mainGod;
+    Popup dialog;  // the story's dialog panel; its message comes from the story step
+
+    // Every problem found while reading, in file order.
+    std::vector<engine::ContentFinding> findings;
+
+    // Reads the five files from the resource root.
+    static DesktopContent Load();
+    // Writes each finding to the log (errors as errors, warnings as warnings).
+    void LogFindings() const;
+};
+
+}  // namespace scenes
