@@ -170,9 +170,9 @@ DesktopContent DesktopContent::Load() {
         const char* path;
         void (*read)(DesktopContent&, ContentJson&);
     };
-    for (const Reader& r : {Reader{kMailsPath, ReadMails}, Reader{kAdsPath, ReadAds},
-                            Reader{kCollectionsPath, ReadCollections}, Reader{kShopPath, ReadShop},
-                            Reader{kPopupsPath, ReadPopups}}) {
+    for (const Reader& r :
+         {Reader{kMailsPath, ReadMails}, Reader{kAdsPath, ReadAds}, Reader{kCollectionsPath, ReadCollections},
+          Reader{kShopPath, ReadShop}, Reader{kPopupsPath, ReadPopups}}) {
         ContentJson doc = Open(r.path);
         if (doc.valid()) r.read(c, doc);
         Take(c, doc);

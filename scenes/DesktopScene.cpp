@@ -29,6 +29,7 @@
 #include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
+#include "story/StoryEventList.h"
 #include "worklog/LogDataManager.h"
 #include "worklog/LogSystem_TableBased.h"
 
@@ -218,7 +219,11 @@ void BuildDesktop() {
     // The managers that live on into act 2 sit on one object, as the game manager expects.
     d.managers = Node::Create("GameManager");
     auto* clock = d.managers->AddComponent<TimeManager>();
-    d.managers->AddComponent<EventManager>();
+    auto* events = d.managers->AddComponent<EventManager>();
+    // The story's configured list; none (or an empty one) leaves the built-in table.
+    StoryEventList story = StoryEventList::Load();
+    story.LogFindings();
+    events->allEvents = std::move(story.events);
     auto* achievements = d.managers->AddComponent<AchievementSystem>();
     d.managers->AddComponent<GameManager>();
     Node* services = Node::Create("Services");

@@ -19,8 +19,8 @@ bool TextBox::Fits(std::string_view text) const {
 
 engine::Text* TextBox::Place(const std::string& name, engine::Node* parent, float x, float y, const std::string& text,
                              engine::Color color, engine::Alignment alignment) const {
-    engine::Text* t =
-        ui_kit::Label(name, parent, engine::RectTransform::TopLeft(x, y, width, height), text, fontSize, color, alignment);
+    engine::Text* t = ui_kit::Label(name, parent, engine::RectTransform::TopLeft(x, y, width, height), text, fontSize,
+                                    color, alignment);
     t->wordWrap = wrap;
     return t;
 }

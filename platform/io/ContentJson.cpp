@@ -235,9 +235,9 @@ std::string ContentJson::Append(const std::string& pointer, std::size_t index) {
 }
 
 std::vector<std::pair<std::string, const ContentJson::Json*>> ContentJson::Entries(const Json& object,
-                                                                                    const std::string& pointer,
-                                                                                    std::string_view key,
-                                                                                    bool required) {
+                                                                                   const std::string& pointer,
+                                                                                   std::string_view key,
+                                                                                   bool required) {
     std::vector<std::pair<std::string, const Json*>> out;
     const std::string at = Append(pointer, key);
     const Json* list = Member(object, key);

@@ -50,7 +50,7 @@ public:
     int count = 0;            // calls asked for, failed ones included
 
     static const char* Name(Kind k) {
-        static const char* const names[] = {"open", "read",   "write",  "fsync", "close",
+        static const char* const names[] = {"open",   "read", "write",  "fsync", "close",
                                             "rename", "link", "unlink", "mkdir"};
         return names[static_cast<int>(k)];
     }
@@ -68,7 +68,8 @@ public:
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         Call c = OnDescriptor(Kind::Write, fd);
-        const ssize_t n = Run(c, [&] { return DataFolderCalls::Write(fd, data, size); }, false);
+        const ssize_t n = Run(
+            c, [&] { return DataFolderCalls::Write(fd, data, size); }, false);
         if (n >= 0) c.data.assign(static_cast<const char*>(data), static_cast<std::size_t>(n));
         Keep(std::move(c), n);
         return n;

@@ -124,7 +124,7 @@ TEST_F(SaveRobustnessTest, DeletingRemovesTheBackupFirstAndFlushesEachRemoval) {
         if (c.kind == Probe::Kind::Fsync && c.folder) seen.push_back("flush");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"unlink save_slot_2.json.backup", "flush", "unlink save_slot_2.json",
-                                               "flush"}));
+                                              "flush"}));
 }
 
 TEST_F(SaveRobustnessTest, TemporariesOfAKilledSaveAreRemovedAtStartUp) {

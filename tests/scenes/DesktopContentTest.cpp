@@ -79,9 +79,12 @@ TEST(DesktopContentTest, BadEntriesAreReportedByFileAndLineAndTheRestLoads) {
     "not an object"
   ]
 })");
-    copy.Write("Data/Desktop/Ads.json", "{\n  \"ads\": [\n    {\"window\": \"x\", \"headline\": \"h\", \"slogan\": \"s\",\n"
-                                        "     \"color\": \"#GG0000\"}\n  ]\n}\n");
-    copy.Write("Data/Desktop/Shop.json", "{\n  \"title\": \"店\",\n  \"refusal\": \"不卖\",\n  \"items\": [\n    {\"name\": \"水\", \"price\": 2}\n  ,]\n}\n");
+    copy.Write("Data/Desktop/Ads.json",
+               "{\n  \"ads\": [\n    {\"window\": \"x\", \"headline\": \"h\", \"slogan\": \"s\",\n"
+               "     \"color\": \"#GG0000\"}\n  ]\n}\n");
+    copy.Write("Data/Desktop/Shop.json",
+               "{\n  \"title\": \"店\",\n  \"refusal\": \"不卖\",\n  \"items\": [\n    {\"name\": \"水\", \"price\": "
+               "2}\n  ,]\n}\n");
     copy.Remove("Data/Desktop/Popups.json");
 
     const scenes::DesktopContent c = scenes::DesktopContent::Load();
