@@ -1,0 +1,454 @@
+// Every way a save can be cut short: for each kind of save, a child process
+// makes it and is killed at its k-th file-system call, or that call fails
+// with ENOSPC or EIO, for every k; a power cut at each point of a recorded
+// save is rebuilt in every form the disk could be left in. A fresh process
+// then loads, and must find the old game or the new one, intact.
+// NIGHTJAM_CRASH_VERBOSE=1 prints every case.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "SaveSystem/SaveManager.h"
+#include "platform/core/Node.h"
+#include "platform/io/Application.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/DataFolderCallsProbe.h"
+#include "platform/io/Json.h"
+#include "platform/io/LocalTime.h"
+#include "platform/io/TempFolder.h"
+#include "platform/testing/TestHost.h"
+#include "shell/GameManager.h"
+#include "shell/TimeManager.h"
+#include "story/AchievementSystem.h"
+#include "story/EventManager.h"
+
+namespace fs = std::filesystem;
+using Probe = engine::DataFolderCallsProbe;
+using SaveSystem::SaveManager;
+
+namespace {
+
+// The minutes on the clock tell the states apart.
+constexpr int kOlder = 5;  // in every backup before the save
+constexpr int kOld = 10;   // in every file before the save
+
+// Exit codes of the loading process.
+constexpr int kLoadedOld = 10, kLoadedNew = 11, kLoadFailed = 20, kLoadedOther = 21;
+
+bool Verbose() {
+    const char* v = std::getenv("NIGHTJAM_CRASH_VERBOSE");
+    return v && *v && *v != '0';
+}
+
+// The act-1 managers a save reads, in a data folder of our choosing.
+struct Game {
+    explicit Game(const std::string& root) {
+        engine::LocalTime::SetProvider([] { return engine::DateTime{2026, 3, 14, 21, 30, 5}; });
+        engine::DataFolder::SetRoot(root);
+        {
+            engine::BuildBatch batch;
+            engine::Node* managers = engine::Node::Create("GameManager");
+            clock = managers->AddComponent<TimeManager>();
+            managers->AddComponent<EventManager>();
+            managers->AddComponent<AchievementSystem>();
+            managers->AddComponent<GameManager>();
+            engine::Node::Create("SaveManager")->AddComponent<SaveManager>();
+        }
+        saves = SaveManager::Instance();
+        host.StepSeconds(1.2f);
+    }
+    ~Game() { engine::LocalTime::SetProvider({}); }
+
+    engine::TestHost host;
+    TimeManager* clock = nullptr;
+    SaveManager* saves = nullptr;
+};
+
+struct SavePath {
+    const char* name;
+    int slot;  // the slot the save writes and the load reads
+    int newMinutes;
+    // Puts the game into the new state; nothing is written yet.
+    std::function<void(Game&)> prepare;
+    // Makes the save; true when it reports success.
+    std::function<bool(Game&)> save;
+};
+
+bool SaveCompleted(Game& g, int slot, const std::function<void()>& start, int frames) {
+    bool ok = false;
+    g.saves->OnSaveCompleted.Add([&](int s, bool success) {
+        if (s == slot) ok = success;
+    });
+    start();
+    g.host.Step(frames);
+    return ok;
+}
+
+const std::vector<SavePath>& Paths() {
+    static const std::vector<SavePath> paths = {
+        {"slot", 2, 20, [](Game& g) { g.clock->AddTime(20); },
+         [](Game& g) { return SaveCompleted(g, 2, [&] { g.saves->SaveGame(2, "新"); }, 6); }},
+        {"new-day auto-save", SaveManager::AutoSaveSlot, 125, [](Game& g) { g.clock->JumpToTime(100); },
+         [](Game& g) { return SaveCompleted(g, -1, [&] { g.clock->AddTime(25); }, 6); }},
+        {"pause quick save", SaveManager::QuickSaveSlot, 30,
+         [](Game& g) {
+             g.saves->LoadGame(2);
+             g.host.Step(8);
+             g.clock->AddTime(20);
+         },
+         [](Game& g) { return SaveCompleted(g, -2, [] { engine::Application::NotifyPause(true); }, 1); }},
+        {"quit final save", SaveManager::AutoSaveSlot, 40,
+         [](Game& g) {
+             g.saves->LoadGame(2);
+             g.host.Step(8);
+             g.clock->AddTime(30);
+         },
+         [](Game& g) {
+             engine::Application::NotifyQuit();
+             return g.host.log().Contains("[SaveManager] 最终自动存档完成");
+         }},
+    };
+    return paths;
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string SaveBytes(int slot, int minutes) {
+    SaveSystem::GameSaveData d;
+    d.metaData.saveSlot = slot;
+    d.timeData.currentMinutes = static_cast<float>(minutes);
+    d.UpdateChecksum();
+    const auto bytes = SaveManager::Compress(engine::Json::Write(d, true));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Every file a save may touch, holding the old game, each with a backup of an older one.
+void WriteOldGame(const fs::path& root) {
+    fs::remove_all(root);
+    fs::create_directories(root / "GameSaves");
+    for (auto [slot, name] : std::vector<std::pair<int, const char*>>{
+             {2, "save_slot_2.json"}, {-1, "auto_save.json"}, {-2, "quick_save.json"}}) {
+        WriteFile(root / "GameSaves" / name, SaveBytes(slot, kOld));
+        WriteFile(root / "GameSaves" / (std::string(name) + ".backup"), SaveBytes(slot, kOlder));
+    }
+}
+
+// Runs `body` in a child process and returns its exit code, or -signal.
+int InChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) return -WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh process loads the slot: which state it found.
+int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
+    return InChild([&] {
+        Game g(root.string());
+        bool ok = false;
+        g.saves->OnLoadCompleted.Add([&](int, bool success) { ok = success; });
+        g.saves->LoadGame(path.slot);
+        g.host.Step(8);
+        if (!ok) {
+            if (Verbose())
+                for (const auto& e : g.host.log().Texts(engine::LogLevel::Error)) std::fprintf(stderr, "  %s\n", e.c_str());
+            return kLoadFailed;
+        }
+        const int minutes = static_cast<int>(g.clock->currentMinutes);
+        if (minutes == kOld) return kLoadedOld;
+        if (minutes == path.newMinutes) return kLoadedNew;
+        std::fprintf(stderr, "  loaded minute %d\n", minutes);
+        return kLoadedOther;
+    });
+}
+
+std::string Describe(int code) {
+    switch (code) {
+        case kLoadedOld: return "old";
+        case kLoadedNew: return "new";
+        case kLoadFailed: return "load failed";
+        case kLoadedOther: return "another state";
+        default: return fmt::format("loader ended with {}", code);
+    }
+}
+
+// ---- kill and failure at each call ----
+
+enum class Cut { Kill, NoSpace, IoError };
+
+const char* CutName(Cut c) {
+    return c == Cut::Kill ? "kill" : c == Cut::NoSpace ? "ENOSPC" : "EIO";
+}
+
+// Makes the save with call `k` cut (0: none); the exit code says whether it
+// reported success, and `calls` receives how many calls it made.
+int SaveInChild(const fs::path& root, const fs::path& countFile, const SavePath& path, Cut cut, int k) {
+    return InChild([&] {
+        Game g(root.string());
+        path.prepare(g);
+        bool reported = false;
+        {
+            Probe probe;
+            probe.record = false;
+            probe.before = [&](int n, const Probe::Call&) {
+                if (n != k) return 0;
+                if (cut == Cut::Kill) kill(getpid(), SIGKILL);
+                return cut == Cut::NoSpace ? ENOSPC : EIO;
+            };
+            reported = path.save(g);
+            WriteFile(countFile, std::to_string(probe.count));
+        }
+        return reported ? 0 : 1;
+    });
+}
+
+TEST(CrashInjection, ASaveKilledOrFailingAtAnyCallLeavesTheOldOrTheNewGame) {
+    engine::TempFolder tmp;
+    const fs::path root = tmp / "data";
+    const fs::path countFile = tmp / "count";
+    int cases = 0;
+    for (const SavePath& path : Paths()) {
+        SCOPED_TRACE(path.name);
+        WriteOldGame(root);
+        ASSERT_EQ(SaveInChild(root, countFile, path, Cut::Kill, 0), 0) << "the uncut save succeeds";
+        ASSERT_EQ(LoadInFreshProcess(root, path), kLoadedNew);
+        int calls = 0;
+        std::ifstream(countFile) >> calls;
+        ASSERT_GT(calls, 3);
+        for (Cut cut : {Cut::Kill, Cut::NoSpace, Cut::IoError}) {
+            for (int k = 1; k <= calls; ++k) {
+                WriteOldGame(root);
+                const int saved = SaveInChild(root, countFile, path, cut, k);
+                const int loaded = LoadInFreshProcess(root, path);
+                ++cases;
+                const std::string what = fmt::format("{} at call {} of {}: save {}, then {}", CutName(cut), k, calls,
+                                                     saved == 0 ? "reported success" : saved == 1 ? "reported failure"
+                                                                                                  : "was killed",
+                                                     Describe(loaded));
+                if (Verbose()) std::printf("%s: %s\n", path.name, what.c_str());
+                EXPECT_TRUE(loaded == kLoadedOld || loaded == kLoadedNew) << what;
+                if (saved == 0) {
+                    EXPECT_EQ(loaded, kLoadedNew) << "reported as saved: " << what;
+                }
+                if (cut == Cut::Kill) {
+                    EXPECT_EQ(saved, -SIGKILL) << what;
+                }
+            }
+        }
+        std::printf("[crash-injection] %s: %d calls, each killed and failed with ENOSPC and EIO\n", path.name, calls);
+    }
+    std::printf("[crash-injection] %d cut saves loaded\n", cases);
+}
+
+// ---- power loss ----
+
+// What a power cut can leave of the recorded calls: file data not flushed
+// lost, torn or kept; folder changes since the folder's last flush undone
+// from any point on (the journal keeps them in order).
+class DiskModel {
+public:
+    enum class Data { Lost, Torn, Kept };
+
+    explicit DiskModel(const fs::path& root) {
+        folders_[root.string()];
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (e.is_directory()) {
+                folders_[e.path().string()];
+                continue;
+            }
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            inodes_.push_back({bytes, bytes});
+            Folder& f = folders_[e.path().parent_path().string()];
+            f.durable[e.path().filename().string()] = static_cast<int>(inodes_.size()) - 1;
+            f.current = f.durable;
+        }
+    }
+
+    void Apply(const Probe::Call& c) {
+        using K = Probe::Kind;
+        if (c.result < 0) return;
+        const fs::path p(c.path);
+        const std::string name = p.filename().string();
+        switch (c.kind) {
+            case K::Open: {
+                if (c.folder) break;
+                Folder& f = folders_[p.parent_path().string()];
+                if (c.flags & O_CREAT) {
+                    inodes_.push_back({});
+                    const int inode = static_cast<int>(inodes_.size()) - 1;
+                    Change(p, [name, inode](Entries& e) { e[name] = inode; });
+                    open_[c.path] = inode;
+                } else if (auto it = f.current.find(name); it != f.current.end()) {
+                    open_[c.path] = it->second;
+                }
+                break;
+            }
+            case K::Write:
+                if (auto it = open_.find(c.path); it != open_.end()) inodes_[Index(it->second)].current += c.data;
+                break;
+            case K::Fsync:
+                if (c.folder) {
+                    Folder& f = folders_[c.path];
+                    f.durable = f.current;
+                    f.pending.clear();
+                } else if (auto it = open_.find(c.path); it != open_.end()) {
+                    inodes_[Index(it->second)].durable = inodes_[Index(it->second)].current;
+                }
+                break;
+            case K::Rename:
+            case K::Link: {
+                const bool move = c.kind == K::Rename;
+                Change(p, [name, to = fs::path(c.to).filename().string(), move](Entries& e) {
+                    const auto it = e.find(name);
+                    if (it == e.end()) return;
+                    const int inode = it->second;
+                    if (move) e.erase(it);
+                    e[to] = inode;
+                });
+                break;
+            }
+            case K::Unlink: Change(p, [name](Entries& e) { e.erase(name); }); break;
+            case K::MakeFolder: folders_[c.path]; break;
+            case K::Read:
+            case K::Close: break;
+        }
+    }
+
+    // The most folder changes still waiting for a flush in any one folder.
+    std::size_t MostPending() const {
+        std::size_t most = 0;
+        for (const auto& [path, f] : folders_) most = std::max(most, f.pending.size());
+        return most;
+    }
+
+    // The state with the first `kept` unflushed changes of each folder and
+    // unflushed data as `data` says: a text naming it, and the folders it leaves.
+    std::string Key(std::size_t kept, Data data) const {
+        std::string key;
+        for (const auto& [path, entries] : Survivors(kept))
+            for (const auto& [name, inode] : entries)
+                key += fmt::format("{}/{}={}\n", path, name, std::hash<std::string>{}(Content(inode, data)));
+        return key;
+    }
+    void Write(const fs::path& root, std::size_t kept, Data data) const {
+        fs::remove_all(root);
+        for (const auto& [path, entries] : Survivors(kept)) {
+            fs::create_directories(path);
+            for (const auto& [name, inode] : entries) WriteFile(fs::path(path) / name, Content(inode, data));
+        }
+    }
+
+private:
+    using Entries = std::map<std::string, int>;
+    struct Inode {
+        std::string durable, current;  // writes only append to new files: durable starts current
+    };
+    struct Folder {
+        Entries durable, current;
+        std::vector<std::function<void(Entries&)>> pending;
+    };
+
+    static std::size_t Index(int inode) { return static_cast<std::size_t>(inode); }
+    void Change(const fs::path& p, std::function<void(Entries&)> op) {
+        Folder& f = folders_[p.parent_path().string()];
+        op(f.current);
+        f.pending.push_back(std::move(op));
+    }
+    std::string Content(int inode, Data data) const {
+        const Inode& n = inodes_[Index(inode)];
+        switch (data) {
+            case Data::Lost: return n.durable;
+            case Data::Torn: return n.current.substr(0, n.durable.size() + (n.current.size() - n.durable.size()) / 2);
+            case Data::Kept: break;
+        }
+        return n.current;
+    }
+    std::map<std::string, Entries> Survivors(std::size_t kept) const {
+        std::map<std::string, Entries> out;
+        for (const auto& [path, f] : folders_) {
+            Entries e = f.durable;
+            for (std::size_t i = 0; i < f.pending.size() && i < kept; ++i) f.pending[i](e);
+            out[path] = std::move(e);
+        }
+        return out;
+    }
+
+    std::vector<Inode> inodes_;
+    std::map<std::string, Folder> folders_;
+    std::map<std::string, int> open_;  // files opened by path, to their inode
+};
+
+TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
+    engine::TempFolder tmp;
+    const fs::path root = tmp / "data";
+    int points = 0, states = 0;
+    for (const SavePath& path : Paths()) {
+        SCOPED_TRACE(path.name);
+        WriteOldGame(root);
+        std::vector<Probe::Call> calls;
+        std::size_t flushedAt = 0;  // calls made when the new file's name was flushed
+        std::optional<DiskModel> model;
+        {
+            Game g(root.string());
+            path.prepare(g);
+            model.emplace(root);
+            Probe probe;
+            const bool ok = path.save(g);
+            ASSERT_TRUE(ok);
+            calls = probe.calls;
+            // From the last folder flush on, only the new game may be found.
+            for (std::size_t i = calls.size(); i > 0 && flushedAt == 0; --i)
+                if (calls[i - 1].kind == Probe::Kind::Fsync && calls[i - 1].folder) flushedAt = i;
+            ASSERT_GT(flushedAt, 0u);
+        }
+        std::set<std::string> tried;
+        int pathStates = 0;
+        for (std::size_t done = 0; done <= calls.size(); ++done) {
+            if (done > 0) model->Apply(calls[done - 1]);
+            ++points;
+            for (std::size_t kept = 0; kept <= model->MostPending(); ++kept)
+                for (auto data : {DiskModel::Data::Lost, DiskModel::Data::Torn, DiskModel::Data::Kept}) {
+                    if (!tried.insert(model->Key(kept, data)).second) continue;
+                    model->Write(root, kept, data);
+                    const int loaded = LoadInFreshProcess(root, path);
+                    ++pathStates;
+                    const std::string what =
+                        fmt::format("power cut after call {} of {}, {} folder changes kept, data {}: {}", done,
+                                    calls.size(), kept, static_cast<int>(data), Describe(loaded));
+                    if (Verbose()) std::printf("%s: %s\n", path.name, what.c_str());
+                    EXPECT_TRUE(loaded == kLoadedOld || loaded == kLoadedNew) << what;
+                    if (done >= flushedAt) {
+                        EXPECT_EQ(loaded, kLoadedNew) << "flushed: " << what;
+                    }
+                }
+        }
+        states += pathStates;
+        std::printf("[crash-injection] %s: power cut at %zu points, %d disk states\n", path.name, calls.size() + 1,
+                    pathStates);
+    }
+    std::printf("[crash-injection] power cuts: %d points, %d disk states loaded\n", points, states);
+}
+
+}  // namespace
