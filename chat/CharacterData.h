@@ -14,4 +14,6 @@ struct CharacterData {
     bool isPlayer = false;
     std::string remark;
     std::shared_ptr<const engine::Sprite> avatarSprite;
+    // Line of the row in its table, for messages that point at it; 0 when not read from a table.
+    int sourceLine = 0;
 };

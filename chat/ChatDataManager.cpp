@@ -1,5 +1,7 @@
 #include "chat/ChatDataManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -19,14 +21,19 @@ namespace {
 template <class T>
 std::optional<ChatTableParser::Rows<T>> ReadTable(const std::string& text, const std::string& path,
                                                   const char* missingError,
-                                                  ChatTableParser::Table<T> (*parse)(std::string_view,
-                                                                                     std::string_view)) {
+                                                  ChatTableParser::Table<T> (*parse)(std::string_view, std::string_view,
+                                                                                     engine::ContentFinding*),
+                                                  std::vector<engine::ContentFinding>& findings) {
     if (text.empty()) {
-        Log::Error(missingError + path);
+        findings.push_back(
+            {engine::TableRowReader::TableFile(path), 0, engine::ContentFinding::Severity::Error, missingError + path});
+        Log::Error(findings.back().message);
         return std::nullopt;
     }
-    auto parsed = parse(text, path);
+    engine::ContentFinding failure;
+    auto parsed = parse(text, path, &failure);
     if (!parsed) {
+        findings.push_back(std::move(failure));
         Log::Error(parsed.error());
         return std::nullopt;
     }
@@ -50,6 +57,7 @@ void ChatDataManager::LoadAllData() {
 
 Sequence ChatDataManager::LoadAllDataSequence() {
     Log::Info("开始加载群聊系统数据...");
+    loadProblems_.clear();
     co_await LoadCharacters();
     LoadChatEvents();
     LoadMessageGroups();
@@ -61,8 +69,8 @@ Sequence ChatDataManager::LoadAllDataSequence() {
 }
 
 Sequence ChatDataManager::LoadCharacters() {
-    auto rows =
-        ReadTable(LoadCSVData(charactersCSV), charactersCSV, "无法加载角色数据: ", &ChatTableParser::ParseCharacters);
+    auto rows = ReadTable(LoadCSVData(charactersCSV), charactersCSV,
+                          "无法加载角色数据: ", &ChatTableParser::ParseCharacters, loadProblems_);
     if (!rows) co_return;
     characters = std::move(rows->list);
     characterDict = std::move(rows->byID);
@@ -71,7 +79,7 @@ Sequence ChatDataManager::LoadCharacters() {
 
 void ChatDataManager::LoadChatEvents() {
     auto rows = ReadTable(LoadCSVData(chatEventsCSV), chatEventsCSV,
-                          "无法加载聊天事件数据: ", &ChatTableParser::ParseChatEvents);
+                          "无法加载聊天事件数据: ", &ChatTableParser::ParseChatEvents, loadProblems_);
     if (!rows) return;
     chatEvents = std::make_shared<ChatEventList>(std::move(rows->list));
     eventDict = std::move(rows->byID);
@@ -79,14 +87,15 @@ void ChatDataManager::LoadChatEvents() {
 
 void ChatDataManager::LoadMessageGroups() {
     auto rows = ReadTable(LoadCSVData(messageGroupsCSV), messageGroupsCSV,
-                          "无法加载消息组数据: ", &ChatTableParser::ParseMessageGroups);
+                          "无法加载消息组数据: ", &ChatTableParser::ParseMessageGroups, loadProblems_);
     if (!rows) return;
     messageGroups = std::move(rows->list);
     groupDict = std::move(rows->byID);
 }
 
 Sequence ChatDataManager::LoadMessages() {
-    auto rows = ReadTable(LoadCSVData(messagesCSV), messagesCSV, "无法加载消息数据: ", &ChatTableParser::ParseMessages);
+    auto rows = ReadTable(LoadCSVData(messagesCSV), messagesCSV, "无法加载消息数据: ", &ChatTableParser::ParseMessages,
+                          loadProblems_);
     if (!rows) co_return;
     allMessages = std::move(rows->list);
     messageDict = std::move(rows->byID);
@@ -105,12 +114,28 @@ std::string ChatDataManager::LoadCSVData(const std::string& path) const {
     return std::string();
 }
 
+void ChatDataManager::Warn(const std::string& table, int line, std::string message) {
+    Log::Warning(message + engine::TableRowReader::Where(ChatTableParser::kFamily, table, line));
+    loadProblems_.push_back({engine::TableRowReader::TableFile(table), line, engine::ContentFinding::Severity::Warning,
+                             std::move(message)});
+}
+
 void ChatDataManager::AssociateData() {
+    // A reference that leads nowhere is skipped; each is reported once, at the row that makes it.
+    const auto missing = [this](const std::string& table, int line, std::string owner, const char* target, int id) {
+        Warn(table, line, engine::TableRowReader::MissingReference(owner, target, id));
+    };
+    for (const auto& msg : allMessages)
+        if (!characterDict.contains(msg->senderID))
+            missing(messagesCSV, msg->sourceLine, fmt::format("消息 {0}", msg->messageID), "发送者", msg->senderID);
     for (const auto& group : messageGroups) {
         group->messages.clear();
         for (int id : group->messageIDs) {
             auto found = messageDict.find(id);
-            if (found == messageDict.end()) continue;
+            if (found == messageDict.end()) {
+                missing(messageGroupsCSV, group->sourceLine, fmt::format("消息组 {0}", group->groupID), "消息", id);
+                continue;
+            }
             const auto& msg = found->second;
             if (auto sender = characterDict.find(msg->senderID); sender != characterDict.end()) {
                 const CharacterData& c = *sender->second;
@@ -126,8 +151,12 @@ void ChatDataManager::AssociateData() {
     if (chatEvents) {
         for (const auto& e : *chatEvents) {
             e->messageGroups.clear();
-            for (int id : e->groupIDs)
-                if (auto g = groupDict.find(id); g != groupDict.end()) e->messageGroups.push_back(g->second);
+            for (int id : e->groupIDs) {
+                if (auto g = groupDict.find(id); g != groupDict.end())
+                    e->messageGroups.push_back(g->second);
+                else
+                    missing(chatEventsCSV, e->sourceLine, fmt::format("聊天事件 {0}", e->eventID), "消息组", id);
+            }
         }
     }
     Log::Info("群聊数据关联完成");

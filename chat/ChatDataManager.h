@@ -16,6 +16,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/io/Sprite.h"
+#include "platform/io/TableRowReader.h"
 
 class ChatDataManager : public engine::Component, public engine::SingleInstance<ChatDataManager> {
 public:
@@ -63,6 +64,9 @@ public:
     std::shared_ptr<TableChatMessage> GetMessageByID(int messageID) const;
     std::vector<std::shared_ptr<TableMessageGroup>> GetAllMessageGroups() const { return messageGroups; }
     std::vector<std::shared_ptr<TableChatEvent>> GetAllChatEventsSorted() const;
+    // What the last load found wrong in the tables (missing or unreadable
+    // tables, references that lead nowhere), in the order it was logged.
+    const std::vector<engine::ContentFinding>& LoadProblems() const { return loadProblems_; }
 
 private:
     engine::Sequence LoadAllDataSequence();
@@ -77,5 +81,8 @@ private:
     engine::Sequence PreloadCharacterAvatars();
     engine::Sequence PreloadMessageImages();
 
+    void Warn(const std::string& table, int line, std::string message);
+
     engine::SequenceHandle loading_;
+    std::vector<engine::ContentFinding> loadProblems_;
 };

@@ -1,74 +1,34 @@
 #include "chat/ChatTableParser.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
-#include "chat/CsvReader.h"
+#include "platform/io/TableRowReader.h"
+
+using engine::CsvReader;
+using engine::TableRowReader;
 
 namespace {
-
-// Reads the required columns of one row; the first unreadable one ends the table.
-class RowReader {
-public:
-    RowReader(std::string_view table, const CsvReader& rows) : table_(table), rows_(rows) {}
-
-    bool Int(std::size_t column, const char* name, int& out) {
-        if (auto v = CsvReader::ParseInt(rows_.Fields()[column])) {
-            out = *v;
-            return true;
-        }
-        return Fail(column, name, "整数");
-    }
-    bool Bool(std::size_t column, const char* name, bool& out) {
-        if (auto v = CsvReader::ParseBool(rows_.Fields()[column])) {
-            out = *v;
-            return true;
-        }
-        return Fail(column, name, "true/false");
-    }
-    // An ID list; all lists of one table share one budget of IDs.
-    bool IDs(std::size_t column, const char* name, std::vector<int>& out) {
-        out.clear();
-        if (CsvReader::ParseIDList(rows_.Fields()[column], out, idBudget_)) return true;
-        error_ = fmt::format(
-            "聊天表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: 一张表的 ID 列表合计最多展开 {4} 个 ID，该表保持原内容",
-            table_, rows_.LineNumber(), column + 1, name, CsvReader::kMaxTableIDs);
-        return false;
-    }
-    const std::string& error() const { return error_; }
-
-private:
-    bool Fail(std::size_t column, const char* name, const char* expected) {
-        error_ =
-            fmt::format("聊天表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
-                        rows_.LineNumber(), column + 1, name, CsvReader::ShownValue(rows_.Fields()[column]), expected);
-        return false;
-    }
-    std::string_view table_;
-    const CsvReader& rows_;
-    std::string error_;
-    std::size_t idBudget_ = CsvReader::kMaxTableIDs;
-};
 
 // Walks the rows of `text` with at least `minColumns` fields; `parse` fills one record or fails.
 // Records are indexed as they are made, while they are still in the cache.
 template <class T, class ParseRow>
 ChatTableParser::Table<T> ParseTable(std::string_view text, std::string_view tableName, std::size_t minColumns,
-                                     int T::*id, ParseRow parse) {
+                                     int T::*id, engine::ContentFinding* failure, ParseRow parse) {
     ChatTableParser::Rows<T> table;
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     table.list.reserve(lines);
     table.byID.reserve(lines);
-    CsvReader rows(text);
-    RowReader reader(tableName, rows);
-    while (rows.Next()) {
-        if (rows.Fields().size() < minColumns) continue;
+    TableRowReader rows(ChatTableParser::kFamily, tableName, text);
+    while (rows.Next(minColumns)) {
         auto record = std::make_shared<T>();
-        if (!parse(rows.Fields(), reader, *record)) return ChatTableParser::Table<T>::Fail(reader.error());
+        record->sourceLine = rows.LineNumber();
+        if (!parse(rows.Fields(), rows, *record)) {
+            if (failure) *failure = rows.Finding();
+            return ChatTableParser::Table<T>::Fail(rows.Error());
+        }
         table.byID[(*record).*id] = record;
         table.list.push_back(std::move(record));
     }
@@ -153,9 +113,10 @@ MessageGroupType ChatTableParser::ParseGroupType(std::string_view s) {
 }
 
 ChatTableParser::Table<CharacterData> ChatTableParser::ParseCharacters(std::string_view text,
-                                                                       std::string_view tableName) {
-    return ParseTable<CharacterData>(text, tableName, 5, &CharacterData::characterID,
-                                     [](const auto& f, RowReader& r, CharacterData& c) {
+                                                                       std::string_view tableName,
+                                                                       engine::ContentFinding* failure) {
+    return ParseTable<CharacterData>(text, tableName, 5, &CharacterData::characterID, failure,
+                                     [](const auto& f, TableRowReader& r, CharacterData& c) {
                                          if (!r.Int(0, "characterID", c.characterID)) return false;
                                          c.characterName = f[1];
                                          c.avatarPath = f[2];
@@ -165,9 +126,10 @@ ChatTableParser::Table<CharacterData> ChatTableParser::ParseCharacters(std::stri
 }
 
 ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::string_view text,
-                                                                        std::string_view tableName) {
+                                                                        std::string_view tableName,
+                                                                        engine::ContentFinding* failure) {
     return ParseTable<TableChatEvent>(
-        text, tableName, 5, &TableChatEvent::eventID, [](const auto& f, RowReader& r, TableChatEvent& e) {
+        text, tableName, 5, &TableChatEvent::eventID, failure, [](const auto& f, TableRowReader& r, TableChatEvent& e) {
             if (!r.Int(0, "eventID", e.eventID)) return false;
             e.eventName = f[1];
             return r.Int(2, "triggerTime", e.triggerTime) && r.Bool(3, "autoStart", e.autoStart) &&
@@ -176,9 +138,10 @@ ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::str
 }
 
 ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(std::string_view text,
-                                                                              std::string_view tableName) {
-    return ParseTable<TableMessageGroup>(text, tableName, 3, &TableMessageGroup::groupID,
-                                         [](const auto& f, RowReader& r, TableMessageGroup& g) {
+                                                                              std::string_view tableName,
+                                                                              engine::ContentFinding* failure) {
+    return ParseTable<TableMessageGroup>(text, tableName, 3, &TableMessageGroup::groupID, failure,
+                                         [](const auto& f, TableRowReader& r, TableMessageGroup& g) {
                                              if (!r.Int(0, "groupID", g.groupID)) return false;
                                              g.groupType = ParseGroupType(f[1]);
                                              return r.IDs(2, "messageIDs", g.messageIDs);
@@ -186,9 +149,11 @@ ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(st
 }
 
 ChatTableParser::Table<TableChatMessage> ChatTableParser::ParseMessages(std::string_view text,
-                                                                        std::string_view tableName) {
+                                                                        std::string_view tableName,
+                                                                        engine::ContentFinding* failure) {
     return ParseTable<TableChatMessage>(
-        text, tableName, 8, &TableChatMessage::messageID, [](const auto& f, RowReader& r, TableChatMessage& m) {
+        text, tableName, 8, &TableChatMessage::messageID, failure,
+        [](const auto& f, TableRowReader& r, TableChatMessage& m) {
             if (!r.Int(0, "messageID", m.messageID) || !r.Int(1, "senderID", m.senderID)) return false;
             m.content = f[2];
             m.delay = CsvReader::ParseFloat(f[3]).value_or(0.0f);

@@ -14,9 +14,13 @@
 #include "chat/TableMessageGroup.h"
 #include "platform/core/Math.h"
 #include "platform/core/Result.h"
+#include "platform/io/TableRowReader.h"
 
 class ChatTableParser {
 public:
+    // Names the chat tables in every message about them.
+    static constexpr const char* kFamily = "聊天表";
+
     // The rows in table order, and by ID (a later row with the same ID replaces an earlier one).
     template <class T>
     struct Rows {
@@ -26,11 +30,16 @@ public:
     template <class T>
     using Table = engine::Result<Rows<T>>;
 
-    // `tableName` only names the table in the error text.
-    static Table<CharacterData> ParseCharacters(std::string_view text, std::string_view tableName);
-    static Table<TableChatEvent> ParseChatEvents(std::string_view text, std::string_view tableName);
-    static Table<TableMessageGroup> ParseMessageGroups(std::string_view text, std::string_view tableName);
-    static Table<TableChatMessage> ParseMessages(std::string_view text, std::string_view tableName);
+    // `tableName` only names the table in the error text; `failure`, when given,
+    // gets the error with its line when the table fails.
+    static Table<CharacterData> ParseCharacters(std::string_view text, std::string_view tableName,
+                                                engine::ContentFinding* failure = nullptr);
+    static Table<TableChatEvent> ParseChatEvents(std::string_view text, std::string_view tableName,
+                                                 engine::ContentFinding* failure = nullptr);
+    static Table<TableMessageGroup> ParseMessageGroups(std::string_view text, std::string_view tableName,
+                                                       engine::ContentFinding* failure = nullptr);
+    static Table<TableChatMessage> ParseMessages(std::string_view text, std::string_view tableName,
+                                                 engine::ContentFinding* failure = nullptr);
 
     // "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name (any letter case).
     static std::optional<engine::Color> ParseHtmlColor(std::string_view s);

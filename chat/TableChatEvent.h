@@ -14,6 +14,8 @@ struct TableChatEvent {
     std::vector<int> groupIDs;
     bool isTriggered = false;
     std::vector<std::shared_ptr<TableMessageGroup>> messageGroups;
+    // Line of the row in its table, for messages that point at it; 0 when not read from a table.
+    int sourceLine = 0;
 };
 
 using ChatEventList = std::vector<std::shared_ptr<TableChatEvent>>;

@@ -22,4 +22,6 @@ struct TableChatMessage {
     int groupID = 0;
 
     bool isImageMessage() const { return messageType == "Image"; }
+    // Line of the row in its table, for messages that point at it; 0 when not read from a table.
+    int sourceLine = 0;
 };

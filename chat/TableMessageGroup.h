@@ -12,4 +12,6 @@ struct TableMessageGroup {
     std::vector<int> messageIDs;
     bool isProcessed = false;
     std::vector<std::shared_ptr<TableChatMessage>> messages;
+    // Line of the row in its table, for messages that point at it; 0 when not read from a table.
+    int sourceLine = 0;
 };

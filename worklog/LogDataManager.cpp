@@ -1,7 +1,10 @@
 #include "worklog/LogDataManager.h"
 
+#include <fmt/format.h>
+
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/io/Resources.h"
@@ -24,6 +27,21 @@ std::optional<std::string> LoadResourceText(const std::string& path) {
 
 }  // namespace
 
+void LogDataManager::Fail(engine::ContentFinding finding) {
+    Log::Error(finding.message);
+    loadProblems_.push_back(std::move(finding));
+}
+
+void LogDataManager::Fail(const std::string& table, std::string message) {
+    Fail({engine::TableRowReader::TableFile(table), 0, engine::ContentFinding::Severity::Error, std::move(message)});
+}
+
+void LogDataManager::Warn(const std::string& table, int line, std::string message) {
+    Log::Warning(message + engine::TableRowReader::Where(LogTableParser::kFamily, table, line));
+    loadProblems_.push_back({engine::TableRowReader::TableFile(table), line, engine::ContentFinding::Severity::Warning,
+                             std::move(message)});
+}
+
 void LogDataManager::Awake() {
     ClaimInstance(true);
 }
@@ -39,6 +57,7 @@ void LogDataManager::LoadAllData() {
 
 engine::Sequence LogDataManager::LoadSequence() {
     Log::Info("开始加载日志系统数据...");
+    loadProblems_.clear();
     co_await LoadTimeSegments();
     LoadQuestions();
     LoadCorrectAnswers();
@@ -56,12 +75,13 @@ engine::Sequence LogDataManager::LoadTimeSegments() {
         if (fetched) text = std::move(fetched).value();
     }
     if (!text) {
-        Log::Error("无法加载时间段数据: " + timeSegmentsCSV);
+        Fail(timeSegmentsCSV, "无法加载时间段数据: " + timeSegmentsCSV);
         co_return;
     }
-    auto parsed = LogTableParser::ParseTimeSegments(*text, timeSegmentsCSV);
+    engine::ContentFinding failure;
+    auto parsed = LogTableParser::ParseTimeSegments(*text, timeSegmentsCSV, &failure);
     if (!parsed) {
-        Log::Error(parsed.error());
+        Fail(std::move(failure));
         co_return;
     }
     timeSegments = std::make_shared<TimeSegmentList>(std::move(parsed).value());
@@ -71,12 +91,13 @@ void LogDataManager::LoadQuestions() {
     std::optional<std::string> text;
     if (dataSource == DataSource::Resources) text = LoadResourceText(questionsCSV);
     if (!text) {
-        Log::Error("无法加载问题数据: " + questionsCSV);
+        Fail(questionsCSV, "无法加载问题数据: " + questionsCSV);
         return;
     }
-    auto parsed = LogTableParser::ParseQuestions(*text, questionsCSV);
+    engine::ContentFinding failure;
+    auto parsed = LogTableParser::ParseQuestions(*text, questionsCSV, &failure);
     if (!parsed) {
-        Log::Error(parsed.error());
+        Fail(std::move(failure));
         return;
     }
     allQuestions = std::make_shared<LogQuestionList>(std::move(parsed).value());
@@ -84,15 +105,18 @@ void LogDataManager::LoadQuestions() {
 
 void LogDataManager::LoadCorrectAnswers() {
     correctAnswersDict.clear();
+    correctAnswerLines_.clear();
     std::optional<std::string> text;
     if (dataSource == DataSource::Resources) text = LoadResourceText(correctAnswersCSV);
     if (!text) {
         Log::Info("未找到正确答案配置文件，使用问题中的默认配置");
         return;
     }
-    auto parsed = LogTableParser::ParseCorrectAnswers(*text, correctAnswersCSV);
+    engine::ContentFinding failure;
+    auto parsed = LogTableParser::ParseCorrectAnswers(*text, correctAnswersCSV, &correctAnswerLines_, &failure);
     if (!parsed) {
-        Log::Error(parsed.error());
+        correctAnswerLines_.clear();
+        Fail(std::move(failure));
         return;
     }
     correctAnswersDict = std::move(parsed).value();
@@ -105,20 +129,29 @@ void LogDataManager::AssociateData() {
     for (const auto& segment : *timeSegments) {
         auto [it, inserted] = byID.emplace(segment->segmentID, segment.get());
         if (!inserted)
-            Log::Warning("时间段ID重复: {0}，问题只关联到先触发的时间段 \"{1}\"，忽略 \"{2}\"", segment->segmentID,
-                         it->second->segmentName, segment->segmentName);
+            Warn(timeSegmentsCSV, segment->sourceLine,
+                 fmt::format("时间段ID重复: {0}，问题只关联到先触发的时间段 \"{1}\"，忽略 \"{2}\"", segment->segmentID,
+                             it->second->segmentName, segment->segmentName));
         segment->questions.clear();
     }
     for (const auto& question : *allQuestions) {
         const auto it = byID.find(question->segmentID);
         if (it == byID.end()) {
-            Log::Warning("问题 {0} 找不到对应的时间段 {1}", question->questionID, question->segmentID);
+            Warn(questionsCSV, question->sourceLine,
+                 engine::TableRowReader::MissingReference(fmt::format("问题 {0}", question->questionID), "时间段",
+                                                          question->segmentID));
             continue;
         }
         it->second->questions.push_back(question);
         if (const auto answers = correctAnswersDict.find(question->questionID); answers != correctAnswersDict.end())
             question->correctOptionIndices = answers->second;
     }
+    // Answers for a question the question table does not hold.
+    std::set<int> questionIDs;
+    for (const auto& question : *allQuestions) questionIDs.insert(question->questionID);
+    for (const auto& [questionID, line] : correctAnswerLines_)
+        if (!questionIDs.contains(questionID))
+            Warn(correctAnswersCSV, line, engine::TableRowReader::MissingReference("正确答案", "问题", questionID));
     Log::Info("数据关联完成");
 }
 

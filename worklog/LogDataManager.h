@@ -2,8 +2,10 @@
 // Loads the three work-log tables, sorts the segments by trigger time and links
 // each question (with its correct answers) to its segment. The runtimes read
 // `timeSegments` directly and write the segments' run-time flags into it.
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
@@ -35,6 +37,9 @@ public:
     const std::shared_ptr<TimeSegmentList>& GetTimeTriggerSegments() const { return timeSegments; }
     // The questions of the first segment (in trigger order) with that ID; empty when none.
     LogQuestionList GetQuestionsForSegment(int segmentID) const;
+    // What the last load found wrong in the tables (missing or unreadable
+    // tables, repeated segment IDs, references that lead nowhere), in the order it was logged.
+    const std::vector<engine::ContentFinding>& LoadProblems() const { return loadProblems_; }
 
     void Awake() override;
     void Start() override;
@@ -45,6 +50,11 @@ private:
     void LoadQuestions();
     void LoadCorrectAnswers();
     void AssociateData();
+    void Fail(engine::ContentFinding finding);
+    void Fail(const std::string& table, std::string message);
+    void Warn(const std::string& table, int line, std::string message);
 
     engine::SequenceHandle loading_;
+    std::map<int, int> correctAnswerLines_;  // question ID -> line of its first correct-answer row
+    std::vector<engine::ContentFinding> loadProblems_;
 };

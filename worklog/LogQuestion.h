@@ -15,4 +15,6 @@ struct LogQuestion {
     bool requireAllCorrect = false;
     // Game minutes that one click spends.
     int timeCost = 2;
+    // Line of the row in its table, for messages that point at it; 0 when not read from a table.
+    int sourceLine = 0;
 };

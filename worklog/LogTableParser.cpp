@@ -1,61 +1,30 @@
 #include "worklog/LogTableParser.h"
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "chat/CsvReader.h"
+#include "platform/io/TableRowReader.h"
 
-namespace {
+using engine::CsvReader;
+using engine::TableRowReader;
 
-// Reads the required cells of one row; the first bad cell is kept as the error.
-class RowReader {
-public:
-    RowReader(std::string_view table, const CsvReader& rows) : table_(table), rows_(rows) {}
-
-    int Int(std::size_t column, std::string_view columnName) {
-        const std::string& cell = rows_.Fields()[column];
-        if (std::optional<int> v = CsvReader::ParseInt(cell)) return *v;
-        Fail(column, columnName, "整数", cell);
-        return 0;
-    }
-    bool Bool(std::size_t column, std::string_view columnName) {
-        const std::string& cell = rows_.Fields()[column];
-        if (std::optional<bool> v = CsvReader::ParseBool(cell)) return *v;
-        Fail(column, columnName, "true/false", cell);
-        return false;
-    }
-    bool failed() const { return error_.has_value(); }
-    const std::string& error() const { return *error_; }
-
-private:
-    void Fail(std::size_t column, std::string_view columnName, std::string_view expected, const std::string& cell) {
-        if (!error_)
-            error_ =
-                fmt::format("日志表 {0} 第 {1} 行第 {2} 列 ({3}) 无法读取: \"{4}\" 不是{5}，该表保持原内容", table_,
-                            rows_.LineNumber(), column + 1, columnName, CsvReader::ShownValue(cell), expected);
-    }
-    std::string_view table_;
-    const CsvReader& rows_;
-    std::optional<std::string> error_;
-};
-
-}  // namespace
-
-engine::Result<TimeSegmentList> LogTableParser::ParseTimeSegments(std::string_view text, std::string_view tableName) {
+engine::Result<TimeSegmentList> LogTableParser::ParseTimeSegments(std::string_view text, std::string_view tableName,
+                                                                  engine::ContentFinding* failure) {
     TimeSegmentList segments;
-    CsvReader rows(text);
-    while (rows.Next()) {
+    TableRowReader rows(kFamily, tableName, text);
+    while (rows.Next(4)) {
         const auto& f = rows.Fields();
-        if (f.size() < 4) continue;
-        RowReader read(tableName, rows);
         auto s = std::make_shared<TimeTriggerSegment>();
-        s->segmentID = read.Int(0, "段ID");
+        s->sourceLine = rows.LineNumber();
+        rows.Int(0, "段ID", s->segmentID);
         s->segmentName = f[1];
-        s->triggerTime = read.Int(2, "触发时间(分钟)");
-        s->autoStart = read.Bool(3, "自动开始");
-        if (read.failed()) return engine::Result<TimeSegmentList>::Fail(read.error());
+        rows.Int(2, "触发时间(分钟)", s->triggerTime);
+        rows.Bool(3, "自动开始", s->autoStart);
+        if (rows.Failed()) {
+            if (failure) *failure = rows.Finding();
+            return engine::Result<TimeSegmentList>::Fail(rows.Error());
+        }
         segments.push_back(std::move(s));
     }
     std::stable_sort(segments.begin(), segments.end(),
@@ -63,17 +32,20 @@ engine::Result<TimeSegmentList> LogTableParser::ParseTimeSegments(std::string_vi
     return engine::Result<TimeSegmentList>::Ok(std::move(segments));
 }
 
-engine::Result<LogQuestionList> LogTableParser::ParseQuestions(std::string_view text, std::string_view tableName) {
+engine::Result<LogQuestionList> LogTableParser::ParseQuestions(std::string_view text, std::string_view tableName,
+                                                               engine::ContentFinding* failure) {
     LogQuestionList questions;
-    CsvReader rows(text);
-    while (rows.Next()) {
+    TableRowReader rows(kFamily, tableName, text);
+    while (rows.Next(8)) {
         const auto& f = rows.Fields();
-        if (f.size() < 8) continue;
-        RowReader read(tableName, rows);
         auto q = std::make_shared<LogQuestion>();
-        q->questionID = read.Int(0, "问题ID");
-        q->segmentID = read.Int(1, "所属段ID");
-        if (read.failed()) return engine::Result<LogQuestionList>::Fail(read.error());
+        q->sourceLine = rows.LineNumber();
+        rows.Int(0, "问题ID", q->questionID);
+        rows.Int(1, "所属段ID", q->segmentID);
+        if (rows.Failed()) {
+            if (failure) *failure = rows.Finding();
+            return engine::Result<LogQuestionList>::Fail(rows.Error());
+        }
         q->questionText = f[2];
         q->options.clear();
         for (std::size_t c = 3; c <= 5; ++c)
@@ -87,17 +59,22 @@ engine::Result<LogQuestionList> LogTableParser::ParseQuestions(std::string_view 
     return engine::Result<LogQuestionList>::Ok(std::move(questions));
 }
 
-engine::Result<CorrectAnswerMap> LogTableParser::ParseCorrectAnswers(std::string_view text,
-                                                                     std::string_view tableName) {
+engine::Result<CorrectAnswerMap> LogTableParser::ParseCorrectAnswers(std::string_view text, std::string_view tableName,
+                                                                     std::map<int, int>* firstLines,
+                                                                     engine::ContentFinding* failure) {
     CorrectAnswerMap answers;
-    CsvReader rows(text);
-    while (rows.Next()) {
-        if (rows.Fields().size() < 2) continue;
-        RowReader read(tableName, rows);
-        const int questionID = read.Int(0, "问题ID");
-        const int index = read.Int(1, "正确答案索引");
-        if (read.failed()) return engine::Result<CorrectAnswerMap>::Fail(read.error());
+    TableRowReader rows(kFamily, tableName, text);
+    while (rows.Next(2)) {
+        int questionID = 0;
+        int index = 0;
+        rows.Int(0, "问题ID", questionID);
+        rows.Int(1, "正确答案索引", index);
+        if (rows.Failed()) {
+            if (failure) *failure = rows.Finding();
+            return engine::Result<CorrectAnswerMap>::Fail(rows.Error());
+        }
         answers[questionID].push_back(index);
+        if (firstLines) firstLines->emplace(questionID, rows.LineNumber());
     }
     return engine::Result<CorrectAnswerMap>::Ok(std::move(answers));
 }

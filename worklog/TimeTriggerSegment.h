@@ -18,6 +18,8 @@ struct TimeTriggerSegment {
     bool hasTriggered = false;
     // In question-table order; filled by the loader's linking step.
     LogQuestionList questions;
+    // Line of the row in its table, for messages that point at it; 0 when not read from a table.
+    int sourceLine = 0;
 };
 
 using TimeSegmentList = std::vector<std::shared_ptr<TimeTriggerSegment>>;

@@ -59,6 +59,17 @@ TEST_F(ChatDataManagerTest, LoadsAndLinksTheFourTables) {
     EXPECT_TRUE(log.Contains("群聊数据关联完成"));
     EXPECT_TRUE(log.Contains("群聊数据加载完成: 4 个角色, 3 个事件, 4 条消息"));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    // References that lead nowhere are skipped, each reported at the row that makes it.
+    const std::vector<std::string> dangling{"消息 2 找不到对应的发送者 9 (聊天表 Data/Chat/Messages 第 3 行)",
+                                            "消息组 1 找不到对应的消息 404 (聊天表 Data/Chat/MessageGroups 第 2 行)",
+                                            "聊天事件 20 找不到对应的消息组 99 (聊天表 Data/Chat/ChatEvents 第 2 行)"};
+    std::vector<std::string> listed;
+    for (const auto& f : loader->LoadProblems()) listed.push_back(f.Text());
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"Data/Chat/Messages.csv:3: warning: 消息 2 找不到对应的发送者 9",
+                                        "Data/Chat/MessageGroups.csv:2: warning: 消息组 1 找不到对应的消息 404",
+                                        "Data/Chat/ChatEvents.csv:2: warning: 聊天事件 20 找不到对应的消息组 99"}));
+    for (const std::string& line : dangling) EXPECT_TRUE(log.Contains(line)) << line;
 
     EXPECT_EQ(loader->GetCharacter(2)->characterName, "小美二号");
     EXPECT_EQ(loader->GetCharacter("小美")->characterID, 2);
@@ -103,6 +114,9 @@ TEST_F(ChatDataManagerTest, MissingAndUnreadableTablesKeepTheirListsWhileTheOthe
         (std::vector<std::string>{
             "聊天表 Data/Chat/ChatEvents 第 3 行第 3 列 (triggerTime) 无法读取: \"later\" 不是整数，该表保持原内容",
             "无法加载消息组数据: Data/Chat/MessageGroups", "无法加载消息数据: Data/Chat/Messages"}));
+    ASSERT_EQ(loader->LoadProblems().size(), 3u);
+    EXPECT_TRUE(loader->LoadProblems()[0].Text().starts_with("Data/Chat/ChatEvents.csv:3: error: 聊天表"));
+    EXPECT_EQ(loader->LoadProblems()[2].Text(), "Data/Chat/Messages.csv: error: 无法加载消息数据: Data/Chat/Messages");
     EXPECT_EQ(loader->characters.size(), 4u);
     EXPECT_TRUE(loader->ChatEvents()->empty());
     EXPECT_TRUE(log.Contains("群聊数据加载完成: 4 个角色, 0 个事件, 0 条消息"));

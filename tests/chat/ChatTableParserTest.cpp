@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "chat/ChatTableParser.h"
-#include "chat/CsvReader.h"
+#include "platform/io/CsvReader.h"
 
 using engine::Color;
+using engine::CsvReader;
 
 TEST(ChatTableParserTest, CharactersWithColoursAndShortRows) {
     const auto t = ChatTableParser::ParseCharacters(

@@ -124,7 +124,8 @@ TEST_F(LogDataManagerTest, BadTableKeepsPreviousListAndReloadReplacesGoodOnes) {
 TEST_F(LogDataManagerTest, DuplicateSegmentIDsLinkToTheFirstInTriggerOrder) {
     Write("Data/TimeSegments.csv", kSegments + "3,late,90,TRUE\n3,early,30,TRUE\n4,other,60,TRUE\n");
     Write("Data/Questions.csv", kQuestions + "31,3,q,x,y,,0,f\n41,4,q,x,y,,0,f\n51,5,orphan,x,y,,1,f\n");
-    Write("Data/CorrectAnswers.csv", "问题ID,正确答案索引,是否为必选,得分权重\n51,0,FALSE,1.0\n31,1,FALSE,1.0\n");
+    Write("Data/CorrectAnswers.csv",
+          "问题ID,正确答案索引,是否为必选,得分权重\n51,0,FALSE,1.0\n31,1,FALSE,1.0\n99,0,FALSE,1.0\n");
     LogDataManager* m = Make(false);
     m->LoadAllData();
     const TimeSegmentList& s = *m->timeSegments;
@@ -134,9 +135,19 @@ TEST_F(LogDataManagerTest, DuplicateSegmentIDsLinkToTheFirstInTriggerOrder) {
     EXPECT_TRUE(s[2]->questions.empty());
     EXPECT_EQ(s[0]->questions[0]->correctOptionIndices, std::vector<int>{1});
     EXPECT_EQ(QuestionIDs(m->GetQuestionsForSegment(3)), std::vector<int>{31});
-    EXPECT_EQ(log.Texts(LogLevel::Warning),
-              (std::vector<std::string>{"时间段ID重复: 3，问题只关联到先触发的时间段 \"early\"，忽略 \"late\"",
-                                        "问题 51 找不到对应的时间段 5"}));
+    const std::vector<std::string> warnings{
+        "时间段ID重复: 3，问题只关联到先触发的时间段 \"early\"，忽略 \"late\" (日志表 Data/TimeSegments.csv 第 2 行)",
+        "问题 51 找不到对应的时间段 5 (日志表 Data/Questions.csv 第 4 行)",
+        "正确答案 找不到对应的问题 99 (日志表 Data/CorrectAnswers.csv 第 4 行)"};
+    EXPECT_EQ(log.Texts(LogLevel::Warning), warnings);
+    std::vector<std::string> listed;
+    for (const engine::ContentFinding& f : m->LoadProblems()) listed.push_back(f.Text());
+    EXPECT_EQ(
+        listed,
+        (std::vector<std::string>{
+            "Data/TimeSegments.csv:2: warning: 时间段ID重复: 3，问题只关联到先触发的时间段 \"early\"，忽略 \"late\"",
+            "Data/Questions.csv:4: warning: 问题 51 找不到对应的时间段 5",
+            "Data/CorrectAnswers.csv:4: warning: 正确答案 找不到对应的问题 99"}));
     // The orphan stays in the table list and keeps its own indices.
     EXPECT_EQ(m->allQuestions->back()->questionID, 51);
     EXPECT_EQ(m->allQuestions->back()->correctOptionIndices, std::vector<int>{1});

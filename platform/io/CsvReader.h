@@ -1,5 +1,5 @@
 #pragma once
-// The CSV dialect of the game's tables (chat and work log).
+// The CSV dialect of the game's tables (chat, work log and the other content tables).
 //
 // Lines end at LF only; line 1 is the header; blank lines and lines whose
 // first character is '#' are skipped. A double quote toggles a stretch in
@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
 
 class CsvReader {
 public:
@@ -61,3 +63,5 @@ private:
     int linesRead_ = 0;
     std::vector<std::string> fields_;
 };
+
+}  // namespace engine

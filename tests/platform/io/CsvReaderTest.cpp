@@ -4,8 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "chat/CsvReader.h"
+#include "platform/io/CsvReader.h"
 
+using engine::CsvReader;
 using Fields = std::vector<std::string>;
 
 TEST(CsvReaderTest, SplitCSVLine) {

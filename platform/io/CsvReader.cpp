@@ -1,8 +1,10 @@
-#include "chat/CsvReader.h"
+#include "platform/io/CsvReader.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+namespace engine {
 
 namespace {
 
@@ -245,3 +247,5 @@ std::string CsvReader::ShownValue(std::string_view value) {
     while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
     return std::string(value.substr(0, cut)) + "...";
 }
+
+}  // namespace engine
