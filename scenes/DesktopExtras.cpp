@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/io/Resources.h"
+#include "platform/media/AudioClip.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
@@ -12,8 +13,10 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/DesktopContent.h"
+#include "scenes/SoundCues.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
+#include "shell/AudioManager.h"
 #include "shell/ExtraWindows.h"
 #include "shell/PageManager.h"
 #include "shell/TypewriterEffect.h"
@@ -127,6 +130,11 @@ Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x
         Text* text = boxes::kPageText.Place("Text", page, 20, 20, p.text, colors::kInk);
         auto* typer = text->node()->AddComponent<TypewriterEffect>();
         typer->typingSpeed = 0.04f;
+        if (AudioManager* audio = AudioManager::Instance()) {
+            // The key sound goes through the effects player, so it follows the effects volume.
+            typer->typingSound = AudioClips::Load(std::string("Audio/SFX/") + sfx::kTypewriter);
+            typer->audioSource = audio->soundEffectSource;
+        }
 
         PageToggle pt;
         pt.toggle = toggle;

@@ -18,6 +18,7 @@
 #include "scenes/DesktopExtras.h"
 #include "scenes/MusicPlayerWindow.h"
 #include "scenes/SaveLoadWindow.h"
+#include "scenes/SoundCues.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioManager.h"
@@ -228,7 +229,8 @@ void BuildDesktop() {
     d.managers->AddComponent<GameManager>();
     Node* services = Node::Create("Services");
     auto* ui = services->AddComponent<UIManager>();
-    services->AddComponent<AudioManager>();
+    LoadSoundEffects(*services->AddComponent<AudioManager>());
+    services->AddComponent<SoundCues>();
     services->AddComponent<SceneLoader>();
     services->AddComponent<ObjectPoolManager>();
     Node* data = Node::Create("Data");

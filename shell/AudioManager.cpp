@@ -23,6 +23,7 @@ std::string NameOf(const engine::AudioClip& clip) {
 void AudioManager::Awake() {
     if (!ClaimInstance(true)) return;
     if (!soundEffectSource) soundEffectSource = node()->AddComponent<engine::AudioSource>();
+    ApplyVolume();
 }
 
 void AudioManager::PlaySound(const std::string& soundID) {
@@ -37,5 +38,15 @@ void AudioManager::PlaySound(const std::string& soundID) {
 }
 
 void AudioManager::SetSoundVolume(float volume) {
-    if (soundEffectSource) soundEffectSource->SetVolume(std::clamp(volume, 0.0f, 1.0f));
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolume();
+}
+
+void AudioManager::SetSoundMuted(bool muted) {
+    muted_ = muted;
+    ApplyVolume();
+}
+
+void AudioManager::ApplyVolume() {
+    if (soundEffectSource) soundEffectSource->SetVolume(muted_ ? 0.0f : volume_);
 }

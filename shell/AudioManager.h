@@ -19,6 +19,17 @@ public:
     // The first sound whose name contains the id (any case), else the first sound.
     void PlaySound(const std::string& soundID);
     void SetSoundVolume(float volume);
+    float GetSoundVolume() const { return volume_; }
+    // Muting keeps the volume for when the sound comes back.
+    void SetSoundMuted(bool muted);
+    bool IsSoundMuted() const { return muted_; }
 
     void Awake() override;
+
+    static constexpr float kDefaultVolume = 0.8f;  // the settings' default effects volume
+
+private:
+    void ApplyVolume();
+    float volume_ = kDefaultVolume;
+    bool muted_ = false;
 };

@@ -2,8 +2,15 @@
 
 namespace engine {
 
+Event<>& Button::AnyClicked() {
+    static Event<> clicked;
+    return clicked;
+}
+
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+    AnyClicked().Invoke();
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the act-1 desktop's own media: the music player's tracks and the
-frames of the queue window's advertisement.
+"""Writes the frames of the queue window's advertisement (the music player's
+tracks come from make_music.py).
 
-Everything is synthesised or drawn here from seeded random choices, so the
+Everything is drawn here from seeded random choices, so the
 output is ours and the same on every run. Standard library only.
 
     python3 tools/content/make_desktop_media.py [content folder]
@@ -12,217 +12,7 @@ import os
 import random
 import struct
 import sys
-import wave
 import zlib
-
-RATE = 22050  # mono, 16-bit: small files that still sound fine for chiptune-like music
-
-
-# ---------------------------------------------------------------- music
-
-def midi_freq(m):
-    return 440.0 * 2.0 ** ((m - 69) / 12.0)
-
-
-def table(fn, size=2048):
-    return [fn(2 * math.pi * i / size) for i in range(size)]
-
-
-WAVES = {
-    "sine": table(math.sin),
-    "triangle": table(lambda p: 2 / math.pi * math.asin(math.sin(p))),
-    # A few odd harmonics: square-ish without the harsh aliasing of a real square.
-    "square": table(lambda p: sum(math.sin(k * p) / k for k in (1, 3, 5, 7, 9)) * 0.9),
-    "organ": table(lambda p: math.sin(p) * 0.6 + math.sin(2 * p) * 0.3 + math.sin(4 * p) * 0.1),
-}
-
-
-class Track:
-    def __init__(self, seconds):
-        self.buf = [0.0] * int(seconds * RATE)
-
-    def tone(self, t0, dur, freq, amp, wave_name, attack=0.01, release=0.08, vibrato=0.0):
-        tab = WAVES[wave_name]
-        size = len(tab)
-        start = int(t0 * RATE)
-        n = int((dur + release) * RATE)
-        buf = self.buf
-        end = min(len(buf), start + n)
-        step = freq * size / RATE
-        phase = 0.0
-        hold = int(dur * RATE)
-        att = max(1, int(attack * RATE))
-        rel = max(1, int(release * RATE))
-        for i in range(start, end):
-            k = i - start
-            if k < att:
-                env = k / att
-            elif k < hold:
-                env = 1.0 - 0.25 * (k - att) / max(1, hold - att)
-            else:
-                env = 0.75 * max(0.0, 1.0 - (k - hold) / rel)
-            if vibrato:
-                phase += step * (1.0 + vibrato * math.sin(k * 0.0015))
-            else:
-                phase += step
-            buf[i] += tab[int(phase) % size] * env * amp
-
-    def pluck(self, t0, dur, freq, amp, rng):
-        # Karplus-Strong string: a burst of noise through a decaying delay line.
-        period = max(2, int(RATE / freq))
-        line = [rng.uniform(-1, 1) for _ in range(period)]
-        start = int(t0 * RATE)
-        end = min(len(self.buf), start + int((dur + 0.3) * RATE))
-        idx = 0
-        for i in range(start, end):
-            a = line[idx]
-            b = line[(idx + 1) % period]
-            line[idx] = (a + b) * 0.4985
-            self.buf[i] += a * amp
-            idx = (idx + 1) % period
-
-    def kick(self, t0, amp):
-        start = int(t0 * RATE)
-        n = int(0.18 * RATE)
-        phase = 0.0
-        for k in range(n):
-            i = start + k
-            if i >= len(self.buf):
-                break
-            f = 40 + 90 * math.exp(-k / (0.03 * RATE))
-            phase += 2 * math.pi * f / RATE
-            self.buf[i] += math.sin(phase) * amp * math.exp(-k / (0.06 * RATE))
-
-    def noise(self, t0, length, amp, rng, decay):
-        start = int(t0 * RATE)
-        prev = 0.0
-        for k in range(int(length * RATE)):
-            i = start + k
-            if i >= len(self.buf):
-                break
-            s = rng.uniform(-1, 1)
-            hp = s - prev  # a crude high-pass keeps the hats thin
-            prev = s
-            self.buf[i] += hp * amp * math.exp(-k / (decay * RATE))
-
-    def finish(self, path, fade=1.5):
-        buf = self.buf
-        peak = max(1e-9, max(abs(x) for x in buf))
-        gain = 0.85 / peak
-        fade_n = int(fade * RATE)
-        total = len(buf)
-        frames = bytearray()
-        for i, x in enumerate(buf):
-            g = gain
-            if i < 400:
-                g *= i / 400
-            if i > total - fade_n:
-                g *= (total - i) / fade_n
-            v = int(max(-1.0, min(1.0, x * g)) * 32767)
-            frames += struct.pack("<h", v)
-        with wave.open(path, "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(RATE)
-            w.writeframes(bytes(frames))
-
-
-def melody(rng, scale, root, chords, beats_per_bar, rhythms):
-    """One phrase: per bar a rhythm of four beats; chord tones on the first note of the bar,
-    a small random walk on the scale between them. Returns (beat, length, midi)."""
-    notes = []
-    degree = 7
-    beat = 0.0
-    for chord in chords:
-        pattern = rng.choice(rhythms)
-        for j, length in enumerate(pattern):
-            if j == 0:
-                # Nearest chord tone to where the line is.
-                tones = [chord + k for k in (0, 2, 4, 7, 9, 11)]
-                degree = min(tones, key=lambda d: abs(d - degree))
-            else:
-                degree += rng.choice((-2, -1, -1, 1, 1, 2, 0))
-                degree = max(2, min(13, degree))
-            octave, step = divmod(degree, len(scale))
-            notes.append((beat, length, root + 12 * octave + scale[step]))
-            beat += length
-    return notes
-
-
-def chord_notes(scale, root, degree):
-    out = []
-    for k in (0, 2, 4):
-        octave, step = divmod(degree + k, len(scale))
-        out.append(root + 12 * octave + scale[step])
-    return out
-
-
-MINOR = [0, 2, 3, 5, 7, 8, 10]
-MAJOR = [0, 2, 4, 5, 7, 9, 11]
-DORIAN = [0, 2, 3, 5, 7, 9, 10]
-
-
-def song(path, seed, seconds, bpm, scale, root, progression, lead_wave, style):
-    rng = random.Random(seed)
-    beat_s = 60.0 / bpm
-    bar_beats = 4
-    bar_s = beat_s * bar_beats
-    bars = int(seconds / bar_s)
-    tr = Track(bars * bar_s + 1.0)
-    rhythms = [
-        [1, 1, 1, 1],
-        [1.5, 0.5, 1, 1],
-        [2, 1, 1],
-        [0.5, 0.5, 1, 2],
-        [1, 0.5, 0.5, 2],
-    ]
-    # Phrases A, A', B, A over the progression, repeated to fill the length.
-    phrase_a = melody(rng, scale, root, progression, bar_beats, rhythms)
-    phrase_b = melody(rng, scale, root, [d + 3 for d in progression], bar_beats, rhythms)
-    varied = [(b, l, m + (2 if i % 5 == 3 else 0)) for i, (b, l, m) in enumerate(phrase_a)]
-    plan = [phrase_a, varied, phrase_b, phrase_a]
-    phrase_bars = len(progression)
-    for bar0 in range(0, bars, phrase_bars):
-        phrase = plan[(bar0 // phrase_bars) % len(plan)]
-        t_base = bar0 * bar_s
-        for beat, length, m in phrase:
-            t = t_base + beat * beat_s
-            if t >= bars * bar_s:
-                continue
-            if style == "pluck":
-                tr.pluck(t, length * beat_s, midi_freq(m), 0.5, rng)
-            else:
-                tr.tone(t, length * beat_s * 0.9, midi_freq(m), 0.35, lead_wave, vibrato=0.004)
-        for k, degree in enumerate(progression):
-            bar = bar0 + k
-            if bar >= bars:
-                break
-            t = bar * bar_s
-            tones = chord_notes(scale, root - 12, degree)
-            if style == "nocturne":
-                # Slow broken chords under a soft lead.
-                for j in range(8):
-                    m = tones[j % 3] + (12 if j >= 4 else 0)
-                    tr.tone(t + j * beat_s / 2, beat_s * 0.45, midi_freq(m), 0.12, "sine", release=0.4)
-                tr.tone(t, bar_s * 0.95, midi_freq(tones[0] - 12), 0.22, "triangle", attack=0.2, release=0.5)
-            elif style == "bounce":
-                for j in range(4):
-                    m = tones[0] - 12 if j % 2 == 0 else tones[2] - 12
-                    tr.tone(t + j * beat_s, beat_s * 0.5, midi_freq(m), 0.3, "triangle")
-                    tr.tone(t + j * beat_s + beat_s / 2, beat_s * 0.3, midi_freq(tones[1]), 0.08, "organ")
-                    if j % 2 == 0:
-                        tr.kick(t + j * beat_s, 0.6)
-                    else:
-                        tr.noise(t + j * beat_s, 0.12, 0.25, rng, 0.03)
-                    tr.noise(t + j * beat_s + beat_s / 2, 0.05, 0.12, rng, 0.01)
-            else:
-                for j in range(4):
-                    tr.tone(t + j * beat_s, beat_s * 0.8, midi_freq(tones[j % 3]), 0.09, "organ", attack=0.05)
-                tr.tone(t, bar_s * 0.9, midi_freq(tones[0] - 12), 0.25, "sine", attack=0.05, release=0.3)
-                tr.kick(t, 0.4)
-                tr.kick(t + 2.5 * beat_s, 0.3)
-    tr.finish(path)
-
 
 # ---------------------------------------------------------------- pictures
 
@@ -443,14 +233,8 @@ def advertisement(folder):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
-    music = os.path.join(root, "Audio", "Music")
-    os.makedirs(music, exist_ok=True)
-    # Name, seed, seconds, tempo, scale, root note, chord degrees per bar, lead, style.
-    song(os.path.join(music, "overtime_nocturne.wav"), 2201, 32, 76, MINOR, 57, [0, 5, 2, 6], "triangle", "nocturne")
-    song(os.path.join(music, "slacking_ditty.wav"), 2202, 24, 124, MAJOR, 60, [0, 3, 4, 0, 5, 3, 4, 4], "square", "bounce")
-    song(os.path.join(music, "keyboard_rain.wav"), 2203, 28, 100, DORIAN, 62, [0, 3, 0, 4], "organ", "pluck")
     n = advertisement(os.path.join(root, "Images", "Ads", "SlimeSlayer"))
-    print("wrote 3 tracks and %d advertisement frames under %s" % (n, os.path.abspath(root)))
+    print("wrote %d advertisement frames under %s" % (n, os.path.abspath(root)))
 
 
 if __name__ == "__main__":

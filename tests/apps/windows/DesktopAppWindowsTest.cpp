@@ -11,6 +11,7 @@
 #include "apps/MusicManager.h"
 #include "apps/MusicPlayerUI.h"
 #include "platform/core/World.h"
+#include "platform/media/AudioClip.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Canvas.h"
@@ -95,15 +96,14 @@ TEST_F(AppWindowsTest, TheMusicPlayerPlaysItsTracksAndKeepsPlayingWhenClosed) {
     for (const MusicTrack& t : player->musicPlaylist) {
         const engine::AudioClip* clip = t.audioClip.get();
         ASSERT_NE(clip, nullptr) << t.trackName;
-        EXPECT_GE(clip->length, 20.0f);
-        EXPECT_LE(clip->length, 40.0f);
+        EXPECT_GE(clip->length, 60.0f) << t.trackName;
     }
     auto* window = music->GetComponent<MusicPlayerUI>();
     window->ToggleMusicPlayer();
     host.Step();
     EXPECT_EQ(host.Label("Canvas/MusicPlayerWindow/Body/TrackName"), "加班夜曲 - 夜鹰乐队");
     EXPECT_EQ(host.Label("Canvas/MusicPlayerWindow/Body/Count"), "1/3");
-    EXPECT_EQ(host.Label("Canvas/MusicPlayerWindow/Body/TotalTime"), "00:32");
+    EXPECT_EQ(host.Label("Canvas/MusicPlayerWindow/Body/TotalTime"), "02:36");
     EXPECT_TRUE(host.IsShown("Canvas/MusicPlayerWindow/Body/PlayPause/PlayIcon"));
 
     ASSERT_TRUE(host.Click("Canvas/MusicPlayerWindow/Body/PlayPause"));
@@ -150,16 +150,15 @@ TEST(DesktopMedia, FramesAndTracksHaveTheirFormats) {
     EXPECT_EQ(frames, 12);
     int tracks = 0;
     for (const auto& e : fs::directory_iterator(content / "Audio/Music")) {
-        const auto b = readBytes(e.path(), 44);
-        const unsigned channels = b[22], rate = b[24] | (b[25] << 8) | (b[26] << 16), bits = b[34];
-        EXPECT_EQ(channels, 1u) << e.path();
-        EXPECT_EQ(rate, 22050u) << e.path();
-        EXPECT_EQ(bits, 16u) << e.path();
+        const auto b = readBytes(e.path(), 4);
+        EXPECT_EQ(std::string(b.begin(), b.end()), "OggS") << e.path();
+        EXPECT_GE(engine::AudioClips::ReadLength(e.path().string()), 60.0f)
+            << e.path() << ": a track lasts a minute or more";
         total += fs::file_size(e.path());
         ++tracks;
     }
     EXPECT_EQ(tracks, 3);
-    EXPECT_LT(total, 6u * 1024 * 1024);
+    EXPECT_LT(total, 8u * 1024 * 1024);
 }
 
 }  // namespace
