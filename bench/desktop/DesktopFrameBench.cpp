@@ -5,7 +5,7 @@
 // messages in one frame take. The gallery's list frame runs first in the
 // same process as the anchor the ratios are taken against.
 //
-//   bench_desktop_frame [--frames N]
+//   bench_desktop_frame [--frames N] [--shot picture.png]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/Resources.h"
 #include "platform/io/TempFolder.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/ui/ScrollView.h"
@@ -80,17 +81,26 @@ Figures GalleryFrames(engine::SdlApp& app, int count) {
     engine::World world;
     gallery::Gallery g = gallery::Build(2000);
     for (int i = 0; i < 30; ++i) app.Frame(world, kDt);
-    return Measure(app, world, count, [&](int n) {
-        g.list->SetVerticalNormalizedPosition(1.0f - static_cast<float>(n % 600) / 600.0f);
-    });
+    return Measure(app, world, count,
+                   [&](int n) { g.list->SetVerticalNormalizedPosition(1.0f - static_cast<float>(n % 600) / 600.0f); });
 }
 
 // A chat event of its own, with one group of `count` messages from the cast.
-std::shared_ptr<TableChatEvent> BenchEvent(int id, int count) {
-    static const char* const kSenders[] = {"小美", "老王", "阿杰", "系统"};
+std::shared_ptr<TableChatEvent> BenchEvent(const ChatDataManager& tables, int id, int count) {
+    const auto& cast = tables.GetAllCharacters();
+    static std::vector<std::shared_ptr<const engine::Sprite>> avatars;
+    if (avatars.size() != cast.size()) {
+        avatars.clear();
+        for (const auto& who : cast)
+            avatars.push_back(who->avatarSprite ? who->avatarSprite : engine::Resources::LoadSprite(who->avatarPath));
+    }
     static const char* const kLines[] = {
-        "收到", "今晚的版本还要再过一遍吗？", "我这边的测试用例全部跑完了，只有登录页偶尔白屏，复现不稳定，先记下来明天再看。",
-        "哈哈哈哈哈", "谁把会议室的投影仪借走了，明早九点要用", "好的，我十分钟后上线"};
+        "收到",
+        "今晚的版本还要再过一遍吗？",
+        "我这边的测试用例全部跑完了，只有登录页偶尔白屏，复现不稳定，先记下来明天再看。",
+        "哈哈哈哈哈",
+        "谁把会议室的投影仪借走了，明早九点要用",
+        "好的，我十分钟后上线"};
     auto e = std::make_shared<TableChatEvent>();
     e->eventID = id;
     e->eventName = "压测" + std::to_string(id);
@@ -100,7 +110,15 @@ std::shared_ptr<TableChatEvent> BenchEvent(int id, int count) {
     for (int i = 0; i < count; ++i) {
         auto m = std::make_shared<TableChatMessage>();
         m->messageID = id * 10 + i;
-        m->sender = kSenders[i % 4];
+        if (!cast.empty()) {
+            const std::size_t k = static_cast<std::size_t>(i) % cast.size();
+            const CharacterData& who = *cast[k];
+            m->sender = who.characterName;
+            m->senderID = who.characterID;
+            m->senderColor = who.nameColor;
+            m->avatar = avatars[k];
+            m->isPlayerMessage = who.isPlayer;
+        }
         m->content = kLines[(i * 7) % 6];
         m->messageType = "Text";
         m->groupID = id;
@@ -133,7 +151,7 @@ struct Desktop {
 
     // Loads a save whose chat history holds `count` messages.
     void LoadHistory(int count) {
-        const std::shared_ptr<TableChatEvent> e = BenchEvent(nextID++, count);
+        const std::shared_ptr<TableChatEvent> e = BenchEvent(*tables, nextID++, count);
         tables->chatEvents->push_back(e);
         SaveSystem::ChatSystemSaveData save;
         save.triggeredEventIDs.push_back(e->eventID);
@@ -145,7 +163,7 @@ struct Desktop {
     void Reveal(int count) {
         chat->isProcessingGroup = false;
         chat->isWaitingForPlayerChoice = false;
-        chat->TriggerChatEvent(BenchEvent(nextID++, count));
+        chat->TriggerChatEvent(BenchEvent(*tables, nextID++, count));
     }
 
     std::size_t Entries() const { return chat->chatHistoryObjects.size(); }
@@ -160,8 +178,11 @@ void Row(const char* what, const Figures& f, const Figures& anchor) {
 
 int main(int argc, char** argv) {
     int frames = 600;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string shot;  // a picture of the desktop as measured, to check it shows what it should
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(10, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--shot") == 0) shot = argv[i + 1];
+    }
 
     engine::Log::SetConsoleEnabled(false);  // the chat logs every message it shows
     engine::TempFolder data;
@@ -189,6 +210,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     desk->chat->timeCheckInterval = 1e9f;  // no story event joins in while measuring
+    // The evening's first event plays out (a reply is asked for) before anything is measured.
+    for (int i = 0; i < 3600 && desk->chat->isProcessingGroup && !desk->chat->isWaitingForPlayerChoice; ++i)
+        app.Frame(desk->world, 0.1f);
 
     // Growth: the same work at two sizes.
     for (int n : {500, 1000, 2000}) {
@@ -209,6 +233,7 @@ int main(int argc, char** argv) {
     if (engine::Text* t = desk->workLog->contentText.get()) t->SetText(lines);
     for (int i = 0; i < 30; ++i) app.Frame(desk->world, kDt);
     std::printf("desktop: %zu chat entries\n", desk->Entries());
+    if (!shot.empty()) static_cast<void>(app.Screenshot(shot));
 
     engine::ScrollView* list = desk->chat->chatScrollRect.get();
     const Figures idle = Measure(app, desk->world, frames, nullptr);
@@ -216,13 +241,11 @@ int main(int argc, char** argv) {
         // The wheel, 30 steps up and 30 back down, over and over.
         if (list) list->OnScroll({}, (i / 30) % 2 == 0 ? 1.0f : -1.0f);
     });
-    int arriving = 0;
+    if (!shot.empty()) static_cast<void>(app.Screenshot(shot + ".scrolled.png"));
     const Figures arrive = Measure(app, desk->world, std::max(10, frames / 4), [&](int i) {
-        if (i % 4 == 0) {
-            desk->Reveal(1);
-            ++arriving;
-        }
+        if (i % 4 == 0) desk->Reveal(1);
     });
+    if (!shot.empty()) static_cast<void>(app.Screenshot(shot + ".arrived.png"));
     Row("desktop idle", idle, gallery);
     Row("desktop chat scrolling by wheel", scroll, gallery);
     Row("desktop messages arriving", arrive, gallery);

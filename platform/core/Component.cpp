@@ -13,6 +13,7 @@ Component::~Component() {
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    if (node_) node_->MarkLayoutDirty();
     World* w = World::Current();
     if (!w || !node_ || !awoken_) return;
     if (e && node_->activeInHierarchy()) w->Activate(this);

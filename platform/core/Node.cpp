@@ -30,6 +30,7 @@ Node* Node::Create(std::string name, Node* parent) {
     raw->activeInHierarchy_ = parent->activeInHierarchy_ && !parent->IsDestroyed();
     if (parent->IsDestroyed()) raw->MarkSubtreeDestroyed();
     parent->children_.push_back(std::move(n));
+    parent->MarkLayoutDirty();
     return raw;
 }
 
@@ -67,6 +68,8 @@ bool Node::SetParent(Node* newParent, int index) {
     parent_ = newParent;
     newParent->CountUpdaters(updaters);
     PropagateActive(newParent->activeInHierarchy_);
+    old->MarkLayoutDirty();
+    MarkLayoutDirty();
     return true;
 }
 
@@ -87,6 +90,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(s[static_cast<std::size_t>(from)]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + index, std::move(self));
+    parent_->MarkLayoutDirty();
 }
 
 Node* Node::FindChild(std::string_view path) const {
@@ -126,6 +130,16 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active || isRoot_) return;
     activeSelf_ = active;
     PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+    MarkLayoutDirty();
+}
+
+void Node::MarkLayoutDirty() {
+    // No stopping at an ancestor already marked: one whose sizes were read
+    // since (past an inactive child) must forget them too.
+    for (Node* n = this; n; n = n->parent_) {
+        n->layout_.dirty = true;
+        n->layout_.known[0] = n->layout_.known[1] = false;
+    }
 }
 
 void Node::PropagateActive(bool parentActive) {
@@ -165,6 +179,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
     if (raw->updates_) CountUpdaters(1);
     absent_ = 0;
     typeSlots_.clear();
+    MarkLayoutDirty();
     if (IsDestroyed()) {
         raw->MarkDestroyed();
         return;
@@ -174,12 +189,18 @@ void Node::Attach(std::unique_ptr<Component> c) {
 
 void Destroy(Node* node) {
     if (!node || node->IsDestroyed() || node->IsRoot()) return;
-    if (World* w = World::Current()) w->QueueDestroy(node);
+    if (World* w = World::Current()) {
+        w->QueueDestroy(node);
+        if (Node* p = node->parent()) p->MarkLayoutDirty();
+    }
 }
 
 void Destroy(Component* component) {
     if (!component || component->IsDestroyed()) return;
-    if (World* w = World::Current()) w->QueueDestroy(component);
+    if (World* w = World::Current()) {
+        w->QueueDestroy(component);
+        if (Node* n = component->node()) n->MarkLayoutDirty();
+    }
 }
 
 }  // namespace engine

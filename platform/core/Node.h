@@ -116,6 +116,22 @@ public:
 
     bool IsRoot() const { return isRoot_; }
 
+    // Layout is redone only where something changed. Structure, activity,
+    // components and texts mark themselves; code that changes a rectangle or
+    // a layout setting of a node laid out in an earlier frame calls this (or
+    // LayoutRebuilder::RebuildNow). The mark reaches every ancestor.
+    void MarkLayoutDirty();
+
+    // What the layout pass keeps between frames; only platform/ui reads it.
+    struct LayoutCache {
+        bool dirty = true;  // this node or something below needs laying out
+        bool laid = false;  // `size` holds what the last pass gave it
+        bool known[2] = {false, false};
+        float sizes[2][3] = {};  // min, preferred, flexible along each axis, when known
+        Vector2 size{0, 0};
+    };
+    LayoutCache& layoutCache() const { return layout_; }
+
 private:
     friend class World;
     friend class Component;
@@ -212,6 +228,7 @@ private:
     // Components in this subtree (self included) that may do something in
     // Update, counted from attach to release, whatever their state.
     std::int64_t updaters_ = 0;
+    mutable LayoutCache layout_;
     mutable std::uint64_t absent_ = 0;
     mutable std::vector<TypeSlot> typeSlots_;
 };

@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+std::uint64_t g_entered = 0;
+
 float& Axis(Vector2& v, int axis) {
     return axis == 0 ? v.x : v.y;
 }
@@ -46,59 +48,6 @@ bool TakesPart(const Node* child) {
     return !(le && le->ignoreLayout);
 }
 
-// Sizes already read in this pass, by node. Open addressing over a table
-// that lives from pass to pass; a pass stamp empties it without clearing.
-class SizeMemo {
-public:
-    void Reset() {
-        count_ = 0;
-        if (++stamp_ == 0) {
-            for (Slot& s : slots_) s.stamp = 0;
-            stamp_ = 1;
-        }
-    }
-    const LayoutSizes* Find(const Node* n) const {
-        if (slots_.empty()) return nullptr;
-        for (std::size_t i = Home(n);; i = (i + 1) & Mask()) {
-            const Slot& s = slots_[i];
-            if (s.stamp != stamp_) return nullptr;
-            if (s.node == n) return &s.sizes;
-        }
-    }
-    void Insert(const Node* n, const LayoutSizes& sizes) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        Place(n, sizes);
-        ++count_;
-    }
-
-private:
-    struct Slot {
-        const Node* node = nullptr;
-        std::uint32_t stamp = 0;
-        LayoutSizes sizes;
-    };
-    std::size_t Mask() const { return slots_.size() - 1; }
-    std::size_t Home(const Node* n) const {
-        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(n) >> 4);
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & Mask();
-    }
-    void Place(const Node* n, const LayoutSizes& sizes) {
-        std::size_t i = Home(n);
-        while (slots_[i].stamp == stamp_) i = (i + 1) & Mask();
-        slots_[i] = {n, stamp_, sizes};
-    }
-    void Grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        for (const Slot& s : old)
-            if (s.stamp == stamp_) Place(s.node, s.sizes);
-    }
-
-    std::vector<Slot> slots_;
-    std::uint32_t stamp_ = 0;
-    std::size_t count_ = 0;
-};
-
 // A laid-out child and its sizes, as a group's pass read them.
 struct ChildEntry {
     Node* node;
@@ -107,8 +56,8 @@ struct ChildEntry {
 
 // What a pass works in; handed from pass to pass, so a frame's passes allocate nothing.
 struct PassStore {
-    SizeMemo memo[2];
     std::vector<ChildEntry> children;
+    std::vector<Node*> resized;
 };
 
 std::vector<std::unique_ptr<PassStore>>& SpareStores() {
@@ -126,15 +75,18 @@ public:
             store_ = std::move(spare.back());
             spare.pop_back();
         }
-        for (SizeMemo& m : store_->memo) m.Reset();
+        store_->resized.clear();
     }
     ~Pass() { SpareStores().push_back(std::move(store_)); }
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
+    // Sizes are kept on the node until something below it changes (see
+    // Node::MarkLayoutDirty) or its own rectangle does.
     LayoutSizes Get(const Node* n, int axis) {
-        SizeMemo& memo = store_->memo[axis];
-        if (const LayoutSizes* known = memo.Find(n)) return *known;
+        Node::LayoutCache& cache = n->layoutCache();
+        float* kept = cache.sizes[axis];
+        if (cache.known[axis]) return {kept[0], kept[1], kept[2]};
         LayoutSizes s;
         if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) s = GroupSizes(*g, axis);
         n->ForEachComponent<Graphic>([&](const Graphic* gr) {
@@ -148,10 +100,17 @@ public:
             if (le->Flexible(axis) >= 0) s.flexible = le->Flexible(axis);
         }
         s.preferred = std::max(s.preferred, s.min);
-        memo.Insert(n, s);
+        kept[0] = s.min;
+        kept[1] = s.preferred;
+        kept[2] = s.flexible;
+        cache.known[axis] = true;
         return s;
     }
 
+    // Widths for the whole subtree, then heights. A subtree is entered only
+    // where something was marked, where the pass has not been before, or where
+    // the node's size along the axis is not what the last pass gave it: a
+    // clean subtree of the same size would come out the same.
     void SetAxis(Node* n, int axis, Vector2 parentSize) {
         if (!n->activeInHierarchy() || n->IsDestroyed()) return;
         if (const SizeFitter* f = Enabled<SizeFitter>(n); f && f->Fit(axis) != FitMode::Unconstrained) {
@@ -159,12 +118,37 @@ public:
             const float span = (Axis(rt.anchorMax, axis) - Axis(rt.anchorMin, axis)) * Axis(parentSize, axis);
             Axis(n->rect.sizeDelta, axis) = FittedSize(n, *f, axis) - span;
         }
-        // A group with no children places nothing, and nothing lies below.
-        if (n->children().empty()) return;
+        Node::LayoutCache& cache = n->layoutCache();
         const Rect own = UiLayout::ResolveIn(n, parentSize);
         const Vector2 size{own.width, own.height};
-        if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) Place(*g, n, axis, size);
-        for (std::size_t i = 0; i < n->children().size(); ++i) SetAxis(n->children()[i].get(), axis, size);
+        const bool moved = !cache.laid || Axis(size, axis) != Axis(cache.size, axis);
+        if (!cache.dirty && !moved) return;
+        ++g_entered;
+        if (axis == 0) {
+            // A wrapped text's height follows its width; and what is entered
+            // for widths is entered for heights too.
+            if (moved) cache.known[0] = cache.known[1] = false;
+            cache.dirty = true;
+        } else if (cache.laid && (size.x != cache.size.x || size.y != cache.size.y)) {
+            store_->resized.push_back(n);
+        }
+        if (!n->children().empty()) {
+            if (const LayoutGroup* g = Enabled<LayoutGroup>(n)) Place(*g, n, axis, size);
+            for (std::size_t i = 0; i < n->children().size(); ++i) SetAxis(n->children()[i].get(), axis, size);
+        }
+        if (axis == 1) {
+            cache.laid = true;
+            cache.size = size;
+            cache.dirty = false;
+        }
+    }
+
+    // A node that changed size since the last pass may have been read at its
+    // old size by an ancestor in this one: the next pass looks again, as a
+    // pass over everything would have.
+    void MarkResized() {
+        for (Node* n : store_->resized)
+            if (!n->IsDestroyed()) n->MarkLayoutDirty();
     }
 
 private:
@@ -303,10 +287,22 @@ Vector2 ParentSize(const Node* n) {
 
 void LayoutRebuilder::RebuildNow(Node* node) {
     if (!node || node->IsRoot() || node->IsDestroyed() || !node->activeInHierarchy()) return;
+    // The caller may have changed the node's own rectangle or settings.
+    node->MarkLayoutDirty();
+    LayOut(node);
+}
+
+void LayoutRebuilder::LayOut(Node* node) {
+    if (!node || node->IsRoot() || node->IsDestroyed() || !node->activeInHierarchy()) return;
     const Vector2 parentSize = ParentSize(node);
     Pass pass;
     pass.SetAxis(node, 0, parentSize);
     pass.SetAxis(node, 1, parentSize);
+    pass.MarkResized();
+}
+
+std::uint64_t LayoutRebuilder::EnteredNodes() {
+    return g_entered;
 }
 
 LayoutSizes LayoutRebuilder::GetSizes(const Node* node, int axis) {

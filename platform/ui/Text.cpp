@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Node.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Utf8.h"
 
@@ -11,6 +12,7 @@ void Text::SetText(std::string s) {
     if (s == text_) return;
     text_ = std::move(s);
     ++revision_;
+    if (Node* n = node()) n->MarkLayoutDirty();
 }
 
 std::uint64_t Text::Revision() const {

@@ -38,8 +38,7 @@ void UiSystem::LayoutAll(World& world) {
     for (Slider* s : InWorld(Slider::EnabledSliders(), world, sliders))
         if (s->IsActiveAndEnabled()) s->UpdateVisuals();
     for (Node* root : {world.PersistentRoot(), world.SceneRoot()})
-        for (std::size_t i = 0; i < root->children().size(); ++i)
-            LayoutRebuilder::RebuildNow(root->children()[i].get());
+        for (std::size_t i = 0; i < root->children().size(); ++i) LayoutRebuilder::LayOut(root->children()[i].get());
     for (ScrollView* s : InWorld(ScrollView::EnabledViews(), world, scrolls))
         if (s->IsActiveAndEnabled()) s->ClampContent();
 }
