@@ -25,5 +25,7 @@ run() {
 }
 
 run build RelWithDebInfo
+# The shipped content must pass the writers' checker without an error.
+build/tools/content_check/content_check content
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize
 echo "nightjam: all tests passed"

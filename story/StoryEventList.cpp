@@ -89,11 +89,9 @@ StoryEventList StoryEventList::Read(ContentJson& doc) {
         }
         o.Number("triggerTime", e->triggerTime);
         if (o.TextList("requiredEvents", e->requiredEvents))
-            lines.requiredEvents =
-                ListLines(doc, o.PointerOf("requiredEvents"), e->requiredEvents.size());
+            lines.requiredEvents = ListLines(doc, o.PointerOf("requiredEvents"), e->requiredEvents.size());
         if (o.TextList("blockingEvents", e->blockingEvents))
-            lines.blockingEvents =
-                ListLines(doc, o.PointerOf("blockingEvents"), e->blockingEvents.size());
+            lines.blockingEvents = ListLines(doc, o.PointerOf("blockingEvents"), e->blockingEvents.size());
         o.Allow("steps");
         if (entry->is_object())
             for (const auto& [stepPointer, stepEntry] : doc.Entries(*entry, pointer, "steps")) {

@@ -102,16 +102,25 @@ bool SaveCompleted(Game& g, int slot, const std::function<void()>& start, int fr
 const std::vector<SavePath>& Paths() {
     static const std::vector<SavePath> paths = {
         {"slot", 2, 20, [](Game& g) { g.clock->AddTime(20); },
-         [](Game& g) { return SaveCompleted(g, 2, [&] { g.saves->SaveGame(2, "新"); }, 6); }},
+         [](Game& g) {
+             return SaveCompleted(
+                 g, 2, [&] { g.saves->SaveGame(2, "新"); }, 6);
+         }},
         {"new-day auto-save", SaveManager::AutoSaveSlot, 125, [](Game& g) { g.clock->JumpToTime(100); },
-         [](Game& g) { return SaveCompleted(g, -1, [&] { g.clock->AddTime(25); }, 6); }},
+         [](Game& g) {
+             return SaveCompleted(
+                 g, -1, [&] { g.clock->AddTime(25); }, 6);
+         }},
         {"pause quick save", SaveManager::QuickSaveSlot, 30,
          [](Game& g) {
              g.saves->LoadGame(2);
              g.host.Step(8);
              g.clock->AddTime(20);
          },
-         [](Game& g) { return SaveCompleted(g, -2, [] { engine::Application::NotifyPause(true); }, 1); }},
+         [](Game& g) {
+             return SaveCompleted(
+                 g, -2, [] { engine::Application::NotifyPause(true); }, 1);
+         }},
         {"quit final save", SaveManager::AutoSaveSlot, 40,
          [](Game& g) {
              g.saves->LoadGame(2);
@@ -172,7 +181,8 @@ int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
         g.host.Step(8);
         if (!ok) {
             if (Verbose())
-                for (const auto& e : g.host.log().Texts(engine::LogLevel::Error)) std::fprintf(stderr, "  %s\n", e.c_str());
+                for (const auto& e : g.host.log().Texts(engine::LogLevel::Error))
+                    std::fprintf(stderr, "  %s\n", e.c_str());
             return kLoadFailed;
         }
         const int minutes = static_cast<int>(g.clock->currentMinutes);
@@ -185,11 +195,16 @@ int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
 
 std::string Describe(int code) {
     switch (code) {
-        case kLoadedOld: return "old";
-        case kLoadedNew: return "new";
-        case kLoadFailed: return "load failed";
-        case kLoadedOther: return "another state";
-        default: return fmt::format("loader ended with {}", code);
+        case kLoadedOld:
+            return "old";
+        case kLoadedNew:
+            return "new";
+        case kLoadFailed:
+            return "load failed";
+        case kLoadedOther:
+            return "another state";
+        default:
+            return fmt::format("loader ended with {}", code);
     }
 }
 
@@ -243,8 +258,9 @@ TEST(CrashInjection, ASaveKilledOrFailingAtAnyCallLeavesTheOldOrTheNewGame) {
                 const int loaded = LoadInFreshProcess(root, path);
                 ++cases;
                 const std::string what = fmt::format("{} at call {} of {}: save {}, then {}", CutName(cut), k, calls,
-                                                     saved == 0 ? "reported success" : saved == 1 ? "reported failure"
-                                                                                                  : "was killed",
+                                                     saved == 0   ? "reported success"
+                                                     : saved == 1 ? "reported failure"
+                                                                  : "was killed",
                                                      Describe(loaded));
                 if (Verbose()) std::printf("%s: %s\n", path.name, what.c_str());
                 EXPECT_TRUE(loaded == kLoadedOld || loaded == kLoadedNew) << what;
@@ -329,10 +345,15 @@ public:
                 });
                 break;
             }
-            case K::Unlink: Change(p, [name](Entries& e) { e.erase(name); }); break;
-            case K::MakeFolder: folders_[c.path]; break;
+            case K::Unlink:
+                Change(p, [name](Entries& e) { e.erase(name); });
+                break;
+            case K::MakeFolder:
+                folders_[c.path];
+                break;
             case K::Read:
-            case K::Close: break;
+            case K::Close:
+                break;
         }
     }
 
@@ -379,9 +400,12 @@ private:
     std::string Content(int inode, Data data) const {
         const Inode& n = inodes_[Index(inode)];
         switch (data) {
-            case Data::Lost: return n.durable;
-            case Data::Torn: return n.current.substr(0, n.durable.size() + (n.current.size() - n.durable.size()) / 2);
-            case Data::Kept: break;
+            case Data::Lost:
+                return n.durable;
+            case Data::Torn:
+                return n.current.substr(0, n.durable.size() + (n.current.size() - n.durable.size()) / 2);
+            case Data::Kept:
+                break;
         }
         return n.current;
     }

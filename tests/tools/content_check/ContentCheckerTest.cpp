@@ -1,0 +1,185 @@
+// The content checker on the shipped content and on a copy broken in every
+// way a writer might break it: each problem names its file and line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/io/TempFolder.h"
+#include "tools/content_check/ContentChecker.h"
+
+using engine::ContentFinding;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kShipped = NIGHTJAM_SOURCE_DIR "/content";
+
+std::string Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Lines(const std::vector<ContentFinding>& findings) {
+    std::string s;
+    for (const auto& f : findings) s += f.Text() + "\n";
+    return s;
+}
+
+TEST(ContentCheckerTest, TheShippedContentHasNoError) {
+    const auto findings = ContentChecker::Check(kShipped);
+    EXPECT_EQ(ContentChecker::ErrorCount(findings), 0) << Lines(findings);
+    EXPECT_TRUE(std::is_sorted(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    }));
+}
+
+class BrokenCopy : public ::testing::Test {
+protected:
+    void SetUp() override { fs::copy(kShipped, root.path(), fs::copy_options::recursive); }
+
+    // Appends rows to a table; returns the line number of the first one.
+    int Append(const std::string& file, const std::string& rows) {
+        const std::string path = root / file;
+        std::string text = Read(path);
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        const int first = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        std::ofstream(path, std::ios::binary) << text << rows;
+        return first;
+    }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(root / file, std::ios::binary) << text;
+    }
+
+    engine::TempFolder root;
+};
+
+TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
+    const int chars = Append("Data/Chat/Characters.csv",
+                             "9,幽灵,Images/Nope,#12,false\n"
+                             "x,坏ID,,,false\n"
+                             "1,重复,,,false\n");
+    const int events = Append("Data/Chat/ChatEvents.csv",
+                              "90,坏组,5,true,\"1,999\"\n"
+                              "91,坏列表,5,true,1-x\n"
+                              "92,太晚,500,true,1\n"
+                              "93,少列,5\n");
+    const int groups = Append("Data/Chat/MessageGroups.csv",
+                              "90,PlayerChoiceGroup,9999\n"
+                              "91,playerchoicegroup,1\n");
+    const int messages = Append("Data/Chat/Messages.csv",
+                                "900,77,你好,0,Text,,false,\n"
+                                "901,1,延迟,abc,Text,,false,\n"
+                                "902,2,图,0,Image,Images/Nope,false,\n");
+    const int segments = Append("Data/TimeSegments.csv", "99,太晚,999,TRUE,\n");
+    const std::string longText(200, 'x');
+    const int questions = Append("Data/Questions.csv",
+                                 "9001,4242,问题？,A,B,,0,反馈,2\n"
+                                 "9002,1,问题？,A,B,,5,反馈,2\n"
+                                 "9003,1," +
+                                     longText + ",A,B,,0,反馈,x\n");
+    const int answers = Append("Data/CorrectAnswers.csv", "8888,0,FALSE,1.0\n");
+    Write("Data/Story/StoryEvents.json", R"({"events": [
+  {"eventID": "a", "trigger": "Manual", "requiredEvents": ["nope"], "steps": [
+    {"action": "OpenWindow", "target": "NoSuchWindow"},
+    {"action": "UnlockAchievement", "target": "nope"},
+    {"action": "ChangeScene", "target": "Nowhere"},
+    {"action": "TriggerEvent", "target": "ghost"},
+    {"action": "PlaySound", "target": "boom"},
+    {"action": "Dance"},
+    {"action": "ShowDialog", "parameter": ")" +
+                                             longText + R"("},
+    {"action": "OpenWindow", "target": "email_Found"}
+  ]},
+  {"eventID": "out", "trigger": "TimeBased", "triggerTime": 50, "steps": [{"action": "ChangeScene", "target": "SecondAct"}]}
+]}
+)");
+    Write("Data/Desktop/Emails.json", R"({"emails": [
+  {"window": "email_Hidden", "sender": "甲", "subject": "无人知晓", "time": "21:00", "body": "…", "inbox": false},
+  {"window": "email_Found", "sender": "乙", "subject": "剧情打开", "time": "21:00", "body": "…", "inbox": false},
+  {"window": "email_Pic", "sender": "丙", "subject": "有图", "time": "21:00", "body": "…", "picture": "Images/Nope"},
+  {"window": "email_Link", "sender": "丁", "subject": "坏链接", "time": "21:00", "body": "…",
+   "button": {"caption": "点我", "opens": "nowhere"}},
+  {"window": "传奇_广告", "sender": "戊", "subject": "撞名", "time": "21:00", "body": "…"}
+]}
+)");
+    Write("Jam/Configs/LotteryConfig.json", "{\n  \"x\": [1,\n}\n");
+    std::string catalog = Read(root / "Jam/Configs/EventCatalog.json");
+    const std::size_t weight = catalog.find("\"weight\"");
+    ASSERT_NE(weight, std::string::npos);
+    catalog.replace(weight, 8, "\"weight\": \"heavy\", \"unused\"");
+    Write("Jam/Configs/EventCatalog.json", catalog);
+    const int weightLine = static_cast<int>(std::count(catalog.begin(), catalog.begin() + weight, '\n')) + 1;
+
+    const auto findings = ContentChecker::Check(root.path());
+    struct Expected {
+        std::string file;
+        int line;
+        ContentFinding::Severity severity;
+        std::string part;
+    };
+    using S = ContentFinding::Severity;
+    const std::string story = "Data/Story/StoryEvents.json";
+    const Expected expected[] = {
+        {"Data/Chat/Characters.csv", chars, S::Error, "Images/Nope"},
+        {"Data/Chat/Characters.csv", chars, S::Warning, "#12"},
+        {"Data/Chat/Characters.csv", chars, S::Warning, "没有任何消息"},
+        {"Data/Chat/Characters.csv", chars + 1, S::Error, "整数"},
+        {"Data/Chat/Characters.csv", chars + 2, S::Error, "重复"},
+        {"Data/Chat/ChatEvents.csv", events, S::Error, "999"},
+        {"Data/Chat/ChatEvents.csv", events + 1, S::Error, "1-x"},
+        {"Data/Chat/ChatEvents.csv", events + 2, S::Warning, "第 50 分钟"},
+        {"Data/Chat/ChatEvents.csv", events + 3, S::Error, "3 列"},
+        {"Data/Chat/MessageGroups.csv", groups, S::Error, "9999"},
+        {"Data/Chat/MessageGroups.csv", groups, S::Warning, "没有任何选项"},
+        {"Data/Chat/MessageGroups.csv", groups + 1, S::Error, "playerchoicegroup"},
+        {"Data/Chat/Messages.csv", messages, S::Error, "77"},
+        {"Data/Chat/Messages.csv", messages + 1, S::Error, "abc"},
+        {"Data/Chat/Messages.csv", messages + 2, S::Error, "Images/Nope"},
+        {"Data/TimeSegments.csv", segments, S::Warning, "太晚"},
+        {"Data/Questions.csv", questions, S::Error, "4242"},
+        {"Data/Questions.csv", questions + 1, S::Warning, "索引 5"},
+        {"Data/Questions.csv", questions + 2, S::Error, "时间消耗"},
+        {"Data/Questions.csv", questions + 2, S::Warning, "放不下"},
+        {"Data/CorrectAnswers.csv", answers, S::Error, "8888"},
+        {story, 2, S::Error, "nope"},
+        {story, 3, S::Error, "NoSuchWindow"},
+        {story, 4, S::Error, "成就"},
+        {story, 5, S::Error, "Nowhere"},
+        {story, 6, S::Error, "ghost"},
+        {story, 7, S::Error, "boom"},
+        {story, 8, S::Error, "Dance"},
+        {story, 9, S::Warning, "放不下"},
+        {"Data/Desktop/Emails.json", 2, S::Warning, "看不到"},
+        {"Data/Desktop/Emails.json", 4, S::Error, "Images/Nope"},
+        {"Data/Desktop/Emails.json", 6, S::Error, "nowhere"},
+        {"Data/Desktop/Ads.json", 3, S::Error, "Emails.json:7"},
+        {"Jam/Configs/LotteryConfig.json", 3, S::Error, "JSON"},
+        {"Jam/Configs/EventCatalog.json", weightLine, S::Error, "weight"},
+    };
+    for (const Expected& e : expected) {
+        const bool found = std::any_of(findings.begin(), findings.end(), [&](const ContentFinding& f) {
+            return f.file == e.file && f.line == e.line && f.severity == e.severity &&
+                   f.message.find(e.part) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << e.file << ":" << e.line << " " << e.part << "\n" << Lines(findings);
+    }
+    EXPECT_FALSE(std::any_of(findings.begin(), findings.end(), [](const ContentFinding& f) {
+        return f.message.find("email_Found") != std::string::npos && f.severity == ContentFinding::Severity::Warning;
+    })) << "a mail a story step opens is reachable";
+    EXPECT_GT(ContentChecker::ErrorCount(findings), 0);
+
+    const auto text = ContentChecker::FormatText("copy", findings);
+    EXPECT_NE(text.find("copy/Data/Chat/Messages.csv:" + std::to_string(messages) + ": error: "), std::string::npos);
+    const auto json = nlohmann::json::parse(ContentChecker::FormatJson("copy", findings));
+    EXPECT_EQ(json["errors"].get<int>(), ContentChecker::ErrorCount(findings));
+    EXPECT_EQ(json["findings"].size(), findings.size());
+    EXPECT_EQ(json["findings"][0]["file"].get<std::string>().rfind("copy/", 0), 0u);
+}
+
+}  // namespace
