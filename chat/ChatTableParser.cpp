@@ -132,8 +132,11 @@ ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::str
         text, tableName, 5, &TableChatEvent::eventID, failure, [](const auto& f, TableRowReader& r, TableChatEvent& e) {
             if (!r.Int(0, "eventID", e.eventID)) return false;
             e.eventName = f[1];
-            return r.Int(2, "triggerTime", e.triggerTime) && r.Bool(3, "autoStart", e.autoStart) &&
-                   r.IDs(4, "groupIDs", e.groupIDs);
+            if (!r.Int(2, "triggerTime", e.triggerTime) || !r.Bool(3, "autoStart", e.autoStart) ||
+                !r.IDs(4, "groupIDs", e.groupIDs))
+                return false;
+            if (f.size() > 5) e.condition = f[5];
+            return true;
         });
 }
 
@@ -159,6 +162,7 @@ ChatTableParser::Table<TableChatMessage> ChatTableParser::ParseMessages(std::str
             m.delay = CsvReader::ParseFloat(f[3]).value_or(0.0f);
             m.messageType = f[4];
             m.imagePath = f[5];
+            if (f.size() > 8) m.specialFlag = f[8];
             return r.Bool(6, "isPlayerMessage", m.isPlayerMessage);
         });
 }

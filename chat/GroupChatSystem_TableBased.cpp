@@ -4,9 +4,12 @@
 
 #include "chat/ChatDataManager.h"
 #include "chat/ChatMessageDisplay.h"
+#include "chat/ChatStoryLink.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/SizeFitter.h"
 #include "shell/TimeManager.h"
@@ -129,6 +132,26 @@ void GroupChatSystem_TableBased::TriggerChatEvent(const std::shared_ptr<TableCha
     if (!chatEvent || chatEvent->isTriggered) return;
     const std::shared_ptr<TableChatEvent> e = chatEvent;  // the caller's reference may not outlive the listeners
     e->isTriggered = true;
+    if (IsBusy()) {
+        // The conversation under way plays out first; cutting it would lose lines the player never saw.
+        pendingEvents_.push_back(e);
+        DebugLog("聊天事件 {0} 等待上一段对话结束", e->eventName);
+        return;
+    }
+    StartEvent(e);
+}
+
+bool GroupChatSystem_TableBased::IsBusy() const {
+    return isProcessingGroup || isWaitingForPlayerChoice || !messageGroupQueue.empty();
+}
+
+void GroupChatSystem_TableBased::StartEvent(const std::shared_ptr<TableChatEvent>& e) {
+    // Judged when the event would begin, so that a reply given while it waited still counts.
+    if (!ChatStoryLink::ConditionHolds(e->condition)) {
+        DebugLog("聊天事件 {0} 的条件不满足（{1}），跳过", e->eventName, e->condition);
+        StartNextPendingEvent();
+        return;
+    }
     currentEvent = e;
     messageGroupQueue.clear();
     for (const auto& g : e->messageGroups)
@@ -138,6 +161,14 @@ void GroupChatSystem_TableBased::TriggerChatEvent(const std::shared_ptr<TableCha
     DebugLog("触发聊天事件: {0}，共 {1} 个消息组", e->eventName, e->messageGroups.size());
     if (!isProcessingGroup && !isWaitingForPlayerChoice && !messageGroupQueue.empty()) StartQueueProcessing();
     OnChatEventTriggered.Invoke(e->eventName);
+    if (!IsBusy()) StartNextPendingEvent();
+}
+
+void GroupChatSystem_TableBased::StartNextPendingEvent() {
+    if (pendingEvents_.empty() || IsBusy()) return;
+    const std::shared_ptr<TableChatEvent> next = pendingEvents_.front();
+    pendingEvents_.pop_front();
+    StartEvent(next);
 }
 
 void GroupChatSystem_TableBased::TriggerChatEventByName(std::string_view eventName) {
@@ -169,12 +200,14 @@ void GroupChatSystem_TableBased::RunTestTrigger() {
     TriggerChatEvent(target);
 }
 
-void GroupChatSystem_TableBased::StartQueueProcessing() {
-    StartSequence(ProcessMessageQueue());
+void GroupChatSystem_TableBased::StartQueueProcessing(float startDelay) {
+    StartSequence(ProcessMessageQueue(startDelay));
 }
 
-Sequence GroupChatSystem_TableBased::ProcessMessageQueue() {
+Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
     isProcessingGroup = true;
+    // After a reply with a delay of its own, the others answer once it is visible.
+    if (startDelay > 0) co_await engine::WaitSeconds(startDelay);
     while (!messageGroupQueue.empty()) {
         if (isWaitingForPlayerChoice) co_return;
         const std::shared_ptr<TableMessageGroup> group = messageGroupQueue.front();
@@ -202,13 +235,15 @@ Sequence GroupChatSystem_TableBased::ProcessMessageQueue() {
         AddSystemMessage("【" + done->eventName + "】已结束");
         DebugLog("聊天事件完成: {0}", done->eventName);
     }
+    StartNextPendingEvent();
 }
 
 Sequence GroupChatSystem_TableBased::PlayNonPlayerGroup(std::shared_ptr<TableMessageGroup> group) {
     for (std::size_t i = 0; i < group->messages.size(); ++i) {
         const std::shared_ptr<TableChatMessage> message = group->messages[i];
+        // The delay is waited here, once; the message then shows at once, in table order.
         if (message->delay > 0) co_await engine::WaitSeconds(message->delay);
-        DisplayMessage(message);
+        DisplayMessage(message, true);
     }
     group->isProcessed = true;
 }
@@ -241,21 +276,24 @@ void GroupChatSystem_TableBased::OnMessageOptionSelected(int optionIndex) {
     HideOptionButtons();
     const std::shared_ptr<TableMessageGroup> group = currentPlayerChoiceGroup;
     RecordChoice(group->groupID, optionIndex);
-    DisplayMessage(group->messages[static_cast<std::size_t>(optionIndex)]);
+    const std::shared_ptr<TableChatMessage> reply = group->messages[static_cast<std::size_t>(optionIndex)];
+    DisplayMessage(reply);
+    // Before the clock moves, so that what the minute sets off already sees the answer.
+    ChatStoryLink::ApplyEffects(reply->specialFlag);
     if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(1);
     sentMessagesCount += 1;
     OnMessageSent.Invoke(sentMessagesCount);
     group->isProcessed = true;
     isWaitingForPlayerChoice = false;
     currentPlayerChoiceGroup = nullptr;
-    if (messageGroupQueue.empty())
+    if (messageGroupQueue.empty() && pendingEvents_.empty())
         isProcessingGroup = false;
     else
-        StartQueueProcessing();
+        StartQueueProcessing(reply->delay);
     DebugLog("玩家选择选项 {0}，已发送 {1} 条消息", optionIndex + 1, sentMessagesCount);
 }
 
-void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatMessage>& message) {
+void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatMessage>& message, bool revealNow) {
     if (!message) return;
     const engine::Template* chosen = &textMessageTemplate;
     if (message->isImageMessage() && imageMessageTemplate)
@@ -284,13 +322,46 @@ void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatM
     row->controlChildHeight = false;
     row->spacing = messageSpacing;
     row->padding = engine::Padding{10, 10, 5, 5};
+    if (message->messageType == kFileMessageType) MakeFileEntry(entry, message);
 
     chatHistoryObjects.emplace_back(entry);
-    if (!_isReconstructing && message->delay > 0) {
+    if (!_isReconstructing && !revealNow && message->delay > 0) {
         StartSequence(DelayedReveal(entry, message->delay));
         return;
     }
     RevealEntry(entry);
+}
+
+std::string GroupChatSystem_TableBased::FileLabel(const TableChatMessage& message, bool opened) {
+    return "【文件】" + message.content + (opened ? "（已打开）" : "（点击打开）");
+}
+
+void GroupChatSystem_TableBased::MakeFileEntry(Node* entry, const std::shared_ptr<TableChatMessage>& message) {
+    // A file reads as a card the player can click, not as a line of chat.
+    auto* card = entry->GetComponent<engine::Image>();
+    if (!card) card = entry->AddComponent<engine::Image>();
+    card->color = engine::Color::FromBytes(255, 244, 214);
+    auto* button = entry->GetComponent<engine::Button>();
+    if (!button) button = entry->AddComponent<engine::Button>();
+    if (auto* display = entry->GetComponent<ChatMessageDisplay>())
+        if (engine::Text* label = display->contentText.get()) {
+            label->SetText(FileLabel(*message, IsFileOpened(message->messageID)));
+            label->raycastTarget = false;
+        }
+    const Ref<GroupChatSystem_TableBased> self(this);
+    const Ref<Node> entryRef(entry);
+    button->onClick.Add([self, message, entryRef] {
+        if (self) self->OpenFileMessage(message, entryRef);
+    });
+}
+
+void GroupChatSystem_TableBased::OpenFileMessage(const std::shared_ptr<TableChatMessage>& message, Ref<Node> entry) {
+    if (!message || !openedFiles_.insert(message->messageID).second) return;
+    if (Node* e = entry.get())
+        if (auto* display = e->GetComponent<ChatMessageDisplay>())
+            if (engine::Text* label = display->contentText.get()) label->SetText(FileLabel(*message, true));
+    DebugLog("打开群文件: {0}", message->content);
+    ChatStoryLink::ApplyEffects(message->specialFlag);
 }
 
 Sequence GroupChatSystem_TableBased::DelayedReveal(Ref<Node> entry, float delay) {
@@ -386,6 +457,8 @@ void GroupChatSystem_TableBased::ResetChatSystem() {
     isWaitingForPlayerChoice = false;
     sentMessagesCount = 0;
     messageGroupQueue.clear();
+    pendingEvents_.clear();
+    openedFiles_.clear();
     HideOptionButtons();
     HideNewMessageIndicator();
     UpdateUIInfo();
@@ -454,6 +527,8 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
     isWaitingForPlayerChoice = false;
     currentPlayerChoiceGroup = nullptr;
     isProcessingGroup = false;
+    pendingEvents_.clear();
+    openedFiles_.clear();
     HideOptionButtons();
     if (chatEvents) {
         for (const auto& e : *chatEvents) {
@@ -475,8 +550,12 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
     }
     bool found = data.lastMessageID == -1;
     bool stop = false;
+    // An event passed over for its condition showed nothing; one still waiting behind the current one neither.
+    const auto played = [&](const TableChatEvent& e) {
+        return e.isTriggered && ChatStoryLink::ConditionHolds(e.condition);
+    };
     for (const auto& e : ordered) {
-        if (!e->isTriggered) continue;
+        if (!played(*e)) continue;
         for (const auto& g : e->messageGroups) {
             if (g->groupType == MessageGroupType::PlayerChoiceGroup && !g->messages.empty()) {
                 const std::optional<int> choice = RecordedChoice(g->groupID);
@@ -506,7 +585,7 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
                 break;
             }
         }
-        if (stop) break;
+        if (stop || e->eventID == data.lastEventID) break;
     }
 
     currentEvent = nullptr;
@@ -523,11 +602,19 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
             for (const auto& g : currentEvent->messageGroups)
                 if (!g->isProcessed && g != currentPlayerChoiceGroup) messageGroupQueue.push_back(g);
     }
+    // Events that had become due but had not begun wait again behind the current one (their condition is
+    // judged when they begin, as in play).
+    for (const auto& e : ordered) {
+        if (e == currentEvent || !e->isTriggered || e->messageGroups.empty()) continue;
+        if (std::none_of(e->messageGroups.begin(), e->messageGroups.end(),
+                         [](const auto& g) { return g->isProcessed; }))
+            pendingEvents_.push_back(e);
+    }
 
     if (isWaitingForPlayerChoice && currentPlayerChoiceGroup) {
         isProcessingGroup = true;
         ShowMessageOptions(*currentPlayerChoiceGroup);
-    } else if (!messageGroupQueue.empty()) {
+    } else if (!messageGroupQueue.empty() || !pendingEvents_.empty()) {
         isProcessingGroup = true;
         StartQueueProcessing();
     }

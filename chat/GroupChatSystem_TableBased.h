@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,6 +96,14 @@ public:
     // Reply button `optionIndex` was clicked.
     void OnMessageOptionSelected(int optionIndex);
 
+    // A message of this type is a file the player can open with a click on its entry.
+    static constexpr const char* kFileMessageType = "File";
+    // The player clicked the entry of a file message.
+    void OpenFileMessage(const std::shared_ptr<TableChatMessage>& message, engine::Ref<engine::Node> entry);
+    bool IsFileOpened(int messageID) const { return openedFiles_.contains(messageID); }
+    // Events that became due while another one was still playing, in the order they will start.
+    const std::deque<std::shared_ptr<TableChatEvent>>& PendingEvents() const { return pendingEvents_; }
+
 private:
     template <class... A>
     void DebugLog(fmt::format_string<A...> f, A&&... a) const;
@@ -105,12 +114,18 @@ private:
     engine::Sequence TimeCheckLoop();
     void CheckForTimeTriggers();
     void RunTestTrigger();
-    void StartQueueProcessing();
-    engine::Sequence ProcessMessageQueue();
+    void StartEvent(const std::shared_ptr<TableChatEvent>& e);
+    void StartNextPendingEvent();
+    bool IsBusy() const;
+    void StartQueueProcessing(float startDelay = 0);
+    engine::Sequence ProcessMessageQueue(float startDelay);
     engine::Sequence PlayNonPlayerGroup(std::shared_ptr<TableMessageGroup> group);
     void ShowMessageOptions(const TableMessageGroup& group);
     void HideOptionButtons();
-    void DisplayMessage(const std::shared_ptr<TableChatMessage>& message);
+    // `revealNow`: the caller has already waited the message's delay.
+    void DisplayMessage(const std::shared_ptr<TableChatMessage>& message, bool revealNow = false);
+    void MakeFileEntry(engine::Node* entry, const std::shared_ptr<TableChatMessage>& message);
+    static std::string FileLabel(const TableChatMessage& message, bool opened);
     engine::Sequence DelayedReveal(engine::Ref<engine::Node> entry, float delay);
     void RevealEntry(engine::Node* entry);
     void AddSystemMessage(const std::string& text);
@@ -127,4 +142,6 @@ private:
     engine::SequenceHandle timeCheck_;
     std::vector<engine::EventToken> buttonTokens_;
     std::optional<SaveSystem::ChatSystemSaveData> pendingRestore_;
+    std::deque<std::shared_ptr<TableChatEvent>> pendingEvents_;
+    std::set<int> openedFiles_;
 };

@@ -12,6 +12,8 @@ struct TableChatEvent {
     int triggerTime = 0;  // game minute
     bool autoStart = false;
     std::vector<int> groupIDs;
+    // Optional sixth column: story variables that must hold when the event is due, or it is skipped.
+    std::string condition;
     bool isTriggered = false;
     std::vector<std::shared_ptr<TableMessageGroup>> messageGroups;
     // Line of the row in its table, for messages that point at it; 0 when not read from a table.

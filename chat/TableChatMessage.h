@@ -15,6 +15,7 @@ struct TableChatMessage {
     std::string messageType;
     std::string imagePath;
     bool isPlayerMessage = false;
+    // Optional ninth column: what sending this reply, or opening this file, does to the story.
     std::string specialFlag;
     std::shared_ptr<const engine::Sprite> image;
     std::shared_ptr<const engine::Sprite> avatar;

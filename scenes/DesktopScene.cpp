@@ -55,14 +55,12 @@ Node* BuildAchievementItem(Node* parent) {
 struct Desk {
     Node* canvas = nullptr;
     Node* managers = nullptr;
+    GroupChatSystem_TableBased* chat = nullptr;
 };
 
 void BuildChat(Desk& d) {
     Node* body = nullptr;
     Node* window = Window("ChatWindow", d.canvas, RectTransform::TopLeft(48, 40, 780, 960), "摸鱼群聊", &body);
-    Node* dot = Panel("NewMessage", window->FindChild("TitleBar"), RectTransform::TopLeft(730, 16, 20, 20),
-                      Color::FromBytes(236, 72, 72));
-    auto* blink = dot->AddComponent<Animator>();
 
     Node* content = nullptr;
     ScrollView* list = ScrollList("Messages", body, RectTransform::TopLeft(12, 48, 756, 696),
@@ -76,8 +74,6 @@ void BuildChat(Desk& d) {
     chat->chatWindow = window;
     chat->chatContentParent = content;
     chat->chatScrollRect = list;
-    chat->newMessageIndicator = dot;
-    chat->newMessageAnimator = blink;
     chat->timeInfoText = timeInfo;
     chat->eventInfoText = eventInfo;
     chat->textMessageTemplate = Template::Find(ChatMessageTemplates::kTextMessage);
@@ -88,6 +84,10 @@ void BuildChat(Desk& d) {
         Button* b = TextButton("Reply" + std::to_string(i + 1), body, RectTransform::TopLeft(16, y, 748, 44), "", 22);
         chat->messageOptionButtons.emplace_back(b);
     }
+    Button* close = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(720, 8, 48, 36), "×", 26);
+    close->onClick.Add([chat] { chat->CloseChatWindow(); });
+    if (GameManager* game = GameManager::Instance()) game->BindChatSystemEvents(chat);
+    d.chat = chat;
 }
 
 void BuildWorkLog(Desk& d) {
@@ -122,6 +122,9 @@ void BuildWorkLog(Desk& d) {
         TextButton("StartSegment", body, RectTransform::TopLeft(784, 580, 200, 56), "开始阶段", 24, colors::kAccent);
     if (Text* t = ButtonLabel(start)) t->color = Color::White();
     start->onClick.Add([log] { log->StartCurrentSegment(); });
+    start->node()->SetActive(false);
+    log->startButton = start->node();
+    if (GameManager* game = GameManager::Instance()) game->BindLogSystemEvents(log);
 }
 
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
@@ -130,7 +133,12 @@ Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
     text_boxes::kDialogTitle.Place("Title", dialog, 18, 8, texts.title, Color::White());
     text_boxes::kDialogMessage.Place("Message", dialog, 40, 80, texts.message, colors::kInk, Alignment::MiddleCenter);
     Button* ok = TextButton("OK", dialog, RectTransform::TopLeft(310, 240, 200, 56), "确定", 26);
-    ok->onClick.Add([dialog] { dialog->SetActive(false); });
+    ok->onClick.Add([dialog] {
+        if (UIManager* ui = UIManager::Instance())
+            ui->DismissDialog();
+        else
+            dialog->SetActive(false);
+    });
     dialog->SetActive(false);
     return dialog;
 }
@@ -203,6 +211,26 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
         TextButton("Saves", taskbar, RectTransform::TopLeft(660, 8, 120, 40), "存档", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(savesButton)) t->color = Color::White();
     savesButton->onClick.Add([saveLoad] { OpenSaveLoadWindow(saveLoad); });
+    // The chat's new-message sign sits on its taskbar button, where a closed window leaves it in sight.
+    Button* chatButton =
+        TextButton("Chat", taskbar, RectTransform::TopLeft(800, 8, 120, 40), "群聊", 24, Color::FromBytes(60, 66, 80));
+    if (Text* t = ButtonLabel(chatButton)) t->color = Color::White();
+    Node* dot =
+        Panel("NewMessage", chatButton->node(), RectTransform::TopLeft(100, 4, 14, 14), Color::FromBytes(236, 72, 72));
+    if (Image* i = PanelImage(dot)) i->raycastTarget = false;
+    dot->SetActive(false);
+    if (GroupChatSystem_TableBased* chat = d.chat) {
+        chat->newMessageIndicator = dot;
+        chat->newMessageAnimator = dot->AddComponent<Animator>();
+        chatButton->onClick.Add([chat] {
+            if (chat->chatWindow && chat->chatWindow->activeSelf()) {
+                chat->CloseChatWindow();
+            } else {
+                chat->OpenChatWindow();
+                if (Node* w = chat->chatWindow.get()) w->SetAsLastSibling();
+            }
+        });
+    }
     RectTransform clockRect = RectTransform::TopLeft(0, 8, 300, 40);
     clockRect.anchorMin = clockRect.anchorMax = {1, 0};
     clockRect.pivot = {1, 0};

@@ -11,10 +11,21 @@ void SceneLoader::Awake() {
 }
 
 void SceneLoader::LoadScene(const std::string& sceneName) {
+    // Two story events may ask for the same scene within one answer (the day's end and the virus):
+    // the scene is built once.
+    if (sceneName == SceneManager::GetActiveSceneName() || (passingLoadingScene_ && sceneName == targetSceneName)) {
+        Log::Info("已在切换到场景 " + sceneName + "，忽略重复请求");
+        return;
+    }
+    Load(sceneName);
+}
+
+void SceneLoader::Load(const std::string& sceneName) {
     Log::Info("加载场景: " + sceneName);
     targetSceneName = sceneName;
     if (!loadingSceneName.empty() && SceneManager::SceneExists(loadingSceneName)) {
         static_cast<void>(SceneManager::LoadScene(loadingSceneName));
+        passingLoadingScene_ = true;
         StartSequence(LoadTargetAfterLoadingScene());
         return;
     }
@@ -26,11 +37,12 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
 }
 
 void SceneLoader::ReloadCurrentScene() {
-    LoadScene(SceneManager::GetActiveSceneName());
+    Load(SceneManager::GetActiveSceneName());
 }
 
 engine::Sequence SceneLoader::LoadTargetAfterLoadingScene() {
     co_await engine::WaitSeconds(0.5f);
+    passingLoadingScene_ = false;
     // Otherwise the game stays in the loading scene.
     if (!targetSceneName.empty() && SceneManager::SceneExists(targetSceneName))
         static_cast<void>(SceneManager::LoadScene(targetSceneName));

@@ -17,5 +17,8 @@ public:
     void Awake() override;
 
 private:
+    void Load(const std::string& sceneName);
     engine::Sequence LoadTargetAfterLoadingScene();
+
+    bool passingLoadingScene_ = false;
 };

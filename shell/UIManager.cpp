@@ -120,10 +120,34 @@ void UIManager::ShowDialog(const std::string& message) {
     Log::Info("[对话框] " + message);
     engine::Node* panel = dialogPanel.get();
     if (!panel) return;
+    // Replacing a message within a frame of showing it would leave the player nothing to read.
+    if (panel->activeSelf() && panel->FindChild("Message")) {
+        pendingDialogs_.push_back(message);
+        return;
+    }
+    PutDialogMessage(panel, message);
+    panel->SetActive(true);
+}
+
+void UIManager::PutDialogMessage(engine::Node* panel, const std::string& message) {
     // A panel with a "Message" label shows the message; an empty dialog would tell the player nothing.
     if (engine::Node* label = panel->FindChild("Message"))
         if (auto* text = label->GetComponent<engine::Text>()) text->SetText(message);
-    panel->SetActive(true);
+}
+
+void UIManager::DismissDialog() {
+    engine::Node* panel = dialogPanel.get();
+    if (!panel) {
+        pendingDialogs_.clear();
+        return;
+    }
+    if (pendingDialogs_.empty()) {
+        panel->SetActive(false);
+        return;
+    }
+    PutDialogMessage(panel, pendingDialogs_.front());
+    pendingDialogs_.erase(pendingDialogs_.begin());
+    panel->SetAsLastSibling();
 }
 
 bool UIManager::IsWindowRegistered(const std::string& windowName) const {

@@ -39,8 +39,12 @@ public:
     void OpenWindow(const std::string& windowName);
     void CloseWindow(const std::string& windowName);
     void ToggleWindow(const std::string& windowName);
-    // Logs the message and shows the dialog panel; the panel's content is the scene's.
+    // Logs the message and shows the dialog panel. While the panel shows a
+    // message the player has not dismissed, later ones wait their turn.
     void ShowDialog(const std::string& message);
+    // The dialog's confirm button: the next waiting message, or the panel closes.
+    void DismissDialog();
+    std::size_t PendingDialogCount() const { return pendingDialogs_.size(); }
     bool IsWindowRegistered(const std::string& windowName) const;
     std::vector<std::string> GetAllRegisteredWindowNames() const;
 
@@ -54,4 +58,7 @@ private:
 
     // Lower-case keys in registration order; a window of an unloaded scene stays as a null handle.
     std::vector<Entry> _windowRegistry;
+    std::vector<std::string> pendingDialogs_;
+
+    void PutDialogMessage(engine::Node* panel, const std::string& message);
 };

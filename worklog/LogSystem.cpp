@@ -98,6 +98,7 @@ void LogSystem::TriggerTimeSegment(int segmentIndex) {
     OnTimeSegmentTriggered.Invoke(segmentIndex);
     Log::Info("触发时间段: {0} (触发时间: {1}分钟)", segment->segmentName, segment->triggerTime);
 
+    awaitingStart_ = !segment->autoStart;
     if (segment->autoStart)
         ShowNextQuestion();
     else
@@ -105,9 +106,10 @@ void LogSystem::TriggerTimeSegment(int segmentIndex) {
 }
 
 void LogSystem::StartCurrentSegment() {
-    if (isSegmentActive && currentSegmentIndex >= 0)
+    if (isSegmentActive && currentSegmentIndex >= 0) {
+        awaitingStart_ = false;
         ShowNextQuestion();
-    else
+    } else
         Log::Warning("没有活跃的时间段可以开始");
 }
 
@@ -210,7 +212,8 @@ engine::Sequence LogSystem::HideAfterDelay(engine::Ref<engine::Button> button) {
 
 engine::Sequence LogSystem::NextQuestionAfterDelay() {
     co_await engine::WaitSeconds(NextQuestionDelay);
-    ShowNextQuestion();
+    // A segment that opened meanwhile and waits for its button keeps its questions until the press.
+    if (!awaitingStart_) ShowNextQuestion();
 }
 
 void LogSystem::CompleteCurrentSegment() {

@@ -88,6 +88,8 @@ private:
 
     bool initialized_ = false;
     engine::SequenceHandle nextQuestion_;
+    // A segment that waits for its start button has opened; no question of it is asked before the press.
+    bool awaitingStart_ = false;
     std::vector<engine::SequenceHandle> pendingHides_;
     std::vector<engine::EventToken> buttonBindings_;
 };

@@ -183,19 +183,41 @@ void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
     OnTimeSegmentTriggered.Invoke(segmentIndex);
     DebugLog(fmt::format("触发时间段: {0} (触发时间: {1}分钟)", segment->segmentName, segment->triggerTime));
 
+    awaitingStart_ = !segment->autoStart;
     if (segment->autoStart) {
         ShowNextQuestion();
     } else {
+        // The next question of the last answer would otherwise ask this segment's first one unbidden.
+        CancelPendingNextQuestion();
+        if (!isAnswering) ClearQuestion();
         AppendLog(kStartPrompt);
         ScrollToBottom();
+        UpdateStartButton();
     }
 }
 
+void LogSystem_TableBased::ClearQuestion() {
+    currentQuestion.reset();
+    isAnswering = false;
+    if (questionText) questionText->SetText("");
+    for (const auto& b : optionButtons)
+        if (b) OptionButtonView::Show(*b, false);
+}
+
+void LogSystem_TableBased::UpdateStartButton() {
+    // An open question is answered first; the button would otherwise skip it.
+    if (startButton) startButton->SetActive(isSegmentActive && awaitingStart_ && !isAnswering);
+}
+
 void LogSystem_TableBased::StartCurrentSegment() {
-    if (isSegmentActive && currentSegmentIndex >= 0)
+    if (isSegmentActive && currentSegmentIndex >= 0 && awaitingStart_) {
+        awaitingStart_ = false;
         ShowNextQuestion();
-    else
+    } else if (isSegmentActive && currentSegmentIndex >= 0) {
+        Log::Warning(std::string(kPrefix) + "本阶段已经开始，无需再次开始");
+    } else {
         Log::Warning(std::string(kPrefix) + "没有活跃的时间段可以开始");
+    }
 }
 
 void LogSystem_TableBased::CancelPendingNextQuestion() {
@@ -206,6 +228,12 @@ void LogSystem_TableBased::CancelPendingNextQuestion() {
 
 void LogSystem_TableBased::ShowNextQuestion() {
     CancelPendingNextQuestion();
+    if (awaitingStart_) {
+        // The answer before belonged to the last segment; this one waits for its button.
+        ClearQuestion();
+        UpdateStartButton();
+        return;
+    }
     if (questionQueue.empty()) {
         CompleteCurrentSegment();
         return;
@@ -291,6 +319,8 @@ void LogSystem_TableBased::CompleteCurrentSegment() {
     if (!isSegmentActive) return;
     isSegmentActive = false;
     waitingForNextSegment = true;
+    awaitingStart_ = false;
+    ClearQuestion();
     AppendLog("\n=== 阶段完成 ===\n");
     UpdateProgressUI();
     OnSegmentComplete.Invoke();
@@ -323,6 +353,7 @@ void LogSystem_TableBased::UpdateProgressUI() {
     }
     TimeManager* clock = TimeManager::Instance();
     if (timeInfoText && clock) timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
+    UpdateStartButton();
     OnProgressUpdated.Invoke(GetOverallProgress());
 }
 
@@ -378,6 +409,7 @@ void LogSystem_TableBased::ResetLogSystem() {
     totalQuestionsAnswered = 0;
     isSegmentActive = false;
     waitingForNextSegment = true;
+    awaitingStart_ = false;
     for (const auto& s : *timeTriggerSegments) s->hasTriggered = false;
     answeredQuestions.clear();
     correctQuestions.clear();
@@ -441,9 +473,9 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
         }
     }
 
-    // Whatever was on screen belongs to the state before the load.
-    currentQuestion.reset();
-    isAnswering = false;
+    // Whatever was on screen belongs to the state before the load: no stale question with dead buttons.
+    ClearQuestion();
+    awaitingStart_ = false;
     questionQueue.clear();
     if (currentSegment) {
         // The open segment counts as opened even without a click: it is open
@@ -483,10 +515,12 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
                 --currentQuestionIndex;
             ShowNextQuestion();
         } else {
+            awaitingStart_ = true;
             AppendLog(kStartPrompt);
             ScrollToBottom();
         }
     }
+    UpdateStartButton();
     RestartTimeCheckIfStopped();
 }
 

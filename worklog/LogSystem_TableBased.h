@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::Text> contentText;
     engine::Ref<engine::Text> timeInfoText;
     engine::Ref<engine::Text> progressText;
+    // Shown only while an opened segment waits for it (bound to StartCurrentSegment by the scene).
+    engine::Ref<engine::Node> startButton;
     bool autoInitialize = true;
     bool enableDebugLog = true;
     float timeCheckInterval = 1.0f;
@@ -84,6 +86,8 @@ public:
     // A null record is ignored.
     void LoadSaveData(const SaveSystem::LogSystemSaveData* data);
 
+    // An opened segment waits for the start button; nothing of it is asked before the press.
+    bool IsAwaitingStart() const { return awaitingStart_; }
     // Whether the periodic time check is running (it stops after the last segment).
     bool IsTimeCheckRunning() const { return timeCheckRunning_; }
 
@@ -115,6 +119,8 @@ private:
     void StopTimeCheck();
     void RestartTimeCheckIfStopped();
     void CancelPendingNextQuestion();
+    void ClearQuestion();
+    void UpdateStartButton();
     void AppendLog(const std::string& text);
     std::string LogText() const;
 
@@ -126,6 +132,7 @@ private:
     engine::SequenceHandle timeCheck_;
     engine::SequenceHandle nextQuestion_;
     bool timeCheckRunning_ = false;
+    bool awaitingStart_ = false;
     bool initialized_ = false;
     std::vector<engine::EventToken> buttonBindings_;
 };

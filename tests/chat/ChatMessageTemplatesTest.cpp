@@ -37,9 +37,9 @@ TEST_F(ChatMessageTemplatesTest, EntriesAreLaidOutByTheirLayoutComponents) {
     EXPECT_GT(rectOf(text).height, 0);
     EXPECT_FALSE(other->FindChild("GameObject/MessageImage")->activeSelf());
     EXPECT_FLOAT_EQ(rectOf(other).height, std::max(rectOf(column).height, ChatMessageTemplates::kAvatarSize) + 10);
-    // Entries follow each other down the content; a hidden one (still on its delay) takes no room.
-    EXPECT_FALSE(content->child(3)->activeSelf());
-    EXPECT_FLOAT_EQ(rectOf(player).y, rectOf(other).Bottom());
+    // Entries follow each other down the content.
+    EXPECT_FLOAT_EQ(rectOf(content->child(3)).y, rectOf(other).Bottom());
+    EXPECT_FLOAT_EQ(rectOf(player).y, rectOf(content->child(3)).Bottom());
 
     // The player's avatar sits after the column.
     EXPECT_GT(rectOf(player->FindChild("AvatarImage")).x, rectOf(player->FindChild("GameObject")).x);

@@ -31,15 +31,10 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
     EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好"}));
     EXPECT_EQ(started, (std::vector<std::string>{"开场"}));
 
-    Frames(10);  // t = 2.1: the 1 s message is created but hidden for another second; the reply is offered
-    EXPECT_EQ(History(false).back(), "老王|晚上好");
-    EXPECT_EQ(History().size(), 3u);
+    Frames(10);  // t = 2.1: the 1 s message shows once its delay is over, then the reply is offered
+    EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好", "老王|晚上好"}));
     EXPECT_EQ(OfferedOptions(), (Lines{"你们好", "我先走了"}));
     EXPECT_TRUE(log.Contains("[GroupChat] 显示玩家选择，2 个选项"));
-    Frames(9);
-    EXPECT_EQ(History().size(), 3u);
-    Frames(1);  // t = 3.1: twice its delay after the previous message
-    EXPECT_EQ(History().back(), "老王|晚上好");
 
     chat->OnMessageOptionSelected(5);  // beyond the group: ignored
     Click(1);                          // "我先走了" has a delay of 2 s of its own
@@ -48,19 +43,19 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
     EXPECT_TRUE(OfferedOptions().empty());
     EXPECT_TRUE(log.Contains("[GroupChat] 玩家选择选项 2，已发送 1 条消息"));
     EXPECT_EQ(chat->playerChoiceResults, (std::vector<std::pair<int, int>>{{2, 1}}));
-    // The rest of the event follows at once; the reply shows up later but keeps its place.
-    EXPECT_EQ(History(false), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好", "老王|晚上好",
-                                     "我|我先走了", "小美|[图]", "系统|【开场】已结束"}));
-    EXPECT_EQ(History().size(), 6u);
-    EXPECT_EQ(completed, (std::vector<std::string>{"开场"}));
     Click(0);  // no reply on offer: ignored
     EXPECT_EQ(sent.size(), 1u);
-
-    Frames(10);  // t = 4.1: the next time check finds minute 1 reached
-    EXPECT_EQ(History().back(), "老王|第二场开始");
+    // The others wait until the reply is visible; the second event, due at minute 1, waits for the first.
+    Frames(15);
+    EXPECT_EQ(History().back(), "老王|晚上好");
+    EXPECT_EQ(History(false).back(), "我|我先走了");
+    EXPECT_EQ(chat->PendingEvents().size(), 1u);
+    Frames(10);
+    EXPECT_EQ(History(),
+              (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好", "老王|晚上好", "我|我先走了",
+                     "小美|[图]", "系统|【开场】已结束", "系统|【第二场】开始了", "老王|第二场开始"}));
+    EXPECT_EQ(completed, (std::vector<std::string>{"开场"}));
     EXPECT_EQ(OfferedOptions(), (Lines{"好", "不好"}));
-    Frames(10);  // t = 5.1: 2 s after the click
-    EXPECT_EQ(History()[4], "我|我先走了");
 
     Click(1);
     Frames(30);
@@ -97,26 +92,31 @@ TEST_F(GroupChatRuntimeTest, OneEventPerCheckThreeButtonsForFiveOptionsAndAnEmpt
     EXPECT_FALSE(chat->isWaitingForPlayerChoice);
 }
 
-TEST_F(GroupChatRuntimeTest, TestTriggerStartsTheNextEventAndDropsQueuedGroups) {
+TEST_F(GroupChatRuntimeTest, TestTriggerQueuesTheNextEventBehindTheOneUnderWay) {
     BuildScene([](GroupChatSystem_TableBased& c) { c.testMode = true; });
     LogCapture log;
     Frames(21);  // start-up at 1.1, the test trigger one second later
     EXPECT_TRUE(log.Contains("[GroupChat] === 测试模式：触发第一个聊天事件 ==="));
     EXPECT_TRUE(log.Contains("[GroupChat] 触发事件: 第二场"));
-    // The reply and the picture of the first event were still queued and are gone.
-    EXPECT_EQ(History(false), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好",
-                                     "系统|【第二场】开始了", "老王|晚上好", "老王|第二场开始"}));
+    // The first event still waits for its reply; the second starts only after it.
+    EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好", "老王|晚上好"}));
+    EXPECT_EQ(OfferedOptions(), (Lines{"你们好", "我先走了"}));
+    Click(0);
+    Frames(2);
+    EXPECT_EQ(History(),
+              (Lines{"系统| 群聊系统已连接", "系统|【开场】开始了", "小美|大家好", "老王|晚上好", "我|你们好",
+                     "小美|[图]", "系统|【开场】已结束", "系统|【第二场】开始了", "老王|第二场开始"}));
     EXPECT_EQ(OfferedOptions(), (Lines{"好", "不好"}));
 }
 
 TEST_F(GroupChatRuntimeTest, NewMessageSignBlinksWhileTheWindowIsClosedAndOpeningScrollsToTheBottom) {
     BuildScene();
     Frames(11);
+    EXPECT_FALSE(indicator->activeSelf());  // messages arrive while the window is open: no sign
     chat->CloseChatWindow();
     EXPECT_FALSE(window->activeSelf());
-    Frames(10);
-    EXPECT_FALSE(indicator->activeSelf());  // the new message is still hidden
-    Frames(10);
+    EXPECT_FALSE(indicator->activeSelf());
+    Frames(10);  // the next message arrives while it is closed
     EXPECT_TRUE(indicator->activeSelf());
     EXPECT_TRUE(animator->GetBool("Blink"));
 

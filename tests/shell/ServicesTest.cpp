@@ -144,7 +144,11 @@ TEST_F(ServicesTest, SceneLoaderPassesThroughTheLoadingSceneWhenTheBuildHasOne) 
     EXPECT_EQ(loader->targetSceneName, "SecondAct");
 
     engine::SceneManager::Register("LoadingScene", [] { Node::Create("Loading"); });
-    engine::SceneManager::Register("SecondAct", [] { Node::Create("Act2"); });
+    int builds = 0;
+    engine::SceneManager::Register("SecondAct", [&builds] {
+        ++builds;
+        Node::Create("Act2");
+    });
     loader->LoadScene("SecondAct");
     world.Step(0.1f);
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "LoadingScene");
@@ -153,6 +157,10 @@ TEST_F(ServicesTest, SceneLoaderPassesThroughTheLoadingSceneWhenTheBuildHasOne) 
     world.Step(0.1f);  // 0.5 s after the request
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "SecondAct");
     EXPECT_EQ(SceneLoader::Instance(), loader);
+    loader->LoadScene("SecondAct");  // a second story event asking for it: the scene is not built again
+    for (int i = 0; i < 6; ++i) world.Step(0.1f);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "SecondAct");
 
     loader->LoadScene("Nowhere");
     for (int i = 0; i < 6; ++i) world.Step(0.1f);
@@ -226,9 +234,17 @@ TEST(DialogTest, ShowDialogPutsTheMessageIntoTheMessageLabel) {
         ui = Node::Create("UI")->AddComponent<UIManager>();
         ui->dialogPanel = panel;
     }
-    ui->ShowDialog("电脑突然蓝屏...");
+    ui->ShowDialog("群里突然弹出三条文件消息...");
+    ui->ShowDialog("电脑突然蓝屏...");  // in the same frame: waits until the first is dismissed
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(label->text(), "群里突然弹出三条文件消息...");
+    ui->DismissDialog();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(label->text(), "电脑突然蓝屏...");
+    ui->DismissDialog();
+    EXPECT_FALSE(panel->activeSelf());
+    ui->ShowDialog("下一条");
+    EXPECT_EQ(label->text(), "下一条");
 }
 
 }  // namespace

@@ -155,8 +155,12 @@ TEST_F(LogSaveRestoreTest, EmptyRecordClosesEverythingAndANullRecordIsIgnored) {
     EXPECT_EQ(l->correctAnswersCount, 1);
 
     const LogSystemSaveData empty;
+    scene.Frames(15);  // question 12 is on screen
+    ASSERT_EQ(scene.ui.question->text(), "2. 第二题？");
     l->LoadSaveData(&empty);
     EXPECT_EQ(scene.ui.content->text(), "");
+    EXPECT_EQ(scene.ui.question->text(), "") << "no question left from before the load";
+    for (auto* b : scene.ui.buttons) EXPECT_FALSE(OptionButtonView::IsShown(*b));
     EXPECT_EQ(Opened(*l), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(l->correctAnswersCount, 0);
     EXPECT_EQ(l->questionAnswerTimes.size(), 1u) << "answer times are not part of the record";

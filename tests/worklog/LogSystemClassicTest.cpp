@@ -147,6 +147,17 @@ TEST_F(ClassicLogTest, ManualSegmentSkipAndTheStartButton) {
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"没有活跃的时间段可以开始"});
 }
 
+// The answer that reaches a segment waiting for its button does not ask that segment's question by itself.
+TEST_F(ClassicLogTest, ManualSegmentOpeningDuringThePauseWaitsForTheButton) {
+    Build({Seg(1, "自动", 0, true, {Q(1, "一？", {"甲", "乙"}, {0})}),
+           Seg(2, "手动", 2, false, {Q(2, "二？", {"甲"}, {0})})});
+    scene.Click(0);  // two minutes: the manual segment opens during the one-second pause
+    scene.Frames(30);
+    EXPECT_EQ(scene.ui.question->text(), "1. 一？");
+    logSystem->StartCurrentSegment();
+    EXPECT_EQ(scene.ui.question->text(), "1. 二？");
+}
+
 TEST_F(ClassicLogTest, WithoutAClockNothingIsBoundAndALostClockOnlyWarns) {
     Build({Seg(1, "会", 0, true, {Q(1, "问？", {"甲", "乙"}, {0})})}, /*withClock=*/false);
     EXPECT_EQ(log.Texts(LogLevel::Error),

@@ -24,6 +24,7 @@ void Wire(LogSystem_TableBased& log, const WorkLogUi& ui) {
     log.contentScrollView = ui.scroll;
     log.progressText = ui.progress;
     log.timeInfoText = ui.time;
+    log.startButton = ui.start;
     for (auto* b : ui.buttons) log.optionButtons.push_back(b);
 }
 
@@ -105,22 +106,59 @@ TEST_F(TableLogTest, LogScrollsToTheBottomAtTheEndOfTheFrame) {
 
 TEST_F(TableLogTest, ManualSegmentWaitsForTheStartButton) {
     BuildDefault();
-    logSystem->StartCurrentSegment();  // skips question 11, leaving it unanswered
-    scene.Click(0);                    // question 12 right
-    scene.Frames(15);                  // the segment ends
+    EXPECT_FALSE(scene.ui.start->activeSelf()) << "an automatic segment needs no button";
+    logSystem->StartCurrentSegment();  // a segment under way is not skipped ahead
+    EXPECT_EQ(scene.ui.question->text(), "1. 第一题？");
+    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"[LogSystem] 本阶段已经开始，无需再次开始"});
+    scene.Click(1);
+    scene.Frames(15);
+    scene.Click(0);
+    scene.Frames(15);  // the segment ends
     EXPECT_TRUE(Content().ends_with("\n=== 阶段完成 ===\n"));
+    EXPECT_EQ(scene.ui.question->text(), "") << "no answered question left on screen";
     log.Clear();
     logSystem->StartCurrentSegment();
     EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"[LogSystem] 没有活跃的时间段可以开始"});
 
     scene.clock->AddTime(10);
     scene.Frames(10);
-    EXPECT_TRUE(Content().ends_with("\n\n=== [1Day  22:12] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n"))
+    EXPECT_TRUE(Content().ends_with("\n\n=== [1Day  22:15] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n"))
         << Content();
-    EXPECT_EQ(scene.ui.question->text(), "2. 第二题？") << "no question until the button";
+    EXPECT_EQ(scene.ui.question->text(), "") << "no question until the button";
+    EXPECT_TRUE(scene.ui.start->activeSelf());
     logSystem->StartCurrentSegment();
+    EXPECT_FALSE(scene.ui.start->activeSelf());
     EXPECT_EQ(scene.ui.question->text(), "1. 评审题？");
     EXPECT_TRUE(Content().ends_with("[点击【开始阶段】按钮开始本阶段的问题]\n\n1. 评审题？"));
+}
+
+// The answer that carries the clock to a segment waiting for its button must not ask that segment's first
+// question 1.5 s later; an open question of the old segment is still answered before the button shows.
+TEST_F(TableLogTest, ManualSegmentOpeningDuringThePauseOrAnOpenQuestionStillWaits) {
+    scene.WriteTables("1,晨会,0,TRUE\n2,评审,3,FALSE\n",
+                      "11,1,第一题？,甲,乙,,1,,3\n12,1,第二题？,对,错,,0,,1\n"
+                      "21,2,评审题？,A1,B1,,0,,1\n");
+    logSystem = Build(scene);
+    scene.Click(1);    // minute 3: the manual segment opens during the pause
+    scene.Frames(30);  // the pause is long over
+    EXPECT_EQ(scene.ui.question->text(), "");
+    EXPECT_TRUE(scene.ui.start->activeSelf());
+    EXPECT_EQ(Content().find("第二题"), std::string::npos);
+
+    logSystem->ResetLogSystem();
+    scene.clock->JumpToTime(0);
+    scene.Frames(10);
+    ASSERT_EQ(scene.ui.question->text(), "1. 第一题？");
+    scene.clock->AddTime(3);  // a chat reply moves the clock while the question is open
+    scene.Frames(10);
+    EXPECT_EQ(scene.ui.question->text(), "1. 第一题？");
+    EXPECT_FALSE(scene.ui.start->activeSelf()) << "the open question comes first";
+    scene.Click(1);
+    scene.Frames(20);
+    EXPECT_EQ(scene.ui.question->text(), "");
+    EXPECT_TRUE(scene.ui.start->activeSelf());
+    logSystem->StartCurrentSegment();
+    EXPECT_EQ(scene.ui.question->text(), "1. 评审题？");
 }
 
 TEST_F(TableLogTest, DueSegmentsOpenOnePerCheckAndReplaceTheOpenQueue) {

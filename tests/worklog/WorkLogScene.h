@@ -36,6 +36,7 @@ struct WorkLogUi {
     engine::Text* progress = nullptr;
     engine::Text* time = nullptr;
     std::vector<engine::Button*> buttons;
+    engine::Node* start = nullptr;
 
     // Option buttons, each an image with a label inside.
     static WorkLogUi Build(engine::Node* parent, int buttonCount) {
@@ -55,6 +56,7 @@ struct WorkLogUi {
         ui.content = content->AddComponent<engine::Text>();
         ui.progress = ui.window->CreateChild("Progress")->AddComponent<engine::Text>();
         ui.time = ui.window->CreateChild("Time")->AddComponent<engine::Text>();
+        ui.start = ui.window->CreateChild("Start");
         for (int i = 0; i < buttonCount; ++i) {
             engine::Node* b = ui.window->CreateChild("Option" + std::to_string(i));
             b->AddComponent<engine::Image>();
