@@ -71,9 +71,8 @@ TEST_F(ChatStoryTest, AReplySetsVariablesThatChooseLaterEventsAndFilesOpenByACli
     EXPECT_EQ(Var("夜宵"), "炒饭");
     Frames(40);  // due events start one per second; those whose condition fails show nothing
     EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【点夜宵】开始了", "小美|吃什么？", "我|炒饭",
-                                "系统|【炒饭到了】开始了", "小美|炒饭来了",
-                                "系统|【炒饭到了】已结束", "系统|【不是面】开始了", "小美|反正不是面",
-                                "系统|【不是面】已结束"}));
+                                "系统|【炒饭到了】开始了", "小美|炒饭来了", "系统|【炒饭到了】已结束",
+                                "系统|【不是面】开始了", "小美|反正不是面", "系统|【不是面】已结束"}));
 
     clock->AddTime(5);
     Frames(11);
