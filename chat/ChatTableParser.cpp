@@ -128,16 +128,16 @@ ChatTableParser::Table<CharacterData> ChatTableParser::ParseCharacters(std::stri
 ChatTableParser::Table<TableChatEvent> ChatTableParser::ParseChatEvents(std::string_view text,
                                                                         std::string_view tableName,
                                                                         engine::ContentFinding* failure) {
-    return ParseTable<TableChatEvent>(
-        text, tableName, 5, &TableChatEvent::eventID, failure, [](const auto& f, TableRowReader& r, TableChatEvent& e) {
-            if (!r.Int(0, "eventID", e.eventID)) return false;
-            e.eventName = f[1];
-            if (!r.Int(2, "triggerTime", e.triggerTime) || !r.Bool(3, "autoStart", e.autoStart) ||
-                !r.IDs(4, "groupIDs", e.groupIDs))
-                return false;
-            if (f.size() > 5) e.condition = f[5];
-            return true;
-        });
+    return ParseTable<TableChatEvent>(text, tableName, 5, &TableChatEvent::eventID, failure,
+                                      [](const auto& f, TableRowReader& r, TableChatEvent& e) {
+                                          if (!r.Int(0, "eventID", e.eventID)) return false;
+                                          e.eventName = f[1];
+                                          if (!r.Int(2, "triggerTime", e.triggerTime) ||
+                                              !r.Bool(3, "autoStart", e.autoStart) || !r.IDs(4, "groupIDs", e.groupIDs))
+                                              return false;
+                                          if (f.size() > 5) e.condition = f[5];
+                                          return true;
+                                      });
 }
 
 ChatTableParser::Table<TableMessageGroup> ChatTableParser::ParseMessageGroups(std::string_view text,
