@@ -1,6 +1,7 @@
 // nightjam: opens the game window on the act-1 desktop.
 #include <cstdio>
 
+#include "app/StartupReport.h"
 #include "platform/core/World.h"
 #include "platform/sdl/SdlApp.h"
 #include "scenes/DesktopScene.h"
@@ -20,5 +21,6 @@ int main() {
         std::fprintf(stderr, "nightjam: the desktop scene is missing from the build\n");
         return 1;
     }
+    startup::InstallReport(app, world);
     return app.Run(world);
 }

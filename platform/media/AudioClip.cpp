@@ -1,5 +1,6 @@
 #include "platform/media/AudioClip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -15,51 +16,90 @@
 namespace engine {
 namespace {
 
-std::vector<unsigned char> ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// A sound file read a piece at a time: only its headers and its last page
+// are needed for the length, never the whole of it.
+class Reader {
+public:
+    explicit Reader(const std::string& file) : in_(file, std::ios::binary) {
+        if (!in_) return;
+        in_.seekg(0, std::ios::end);
+        const std::streamoff end = in_.tellg();
+        size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    }
+    std::uint64_t size() const { return size_; }
+    // `count` bytes from `at`; fewer at the end of the file.
+    std::vector<unsigned char> Read(std::uint64_t at, std::size_t count) {
+        std::vector<unsigned char> out;
+        if (!in_ || at >= size_) return out;
+        out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - at)));
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(at));
+        in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        out.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in_.gcount())));
+        return out;
+    }
+
+private:
+    std::ifstream in_;
+    std::uint64_t size_ = 0;
+};
 
 std::uint32_t U32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-float WavLength(const std::vector<unsigned char>& d) {
-    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) return 0;
+// Chunk by chunk: the format chunk's byte rate and the data chunk's size
+// (cut to what the file holds).
+float WavLength(Reader& r) {
+    const std::vector<unsigned char> head = r.Read(0, 12);
+    if (head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "WAVE", 4) != 0)
+        return 0;
     std::uint32_t byteRate = 0;
-    std::size_t pos = 12;
-    while (pos + 8 <= d.size()) {
-        const std::uint32_t size = U32(&d[pos + 4]);
-        if (std::memcmp(&d[pos], "fmt ", 4) == 0 && pos + 8 + 12 <= d.size()) byteRate = U32(&d[pos + 8 + 8]);
-        if (std::memcmp(&d[pos], "data", 4) == 0) {
+    std::uint64_t pos = 12;
+    while (pos + 8 <= r.size()) {
+        const std::vector<unsigned char> chunk = r.Read(pos, 8 + 12);
+        if (chunk.size() < 8) return 0;
+        const std::uint32_t size = U32(&chunk[4]);
+        if (std::memcmp(chunk.data(), "fmt ", 4) == 0 && chunk.size() >= 8 + 12) byteRate = U32(&chunk[8 + 8]);
+        if (std::memcmp(chunk.data(), "data", 4) == 0) {
             if (byteRate == 0) return 0;
-            const std::uint64_t avail = d.size() - (pos + 8);
+            const std::uint64_t avail = r.size() - (pos + 8);
             const std::uint64_t bytes = size < avail ? size : avail;
             return static_cast<float>(static_cast<double>(bytes) / byteRate);
         }
-        pos += 8 + size + (size & 1u);
+        pos += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
     }
     return 0;
 }
 
-float OggVorbisLength(const std::vector<unsigned char>& d) {
-    if (d.size() < 64 || std::memcmp(d.data(), "OggS", 4) != 0) return 0;
-    // Identification header: page header (27 + segment table), then "\x01vorbis".
-    const std::size_t segs = d[26];
+// The sample rate from the identification header on the first page, the
+// sample count from the granule position of the last page.
+float OggVorbisLength(Reader& r) {
+    if (r.size() < 64) return 0;
+    const std::vector<unsigned char> first = r.Read(0, 27 + 255 + 16);
+    if (first.size() < 64 || std::memcmp(first.data(), "OggS", 4) != 0) return 0;
+    const std::size_t segs = first[26];
     const std::size_t body = 27 + segs;
-    if (body + 16 > d.size() || d[body] != 1 || std::memcmp(&d[body + 1], "vorbis", 6) != 0) return 0;
-    const std::uint32_t rate = U32(&d[body + 12]);
+    if (body + 16 > first.size() || first[body] != 1 || std::memcmp(&first[body + 1], "vorbis", 6) != 0) return 0;
+    const std::uint32_t rate = U32(&first[body + 12]);
     if (rate == 0) return 0;
-    // The last page's granule position counts the samples.
-    for (std::size_t i = d.size() - 14; i > 0; --i) {
-        if (std::memcmp(&d[i], "OggS", 4) == 0) {
-            std::uint64_t g = 0;
-            for (int b = 7; b >= 0; --b) g = (g << 8) | d[i + 6 + static_cast<std::size_t>(b)];
-            return static_cast<float>(static_cast<double>(g) / rate);
+    // A page is at most 65,307 bytes, so the last one starts in the file's
+    // last 64 KiB; a tail that holds no page start is widened until one does.
+    // Its granule position sits 6 bytes in; a page start at 0 does not count.
+    const std::uint64_t last = r.size() - 14;  // the last place a whole page header can start
+    for (std::uint64_t span = 65536;; span *= 4) {
+        const std::uint64_t from = last > span ? last - span : 1;
+        const std::vector<unsigned char> tail = r.Read(from, static_cast<std::size_t>(last - from + 14));
+        for (std::size_t i = tail.size() >= 14 ? tail.size() - 14 + 1 : 0; i-- > 0;) {
+            if (std::memcmp(&tail[i], "OggS", 4) == 0) {
+                std::uint64_t g = 0;
+                for (int b = 7; b >= 0; --b) g = (g << 8) | tail[i + 6 + static_cast<std::size_t>(b)];
+                return static_cast<float>(static_cast<double>(g) / rate);
+            }
         }
+        if (from <= 1) return 0;
     }
-    return 0;
 }
 
 std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
@@ -70,9 +110,9 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
 }  // namespace
 
 float AudioClips::ReadLength(const std::string& file) {
-    const auto d = ReadAll(file);
-    if (float w = WavLength(d); w > 0) return w;
-    return OggVorbisLength(d);
+    Reader r(file);
+    if (float w = WavLength(r); w > 0) return w;
+    return OggVorbisLength(r);
 }
 
 std::shared_ptr<const AudioClip> AudioClips::Load(const std::string& path) {

@@ -176,6 +176,7 @@ bool SdlApp::Frame(World& world, float dt) {
             pendingShot_.clear();
         }
         window_.Present();
+        if (afterPresent) afterPresent();
     };
     world.Step(dt);
     return true;

@@ -6,6 +6,7 @@
 // Minimising raises application pause (restoring raises its end); closing
 // the window, or Application::Quit, raises application quit before the loop
 // ends. F12 writes a screenshot into the data folder.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,9 @@ public:
     Status Screenshot(const std::string& pngFile);
     // Screenshot on the next drawn frame, before it is presented.
     void RequestScreenshot(std::string pngFile) { pendingShot_ = std::move(pngFile); }
+
+    // Called after each frame is presented (start-up measurement).
+    std::function<void()> afterPresent;
 
     SdlWindow& window() { return window_; }
     SdlRenderer& renderer() { return *renderer_; }

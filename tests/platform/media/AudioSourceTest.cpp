@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Node.h"
@@ -38,6 +40,34 @@ void WriteWav(const std::string& file, float seconds) {
     o.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
 }
 
+// An Ogg page header with `segments` lacing values of 255 and the granule position given.
+std::string OggPage(std::uint64_t granule, std::size_t segments) {
+    std::string p = "OggS";
+    p += '\0';
+    p += '\0';
+    for (int b = 0; b < 8; ++b) p += static_cast<char>((granule >> (8 * b)) & 0xFF);
+    p += std::string(12, '\0');  // serial, sequence, checksum
+    p += static_cast<char>(segments);
+    p += std::string(segments, static_cast<char>(0xFF));
+    return p;
+}
+
+// Enough of an Ogg Vorbis file for its length: the identification header at
+// `rate`, `filler` bytes of pages between, a last page counting `samples`, then `junk`.
+void WriteOgg(const std::string& file, std::uint32_t rate, std::uint64_t samples, std::size_t filler,
+              std::size_t junk = 0) {
+    std::string d = OggPage(0, 1);
+    d += "\x01vorbis";
+    d += std::string(4, '\0');  // version
+    d += '\x02';                // channels
+    for (int b = 0; b < 4; ++b) d += static_cast<char>((rate >> (8 * b)) & 0xFF);
+    d += std::string(40, '\0');
+    for (std::size_t done = 0; done < filler; done += 4096) d += OggPage(samples / 2, 16) + std::string(4096 - 43, 'x');
+    d += OggPage(samples, 1) + std::string(200, 'y');
+    d += std::string(junk, 'z');
+    std::ofstream(file, std::ios::binary).write(d.data(), static_cast<std::streamsize>(d.size()));
+}
+
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,6 +89,36 @@ TEST_F(AudioSourceTest, ClipLengthComesFromTheFileAndMissingClipsAreNull) {
     EXPECT_FLOAT_EQ(clip->length, 2.0f);
     EXPECT_EQ(AudioClips::Load("missing"), nullptr);
     EXPECT_EQ(AudioClips::Load("../tone"), nullptr);
+}
+
+TEST_F(AudioSourceTest, LengthsComeFromHeadersAndTheLastOggPage) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> write;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"wav", [](const std::string& f) { WriteWav(f, 1.5f); }, 1.5f},
+        {"wav cut short: what the file holds",
+         [](const std::string& f) {
+             WriteWav(f, 2.0f);
+             std::filesystem::resize_file(f, 44 + 8000);
+         },
+         0.5f},
+        {"small ogg", [](const std::string& f) { WriteOgg(f, 44100, 44100 * 3, 0); }, 3.0f},
+        {"long ogg", [](const std::string& f) { WriteOgg(f, 48000, 48000 * 200, 600 * 1024); }, 200.0f},
+        {"ogg with a long tail after its last page",
+         [](const std::string& f) { WriteOgg(f, 22050, 22050 * 7, 300 * 1024, 150 * 1024); }, 7.0f},
+        {"ogg with only its first page", [](const std::string& f) { WriteOgg(f, 44100, 0, 0); }, 0.0f},
+        {"neither", [](const std::string& f) { std::ofstream(f) << std::string(5000, 'n'); }, 0.0f},
+        {"empty", [](const std::string& f) { std::ofstream{f}; }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const std::string file = folder / "clip.bin";
+        c.write(file);
+        EXPECT_FLOAT_EQ(AudioClips::ReadLength(file), c.seconds) << c.what;
+    }
+    EXPECT_FLOAT_EQ(AudioClips::ReadLength(folder / "absent.ogg"), 0.0f);
 }
 
 TEST_F(AudioSourceTest, PositionAdvancesWithFrameTimeAndStopsAtTheEnd) {

@@ -43,8 +43,8 @@ protected:
     }
 
     static std::string Line(int i) {
-        static const char* const kLines[] = {"收到", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", "hello there",
-                                             "明早九点要用会议室"};
+        static const char* const kLines[] = {"收到", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十",
+                                             "hello there", "明早九点要用会议室"};
         return kLines[i % 4];
     }
 
@@ -119,7 +119,8 @@ TEST_F(IncrementalLayoutTest, ChangesBetweenFramesEndWhereALayoutOfEverythingDoe
         {"an entry arrives", [&] { AddEntry(content, "late", Line(1)); }},
         {"an entry goes", [&] { Destroy(content->FindChild("entry7")); }},
         {"an entry moves to the top", [&] { content->FindChild("entry9")->SetSiblingIndex(0); }},
-        {"a width override is switched off", [&] { TextOf(10)->node()->GetComponent<LayoutElement>()->SetEnabled(false); }},
+        {"a width override is switched off",
+         [&] { TextOf(10)->node()->GetComponent<LayoutElement>()->SetEnabled(false); }},
         {"a height override is added",
          [&] { content->FindChild("entry11/avatar")->AddComponent<LayoutElement>()->preferredHeight = 90; }},
         {"an entry moves to another list",
@@ -135,7 +136,10 @@ TEST_F(IncrementalLayoutTest, ChangesBetweenFramesEndWhereALayoutOfEverythingDoe
              window->rect.sizeDelta.x = 420;
              window->MarkLayoutDirty();
          }},
-        {"the screen changes size", [&] { Canvas::SetScreenSize({1280, 540}); }},
+        {"the screen changes size",
+         [&] {
+             Canvas::SetScreenSize({1280, 540});
+         }},
     };
     for (const Case& c : cases) {
         c.change();

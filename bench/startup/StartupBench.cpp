@@ -1,0 +1,127 @@
+// Process start to first frame, and to the first work-log answer that can be
+// clicked, for the game next to a bare SDL window with the same renderer, in
+// turns within one run. Both are started fresh each time; the game gets a
+// data folder of its own, so no save of the player's is read or written.
+//
+//   bench_startup [--runs N]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/io/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+long long Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+struct Run {
+    double frameMs = -1, answerMs = -1;
+    std::string renderer;
+};
+
+// Starts `program` and reads its report lines until it exits.
+Run Launch(const std::string& program, const std::vector<std::string>& extraEnv) {
+    Run run;
+    int out[2];
+    if (pipe(out) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);  // the game's log
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    const long long start = Now();
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        std::fprintf(stderr, "bench_startup: cannot start %s\n", program.c_str());
+        return run;
+    }
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        long long t = 0;
+        char name[128] = "";
+        if (std::sscanf(line.c_str(), "first-frame %lld %127s", &t, name) >= 1) {
+            run.frameMs = static_cast<double>(t - start) / 1e6;
+            run.renderer = name;
+        } else if (std::sscanf(line.c_str(), "first-answer %lld", &t) == 1 && t > 0) {
+            run.answerMs = static_cast<double>(t - start) / 1e6;
+        }
+    }
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::erase_if(v, [](double x) { return x < 0; });
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 10;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    // Both programs are found next to this one in the build, never through the environment.
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string bare = (self.parent_path() / "bench_bare_window").string();
+    const std::string game = (self.parent_path() / ".." / ".." / "app" / "nightjam").lexically_normal().string();
+
+    engine::TempFolder data;
+    const std::vector<std::string> gameEnv = {"NIGHTJAM_STARTUP_REPORT=1", "XDG_DATA_HOME=" + data.path()};
+    std::vector<double> bareFrame, gameFrame, gameAnswer;
+    std::string bareRenderer, gameRenderer;
+    Launch(bare, {});  // the first start of anything pays for cold caches
+    Launch(game, gameEnv);
+    for (int i = 0; i < runs; ++i) {
+        const Run b = Launch(bare, {});
+        const Run g = Launch(game, gameEnv);
+        bareFrame.push_back(b.frameMs);
+        gameFrame.push_back(g.frameMs);
+        gameAnswer.push_back(g.answerMs);
+        bareRenderer = b.renderer;
+        gameRenderer = g.renderer;
+    }
+    const double bf = Median(bareFrame), gf = Median(gameFrame), ga = Median(gameAnswer);
+    std::printf("runs: %d (medians), renderers: bare %s, game %s\n", runs, bareRenderer.c_str(), gameRenderer.c_str());
+    std::printf("bare SDL window, first frame        %8.1f ms\n", bf);
+    std::printf("game, first frame                   %8.1f ms   (+%.1f ms)\n", gf, gf - bf);
+    std::printf("game, first clickable answer        %8.1f ms   (+%.1f ms)\n", ga, ga - bf);
+    std::printf("goal: first frame within 60 ms of the bare window\n");
+    return bf < 0 || gf < 0 ? 1 : 0;
+}
