@@ -1,0 +1,245 @@
+#include "tools/screen_render/ScreenWalk.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/Utf8.h"
+#include "scenes/DesktopScene.h"
+#include "scenes/Scenes.h"
+#include "scenes/SecondActScene.h"
+
+using namespace engine;
+
+namespace screen_walk {
+namespace {
+
+std::string PathOf(const Node* n) {
+    std::string path;
+    for (; n && n->parent(); n = n->parent()) path = path.empty() ? n->name : n->name + "/" + path;
+    return path;
+}
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::u32string WithoutSpaces(std::string_view utf8) {
+    std::u32string out;
+    for (char32_t cp : Utf8::Decode(utf8))
+        if (cp != ' ' && cp != '\n' && cp != '\r' && cp != '\t' && cp != 0x3000) out += cp;
+    return out;
+}
+
+bool InsideScrollContent(const Node* n) {
+    for (const Node* p = n->parent(); p; p = p->parent())
+        if (const auto* s = p->GetComponent<ScrollView>(); s && s->content && s->content.get() != n) return true;
+    return false;
+}
+
+void CheckLabel(const Text& text, const Rect& screen, std::vector<std::string>& out) {
+    const std::string shown = text.DisplayedText();
+    if (WithoutSpaces(shown).empty()) return;
+    const std::string path = PathOf(text.node());
+    const std::vector<TextLine>& lines = text.Lines();
+    if (lines.empty()) {
+        out.push_back(fmt::format("{}: draws no line of \"{}\"", path, shown));
+        return;
+    }
+    std::string drawn;
+    for (const TextLine& l : lines) drawn += l.Plain();
+    const bool ellipsis = lines.back().ellipsis;
+    if (!ellipsis && WithoutSpaces(drawn) != WithoutSpaces(shown))
+        out.push_back(fmt::format("{}: cut without an ellipsis: \"{}\" of \"{}\"", path, drawn, shown));
+    if (InsideScrollContent(text.node())) return;  // scrolled out of view is not cut
+    const Rect box = UiLayout::ScreenRect(text.node());
+    const float scale = UiLayout::ScaleFactor(text.node());
+    for (const TextLine& l : lines) {
+        const Rect r{box.x + l.x * scale, box.y + l.y * scale, l.width * scale, text.LineHeight() * scale};
+        if (r.x < screen.x - 1 || r.y < screen.y - 1 || r.Right() > screen.Right() + 1 ||
+            r.Bottom() > screen.Bottom() + 1) {
+            out.push_back(fmt::format("{}: \"{}\" runs off the screen", path, l.Plain()));
+            break;
+        }
+    }
+}
+
+// Panels that belong to a screen itself (shown when the act's main screen is first
+// visited): overlays opened later cover them by design, so only panels opened on top
+// of the screen are checked against each other.
+std::vector<Ref<Node>>& BasePanels() {
+    static std::vector<Ref<Node>> panels;
+    return panels;
+}
+
+bool IsBase(const Node* n) {
+    for (const Ref<Node>& b : BasePanels())
+        if (b.get() == n) return true;
+    return false;
+}
+
+bool IsPopup(const Node* n) {
+    return EndsWith(n->name, "Panel") || EndsWith(n->name, "Popup");
+}
+
+void Collect(const Node* n, std::vector<const Node*>& popups, std::vector<const Text*>& labels, int depth) {
+    if (!n->activeSelf() || n->IsDestroyed()) return;
+    // Desktop windows (the canvas's children) overlap by design; panels inside them do not.
+    if (depth > 1 && IsPopup(n) && !IsBase(n)) popups.push_back(n);
+    if (const Text* t = n->GetComponent<Text>(); t && t->IsActiveAndEnabled() && t->DrawColor().a > 0)
+        labels.push_back(t);
+    for (const auto& c : n->children()) Collect(c.get(), popups, labels, depth + 1);
+}
+
+bool IsAncestor(const Node* a, const Node* b) {
+    for (const Node* p = b->parent(); p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+// Shows one node for a visit and hides it again afterwards.
+struct ShowFor {
+    ShowFor(TestHost& h, Node* n) : host(h), node(n), was(n && n->activeSelf()) {
+        if (node) node->SetActive(true);
+        host.Step();
+    }
+    ~ShowFor() {
+        if (node) node->SetActive(was);
+        host.Step();
+    }
+    TestHost& host;
+    Node* node;
+    bool was;
+};
+
+bool Fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+constexpr const char* kPrep = "Canvas/PreparationUI/";
+
+bool ClickAll(TestHost& host, std::initializer_list<std::string> paths, std::string* error) {
+    for (const std::string& p : paths)
+        if (!host.Click(p)) return Fail(error, "cannot click " + p);
+    return true;
+}
+
+void MarkBasePanels(TestHost& host) {
+    BasePanels().clear();
+    std::vector<const Node*> popups;
+    std::vector<const Text*> labels;
+    for (const auto& c : host.world().SceneRoot()->children()) Collect(c.get(), popups, labels, 0);
+    for (const Node* n : popups) BasePanels().emplace_back(const_cast<Node*>(n));
+}
+
+void DismissEvent(TestHost& host) {
+    if (host.IsShown("Canvas/Overlay/EventPopup")) host.Click("Canvas/Overlay/EventPopup/Confirm");
+}
+
+bool WalkDesktop(TestHost& host, const Visit& visit, std::string* error) {
+    if (!host.LoadScene(scenes::kDesktop)) return Fail(error, "no desktop scene");
+    host.StepSeconds(3);
+    MarkBasePanels(host);
+    visit("desktop");
+    Node* canvas = host.Find("Canvas");
+    if (!canvas) return Fail(error, "the desktop has no canvas");
+    std::vector<Node*> windows;
+    for (const auto& c : canvas->children())
+        if (!c->activeSelf() && c->name != "Taskbar") windows.push_back(c.get());
+    for (Node* w : windows) {
+        ShowFor shown(host, w);
+        visit("desktop-" + w->name);
+    }
+    if (!ClickAll(host, {"Canvas/Taskbar/Saves"}, error)) return false;
+    host.Step();
+    visit("desktop-saves");
+    return true;
+}
+
+bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
+    if (!host.LoadScene(scenes::kSecondAct)) return Fail(error, "no second-act scene");
+    host.Step();
+    MarkBasePanels(host);
+    const std::string p = kPrep;
+    if (!ClickAll(host, {p + "Page1/RefreshProfiles"}, error)) return false;
+    visit("jam-prep1");
+    if (!ClickAll(host, {p + "Page1/Profiles/PlayerAttrItem", p + "Page1/Professions/程序", p + "TopBar/EndRound"}, error))
+        return false;
+    visit("jam-prep2");
+    if (!ClickAll(host, {p + "Page2/Engines/Godot", p + "Page2/Candidates/RecruitCard", p + "Page2/Candidates/RecruitCard"},
+                  error))
+        return false;
+    if (host.Click(p + "TopBar/MyTeam")) {
+        visit("jam-teamlist");
+        host.Click(p + "TeamListPage/TeamWindow/TitleBar/Close");
+    }
+    if (!ClickAll(host, {p + "TopBar/EndRound"}, error)) return false;
+    visit("jam-prep3");
+    if (!ClickAll(host, {p + "Page3/Directions/DirectionCard"}, error)) return false;
+    visit("jam-prep3-chosen");
+    if (!ClickAll(host, {p + "TopBar/EndRound"}, error)) return false;
+    MarkBasePanels(host);  // the board, and the round's event over it
+    if (host.IsShown("Canvas/Overlay/EventPopup")) visit("jam-event");
+    DismissEvent(host);
+    visit("jam-board");
+
+    const std::string board = "Canvas/ProductionUI/Board";
+    const std::string card = board + "/Columns/休息区/TeammateCard";
+    if (host.Hover(card)) visit("jam-board-hover");
+    if (Node* b = host.Find(board)) {
+        for (const auto& c : b->children()) {
+            if (c->activeSelf() || !EndsWith(c->name, "Panel")) continue;
+            ShowFor shown(host, c.get());
+            visit("jam-board-" + c->name);
+        }
+    }
+    for (int round = 1; round <= 21; ++round) {
+        DismissEvent(host);
+        if (!host.Click(board + "/TopBar/EndRound")) return Fail(error, fmt::format("round {} does not end", round));
+    }
+    DismissEvent(host);
+    for (int page = 0; page <= 5; ++page) {
+        const std::string path = "Canvas/WrapUpUI/WrapUp/Page" + std::to_string(page);
+        if (!host.IsShown(path)) return Fail(error, "wrap-up page missing: " + path);
+        visit("jam-wrapup" + std::to_string(page));
+        if (page < 5 && !host.Click(path + "/Next")) return Fail(error, "cannot turn " + path);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Walk(TestHost& host, const Visit& visit, std::string* error) {
+    scenes::RegisterAll();
+    return WalkDesktop(host, visit, error) && WalkSecondAct(host, visit, error);
+}
+
+std::vector<std::string> CheckFit(TestHost& host) {
+    std::vector<std::string> out;
+    const Node* root = host.world().SceneRoot();
+    if (!root) return out;
+    std::vector<const Node*> popups;
+    std::vector<const Text*> labels;
+    for (const auto& c : root->children()) Collect(c.get(), popups, labels, 0);
+    const Rect screen{0, 0, Canvas::ScreenSize().x, Canvas::ScreenSize().y};
+    for (const Text* t : labels) CheckLabel(*t, screen, out);
+    for (std::size_t i = 0; i < popups.size(); ++i) {
+        for (std::size_t j = i + 1; j < popups.size(); ++j) {
+            if (IsAncestor(popups[i], popups[j]) || IsAncestor(popups[j], popups[i])) continue;
+            const Rect a = UiLayout::ScreenRect(popups[i]), b = UiLayout::ScreenRect(popups[j]);
+            const Rect o = a.Intersect(b);
+            if (o.width > 1 && o.height > 1)
+                out.push_back(fmt::format("{} and {} overlap", PathOf(popups[i]), PathOf(popups[j])));
+        }
+    }
+    return out;
+}
+
+}  // namespace screen_walk
