@@ -1,0 +1,159 @@
+// A full act-1 save of a played evening (collect, JSON, gzip, backup, atomic
+// write, verify) next to the least a durable save of the same bytes can cost
+// on the same disk: gzip, one temporary file written and flushed, renamed,
+// the folder flushed. Runs the two alternately and prints their medians, the
+// ratio, and the file part of a load. `bench_save [rounds]`, 200 by default.
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SaveSystem/SaveManager.h"
+#include "platform/core/Object.h"
+#include "platform/io/Application.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/Gzip.h"
+#include "platform/testing/TestHost.h"
+#include "platform/ui/Button.h"
+#include "scenes/DesktopScene.h"
+#include "scenes/Scenes.h"
+#include "shell/TimeManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CPU time of this process, to set beside the wall time a flush waits for the disk.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+// Answers what the work log asks and replies in the chat until just before
+// the story leaves the desktop, so the save holds an evening's worth.
+void Play(engine::TestHost& host, const TimeManager& clock) {
+    for (int round = 0; round < 200 && clock.currentMinutes < 28; ++round) {
+        bool acted = false;
+        for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"}) {
+            const std::string path = std::string("Canvas/WorkLogWindow/Body/") + option;
+            const engine::Node* n = host.Find(path);
+            const auto* b = n ? n->GetComponent<engine::Button>() : nullptr;
+            if (b && b->interactable && host.IsShown(path) && host.Click(path)) {
+                acted = true;
+                break;
+            }
+        }
+        for (int i = 1; !acted && i <= 3; ++i) {
+            const std::string reply = "Canvas/ChatWindow/Body/Reply" + std::to_string(i);
+            acted = host.IsShown(reply) && host.Click(reply);
+        }
+        if (!acted) host.Click("Canvas/WorkLogWindow/Body/StartSegment");
+        host.StepSeconds(2);
+    }
+}
+
+// gzip plus one durable atomic replace, with nothing else around it.
+void AnchorSave(const std::string& folder, const std::string& json) {
+    const std::vector<std::uint8_t> bytes = engine::Gzip::Compress(json);
+    const std::string temp = folder + "/.anchor.tmp";
+    const std::string target = folder + "/anchor.json";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0 ||
+        ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
+        std::perror("anchor save");
+        std::exit(1);
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        std::perror("anchor folder flush");
+        std::exit(1);
+    }
+    ::close(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
+    scenes::RegisterAll();
+    engine::TestHost host;
+    if (!host.LoadScene(scenes::kDesktop)) {
+        std::fprintf(stderr, "the desktop scene is not in the build\n");
+        return 1;
+    }
+    host.StepSeconds(3);
+    auto* saves = SaveSystem::SaveManager::Instance();
+    saves->StartNewGame(1);  // the quick save needs a game in a slot
+    host.Step(6);
+    const TimeManager* clock = TimeManager::Instance();
+    if (!clock) return 1;
+    Play(host, *clock);
+    // The screen's own refresh after each save is not part of the save.
+    if (engine::Node* screen = host.Find("Canvas/SaveLoad")) engine::Destroy(screen);
+    host.Step();
+
+    const std::string folder = saves->GetSaveDirectoryPath();
+    const std::string quick = "GameSaves/quick_save.json";
+    engine::Application::NotifyPause(true);  // the first save has no backup to make; not timed
+    engine::Application::NotifyPause(false);
+    auto file = engine::DataFolder::ReadBytes(quick);
+    auto json = file ? SaveSystem::SaveManager::Decompress(file.value()) : engine::Result<std::string>::Fail("");
+    if (!json) {
+        std::fprintf(stderr, "the quick save was not written\n");
+        return 1;
+    }
+
+    if (std::getenv("BENCH_SAVE_DUMP")) std::fputs(json.value().c_str(), stderr);
+    std::vector<double> full, anchor, load, fullCpu, anchorCpu;
+    bool allGood = true;
+    saves->OnSaveCompleted.Add([&](int, bool ok) { allGood = allGood && ok; });
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = Clock::now();
+        double c0 = CpuMs();
+        engine::Application::NotifyPause(true);  // the pause quick save: collect, write and verify at once
+        full.push_back(Ms(Clock::now() - t0));
+        fullCpu.push_back(CpuMs() - c0);
+        engine::Application::NotifyPause(false);
+
+        t0 = Clock::now();
+        c0 = CpuMs();
+        AnchorSave(folder, json.value());
+        anchor.push_back(Ms(Clock::now() - t0));
+        anchorCpu.push_back(CpuMs() - c0);
+    }
+    for (int i = 0; i < std::min(rounds, 50); ++i) {
+        const auto t0 = Clock::now();
+        saves->LoadGame(SaveSystem::SaveManager::QuickSaveSlot);  // reads, decompresses and checks at once
+        load.push_back(Ms(Clock::now() - t0));
+        host.Step(8);
+    }
+
+    const double fullP50 = Percentile(full, 0.5), anchorP50 = Percentile(anchor, 0.5);
+    std::printf("game minute %.0f; ", static_cast<double>(clock->currentMinutes));
+    std::printf("save file: %zu bytes compressed, %zu bytes of JSON; %d rounds%s\n", file.value().size(),
+                json.value().size(), rounds, allGood ? "" : " (SOME SAVES FAILED)");
+    std::printf("full save:  p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms)\n", fullP50, Percentile(full, 0.9),
+                Percentile(fullCpu, 0.5));
+    std::printf("anchor:     p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms; gzip + temp write + fsync + rename + folder fsync)\n",
+                anchorP50, Percentile(anchor, 0.9), Percentile(anchorCpu, 0.5));
+    std::printf("ratio:      %.2fx the anchor (goal <= 1.5x)\n", fullP50 / anchorP50);
+    std::printf("load (file read, gunzip, parse, checksum): p50 %.3f ms  p90 %.3f ms (goal < 2 ms)\n",
+                Percentile(load, 0.5), Percentile(load, 0.9));
+    return allGood ? 0 : 1;
+}
