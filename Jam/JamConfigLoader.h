@@ -4,9 +4,12 @@
 // unreadable or invalid JSON, a key whose value has the wrong type and a value
 // that the record's own Validate() rejects. Every failure names the file and
 // the key ("Jam/Configs/EventCatalog.json: events[2].weight: expected an integer").
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -40,6 +43,30 @@ public:
         return engine::Status::Ok();
     }
 
+    // "" when every key of `j` that T knows holds a value of T's type, else
+    // "key: what is wrong" for the first that does not (jam saves use it too).
+    template <class T>
+    static std::string TypeError(const nlohmann::ordered_json& j) {
+        std::string error;
+        T probe{};
+        CheckValue(j, probe, "", error);
+        return error;
+    }
+
+    // The same, read once per process and content folder and then shared: a
+    // failure is kept too, so a broken file is reported once, not per jam.
+    template <class T>
+    static engine::Result<std::shared_ptr<const T>> LoadShared(std::string_view path) {
+        using R = engine::Result<std::shared_ptr<const T>>;
+        static std::map<std::string, R> cache;
+        std::string key = engine::Resources::Root() + '\n' + std::string(path);
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        auto table = std::make_shared<T>();
+        R result = R::Ok(table);
+        if (engine::Status s = Load(path, *table); !s) result = R::Fail(s.error());
+        return cache.emplace(std::move(key), std::move(result)).first->second;
+    }
+
 private:
     template <class F>
     static const char* Expected() {
@@ -71,7 +98,12 @@ private:
     template <class F>
     static void CheckValue(const nlohmann::ordered_json& j, F& field, const std::string& where, std::string& error) {
         using namespace engine::json_detail;
-        if constexpr (!HasTraits<F> && Record<F>) {
+        if constexpr (IsOptional<F>::value) {
+            // null reads as absent; anything else must be the value's own type.
+            if (j.is_null()) return;
+            typename F::value_type inner{};
+            CheckValue(j, inner, where, error);
+        } else if constexpr (!HasTraits<F> && Record<F>) {
             if (!j.is_object()) {
                 error = (where.empty() ? std::string("top level") : where) + ": expected an object";
                 return;

@@ -7,9 +7,12 @@
 namespace Jam {
 
 std::vector<std::shared_ptr<JamEventData>> JamEventCatalog::SharedEvents() const {
-    std::vector<std::shared_ptr<JamEventData>> result;
-    for (const JamEventData& e : events) result.push_back(std::make_shared<JamEventData>(e));
-    return result;
+    // Made once per catalogue: a jam only reads its events, so every jam of a process can hold the same records.
+    if (shared_.size() != events.size()) {
+        shared_.clear();
+        for (const JamEventData& e : events) shared_.push_back(std::make_shared<JamEventData>(e));
+    }
+    return shared_;
 }
 
 engine::Result<JamEventCatalog> JamEventCatalog::Load(std::string_view path) {

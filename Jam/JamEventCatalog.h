@@ -26,6 +26,9 @@ public:
     void Fields(V& v) {
         v("events", events);
     }
+
+private:
+    mutable std::vector<std::shared_ptr<JamEventData>> shared_;
 };
 
 }  // namespace Jam

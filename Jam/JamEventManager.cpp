@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Jam/JamAbilityGenerator.h"
+#include "Jam/JamConfigLoader.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamTeamManager.h"
@@ -17,9 +18,9 @@ namespace Jam {
 void JamEventManager::Awake() {
     if (!ClaimInstance(false)) return;
     if (allEvents.empty() && !eventCatalogPath.empty()) {
-        auto catalog = JamEventCatalog::Load(eventCatalogPath);
+        auto catalog = JamConfigLoader::LoadShared<JamEventCatalog>(eventCatalogPath);
         if (catalog)
-            allEvents = catalog.value().SharedEvents();
+            allEvents = catalog.value()->SharedEvents();
         else
             Log::Error("Jam events could not be loaded: " + catalog.error());
     }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Jam/IJamTipScreen.h"
-#include "Jam/JamGameSaveData.h"
+#include "Jam/JamConfigLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -49,7 +49,7 @@ void JamGameManager::Tip(const std::string& message) {
     if (IJamTipScreen* screen = IJamTipScreen::Current()) screen->ShowTip(message, kTipSeconds);
 }
 
-void JamGameManager::SaveGame(const std::string& slotName) {
+bool JamGameManager::SaveGame(const std::string& slotName) {
     JamGameSaveData data;
     data.version = JamGameSaveData::kCurrentVersion;
     if (JamPlayerManager* player = playerManager.get()) data.player = *player->GetSaveData();
@@ -69,58 +69,115 @@ void JamGameManager::SaveGame(const std::string& slotName) {
     }
     if (JamTimeManager* clock = timeManager.get()) data.time = *clock->GetSaveData();
     data.randomState = engine::Random::GetStateText();
+    data.UpdateChecksum();
 
-    const std::string path = GetSavePath(slotName);
-    if (engine::Status s = engine::DataFolder::WriteText(FileName(slotName), engine::Json::Write(data, true)); !s) {
-        Log::Error("Failed to save game: " + s.error());
-        Tip("保存失败！");
-        return;
-    }
-    Log::Info("Game saved to " + path);
-    Tip("游戏已保存");
-}
-
-void JamGameManager::LoadGame(const std::string& slotName) {
     const std::string file = FileName(slotName);
     const std::string path = GetSavePath(slotName);
-    if (!engine::DataFolder::Exists(file)) {
-        Log::Warning("Save file not found: " + path);
-        Tip("存档不存在！");
-        return;
-    }
+    auto fail = [&](const std::string& message) {
+        Log::Error("Failed to save game: " + message);
+        Tip("保存失败！");
+        return false;
+    };
+    // The previous file becomes the backup only when it is good: a damaged one must not push out a good backup.
+    if (engine::DataFolder::Exists(file) && ReadRecord(file))
+        if (engine::Status s = engine::DataFolder::Copy(file, BackupName(slotName)); !s) return fail(s.error());
+    if (engine::Status s = engine::DataFolder::WriteText(file, engine::Json::Write(data, true)); !s)
+        return fail(s.error());
+    Log::Info("Game saved to " + path);
+    Tip("游戏已保存");
+    return true;
+}
+
+bool JamGameManager::HasSave(const std::string& slotName) const {
+    return engine::DataFolder::Exists(FileName(slotName)) || engine::DataFolder::Exists(BackupName(slotName));
+}
+
+engine::Result<JamGameSaveData> JamGameManager::ReadRecord(const std::string& file) {
+    using R = engine::Result<JamGameSaveData>;
     auto text = engine::DataFolder::ReadText(file);
+    if (!text) return R::Fail(text.error());
+    auto parsed = engine::Json::Parse(text.value());
+    if (!parsed) return R::Fail(parsed.error());
+    if (!parsed.value().is_object()) return R::Fail("the file holds no record");
+    if (std::string e = JamConfigLoader::TypeError<JamGameSaveData>(parsed.value()); !e.empty()) return R::Fail(e);
     JamGameSaveData data;
-    if (!text) {
-        Log::Error("Failed to load game: " + text.error());
-        Tip("加载失败！");
-        return;
-    }
-    if (engine::Status s = engine::Json::Read(text.value(), data); !s) {
-        Log::Error("Failed to load game: " + path + ": " + s.error());
-        Tip("加载失败！");
-        return;
+    if (engine::Status s = engine::Json::Read(text.value(), data); !s) return R::Fail(s.error());
+    // A record that a file lacks would leave that manager as it is: half of a jam.
+    for (const auto& [key, present] :
+         {std::pair{"player", data.player.has_value()}, std::pair{"teammates", data.teammates.has_value()},
+          std::pair{"project", data.project.has_value()}, std::pair{"gameState", data.gameState.has_value()},
+          std::pair{"time", data.time.has_value()}})
+        if (!present) return R::Fail(std::string(key) + " is missing");
+    if (data.checksum.empty()) return R::Fail("the checksum is missing");
+    if (data.checksum != data.ComputeChecksum()) return R::Fail("the checksum does not match: the file is damaged");
+    if (data.teammates->size() > static_cast<std::size_t>(JamTeamManager::kMaxTeamSize))
+        return R::Fail("the team has more than 9 teammates");
+    if (!data.randomState.empty()) {
+        // Checked on a copy: a refused file must not move the generator either.
+        const auto before = engine::Random::GetState();
+        std::string error;
+        const bool good = engine::Random::SetStateText(data.randomState, &error);
+        engine::Random::SetState(before);
+        if (!good) return R::Fail("randomState: " + error);
     }
     if (data.version != JamGameSaveData::kCurrentVersion)
         Log::Warning("Save version {0} not supported. Attempting to load anyway.", data.version);
+    return R::Ok(std::move(data));
+}
 
-    // Each step looks its manager up again: a listener of an earlier step may have destroyed one.
-    if (JamPlayerManager* player = playerManager.get()) player->LoadSaveData(data.player ? &*data.player : nullptr);
-    if (JamTeamManager* team = teamManager.get()) {
-        if (data.teammates) {
-            std::vector<std::shared_ptr<JamTeammateData>> records;
-            for (const JamTeammateData& t : *data.teammates) records.push_back(std::make_shared<JamTeammateData>(t));
-            team->LoadSaveData(&records);
-        } else {
-            team->LoadSaveData(nullptr);
-        }
+bool JamGameManager::LoadGame(const std::string& slotName) {
+    const std::string file = FileName(slotName);
+    const std::string path = GetSavePath(slotName);
+    if (!HasSave(slotName)) {
+        Log::Warning("Save file not found: " + path);
+        Tip("存档不存在！");
+        return false;
     }
-    if (JamProjectManager* project = projectManager.get())
-        project->LoadSaveData(data.project ? &*data.project : nullptr);
-    if (JamGameStateManager* state = stateManager.get())
-        state->LoadSaveData(data.gameState ? &*data.gameState : nullptr);
-    if (JamTimeManager* clock = timeManager.get()) clock->LoadSaveData(data.time ? &*data.time : nullptr);
-    RestoreRandomState(data.randomState);
+    auto record = engine::DataFolder::Exists(file) ? ReadRecord(file)
+                                                   : engine::Result<JamGameSaveData>::Fail("the file is missing");
+    bool fromBackup = false;
+    if (!record) {
+        Log::Error("Failed to load game: " + path + ": " + record.error());
+        auto backup = engine::DataFolder::Exists(BackupName(slotName))
+                          ? ReadRecord(BackupName(slotName))
+                          : engine::Result<JamGameSaveData>::Fail("there is no backup");
+        if (!backup) {
+            Log::Error("Failed to load game: " + GetSavePath(BackupName(slotName)) + ": " + backup.error());
+            Tip("存档已损坏，加载失败！");
+            return false;
+        }
+        record = std::move(backup);
+        fromBackup = true;
+    }
+    Apply(record.value());
+    if (fromBackup) {
+        Log::Warning("Game loaded from the backup of " + path);
+        Tip("存档已损坏，已从备份加载");
+    } else {
+        Log::Info("Game loaded from " + path);
+        Tip("游戏已加载");
+    }
+    return true;
+}
 
+void JamGameManager::Apply(const JamGameSaveData& data) {
+    ++loading_;
+    // Each step looks its manager up again: a listener of an earlier step may have destroyed one.
+    if (JamPlayerManager* player = playerManager.get()) player->LoadSaveData(&*data.player);
+    if (JamTeamManager* team = teamManager.get()) {
+        std::vector<std::shared_ptr<JamTeammateData>> records;
+        for (const JamTeammateData& t : *data.teammates) records.push_back(std::make_shared<JamTeammateData>(t));
+        team->LoadSaveData(&records);
+    }
+    if (JamProjectManager* project = projectManager.get()) project->LoadSaveData(&*data.project);
+    if (JamGameStateManager* state = stateManager.get()) state->LoadSaveData(&*data.gameState);
+    if (JamTimeManager* clock = timeManager.get()) clock->LoadSaveData(&*data.time);
+    if (data.randomState.empty()) {
+        Log::Warning("No random state found in save, using current.");
+    } else {
+        engine::Random::SetStateText(data.randomState);  // checked when the file was read
+        Log::Info("Random state restored.");
+    }
     if (JamTeamManager* team = teamManager.get()) {
         team->totalLeftCount = data.totalLeftCount;
         team->totalRecruitedCount = data.totalRecruitedCount;
@@ -128,25 +185,9 @@ void JamGameManager::LoadGame(const std::string& slotName) {
         team->encourageCount = data.encourageCount;
     }
     if (JamGameStateManager* state = stateManager.get()) state->initialTeammateCount = data.initialTeammateCount;
-    if (JamPlayerManager* player = playerManager.get(); player && data.player)
-        player->doWorkCount = data.player->doWorkCount;
-
+    if (JamPlayerManager* player = playerManager.get()) player->doWorkCount = data.player->doWorkCount;
     RefreshAllUI();
-    Log::Info("Game loaded from " + path);
-    Tip("游戏已加载");
-}
-
-void JamGameManager::RestoreRandomState(const std::string& text) {
-    if (text.empty()) {
-        Log::Warning("No random state found in save, using current.");
-        return;
-    }
-    std::string error;
-    if (!engine::Random::SetStateText(text, &error)) {
-        Log::Error("Failed to restore random state: " + error);
-        return;
-    }
-    Log::Info("Random state restored.");
+    --loading_;
 }
 
 void JamGameManager::RefreshAllUI() {

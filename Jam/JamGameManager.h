@@ -2,10 +2,24 @@
 // Ties the six jam managers together and writes and reads the jam's own save
 // files: "JamGame_<slot>.json" in the persistent data folder, separate from
 // the act-1 saves.
+//
+// Saving and loading from any screen (the preparation screen's buttons, a
+// pause menu, "continue" on the title):
+//   JamGameManager* jam = JamGameManager::Instance();   // null outside act 2
+//   jam->SaveGame(JamGameManager::kAutoSlot);            // true once the file is on disk
+//   jam->HasSave(JamGameManager::kAutoSlot);             // a file or its backup exists
+//   jam->LoadGame(JamGameManager::kAutoSlot);            // true when a file was applied
+// Both report to the player through the current tip screen (IJamTipScreen).
+// A save replaces the file atomically and keeps the previous good file as
+// "<file>.backup". A load checks the whole file first (types, every record,
+// the checksum, the generator state) and applies nothing of a file it
+// refuses; it then tries the backup. Loading announces the loaded state to the
+// screens (phase, round, team, attributes) while IsLoading() is true.
 #include <string>
 #include <vector>
 
 #include "Jam/JamEventManager.h"
+#include "Jam/JamGameSaveData.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
@@ -13,6 +27,7 @@
 #include "Jam/JamTimeManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Result.h"
 #include "platform/core/SingleInstance.h"
 
 namespace Jam {
@@ -30,8 +45,11 @@ public:
 
     static constexpr float kTipSeconds = 2.0f;
 
-    void SaveGame(const std::string& slotName);
-    void LoadGame(const std::string& slotName);
+    static constexpr const char* kAutoSlot = "auto";
+
+    bool SaveGame(const std::string& slotName);
+    bool LoadGame(const std::string& slotName);
+    bool HasSave(const std::string& slotName) const;
     // The file's full path, for messages.
     std::string GetSavePath(const std::string& slotName) const;
     // Slot names of the jam save files in the data folder.
@@ -39,12 +57,20 @@ public:
     // Announces the current state again as if it had just changed.
     void RefreshAllUI();
 
+    // True while LoadGame applies a file and re-announces it: screens then show
+    // the loaded state without playing on (no random event, no round pay).
+    static bool IsLoading() { return loading_ > 0; }
+
     void Awake() override;
 
 private:
+    static inline int loading_ = 0;
     static std::string FileName(const std::string& slotName);
+    static std::string BackupName(const std::string& slotName) { return FileName(slotName) + ".backup"; }
     static void Tip(const std::string& message);
-    static void RestoreRandomState(const std::string& text);
+    // The whole record of a file, or why it is refused.
+    static engine::Result<JamGameSaveData> ReadRecord(const std::string& file);
+    void Apply(const JamGameSaveData& data);
 };
 
 }  // namespace Jam

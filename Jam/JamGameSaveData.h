@@ -1,6 +1,6 @@
 #pragma once
 // Root of a jam save file. A record that a file lacks (or holds as null) stays
-// empty here, and the manager that should take it refuses it.
+// empty here; the game manager refuses such a file as a whole.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +29,11 @@ struct JamGameSaveData {
     int pressureCount = 0;
     int encourageCount = 0;
     int initialTeammateCount = 0;
+    // Eight hexadecimal digits: CRC-32 of the record's compact JSON with this field empty.
+    std::string checksum;
+
+    std::string ComputeChecksum() const;
+    void UpdateChecksum() { checksum = ComputeChecksum(); }
 
     template <class V>
     void Fields(V& v) {
@@ -45,6 +50,7 @@ struct JamGameSaveData {
         v("pressureCount", pressureCount);
         v("encourageCount", encourageCount);
         v("initialTeammateCount", initialTeammateCount);
+        v("checksum", checksum);
     }
 };
 

@@ -21,7 +21,8 @@ public:
     // Generation ranges of a profile, both ends included.
     JamIntRange totalAbilityRange{9, 9};
     JamIntRange efficiencyRange{6, 10};
-    JamIntRange managementRange{3, 8};
+    // Up to 9, so that every team size of the target table can be led.
+    JamIntRange managementRange{3, 9};
     JamIntRange moodRange{4, 10};
 
     int doWorkCount = 0;

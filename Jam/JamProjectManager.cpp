@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Jam/JamConfigLoader.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
@@ -39,12 +40,20 @@ void JamProjectManager::Awake() {
                            BuiltInDirection("3D", "射击", JamAbilityType::Programming),
                            BuiltInDirection("2D", "解密", JamAbilityType::Art)};
     if (targetRequirements.empty() && !targetTablePath.empty()) {
-        auto table = JamTargetTable::Load(targetTablePath);
+        auto table = JamConfigLoader::LoadShared<JamTargetTable>(targetTablePath);
         if (table)
-            targetRequirements = std::move(table.value().rows);
+            targetRequirements = table.value()->rows;
         else
             Log::Error("Target requirements could not be loaded: " + table.error());
     }
+    if (currencyPerRound < 0 && !economyConfigPath.empty()) {
+        auto economy = JamEconomyConfig::Shared(economyConfigPath);
+        if (economy)
+            currencyPerRound = economy.value()->currencyPerRound;
+        else
+            Log::Error("Jam economy could not be loaded: " + economy.error());
+    }
+    if (currencyPerRound < 0) currencyPerRound = kDefaultCurrencyPerRound;
     Log::Info("JamProjectManager awake.");
 }
 
@@ -91,8 +100,9 @@ void JamProjectManager::AddRoundProduction() {
 }
 
 void JamProjectManager::AddCurrencyPerRound() {
-    projectData->currency = ClampToInt(static_cast<long long>(projectData->currency) + 2);
-    Log::Info("Currency increased by 2, now {0}", projectData->currency);
+    const int income = std::max(0, currencyPerRound);
+    projectData->currency = ClampToInt(static_cast<long long>(projectData->currency) + income);
+    Log::Info("Currency increased by {0}, now {1}", income, projectData->currency);
 }
 
 bool JamProjectManager::SpendCurrency(int amount) {

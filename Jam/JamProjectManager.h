@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Jam/JamAbilityType.h"
+#include "Jam/JamEconomyConfig.h"
 #include "Jam/JamEngineType.h"
 #include "Jam/JamGameDirection.h"
 #include "Jam/JamNotifications.h"
@@ -31,6 +32,12 @@ public:
     // created ("" loads nothing).
     std::vector<JamTargetRequirement> targetRequirements;
     std::string targetTablePath{JamTargetTable::kResourcePath};
+
+    // Currency each round pays. Left negative by the configuration, it is read
+    // from the economy table at `economyConfigPath` when the manager is created.
+    static constexpr int kDefaultCurrencyPerRound = 2;
+    int currencyPerRound = -1;
+    std::string economyConfigPath{JamEconomyConfig::kResourcePath};
 
     JamAttributeChangedEvent OnAttributeChanged;
 

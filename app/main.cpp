@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/StartupReport.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/sdl/SdlApp.h"
 #include "scenes/DesktopScene.h"
@@ -15,6 +16,8 @@ int main() {
         std::fprintf(stderr, "nightjam: %s\n", s.error().c_str());
         return 1;
     }
+    // Every launch plays its own profiles, recruits and events; saves carry the generator from there.
+    engine::Random::Reseed();
     engine::World world;
     scenes::RegisterAll();
     if (!world.LoadSceneNow(scenes::kDesktop)) {

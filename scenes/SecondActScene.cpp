@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "Jam/JamEconomyConfig.h"
 #include "Jam/JamEventManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
@@ -532,19 +533,18 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->shopPanel = shop;
     Button* closeShop = TextButton("Close", shop, RectTransform::TopLeft(1150, 4, 130, 48), "关闭", 24);
     closeShop->onClick.Add([shop] { shop->SetActive(false); });
-    const std::array<std::string, Jam::JamProductionUIManager::kPurchaseCount> captions = {
-        "作品策划+100", "作品美术+100", "作品程序+100", "作品音乐+100", "作品运营+100", "队长策划+1", "队长美术+1",
-        "队长程序+1",   "队长音乐+1",   "队长运营+1",   "全队策划+1",   "全队美术+1",   "全队程序+1", "全队音乐+1",
-        "全队运营+1",   "全队心情+1",   "全队效率+1",   "队长效率+1",   "每回合操作+1", "烧香好运+1"};
+    // Captions come from the economy table, so a writer who changes a price or an amount sees it on the button.
+    auto economy = Jam::JamEconomyConfig::Shared();
     for (int i = 0; i < Jam::JamProductionUIManager::kPurchaseCount; ++i) {
         const float x = 30.0f + static_cast<float>(i % 5) * 250.0f;
         const float y = 80.0f + static_cast<float>(i / 5) * 116.0f;
-        const auto purchase = static_cast<Jam::JamProductionUIManager::Purchase>(i);
-        Button* b = TextButton("Buy" + std::to_string(i), shop, RectTransform::TopLeft(x, y, 230, 100),
-                               captions[static_cast<std::size_t>(i)] + "\n" +
-                                   std::to_string(Jam::JamProductionUIManager::PriceOf(purchase)) + " 货币",
-                               24);
-        ui->shopButtons[static_cast<std::size_t>(i)] = b;
+        std::string caption = "—";
+        if (economy) {
+            const auto& item = economy.value()->Item(i);
+            caption = item.label + "+" + std::to_string(item.amount) + "\n" + std::to_string(item.price) + " 货币";
+        }
+        ui->shopButtons[static_cast<std::size_t>(i)] =
+            TextButton("Buy" + std::to_string(i), shop, RectTransform::TopLeft(x, y, 230, 100), caption, 24);
     }
 
     // The incense result.

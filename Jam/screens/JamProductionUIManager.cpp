@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "Jam/JamEventManager.h"
+#include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
@@ -40,12 +41,14 @@ const std::array<std::string, 5> kRelaxTexts = {
     "来来来，让我们干一杯，劳逸结合才能取得更好的成绩【心情+1】，【效率+1】",
     "友谊第一，摸鱼第二【心情+1】，【效率+1】"};
 
-constexpr std::array<int, JamProductionUIManager::kPurchaseCount> kPrices = {
-    1, 50, 50, 50, 50, 1, 8, 8, 8, 8, 1, 150, 150, 150, 150, 1, 60, 80, 100, 120};
+// Used only when the economy table cannot be read.
+constexpr std::array<int, JamProductionUIManager::kPurchaseCount> kFallbackPrices = {
+    40, 40, 40, 40, 40, 15, 15, 15, 15, 15, 45, 45, 45, 45, 45, 12, 40, 20, 60, 30};
+constexpr int kFallbackAttributeAmount = 60;
 
-// Raised by one up to 9; a value already above 9 is left alone rather than lowered.
-void RaiseToNine(int& value) {
-    if (value < 9) ++value;
+// Raised by `amount` up to 9; a value already above 9 is left alone rather than lowered.
+void RaiseToNine(int& value, int amount = 1) {
+    if (value < 9) value = std::min(9, value + amount);
 }
 
 void SetRunningTimeText(const engine::Ref<engine::Text>& label, int value) {
@@ -54,8 +57,26 @@ void SetRunningTimeText(const engine::Ref<engine::Text>& label, int value) {
 
 }  // namespace
 
-int JamProductionUIManager::PriceOf(Purchase p) {
-    return p >= 0 && p < kPurchaseCount ? kPrices[static_cast<std::size_t>(p)] : 0;
+int JamProductionUIManager::PriceOf(Purchase p) const {
+    if (p < 0 || p >= kPurchaseCount) return 0;
+    return economy ? economy->Item(p).price : kFallbackPrices[static_cast<std::size_t>(p)];
+}
+
+int JamProductionUIManager::AmountOf(Purchase p) const {
+    if (p < 0 || p >= kPurchaseCount) return 0;
+    if (economy) return economy->Item(p).amount;
+    return p <= BuyOperationAttr ? kFallbackAttributeAmount : 1;
+}
+
+void JamProductionUIManager::Awake() {
+    if (!ClaimInstance(false)) return;
+    if (!economy && !economyConfigPath.empty()) {
+        auto loaded = JamEconomyConfig::Shared(economyConfigPath);
+        if (loaded)
+            economy = loaded.value();
+        else
+            Log::Error("Jam shop prices could not be loaded, using the built-in ones: " + loaded.error());
+    }
 }
 
 // --- Set-up ---
@@ -144,10 +165,14 @@ void JamProductionUIManager::OnPhaseChanged(JamGamePhase phase) {
 
 void JamProductionUIManager::OnRoundChanged(int round) {
     SetRunningTimeText(roundText, round);
-    if (JamEventManager* events = JamEventManager::Instance()) events->TriggerRandomEvent();
-    if (const JamGameStateManager* state = JamGameStateManager::Instance())
-        remainingOperations = state->CalculateOperationsForCurrentRound();
+    const JamGameStateManager* state = JamGameStateManager::Instance();
+    if (state) remainingOperations = state->CalculateOperationsForCurrentRound();
     UpdateOperationUI();
+    // Only a production round brings an event and pay: none pops up over the preparation or the
+    // wrap-up, and a loaded jam is announced again without being played on.
+    const bool production = state && state->GetCurrentPhase() == JamGamePhase::Production;
+    if (!production || JamGameManager::IsLoading()) return;
+    if (JamEventManager* events = JamEventManager::Instance()) events->TriggerRandomEvent();
     if (JamProjectManager* project = JamProjectManager::Instance()) project->AddCurrencyPerRound();
     UpdateCurrencyUI();
 }
@@ -459,40 +484,45 @@ void JamProductionUIManager::Buy(Purchase purchase) {
     const int price = PriceOf(purchase);
     if (project->GetCurrency() < price) return ShowTip("货币不足", kTipSeconds);
     project->SpendCurrency(price);
+    const int amount = AmountOf(purchase);
     JamPlayerManager* playerManager = JamPlayerManager::Instance();
     JamPlayerData* player = playerManager ? playerManager->GetPlayerData() : nullptr;
     const JamTeamManager* team = JamTeamManager::Instance();
     const int group = purchase / kJamAbilityTypeCount;
     const auto ability = static_cast<JamAbilityType>(purchase % kJamAbilityTypeCount);
+    const std::string name = JamRules::GetAbilityName(ability);
     if (purchase < BuyTeamMood && group == 0) {
-        project->AddAttribute(ability, 100);
-        AddLog(fmt::format("购买：{0}+{1}", ToString(ability), 100));
+        project->AddAttribute(ability, amount);
+        AddLog(fmt::format("购买：作品{0}+{1}", name, amount));
     } else if (purchase < BuyTeamMood && group == 1) {
-        if (player) RaiseToNine(player->abilities[static_cast<std::size_t>(ability)]);
-        AddLog(fmt::format("购买：玩家{0}+1", ToString(ability)));
+        if (player) RaiseToNine(player->abilities[static_cast<std::size_t>(ability)], amount);
+        AddLog(fmt::format("购买：队长{0}+{1}", name, amount));
         UpdatePlayerUI();
     } else if (purchase < BuyTeamMood) {
         if (team)
-            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->abilities[static_cast<std::size_t>(ability)]);
-        AddLog(fmt::format("购买：全体队友{0}+1", ToString(ability)));
+            for (const auto& t : team->GetAllTeammates())
+                RaiseToNine(t->abilities[static_cast<std::size_t>(ability)], amount);
+        AddLog(fmt::format("购买：全体队友{0}+{1}", name, amount));
+        RefreshTeammateCards();
     } else if (purchase == BuyTeamMood) {
         if (team)
-            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->mood);
-        AddLog("购买：全体队友心情+1");
+            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->mood, amount);
+        AddLog(fmt::format("购买：全体队友心情+{0}", amount));
+        RefreshTeammateCards();
     } else if (purchase == BuyTeamEfficiency) {
         if (team)
-            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->efficiency);
-        AddLog("购买：全体队友效率+1");
+            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->efficiency, amount);
+        AddLog(fmt::format("购买：全体队友效率+{0}", amount));
         RefreshTeammateCards();
     } else if (purchase == BuyPlayerEfficiency) {
-        if (player) RaiseToNine(player->efficiency);
-        AddLog("购买：玩家效率+1");
+        if (player) RaiseToNine(player->efficiency, amount);
+        AddLog(fmt::format("购买：队长效率+{0}", amount));
         UpdatePlayerUI();
     } else if (purchase == BuyOperationUpgrade) {
-        if (player) ++player->shopOperationUpgrade;
-        AddLog("购买：每回合初始执行数+1");
+        if (player) player->shopOperationUpgrade += amount;
+        AddLog(fmt::format("购买：每回合操作次数+{0}（下回合起）", amount));
     } else {
-        if (player) ++player->shopLuckUpgrade;
+        if (player) player->shopLuckUpgrade += amount;
         AddLog("购买：赛博烧香大吉几率增加");
     }
     UpdateCurrencyUI();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Jam/JamAbilityType.h"
+#include "Jam/JamEconomyConfig.h"
 #include "Jam/JamEventData.h"
 #include "Jam/JamGamePhase.h"
 #include "Jam/JamTeammateArea.h"
@@ -59,7 +60,13 @@ public:
         BuyLuckUpgrade,
         kPurchaseCount
     };
-    static int PriceOf(Purchase p);
+    static_assert(kPurchaseCount == JamEconomyConfig::kItemCount);
+    int PriceOf(Purchase p) const;
+    int AmountOf(Purchase p) const;
+    // Prices, amounts and the round's income. Left unset by the configuration,
+    // read from `economyConfigPath` when the board is created.
+    std::shared_ptr<const JamEconomyConfig> economy;
+    std::string economyConfigPath{JamEconomyConfig::kResourcePath};
 
     std::map<int, engine::Ref<JamDraggableCard>> teammateCards;
     engine::Ref<JamDraggableCard> draggingCard;
@@ -127,7 +134,7 @@ public:
     void InitializeProductionUI();
     static JamTeammateArea AreaFromName(const std::string& name);
 
-    void Awake() override { ClaimInstance(false); }
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

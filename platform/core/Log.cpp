@@ -35,7 +35,13 @@ const char* LevelName(LogLevel l) {
 
 }  // namespace
 
+void Log::CountSinks() {
+    const LogState& s = State();
+    sinks_ = (s.console ? 1 : 0) + (s.file ? 1 : 0) + static_cast<int>(s.captures.size());
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
+    if (!HasSink()) return;
     LogState& s = State();
     if (s.console) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
     if (s.file) {
@@ -51,22 +57,25 @@ bool Log::SetLogFile(const std::string& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    if (!path.empty()) s.file = std::fopen(path.c_str(), "a");
+    CountSinks();
+    return path.empty() || s.file != nullptr;
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
     State().console = enabled;
+    CountSinks();
 }
 
 void Log::AddCapture(LogCapture* c) {
     State().captures.push_back(c);
+    CountSinks();
 }
 
 void Log::RemoveCapture(LogCapture* c) {
     auto& v = State().captures;
     v.erase(std::remove(v.begin(), v.end(), c), v.end());
+    CountSinks();
 }
 
 LogCapture::LogCapture() {

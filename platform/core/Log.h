@@ -21,6 +21,8 @@ class LogCapture;
 class Log {
 public:
     static void Write(LogLevel level, std::string_view text);
+    // Whether any line would go anywhere; the formatting forms skip their work when none would.
+    static bool HasSink() { return sinks_ > 0; }
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -28,15 +30,15 @@ public:
 
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
-        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+        if (HasSink()) Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     static void Warning(fmt::format_string<A...> f, A&&... a) {
-        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+        if (HasSink()) Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     static void Error(fmt::format_string<A...> f, A&&... a) {
-        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+        if (HasSink()) Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
     }
 
     // Also append every line to this file (empty path: no file). The file is
@@ -49,6 +51,10 @@ private:
     friend class LogCapture;
     static void AddCapture(LogCapture* c);
     static void RemoveCapture(LogCapture* c);
+    static void CountSinks();
+
+    // Console, file and captures together; kept by the setters.
+    static inline int sinks_ = 1;
 };
 
 // Collects every line written while it exists.

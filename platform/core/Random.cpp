@@ -1,5 +1,8 @@
 #include "platform/core/Random.h"
 
+#include <chrono>
+#include <random>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -30,6 +33,12 @@ void Random::InitState(std::uint64_t seed) {
     s = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(b),
          static_cast<std::uint32_t>(b >> 32)};
     if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;  // the all-zero state never leaves zero
+}
+
+void Random::Reseed() {
+    std::random_device device;
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    InitState((static_cast<std::uint64_t>(device()) << 32 ^ device()) ^ now);
 }
 
 std::uint32_t Random::Next() {

@@ -10,6 +10,8 @@ namespace engine {
 class Random {
 public:
     static void InitState(std::uint64_t seed);
+    // A seed nobody can predict (the system's entropy mixed with the clock), for a new game.
+    static void Reseed();
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform float in [0, 1).

@@ -34,9 +34,9 @@ TEST(JamShippedConfigs, EveryTableLoadsAndMakesSense) {
     const auto targets = JamTargetTable::Load();
     ASSERT_TRUE(targets) << targets.error();
     ASSERT_EQ(targets.value().rows.size(), 8u) << "one row per team size from 2 to 9";
-    for (std::size_t i = 1; i < targets.value().rows.size(); ++i) {
-        const auto& row = targets.value().rows[i];
-        EXPECT_GT(row.totalPass, targets.value().rows[i - 1].totalPass) << "a larger team is asked for more";
+    // The rows themselves come from the balance tool; a small team leaves the captain more operations, so
+    // its row is the highest. What must hold in every row: excelling asks for more than passing.
+    for (const auto& row : targets.value().rows) {
         EXPECT_GT(row.singleExcellent, row.singlePass);
         EXPECT_GT(row.totalExcellent, row.totalPass);
     }

@@ -54,6 +54,7 @@ JamRun PlayJam(std::uint64_t seed) {
         clock = node->AddComponent<JamTimeManager>();
         events = node->AddComponent<JamEventManager>();
         state = node->AddComponent<JamGameStateManager>();
+        project->currencyPerRound = 2;
     }
     actOne->OnDayPassed.Add([&](int day) { run.actOneDays.push_back(day); });
     state->OnRoundChanged.Add([&](int round) {

@@ -13,6 +13,7 @@
 #include "JamFixture.h"
 #include "platform/core/Random.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/Json.h"
 
 using namespace Jam;
 using engine::LogLevel;
@@ -37,7 +38,9 @@ protected:
         Build({.state = true, .clock = true, .events = true, .game = true}, [this] {
             tips = engine::Node::Create("Tips")->AddComponent<FakeTips>();
             // The production board's reaction to a round change.
+            project->currencyPerRound = 2;
             state->OnRoundChanged.Add([this](int) {
+                if (JamGameManager::IsLoading()) return;
                 events->TriggerRandomEvent();
                 project->AddCurrencyPerRound();
             });
@@ -94,6 +97,15 @@ protected:
         ASSERT_TRUE(engine::DataFolder::WriteText(name, text));
     }
 
+    // The record with its checksum made again, as if the game had written it.
+    void WriteWithChecksum(const std::string& name, nlohmann::ordered_json j) const {
+        j["checksum"] = "";
+        JamGameSaveData d;
+        ASSERT_TRUE(engine::Json::Read(j.dump(), d));
+        j["checksum"] = d.ComputeChecksum();
+        Write(name, j.dump(2));
+    }
+
     FakeTips* tips = nullptr;
 };
 
@@ -121,7 +133,8 @@ TEST_F(JamGameManagerTest, ASaveIsIndentedJsonOfTheWholeJamInDeclarationOrder) {
     for (const auto& [k, v] : j.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"version", "player", "teammates", "project", "gameState", "time",
                                               "randomSeed", "randomState", "totalLeftCount", "totalRecruitedCount",
-                                              "pressureCount", "encourageCount", "initialTeammateCount"}));
+                                              "pressureCount", "encourageCount", "initialTeammateCount", "checksum"}));
+    EXPECT_EQ(j["checksum"].get<std::string>().size(), 8u);
     EXPECT_EQ(j["version"], 1);
     EXPECT_EQ(j["randomSeed"], 0);
     EXPECT_EQ(j["randomState"], stateBefore);
@@ -167,7 +180,7 @@ TEST_F(JamGameManagerTest, LoadingBringsTheSavedJamBackAndTheGeneratorWhereItWas
     game->LoadGame("one");
 
     EXPECT_EQ(Snapshot(), saved);
-    EXPECT_EQ(project->GetCurrency(), currencyAtSave + 4) << "two round notifications, each paying 2";
+    EXPECT_EQ(project->GetCurrency(), currencyAtSave) << "announcing a loaded jam plays nothing on";
     ASSERT_EQ(randomAtPhase.size(), 2u);
     EXPECT_EQ(randomAtPhase[1], savedRandom) << "the second announcement comes right after the restore";
     EXPECT_EQ(notices, (std::vector<std::string>{"Production", "Production", "load -1"}));
@@ -186,51 +199,105 @@ TEST_F(JamGameManagerTest, AMissingSlotChangesNothing) {
     EXPECT_TRUE(host.log().Contains("Save file not found: " + game->GetSavePath("nowhere")));
 }
 
-TEST_F(JamGameManagerTest, OddFilesLoadWithTheirWarningsAndMissingRecordsAreRefusedOneByOne) {
+// A hand-edited file with a fresh checksum: odd but whole, so it loads.
+TEST_F(JamGameManagerTest, OddButWholeFilesLoadWithTheirWarnings) {
     game->SaveGame("x");
     auto j = nlohmann::ordered_json::parse(Read("JamGame_x.json"));
     j["version"] = 2;
     j["time"]["triggeredTimePoints"] = {true, true, true};
     j["time"]["currentMinutes"] = 600.0;
-    j.erase("player");
     j["randomState"] = "";
     j["pressureCount"] = 12;
-    Write("JamGame_x.json", j.dump(2));
-    player->GetPlayerData()->management = 7;
+    WriteWithChecksum("JamGame_x.json", j);
     const std::string random = engine::Random::GetStateText();
-    events->allEvents.clear();  // keep the generator still during the load's announcements
-    events->totalWeight = 0;
 
-    game->LoadGame("x");
+    EXPECT_TRUE(game->LoadGame("x"));
     EXPECT_TRUE(host.log().Contains("Save version 2 not supported. Attempting to load anyway."));
     EXPECT_TRUE(host.log().Contains("Loaded time data has mismatched triggeredTimePoints length. Reinitializing."));
     EXPECT_EQ(clock->timeData->triggeredTimePoints, std::vector<bool>(16, false));
     EXPECT_EQ(clock->GetFormattedTime(), "6Day  22:00");
-    EXPECT_TRUE(host.log().Contains("JamPlayerManager.LoadSaveData: data is null!"));
-    EXPECT_EQ(player->GetManagement(), 7);
     EXPECT_TRUE(host.log().Contains("No random state found in save, using current."));
     EXPECT_EQ(engine::Random::GetStateText(), random);
     EXPECT_EQ(team->pressureCount, 12);
     EXPECT_EQ(tips->tips.back(), "游戏已加载");
 }
 
-TEST_F(JamGameManagerTest, BrokenFilesAndBadRandomStatesAreReported) {
-    Write("JamGame_bad.json", "{\"version\": 1,\n \"player\": ");
-    game->LoadGame("bad");
-    EXPECT_TRUE(host.log().ContainsSubstring("Failed to load game: "));
-    EXPECT_EQ(tips->tips.back(), "加载失败！");
+// Damage of every kind is refused as a whole: nothing of the file is applied and the backup (the save before) loads.
+TEST_F(JamGameManagerTest, DamagedFilesAreRefusedWholeAndTheBackupLoads) {
+    PlayToRoundFive();
+    ASSERT_TRUE(game->SaveGame("s"));
+    const std::string atBackup = Snapshot();
+    player->SetProfession("策划");
+    team->KickTeammate(0);
+    ASSERT_TRUE(game->SaveGame("s"));  // the first save becomes the backup
+    const std::string good = Read("JamGame_s.json");
+    const auto parsed = nlohmann::ordered_json::parse(good);
 
-    game->SaveGame("r");
-    auto j = nlohmann::ordered_json::parse(Read("JamGame_r.json"));
-    j["randomState"] = "{\"s0\": 1}";
-    Write("JamGame_r.json", j.dump());
-    events->allEvents.clear();
-    events->totalWeight = 0;
-    const std::string random = engine::Random::GetStateText();
-    game->LoadGame("r");
-    EXPECT_TRUE(host.log().Contains("Failed to restore random state: random state lacks s1"));
-    EXPECT_EQ(engine::Random::GetStateText(), random);
-    EXPECT_EQ(tips->tips.back(), "游戏已加载");
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    auto edited = [&](auto edit, bool freshChecksum) {
+        auto j = parsed;
+        edit(j);
+        if (freshChecksum) {
+            j["checksum"] = "";
+            JamGameSaveData d;
+            EXPECT_TRUE(engine::Json::Read(j.dump(), d));
+            j["checksum"] = d.ComputeChecksum();
+        }
+        return j.dump(2);
+    };
+    std::string flipped = good;
+    flipped[flipped.find("\"efficiency\": ") + 14] ^= 0x01;
+    const std::vector<Case> cases = {
+        {"a bit flip in a number", flipped},
+        {"an empty record", "{}"},
+        {"half a file", good.substr(0, good.size() / 2)},
+        {"a record of the wrong type", edited([](auto& j) { j["player"] = 5; }, true)},
+        {"a list of the wrong type", edited([](auto& j) { j["teammates"] = nlohmann::ordered_json::object(); }, true)},
+        {"a missing manager's key", edited([](auto& j) { j.erase("project"); }, true)},
+        {"a generator state that does not read", edited([](auto& j) { j["randomState"] = "{\"s0\": 1}"; }, true)},
+        {"no checksum", edited([](auto& j) { j.erase("checksum"); }, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("JamGame_s.json", c.text);
+        team->AddTeammate(team->GenerateRandomTeammate());  // something a wrong load would undo
+        const std::string before = Snapshot();
+        tips->tips.clear();
+        EXPECT_TRUE(game->LoadGame("s"));
+        EXPECT_EQ(Snapshot(), atBackup);
+        EXPECT_NE(Snapshot(), before);
+        EXPECT_EQ(tips->tips, std::vector<std::string>{"存档已损坏，已从备份加载"});
+    }
+
+    // Without a backup nothing loads and nothing changes.
+    ASSERT_TRUE(engine::DataFolder::Delete("JamGame_s.json.backup"));
+    Write("JamGame_s.json", "{}");
+    const std::string before = Snapshot();
+    EXPECT_FALSE(game->LoadGame("s"));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(tips->tips.back(), "存档已损坏，加载失败！");
+}
+
+// One flipped bit anywhere in the file: the load either refuses it or brings back exactly the saved jam,
+// so the jam is the saved one after every attempt.
+TEST_F(JamGameManagerTest, NoBitFlipLoadsDifferentData) {
+    PlayToRoundFive();
+    ASSERT_TRUE(game->SaveGame("f"));
+    const std::string saved = Snapshot();
+    const std::string good = Read("JamGame_f.json");
+    ASSERT_FALSE(engine::DataFolder::Exists("JamGame_f.json.backup"));
+    int refused = 0, tried = 0;
+    for (std::size_t i = 0; i < good.size(); i += good.size() / 150 + 1, ++tried) {
+        std::string damaged = good;
+        damaged[i] = static_cast<char>(damaged[i] ^ (1 << (i % 8)));
+        Write("JamGame_f.json", damaged);
+        if (!game->LoadGame("f")) ++refused;
+        EXPECT_EQ(Snapshot(), saved) << "bit " << i % 8 << " of byte " << i;
+    }
+    EXPECT_GT(refused, tried / 2) << "flips in blanks between keys may leave the same record; most break it";
 }
 
 TEST_F(JamGameManagerTest, AFailedWriteIsReported) {

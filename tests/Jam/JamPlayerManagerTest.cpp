@@ -28,7 +28,7 @@ TEST_F(JamPlayerManagerTest, ProfilesDrawTotalAbilitiesEfficiencyManagementAndMo
     }
     abilities[4] = remaining;
     const int efficiency = engine::Random::Range(6, 11);
-    const int management = engine::Random::Range(3, 9);
+    const int management = engine::Random::Range(3, 10);
     const int mood = engine::Random::Range(4, 11);
 
     engine::Random::InitState(99);
@@ -45,7 +45,7 @@ TEST_F(JamPlayerManagerTest, ProfilesDrawTotalAbilitiesEfficiencyManagementAndMo
         EXPECT_EQ(std::accumulate(p.abilities.begin(), p.abilities.end(), 0), 9);
         for (int a : p.abilities) EXPECT_TRUE(a >= 0 && a <= 9);
         EXPECT_TRUE(p.efficiency >= 6 && p.efficiency <= 10);
-        EXPECT_TRUE(p.management >= 3 && p.management <= 8);
+        EXPECT_TRUE(p.management >= 3 && p.management <= 9);
     }
 }
 

@@ -154,6 +154,7 @@ TEST_F(JamProjectManagerTest, VerdictsNeedTheKeyAttributeAndTheSum) {
 }
 
 TEST_F(JamProjectManagerTest, CurrencyDirectionsAndEngine) {
+    project->currencyPerRound = 2;
     project->AddCurrencyPerRound();
     project->AddCurrencyPerRound();
     EXPECT_TRUE(host.log().Contains("Currency increased by 2, now 4"));

@@ -115,13 +115,17 @@ TEST_F(JamBoardTest, ACardDroppedOnEmptySpaceRestsAndOnItsOwnColumnKeepsItsStrea
     EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 2);
 }
 
-TEST_F(JamBoardTest, EndingTheLastRoundEntersTheWrapUpWithOneMoreEventAndCurrency) {
+TEST_F(JamBoardTest, EndingTheLastRoundEntersTheWrapUpWithoutAnotherEvent) {
     Get<JamGameStateManager>().ForceSetPhase(JamGamePhase::Production, 21);
+    Board().EndRound();  // round 21's own event is still on screen
+    host.Find("Canvas/Overlay/EventPopup")->SetActive(false);
+    Get<JamGameStateManager>().ForceSetPhase(JamGamePhase::Production, 21);
+    host.Find("Canvas/Overlay/EventPopup")->SetActive(false);
     const int before = Currency();
     Board().EndRound();
     EXPECT_EQ(Get<JamGameStateManager>().GetCurrentPhase(), JamGamePhase::WrapUp);
-    EXPECT_EQ(Currency(), before + 2);
-    EXPECT_TRUE(host.IsShown("Canvas/Overlay/EventPopup"));
+    EXPECT_EQ(Currency(), before);
+    EXPECT_FALSE(host.IsShown("Canvas/Overlay/EventPopup")) << "no event pops up over the wrap-up";
     EXPECT_TRUE(host.IsShown("Canvas/WrapUpUI/WrapUp"));
     EXPECT_FALSE(host.IsShown(kBoard));
 }
@@ -143,17 +147,21 @@ TEST_F(JamBoardTest, PurchasesNeedTheirPriceAndStopAtNine) {
     EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "货币不足");
     EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Planning), 0);
 
-    Get<JamProjectManager>().projectData->currency = 8;
+    Get<JamProjectManager>().projectData->currency = Board().PriceOf(JamProductionUIManager::BuyPlayerArt);
     JamPlayerData& p = *Get<JamPlayerManager>().GetPlayerData();
     p.abilities[1] = 9;
     Board().Buy(JamProductionUIManager::BuyPlayerArt);
     EXPECT_EQ(Currency(), 0);
     EXPECT_EQ(p.abilities[1], 9);
 
-    Get<JamProjectManager>().projectData->currency = 50;
+    const int amount = Board().AmountOf(JamProductionUIManager::BuyArtAttr);
+    Get<JamProjectManager>().projectData->currency = Board().PriceOf(JamProductionUIManager::BuyArtAttr);
     Board().Buy(JamProductionUIManager::BuyArtAttr);
-    EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Art), 100);
-    EXPECT_EQ(host.Label(std::string(kBoard) + "/ProjectPanel/Attribute1"), "100");
+    EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Art), amount);
+    EXPECT_EQ(host.Label(std::string(kBoard) + "/ProjectPanel/Attribute1"), std::to_string(amount));
+    EXPECT_EQ(host.Label(std::string(kBoard) + "/ShopPanel/Buy1"),
+              "作品美术+" + std::to_string(amount) + "\n" +
+                  std::to_string(Board().PriceOf(JamProductionUIManager::BuyArtAttr)) + " 货币");
 }
 
 TEST_F(JamBoardTest, TheOperationUpgradeCountsFromTheNextRound) {

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "tools/jam_balance/JamBalance.h"
+
+using namespace jam_balance;
+
+namespace {
+
+// The shipped tables against the bands the jam is tuned to, on fixed seeds:
+// an attentive player passes about half the jams and excels in about one in
+// ten at every team size; random play almost never passes; no single trick
+// does much better than playing attentively.
+TEST(JamBalance, TheShippedTablesKeepTheBands) {
+    engine::Log::SetConsoleEnabled(false);  // thousands of jams; their lines would only slow the test
+    std::vector<Strategy> all;
+    for (int s = 0; s < static_cast<int>(Strategy::kCount); ++s) all.push_back(static_cast<Strategy>(s));
+    const std::vector<Cell> cells = RunBalance(all, 300, 1);
+    SCOPED_TRACE(FormatTable(cells));
+
+    for (int size = 2; size <= 9; ++size) {
+        const Cell* c = Find(cells, Strategy::Attentive, size);
+        ASSERT_NE(c, nullptr) << "no attentive jam reached a team of " << size;
+        ASSERT_GE(c->jams, 100) << size;
+        EXPECT_GE(c->PassRate(), 45.0) << "team of " << size;
+        EXPECT_LE(c->PassRate(), 55.0) << "team of " << size;
+        EXPECT_GE(c->ExcellentRate(), 5.0) << "team of " << size;
+        EXPECT_LE(c->ExcellentRate(), 15.0) << "team of " << size;
+    }
+    engine::Log::SetConsoleEnabled(true);
+    const Cell attentive = Merged(cells, Strategy::Attentive);
+    EXPECT_LE(Merged(cells, Strategy::Random).PassRate(), 5.0);
+    for (Strategy s : all) {
+        if (s == Strategy::Attentive || s == Strategy::Random) continue;
+        EXPECT_LE(Merged(cells, s).PassRate(), attentive.PassRate() + 10.0) << NameOf(s);
+        EXPECT_LE(Merged(cells, s).ExcellentRate(), attentive.ExcellentRate() + 10.0) << NameOf(s);
+    }
+}
+
+TEST(JamBalance, AJamDependsOnlyOnItsSeed) {
+    const JamOutcome a = PlayJam(Strategy::Attentive, 4, 99);
+    const JamOutcome b = PlayJam(Strategy::Attentive, 4, 99);
+    EXPECT_EQ(a.totalAttribute, b.totalAttribute);
+    EXPECT_EQ(a.keyAttribute, b.keyAttribute);
+    EXPECT_EQ(a.purchases, b.purchases);
+    EXPECT_NE(a.totalAttribute, PlayJam(Strategy::Attentive, 4, 100).totalAttribute);
+}
+
+// Saving up pays: every shop item is within reach of a player who keeps the round pay.
+TEST(JamBalance, EveryShopItemCanBeSavedFor) {
+    const JamOutcome o = PlayJam(Strategy::Careless, 3, 5);
+    EXPECT_GE(o.currencyEarned, 150) << "a whole jam's pay";
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+#include "tools/jam_balance/JamSimulation.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "Jam/JamEventManager.h"
+#include "Jam/JamGameStateManager.h"
+#include "Jam/JamPlayerManager.h"
+#include "Jam/JamProjectManager.h"
+#include "Jam/JamRules.h"
+#include "Jam/JamTeamManager.h"
+#include "Jam/JamTimeManager.h"
+#include "Jam/screens/JamProductionUIManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+
+using namespace Jam;
+
+namespace jam_balance {
+
+std::string_view NameOf(Strategy s) {
+    switch (s) {
+        case Strategy::Random:
+            return "random";
+        case Strategy::Attentive:
+            return "attentive";
+        case Strategy::Careless:
+            return "careless";
+        case Strategy::OvertimeSpam:
+            return "overtime-spam";
+        case Strategy::IncenseSpam:
+            return "incense-spam";
+        case Strategy::PressureSpam:
+            return "pressure-spam";
+        case Strategy::ShopAttributes:
+            return "shop-attributes";
+        case Strategy::AllOnKey:
+            return "all-on-key";
+        case Strategy::kCount:
+            break;
+    }
+    return "?";
+}
+
+namespace {
+
+using Board = JamProductionUIManager;
+using Teammate = std::shared_ptr<JamTeammateData>;
+
+int Draw(int n) {
+    return engine::Random::Range(0, n);
+}
+
+// The managers and the board of one jam.
+struct Jam {
+    JamPlayerManager* player = nullptr;
+    JamTeamManager* team = nullptr;
+    JamProjectManager* project = nullptr;
+    JamGameStateManager* state = nullptr;
+    Board* board = nullptr;
+    int earned = 0;
+    int purchases = 0;
+
+    const std::vector<Teammate>& mates() const { return team->GetAllTeammates(); }
+    JamAbilityType key() const { return project->GetCurrentDirection().keyAbility; }
+    int roundsLeft() const { return state->productionTotalRounds - state->GetCurrentRound() + 1; }
+    bool production() const { return state->GetCurrentPhase() == JamGamePhase::Production; }
+    bool Buy(Board::Purchase p) {
+        if (project->GetCurrency() < board->PriceOf(p)) return false;
+        board->Buy(p);
+        ++purchases;
+        return true;
+    }
+};
+
+// The area where a teammate's best ability is worked; ties go to the key discipline.
+JamTeammateArea BestArea(const JamTeammateData& t, JamAbilityType key) {
+    int best = static_cast<int>(key);
+    for (int a = 0; a < kJamAbilityTypeCount; ++a)
+        if (t.abilities[static_cast<std::size_t>(a)] > t.abilities[static_cast<std::size_t>(best)]) best = a;
+    return JamRules::AbilityToArea(static_cast<JamAbilityType>(best));
+}
+
+int AbilityInArea(const JamTeammateData& t) {
+    const int a = JamRules::AreaToAbility(t.currentArea);
+    return a < 0 ? 0 : t.abilities[static_cast<std::size_t>(a)];
+}
+
+// --- Preparation, as the classic preparation screen offers it (five operations a round) ---
+
+void Prepare(Jam& j, Strategy s, int wanted) {
+    const bool careful = s != Strategy::Random;
+    // Round 1: profiles come in fives; the careful player wants the management for the team it has in mind.
+    std::vector<JamPlayerData> seen;
+    for (int refresh = 0; refresh < 5; ++refresh) {
+        for (int i = 0; i < 5; ++i) seen.push_back(j.player->GenerateRandomPlayerData());
+        if (!careful) break;
+        if (std::any_of(seen.begin(), seen.end(), [&](const JamPlayerData& p) { return p.management >= wanted; }))
+            break;
+    }
+    const JamPlayerData* chosen = &seen[static_cast<std::size_t>(Draw(static_cast<int>(seen.size())))];
+    if (careful) {
+        auto score = [&](const JamPlayerData& p) {
+            return (p.management >= wanted ? 1000 : p.management * 10) + p.efficiency * 10 +
+                   *std::max_element(p.abilities.begin(), p.abilities.end());
+        };
+        chosen = &*std::max_element(seen.begin(), seen.end(),
+                                    [&](const auto& a, const auto& b) { return score(a) < score(b); });
+    }
+    j.player->SelectPlayerData(chosen);
+    int profession = Draw(kJamAbilityTypeCount);
+    if (careful) {
+        const auto& ab = j.player->GetPlayerData()->abilities;
+        profession = static_cast<int>(std::max_element(ab.begin(), ab.end()) - ab.begin());
+    }
+    j.player->SetProfession(JamRules::GetAbilityName(profession));
+    j.state->TryAdvanceRound();
+
+    // Round 2: engine and recruits, up to five batches of five candidates.
+    j.project->SetEngine(careful ? JamEngineType::Godot : static_cast<JamEngineType>(Draw(3)));
+    const int target = careful ? std::min(wanted, j.player->GetManagement()) : 2 + Draw(std::max(1, j.player->GetManagement() - 1));
+    for (int batch = 0; batch < 5 && j.team->GetTeamCount() < std::max(2, target); ++batch) {
+        auto candidates = j.team->GenerateTeammateBatch(5);
+        if (careful)
+            std::sort(candidates.begin(), candidates.end(), [](const Teammate& a, const Teammate& b) {
+                return a->efficiency * 2 + SumAbilities(a->abilities) > b->efficiency * 2 + SumAbilities(b->abilities);
+            });
+        for (const Teammate& c : candidates)
+            if (j.team->GetTeamCount() < std::max(2, target)) j.team->AddTeammate(c);
+    }
+    j.state->TryAdvanceRound();
+
+    // Round 3: the careful player picks the direction its team is strongest in.
+    const auto offers = j.project->GetRandomDirections(5);
+    JamGameDirection direction = offers[static_cast<std::size_t>(Draw(static_cast<int>(offers.size())))];
+    if (careful) {
+        int bestScore = -1;
+        for (const JamGameDirection& d : offers) {
+            // The captain's own work counts most: it is paid as efficiency times ability.
+            int score = j.player->GetAbility(d.keyAbility) * 4;
+            for (const Teammate& t : j.mates()) score += t->GetAbility(d.keyAbility);
+            score += JamProjectManager::GetEngineBonus(j.project->GetCurrentEngine(), d.dimension) * 3;
+            if (score > bestScore) {
+                bestScore = score;
+                direction = d;
+            }
+        }
+    }
+    j.project->SetDirection(direction);
+    j.project->CalculateTargets(j.team->GetTeamCount());
+    j.state->TryAdvanceRound();
+}
+
+// --- Production rounds ---
+
+void PlaceByBestArea(Jam& j, bool restTired) {
+    for (int i = 0; i < j.team->GetTeamCount(); ++i) {
+        const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
+        JamTeammateArea area = BestArea(t, j.key());
+        if (restTired) {
+            const bool resting = t.currentArea == JamTeammateArea::Rest;
+            if ((resting && t.mood < 8 && t.consecutiveRestCount < 3) || (!resting && t.mood <= 3))
+                area = JamTeammateArea::Rest;
+        }
+        if (t.currentArea != area) j.team->SetTeammateArea(i, area);
+    }
+}
+
+void PlaceWhereTheyStand(Jam& j) {
+    for (int i = 0; i < j.team->GetTeamCount(); ++i) {
+        const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
+        if (!JamRules::IsWorkArea(t.currentArea)) j.team->SetTeammateArea(i, BestArea(t, j.key()));
+    }
+}
+
+// The working teammate whose overtime adds the most, or -1.
+int BestOvertime(const Jam& j, int minMood) {
+    int best = -1;
+    int bestValue = 0;
+    for (int i = 0; i < j.team->GetTeamCount(); ++i) {
+        const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
+        if (!JamRules::IsWorkArea(t.currentArea) || t.mood < minMood) continue;
+        const int v = t.GetTotalEfficiency() * AbilityInArea(t);
+        if (v > bestValue) {
+            bestValue = v;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void CaptainWorksOrRests(Jam& j) {
+    const JamAbilityType key = j.key();
+    if (j.player->GetCurrentEfficiency() > 0)
+        j.board->DoWork(static_cast<int>(key));
+    else
+        j.board->Relax();
+}
+
+void RandomRound(Jam& j) {
+    for (int i = 0; i < j.team->GetTeamCount(); ++i)
+        j.team->SetTeammateArea(i, static_cast<JamTeammateArea>(1 + Draw(6)));
+    for (int guard = 0; j.board->remainingOperations > 0 && guard < 20; ++guard) {
+        const int n = j.team->GetTeamCount();
+        switch (Draw(8)) {
+            case 0:
+                j.board->DoWork(Draw(kJamAbilityTypeCount));
+                break;
+            case 1:
+                j.board->Relax();
+                break;
+            case 2:
+                if (n > 0) j.board->Overtime(Draw(n));
+                break;
+            case 3:
+                if (n > 0 && j.board->ConsumeOperation()) j.team->PressureTeammate(Draw(n));
+                break;
+            case 4:
+                if (n > 0 && j.board->ConsumeOperation()) j.team->EncourageTeammate(Draw(n));
+                break;
+            case 5:
+                j.board->BurnIncense();
+                break;
+            case 6:
+                j.board->ShowRecruitPanel();
+                if (!j.board->currentRecruitOptions.empty())
+                    j.board->RecruitCandidate(Draw(static_cast<int>(j.board->currentRecruitOptions.size())));
+                break;
+            default:
+                j.board->remainingOperations = 0;  // ends the round early
+                break;
+        }
+    }
+    if (Draw(3) == 0) j.Buy(static_cast<Board::Purchase>(Draw(Board::kPurchaseCount)));
+}
+
+void AttentiveShopping(Jam& j) {
+    const int left = j.roundsLeft();
+    // Lasting upgrades early, then what the team needs, then points for the key discipline near the end.
+    if (left > 12 && j.Buy(Board::BuyOperationUpgrade)) return;
+    if (left > 6 && j.team->GetTeamCount() >= 3 && j.Buy(Board::BuyTeamEfficiency)) return;
+    if (left <= 4)
+        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {
+        }
+}
+
+void AttentiveRound(Jam& j) {
+    PlaceByBestArea(j, true);
+    const int left = j.roundsLeft();
+    for (int guard = 0; j.board->remainingOperations > 0 && guard < 20; ++guard) {
+        // Value of each choice in attribute points, as a careful player would guess it.
+        const JamPlayerData& p = *j.player->GetPlayerData();
+        const int doWork = p.efficiency * p.abilities[static_cast<std::size_t>(j.key())];
+        const int relax = p.efficiency <= 5 ? p.abilities[static_cast<std::size_t>(j.key())] * 6 : 0;
+        const int ot = BestOvertime(j, 6);
+        const int overtime =
+            ot < 0 ? 0 : j.mates()[static_cast<std::size_t>(ot)]->GetTotalEfficiency() * AbilityInArea(*j.mates()[static_cast<std::size_t>(ot)]);
+        int pressureIndex = -1, pressure = 0;
+        for (int i = 0; i < j.team->GetTeamCount(); ++i) {
+            const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
+            if (!JamRules::IsWorkArea(t.currentArea) || t.efficiency >= 9) continue;
+            const int v = AbilityInArea(t) * std::min(left, 6);
+            if (v > pressure) {
+                pressure = v;
+                pressureIndex = i;
+            }
+        }
+        const int best = std::max({doWork, relax, overtime, pressure});
+        if (best <= 0) break;
+        if (best == pressure) {
+            j.board->ConsumeOperation();
+            j.team->PressureTeammate(pressureIndex);
+        } else if (best == overtime) {
+            j.board->Overtime(ot);
+        } else if (best == doWork) {
+            j.board->DoWork(static_cast<int>(j.key()));
+        } else {
+            j.board->Relax();
+        }
+    }
+    AttentiveShopping(j);
+}
+
+void CarelessRound(Jam& j, Strategy s) {
+    if (s == Strategy::AllOnKey) {
+        for (int i = 0; i < j.team->GetTeamCount(); ++i)
+            if (j.mates()[static_cast<std::size_t>(i)]->currentArea != JamRules::AbilityToArea(j.key()))
+                j.team->SetTeammateArea(i, JamRules::AbilityToArea(j.key()));
+    } else {
+        PlaceWhereTheyStand(j);
+    }
+    for (int guard = 0; j.board->remainingOperations > 0 && guard < 20; ++guard) {
+        const int n = j.team->GetTeamCount();
+        switch (s) {
+            case Strategy::OvertimeSpam: {
+                const int i = BestOvertime(j, 0);
+                if (i >= 0)
+                    j.board->Overtime(i);
+                else
+                    CaptainWorksOrRests(j);
+                break;
+            }
+            case Strategy::IncenseSpam:
+                j.board->BurnIncense();
+                break;
+            case Strategy::PressureSpam:
+                if (n > 0 && j.board->ConsumeOperation()) j.team->PressureTeammate(Draw(n));
+                if (n == 0) CaptainWorksOrRests(j);
+                break;
+            default:
+                CaptainWorksOrRests(j);
+                break;
+        }
+    }
+    if (s == Strategy::ShopAttributes)
+        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {
+        }
+}
+
+}  // namespace
+
+JamOutcome PlayJam(Strategy strategy, int teamSize, std::uint64_t seed) {
+    engine::World world;
+    engine::Random::InitState(seed);
+    Jam j;
+    engine::Node* node = nullptr;
+    {
+        engine::BuildBatch batch;
+        node = engine::Node::Create("JamSimulation");
+        j.player = node->AddComponent<JamPlayerManager>();
+        j.team = node->AddComponent<JamTeamManager>();
+        j.project = node->AddComponent<JamProjectManager>();
+        node->AddComponent<JamEventManager>();
+        j.state = node->AddComponent<JamGameStateManager>();
+        j.board = node->AddComponent<Board>();
+    }
+    world.Step(0.1f);
+    int currency = j.project->GetCurrency();
+    j.state->OnRoundChanged.Add([&](int) {
+        j.earned += std::max(0, j.project->GetCurrency() - currency);
+        currency = j.project->GetCurrency();
+    });
+
+    Prepare(j, strategy, teamSize);
+    JamOutcome out;
+    out.teamSize = j.team->GetTeamCount();
+    while (j.production()) {
+        currency = j.project->GetCurrency();
+        switch (strategy) {
+            case Strategy::Random:
+                RandomRound(j);
+                break;
+            case Strategy::Attentive:
+                AttentiveRound(j);
+                break;
+            default:
+                CarelessRound(j, strategy);
+                break;
+        }
+        currency = j.project->GetCurrency();
+        j.board->EndRound();
+    }
+    out.pass = j.project->IsPass();
+    out.excellent = j.project->IsExcellent();
+    out.keyAttribute = j.project->GetAttribute(j.key());
+    out.totalAttribute = j.project->GetTotalAttribute();
+    const auto [sp, tp, se, te] = j.project->GetTargets();
+    out.targets = {sp, tp, se, te};
+    out.currencyLeft = j.project->GetCurrency();
+    out.currencyEarned = j.earned;
+    out.purchases = j.purchases;
+    out.finalTeamSize = j.team->GetTeamCount();
+    engine::Destroy(node);
+    world.FlushDestroyed();
+    return out;
+}
+
+}  // namespace jam_balance

@@ -1,0 +1,46 @@
+#pragma once
+// Whole jams played headless by scripted players, with the real jam managers
+// and the real production board (its logic runs without screen elements).
+// One engine world per process; each jam gets fresh managers and its own seed,
+// so a jam depends on nothing but its strategy, team size and seed.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jam_balance {
+
+enum class Strategy {
+    Random,     // any valid choice, uniformly
+    Attentive,  // places by profession, rests the tired, works the key discipline, saves for the shop
+    Careless,   // everyone works where they stand, the captain works until spent, never shops
+    // One trick each, otherwise careless:
+    OvertimeSpam,  // every operation is overtime on the best worker
+    IncenseSpam,   // every operation burns incense
+    PressureSpam,  // every operation pressures someone
+    ShopAttributes,  // every coin buys project points for the key discipline
+    AllOnKey,        // the whole team works the key discipline
+    kCount
+};
+std::string_view NameOf(Strategy s);
+
+struct JamOutcome {
+    int teamSize = 0;  // when the targets were set
+    bool pass = false;
+    bool excellent = false;
+    int keyAttribute = 0;
+    int totalAttribute = 0;
+    std::array<int, 4> targets{};  // single pass, total pass, single excellent, total excellent
+    int currencyLeft = 0;
+    int currencyEarned = 0;
+    int purchases = 0;
+    int finalTeamSize = 0;
+};
+
+// Plays one jam from the first preparation round to the wrap-up. The player
+// tries to lead a team of `teamSize` (2..9); a jam whose profiles never allow
+// that many records the size it reached.
+JamOutcome PlayJam(Strategy strategy, int teamSize, std::uint64_t seed);
+
+}  // namespace jam_balance
