@@ -1,0 +1,60 @@
+#include "scenes/LaunchOptions.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+
+namespace scenes {
+
+engine::Result<LaunchOptions> LaunchOptions::Parse(std::span<char* const> args) {
+    using R = engine::Result<LaunchOptions>;
+    LaunchOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i] ? args[i] : "";
+        // "--name=value" and "--name value" both work.
+        std::optional<std::string_view> inlineValue;
+        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size() && args[i + 1]) return std::string_view(args[++i]);
+            return std::nullopt;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--content") {
+            const auto v = value();
+            if (!v || v->empty()) return R::Fail("--content needs a folder: --content DIR");
+            std::error_code ec;
+            if (!std::filesystem::is_directory(std::filesystem::path(*v), ec))
+                return R::Fail(fmt::format("--content: '{}' is not a folder", *v));
+            o.contentFolder = std::filesystem::absolute(std::filesystem::path(*v), ec).lexically_normal().string();
+        } else if (arg == "--start-minute") {
+            const auto v = value();
+            if (!v) return R::Fail("--start-minute needs a number: --start-minute N");
+            int n = 0;
+            const auto [end, err] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (err != std::errc() || end != v->data() + v->size() || n < 0 || n > kMaxStartMinute)
+                return R::Fail(fmt::format("--start-minute: '{}' is not a whole number of minutes from 0 to {}", *v,
+                                           kMaxStartMinute));
+            o.startMinute = n;
+        } else {
+            return R::Fail(fmt::format("unknown option '{}' (see nightjam --help)", args[i] ? args[i] : ""));
+        }
+    }
+    return R::Ok(std::move(o));
+}
+
+const char* LaunchOptions::HelpText() {
+    return "usage: nightjam [options]\n"
+           "  --content DIR     play the content in DIR (a writer's copy of content/)\n"
+           "  --start-minute N  start act 1 with the clock at minute N (0 is 22:00; everything due\n"
+           "                    before it fires)\n"
+           "  --help            show this text and exit\n";
+}
+
+}  // namespace scenes

@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line: a writer's copy of the content folder, a start
+// minute for act 1, and the help text.
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/core/Result.h"
+
+namespace scenes {
+
+class LaunchOptions {
+public:
+    std::optional<std::string> contentFolder;
+    std::optional<int> startMinute;
+    bool help = false;
+
+    // The latest minute a start can ask for: the act-1 clock through all jam days.
+    static constexpr int kMaxStartMinute = 24 * 120;
+
+    // Arguments after the program name. A bad value fails with one line saying why.
+    static engine::Result<LaunchOptions> Parse(std::span<char* const> args);
+    static const char* HelpText();
+};
+
+}  // namespace scenes
