@@ -38,8 +38,7 @@ void OpenByName(const std::string& name) {
 }
 
 Button* CloseButton(Node* window, float width) {
-    Button* close =
-        TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(width - 60, 8, 48, 36), "×", 26);
+    Button* close = TitleBarCloseButton(window, width);
     const Ref<Node> target(window);
     close->onClick.Add([target] {
         if (Node* w = target.get()) w->SetActive(false);
@@ -55,8 +54,14 @@ void FitTitle(Node* window, const TextBox& box) {
 Node* DesktopIcon(Node* parent, const std::string& name, float x, const std::string& caption, Color c) {
     Node* icon = Panel(name, parent, RectTransform::TopLeft(x, 780, 104, 120), Color{0, 0, 0, 0});
     icon->AddComponent<Button>();
-    if (Image* picture = PanelImage(Panel("Picture", icon, RectTransform::TopLeft(20, 4, 64, 64), c)))
+    if (Image* picture = PanelImage(Panel("Picture", icon, RectTransform::TopLeft(20, 4, 64, 64), c))) {
         picture->raycastTarget = false;
+        // "EmailIcon" shows Images/Desktop/Icon_Email, "CollectionIcon1" Icon_Collection1; the colour
+        // stays for a missing picture.
+        std::string stem = name;
+        if (const auto at = stem.find("Icon"); at != std::string::npos) stem.erase(at, 4);
+        if ((picture->sprite = Resources::LoadSprite("Images/Desktop/Icon_" + stem))) picture->color = Color::White();
+    }
     boxes::kIconCaption.Place("Caption", icon, 0, 74, caption, Color::White(), Alignment::UpperCenter);
     return icon;
 }
@@ -97,7 +102,7 @@ Node* AdWindow(Node* canvas, const DesktopContent::Ad& ad, int index) {
     Node* w = Window(ad.window, canvas, RectTransform::TopLeft(180 + step * 110, 120 + step * 60, 600, 360),
                      ad.headline, &body);
     FitTitle(w, boxes::kAdHeadline);
-    if (Image* background = PanelImage(w)) background->color = ad.color;
+    if (Image* background = WindowBackground(w)) background->color = ad.color;
     CloseButton(w, 600);
     boxes::kAdSlogan.Place("Slogan", body, 24, 24, ad.slogan, Color::White());
     if (ad.link) LinkButton(body, RectTransform::TopLeft(200, 220, 200, 56), *ad.link);

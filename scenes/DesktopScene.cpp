@@ -45,8 +45,12 @@ constexpr const char* kAchievementItem = "Prefabs/UI/AchievementItem";
 Node* BuildAchievementItem(Node* parent) {
     Node* item = Panel("AchievementItem", parent, RectTransform::TopLeft(0, 0, 560, 96), Color{0.5f, 0.5f, 0.5f, 0.3f});
     item->AddComponent<LayoutElement>()->preferredHeight = 96;
-    Panel("LockedIcon", item, RectTransform::TopLeft(16, 24, 48, 48), Color::FromBytes(120, 124, 136));
-    Panel("UnlockedIcon", item, RectTransform::TopLeft(16, 24, 48, 48), Color::FromBytes(255, 196, 64));
+    for (const auto& [icon, colour] : {std::pair{"LockedIcon", Color::FromBytes(120, 124, 136)},
+                                       std::pair{"UnlockedIcon", Color::FromBytes(255, 196, 64)}}) {
+        Image* image = PanelImage(Panel(icon, item, RectTransform::TopLeft(16, 24, 48, 48), colour));
+        const std::string picture = icon[0] == 'L' ? "Images/UI/Achievement_Locked" : "Images/UI/Achievement_Unlocked";
+        if ((image->sprite = Resources::LoadSprite(picture))) image->color = Color::White();
+    }
     Label("NameText", item, RectTransform::TopLeft(84, 12, 460, 36), "", 28);
     Label("DescText", item, RectTransform::TopLeft(84, 52, 460, 36), "", 20, colors::kMutedInk);
     return item;
@@ -84,7 +88,7 @@ void BuildChat(Desk& d) {
         Button* b = TextButton("Reply" + std::to_string(i + 1), body, RectTransform::TopLeft(16, y, 748, 44), "", 22);
         chat->messageOptionButtons.emplace_back(b);
     }
-    Button* close = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(720, 8, 48, 36), "×", 26);
+    Button* close = TitleBarCloseButton(window, 780);
     close->onClick.Add([chat] { chat->CloseChatWindow(); });
     if (GameManager* game = GameManager::Instance()) game->BindChatSystemEvents(chat);
     d.chat = chat;
@@ -177,7 +181,7 @@ void BuildAchievements(Desk& d, AchievementSystem* achievements) {
     RectTransform r = RectTransform::Stretch();
     r.sizeDelta = {-20, -20};
     ScrollList("List", body, r, Color::FromBytes(244, 245, 248), 8, &content);
-    Button* close = TextButton("Close", panel->FindChild("TitleBar"), RectTransform::TopLeft(540, 8, 48, 36), "×", 26);
+    Button* close = TitleBarCloseButton(panel, 600);
     close->onClick.Add([panel] { panel->SetActive(false); });
     achievements->achievementPanel = panel;
     achievements->achievementListParent = content;
@@ -191,7 +195,14 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
     bar.pivot = {0.5f, 1};
     bar.sizeDelta = {0, kTaskbarHeight};
     Node* taskbar = Panel("Taskbar", d.canvas, bar, Color::FromBytes(22, 24, 30));
-    Label("Start", taskbar, RectTransform::TopLeft(20, 10, 200, 36), "夜间摸鱼", 26, Color::White());
+    if (Image* image = PanelImage(taskbar); (image->sprite = Resources::LoadSprite("Images/UI/Taskbar")))
+        image->color = Color::White();
+    if (auto logo = Resources::LoadSprite("Images/UI/StartLogo")) {
+        Image* mark = PanelImage(Panel("StartLogo", taskbar, RectTransform::TopLeft(12, 6, 44, 44), Color::White()));
+        mark->sprite = logo;
+        mark->raycastTarget = false;
+    }
+    Label("Start", taskbar, RectTransform::TopLeft(64, 10, 170, 36), "夜间摸鱼", 26, Color::White());
     Button* ach = TextButton("Achievements", taskbar, RectTransform::TopLeft(240, 8, 120, 40), "成就", 24,
                              Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(ach)) t->color = Color::White();

@@ -1,6 +1,8 @@
 #include "scenes/LoadingScene.h"
 
+#include "platform/io/Resources.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "scenes/UiKit.h"
 
 using namespace engine;
@@ -12,9 +14,15 @@ void BuildLoadingScene() {
     Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
     Panel("Background", canvas, RectTransform::Stretch(), Color::FromBytes(16, 18, 26));
-    Label("Title", canvas, RectTransform::Centered(1200, 80, 0, -40), "加载中……", 48, Color::White(),
+    if (auto art = Resources::LoadSprite("Images/UI/Loading")) {
+        Image* picture =
+            PanelImage(Panel("Picture", canvas, RectTransform::Centered(720, 450, 0, -150), Color::White()));
+        picture->sprite = art;
+        picture->preserveAspect = true;
+    }
+    Label("Title", canvas, RectTransform::Centered(1200, 80, 0, 140), "加载中……", 48, Color::White(),
           Alignment::MiddleCenter);
-    Label("Hint", canvas, RectTransform::Centered(1200, 50, 0, 40), "三天后，Game Jam 开幕", 28,
+    Label("Hint", canvas, RectTransform::Centered(1200, 50, 0, 220), "三天后，Game Jam 开幕", 28,
           Color::FromBytes(170, 176, 196), Alignment::MiddleCenter);
 }
 

@@ -60,7 +60,7 @@ Node* BuildMusicPlayerWindow(Node* canvas) {
     Node* body = nullptr;
     Node* window =
         Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1330, 680, 560, 320), "音乐播放器", &body);
-    Button* close = TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(504, 8, 48, 36), "×", 26);
+    Button* close = TitleBarCloseButton(window, 560);
 
     Text* name = Label("TrackName", body, RectTransform::TopLeft(24, 12, 410, 40), "", 28);
     Text* count =

@@ -19,6 +19,7 @@ namespace ui_kit {
 namespace colors {
 constexpr engine::Color kWindow = engine::Color::FromBytes(236, 238, 244);
 constexpr engine::Color kTitleBar = engine::Color::FromBytes(46, 84, 150);
+constexpr engine::Color kTitleBarUnfocused = engine::Color::FromBytes(112, 124, 148);
 constexpr engine::Color kInk = engine::Color::FromBytes(34, 36, 44);
 constexpr engine::Color kMutedInk = engine::Color::FromBytes(96, 102, 116);
 constexpr engine::Color kButton = engine::Color::FromBytes(191, 194, 247);
@@ -45,6 +46,11 @@ engine::Image* PanelImage(const engine::Node* panel);
 // below the bar for the content. Returns the window; *body receives the body.
 engine::Node* Window(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
                      const std::string& title, engine::Node** body);
+
+// The picture a Window draws its background with (the window's own image only takes clicks).
+engine::Image* WindowBackground(const engine::Node* window);
+// A close button at the right end of a Window's title bar; the caller says what it does.
+engine::Button* TitleBarCloseButton(engine::Node* window, float windowWidth);
 
 // A vertical scroll view filling `r`; its content grows downwards with a
 // vertical layout of its children. *content receives the content node.

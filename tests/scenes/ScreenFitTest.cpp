@@ -30,6 +30,9 @@ TEST(ScreenFitTest, EveryScreenFitsAtEveryWindowSize) {
             &error);
         ASSERT_TRUE(walked) << error;
         EXPECT_GT(screens, 50) << "the desktop's windows and every act-2 page";
+        // Every picture and sound a screen asks for is in content/.
+        for (const std::string& w : host.log().Texts(LogLevel::Warning))
+            EXPECT_EQ(w.find("not found"), std::string::npos) << w;
         for (const std::string& f : findings) ADD_FAILURE() << size.x << "x" << size.y << " " << f;
     }
 }
@@ -47,7 +50,8 @@ TEST(ScreenFitTest, TheCheckerNamesWhatDoesNotFit) {
     b->rect = RectTransform::TopLeft(300, 100, 300, 300);
     Node* label = Node::Create("Label", b);
     label->rect = RectTransform::TopLeft(0, 0, 300, 40);
-    Text* overflow = label->AddComponent<Text>("这一行字远远超出了屏幕的右边缘这一行字远远超出了屏幕的右边缘这一行字远远超出了");
+    Text* overflow =
+        label->AddComponent<Text>("这一行字远远超出了屏幕的右边缘这一行字远远超出了屏幕的右边缘这一行字远远超出了");
     overflow->fontSize = 60;
     overflow->wordWrap = false;
     overflow->overflow = TextOverflow::Overflow;

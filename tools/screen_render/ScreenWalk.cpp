@@ -12,6 +12,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Utf8.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
 
@@ -154,6 +155,12 @@ bool WalkDesktop(TestHost& host, const Visit& visit, std::string* error) {
     for (const auto& c : canvas->children())
         if (!c->activeSelf() && c->name != "Taskbar") windows.push_back(c.get());
     for (Node* w : windows) {
+        if (w->name == "AchievementPanel") {  // its list is filled when the taskbar opens it
+            if (!ClickAll(host, {"Canvas/Taskbar/Achievements"}, error)) return false;
+            visit("desktop-AchievementPanel");
+            w->SetActive(false);
+            continue;
+        }
         ShowFor shown(host, w);
         visit("desktop-" + w->name);
     }
@@ -170,10 +177,12 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
     const std::string p = kPrep;
     if (!ClickAll(host, {p + "Page1/RefreshProfiles"}, error)) return false;
     visit("jam-prep1");
-    if (!ClickAll(host, {p + "Page1/Profiles/PlayerAttrItem", p + "Page1/Professions/程序", p + "TopBar/EndRound"}, error))
+    if (!ClickAll(host, {p + "Page1/Profiles/PlayerAttrItem", p + "Page1/Professions/程序", p + "TopBar/EndRound"},
+                  error))
         return false;
     visit("jam-prep2");
-    if (!ClickAll(host, {p + "Page2/Engines/Godot", p + "Page2/Candidates/RecruitCard", p + "Page2/Candidates/RecruitCard"},
+    if (!ClickAll(host,
+                  {p + "Page2/Engines/Godot", p + "Page2/Candidates/RecruitCard", p + "Page2/Candidates/RecruitCard"},
                   error))
         return false;
     if (host.Click(p + "TopBar/MyTeam")) {
@@ -218,7 +227,12 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
 
 bool Walk(TestHost& host, const Visit& visit, std::string* error) {
     scenes::RegisterAll();
-    return WalkDesktop(host, visit, error) && WalkSecondAct(host, visit, error);
+    if (!WalkDesktop(host, visit, error)) return false;
+    if (host.LoadScene(scenes::kLoadingScene)) {
+        host.Step();
+        visit("loading");
+    }
+    return WalkSecondAct(host, visit, error);
 }
 
 std::vector<std::string> CheckFit(TestHost& host) {

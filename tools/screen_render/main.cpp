@@ -30,9 +30,8 @@ bool ParseSize(const std::string& s, Size& out) {
 }
 
 int RenderAt(const std::filesystem::path& folder, Size size) {
-    engine::TestHost host(engine::HostOptions{.frameTime = 0.05f,
-                                              .screenSize = {static_cast<float>(size.width),
-                                                             static_cast<float>(size.height)}});
+    engine::TestHost host(engine::HostOptions{
+        .frameTime = 0.05f, .screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)}});
     engine::SdlApp app;
     engine::AppOptions options;
     options.window.width = size.width;

@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Draws the game's interface pictures as SVG and converts them to PNG with
+rsvg-convert (Debian package librsvg2-bin, installed when missing and run as
+root). One visual language for both acts: rounded shapes, a soft top light,
+the night-blue of the desktop and the warm lamp-yellow of the late office.
+
+    python3 tools/content/make_pictures.py [content folder]
+
+The SVG sources are written next to nothing: each picture is a function
+below, so a picture is changed here and made again.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+NIGHT = "#1d2a4a"
+NIGHT_DEEP = "#111a30"
+BLUE = "#2e5496"
+SKY = "#4682dc"
+LAMP = "#ffc440"
+LAMP_SOFT = "#ffe39a"
+INK = "#22242c"
+PAPER = "#f4f5f8"
+RED = "#e24848"
+
+
+def svg(w, h, body, defs=""):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            f"<defs>{defs}</defs>{body}</svg>")
+
+
+def vgrad(name, stops):
+    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    return f'<linearGradient id="{name}" x1="0" y1="0" x2="0" y2="1">{s}</linearGradient>'
+
+
+def rgrad(name, stops, cx=0.5, cy=0.5, r=0.5):
+    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    return f'<radialGradient id="{name}" cx="{cx}" cy="{cy}" r="{r}">{s}</radialGradient>'
+
+
+SHADOW = '<filter id="blur" x="-20%" y="-20%" width="140%" height="150%"><feGaussianBlur stdDeviation="3"/></filter>'
+
+
+# ---------------------------------------------------------------- window chrome
+
+def title_bar():
+    # Greyscale so the frame can tint it: focused windows blue, the others slate.
+    d = vgrad("g", [(0, "#ffffff", 1), (0.5, "#e8e8e8", 1), (1, "#c8c8c8", 1)])
+    return svg(8, 52, '<rect width="8" height="52" fill="url(#g)"/><rect width="8" height="1.5" fill="#fff"/>'
+               '<rect y="50.5" width="8" height="1.5" fill="#000" fill-opacity="0.25"/>', d)
+
+
+def window_shadow():
+    # Stretched behind a window: soft dark edges around a transparent-looking middle.
+    body = ('<rect x="24" y="24" width="208" height="208" rx="10" fill="#000" fill-opacity="0.55" filter="url(#b)"/>')
+    return svg(256, 256, body, '<filter id="b" x="-30%" y="-30%" width="160%" height="160%"><feGaussianBlur stdDeviation="9"/></filter>')
+
+
+def close_button():
+    d = vgrad("g", [(0, "#f07070", 1), (1, "#c83838", 1)])
+    body = ('<rect x="2" y="2" width="44" height="32" rx="8" fill="url(#g)" stroke="#8a1e1e" stroke-opacity="0.5"/>'
+            '<path d="M17 11 L31 25 M31 11 L17 25" stroke="#fff" stroke-width="3.6" stroke-linecap="round"/>')
+    return svg(48, 36, body, d)
+
+
+def taskbar():
+    d = vgrad("g", [(0, "#2a3350", 1), (0.08, "#1a2036", 1), (1, "#10131f", 1)])
+    return svg(8, 56, '<rect width="8" height="56" fill="url(#g)"/><rect width="8" height="1" fill="#6f86c8" fill-opacity="0.7"/>', d)
+
+
+def start_logo():
+    # A nightjar on a crescent moon: the game's mark on the taskbar.
+    d = rgrad("glow", [(0, LAMP_SOFT, 1), (1, LAMP, 1)])
+    body = (f'<circle cx="24" cy="24" r="22" fill="{NIGHT}" stroke="#6f86c8" stroke-width="2"/>'
+            '<path d="M31 9 A15 15 0 1 0 38 33 A12 12 0 1 1 31 9 Z" fill="url(#glow)"/>'
+            '<path d="M12 30 Q20 22 30 25 Q24 27 22 32 Q18 29 12 30 Z" fill="#9aa6c8"/>'
+            '<circle cx="27.5" cy="25.5" r="1.2" fill="#111"/>')
+    return svg(48, 48, body, d)
+
+
+# ---------------------------------------------------------------- desktop icons
+
+def icon_frame(inner, top, bottom):
+    d = vgrad("bg", [(0, top, 1), (1, bottom, 1)]) + vgrad("shine", [(0, "#fff", 0.45), (1, "#fff", 0)]) + SHADOW
+    body = ('<rect x="8" y="10" width="112" height="112" rx="24" fill="#000" fill-opacity="0.4" filter="url(#blur)"/>'
+            '<rect x="8" y="6" width="112" height="112" rx="24" fill="url(#bg)"/>'
+            '<path d="M8 40 Q8 6 40 6 L88 6 Q120 6 120 40 Q64 56 8 40 Z" fill="url(#shine)"/>' + inner)
+    return svg(128, 128, body, d)
+
+
+def icon_mail():
+    inner = ('<rect x="26" y="36" width="76" height="54" rx="6" fill="#fff"/>'
+             '<path d="M28 40 L64 68 L100 40" fill="none" stroke="#9fb4d8" stroke-width="5" stroke-linejoin="round"/>'
+             f'<circle cx="98" cy="38" r="11" fill="{RED}" stroke="#fff" stroke-width="3"/>')
+    return icon_frame(inner, "#6aa4ff", "#2d62c8")
+
+
+def icon_shop():
+    # The late-night snack shop: an awning over a steaming bowl.
+    inner = ('<rect x="28" y="30" width="72" height="14" rx="3" fill="#fff"/>'
+             '<path d="M28 44 h72 l-6 12 h-60 z" fill="#fff" fill-opacity="0.85"/>'
+             '<path d="M34 44 v12 M46 44 v12 M58 44 v12 M70 44 v12 M82 44 v12 M94 44 v12" stroke="#f0903c" stroke-width="5"/>'
+             '<path d="M36 74 h56 q-4 24 -28 24 q-24 0 -28 -24 z" fill="#fff"/>'
+             '<path d="M50 70 q-4 -6 0 -10 M64 70 q-4 -6 0 -10 M78 70 q-4 -6 0 -10" stroke="#fff" stroke-width="3" fill="none" stroke-linecap="round"/>')
+    return icon_frame(inner, "#ffb45a", "#e0702a")
+
+
+def icon_magic_girl():
+    inner = ('<path d="M40 96 L78 50" stroke="#fff" stroke-width="7" stroke-linecap="round"/>'
+             '<path d="M84 22 l6 14 15 1 -11 10 4 15 -14 -8 -13 8 4 -15 -11 -10 15 -1 z" fill="#fff6a8" stroke="#fff" stroke-width="2" stroke-linejoin="round"/>'
+             '<path d="M34 44 q4 -8 8 0 q4 -8 8 0 q0 8 -8 13 q-8 -5 -8 -13 z" fill="#fff"/>'
+             '<circle cx="98" cy="84" r="3" fill="#fff"/><circle cx="30" cy="76" r="2.5" fill="#fff"/>')
+    return icon_frame(inner, "#ff92c8", "#d44c94")
+
+
+def icon_main_god():
+    # An all-seeing eye in a sunburst: the "main god" who chose the player.
+    rays = "".join(
+        f'<rect x="62" y="18" width="4" height="16" rx="2" fill="#fff" transform="rotate({a} 64 62)"/>'
+        for a in range(0, 360, 30))
+    inner = (rays + '<path d="M28 62 Q64 28 100 62 Q64 96 28 62 Z" fill="#fff"/>'
+             '<circle cx="64" cy="62" r="14" fill="#b8860b"/><circle cx="64" cy="62" r="6" fill="#2a1a00"/>'
+             '<circle cx="60" cy="58" r="2.5" fill="#fff"/>')
+    return icon_frame(inner, "#ffd76a", "#e0a020")
+
+
+def icon_book():
+    inner = ('<path d="M30 34 q17 -6 34 4 v56 q-17 -10 -34 -4 z" fill="#fff"/>'
+             '<path d="M98 34 q-17 -6 -34 4 v56 q17 -10 34 -4 z" fill="#eef4ff"/>'
+             '<path d="M38 48 q10 -3 20 2 M38 60 q10 -3 20 2 M70 50 q10 -5 20 -2 M70 62 q10 -5 20 -2" stroke="#7aa8a0" stroke-width="3" fill="none"/>')
+    return icon_frame(inner, "#8ad8b8", "#3a9a7a")
+
+
+def icon_folder():
+    inner = ('<path d="M26 40 h26 l8 8 h42 v44 h-76 z" fill="#fff" fill-opacity="0.85"/>'
+             '<path d="M26 54 h76 v38 h-76 z" fill="#fff"/>'
+             '<path d="M58 64 l4 8 9 1 -7 6 2 9 -8 -5 -8 5 2 -9 -7 -6 9 -1 z" fill="#a08ce6"/>')
+    return icon_frame(inner, "#b8a8f4", "#6a54c8")
+
+
+# ---------------------------------------------------------------- achievements
+
+def achievement(unlocked):
+    if unlocked:
+        d = rgrad("bg", [(0, "#fff2b0", 1), (1, "#f0a820", 1)]) + vgrad("cup", [(0, "#fff7d0", 1), (1, "#e8b030", 1)])
+        body = ('<circle cx="48" cy="48" r="44" fill="url(#bg)" stroke="#b07810" stroke-width="3"/>'
+                '<path d="M30 24 h36 v14 q0 20 -18 22 q-18 -2 -18 -22 z" fill="url(#cup)" stroke="#a86e08" stroke-width="2.5"/>'
+                '<path d="M30 30 h-8 q0 14 10 16 M66 30 h8 q0 14 -10 16" fill="none" stroke="#a86e08" stroke-width="3"/>'
+                '<rect x="44" y="60" width="8" height="8" fill="#d89a20"/><rect x="34" y="68" width="28" height="8" rx="2" fill="#a86e08"/>'
+                '<path d="M48 30 l3 6 6 1 -4.5 4 1 6 -5.5 -3 -5.5 3 1 -6 -4.5 -4 6 -1 z" fill="#fff"/>')
+    else:
+        d = rgrad("bg", [(0, "#c8ccd8", 1), (1, "#8a90a0", 1)])
+        body = ('<circle cx="48" cy="48" r="44" fill="url(#bg)" stroke="#6a7080" stroke-width="3"/>'
+                '<rect x="30" y="44" width="36" height="28" rx="5" fill="#5a6070"/>'
+                '<path d="M37 44 v-8 a11 11 0 0 1 22 0 v8" fill="none" stroke="#5a6070" stroke-width="6"/>'
+                '<circle cx="48" cy="56" r="4" fill="#c8ccd8"/><rect x="46.5" y="57" width="3" height="8" fill="#c8ccd8"/>')
+    return svg(96, 96, body, d)
+
+
+# ---------------------------------------------------------------- chat photos
+
+def photo_noodles():
+    # "The noodles": a cup of instant noodles on the desk at night, chopsticks across.
+    d = (vgrad("desk", [(0, "#5a3d2a", 1), (1, "#3a2618", 1)]) + vgrad("wall", [(0, "#26304c", 1), (1, "#3c4668", 1)])
+         + vgrad("cup", [(0, "#fbfbfb", 1), (1, "#d8d8d8", 1)]) + rgrad("lamp", [(0, "#ffe8a0", 0.6), (1, "#ffe8a0", 0)], 0.8, 0.1, 0.7))
+    steam = "".join(
+        f'<path d="M{x} 58 q-6 -10 0 -18 q6 -8 0 -18" fill="none" stroke="#fff" stroke-opacity="0.55" stroke-width="3" stroke-linecap="round"/>'
+        for x in (66, 80, 94))
+    body = ('<rect width="160" height="120" fill="url(#wall)"/><rect width="160" height="120" fill="url(#lamp)"/>'
+            '<rect y="84" width="160" height="36" fill="url(#desk)"/>'
+            '<ellipse cx="80" cy="104" rx="40" ry="7" fill="#000" fill-opacity="0.3"/>'
+            '<path d="M46 62 L114 62 L106 104 L54 104 Z" fill="url(#cup)"/>'
+            f'<path d="M48 72 L112 72 L110 82 L50 82 Z" fill="{RED}"/>'
+            '<text x="80" y="80.5" font-family="sans-serif" font-size="8" font-weight="bold" fill="#fff" text-anchor="middle">NOODLE</text>'
+            '<ellipse cx="80" cy="62" rx="34" ry="7" fill="#e8b860"/>'
+            '<path d="M52 62 q6 -5 12 0 q6 -5 12 0 q6 -5 12 0 q6 -5 12 0" fill="none" stroke="#f8d890" stroke-width="2.5"/>'
+            '<circle cx="70" cy="61" r="3" fill="#5aa050"/><circle cx="92" cy="62" r="4" fill="#e07050"/>'
+            '<path d="M40 40 L126 70" stroke="#c89058" stroke-width="4" stroke-linecap="round"/>'
+            '<path d="M44 34 L128 64" stroke="#b07840" stroke-width="4" stroke-linecap="round"/>' + steam
+            + '<rect x="6" y="92" width="30" height="20" rx="2" fill="#222a3a"/><rect x="8" y="94" width="26" height="14" fill="#4682dc" fill-opacity="0.6"/>')
+    return svg(160, 120, body, d)
+
+
+def photo_alert():
+    # "The server alert": a monitoring screen gone red, a spike on the graph, a warning sign.
+    d = vgrad("scr", [(0, "#2a0c10", 1), (1, "#120608", 1)]) + vgrad("bar", [(0, "#ff5a5a", 1), (1, "#c02828", 1)])
+    grid = "".join(f'<path d="M12 {y} H148" stroke="#ff8080" stroke-opacity="0.15"/>' for y in (50, 66, 82, 98))
+    body = ('<rect width="160" height="120" fill="#0c0f18"/>'
+            '<rect x="6" y="6" width="148" height="108" rx="4" fill="url(#scr)" stroke="#3a4050" stroke-width="2"/>'
+            '<rect x="6" y="6" width="148" height="18" rx="4" fill="url(#bar)"/>'
+            '<text x="14" y="19" font-family="sans-serif" font-size="10" font-weight="bold" fill="#fff">ALERT  CPU 100%</text>'
+            + grid +
+            '<polyline points="12,96 30,92 46,94 62,88 76,90 88,84 98,52 106,40 114,44 124,38 136,42 148,36" fill="none" stroke="#ff6060" stroke-width="2.5"/>'
+            '<path d="M98 52 L106 40 L114 44 L124 38 L136 42 L148 36 L148 100 L98 100 Z" fill="#ff3030" fill-opacity="0.18"/>'
+            '<path d="M36 72 L50 48 L64 72 Z" fill="#ffc440" stroke="#2a0c10" stroke-width="2" stroke-linejoin="round"/>'
+            '<rect x="48.5" y="56" width="3" height="9" fill="#2a0c10"/><circle cx="50" cy="68" r="1.8" fill="#2a0c10"/>'
+            '<circle cx="142" cy="15" r="3.5" fill="#fff"/>')
+    return svg(160, 120, body, d)
+
+
+# ---------------------------------------------------------------- loading scene
+
+def loading_art():
+    # A night window over the city with the nightjar flying across the moon.
+    d = (vgrad("sky", [(0, NIGHT_DEEP, 1), (1, "#3a3c78", 1)]) + rgrad("moon", [(0, "#fff8d8", 1), (0.7, LAMP_SOFT, 1), (1, LAMP_SOFT, 0)]))
+    towers = ""
+    x = 0
+    heights = [90, 140, 110, 170, 120, 150, 95, 160, 130, 100, 145, 115]
+    for i, h in enumerate(heights):
+        w = 34 + (i * 7) % 18
+        towers += f'<rect x="{x}" y="{300 - h}" width="{w}" height="{h}" fill="#0b1020"/>'
+        for wy in range(300 - h + 10, 292, 16):
+            for wx in range(x + 6, x + w - 6, 10):
+                if (wx * 7 + wy * 3 + i) % 5 < 2:
+                    towers += f'<rect x="{wx}" y="{wy}" width="5" height="7" fill="{LAMP}" fill-opacity="0.85"/>'
+        x += w + 2
+    body = ('<rect width="480" height="300" fill="url(#sky)"/>'
+            '<circle cx="330" cy="100" r="60" fill="url(#moon)"/>'
+            '<path d="M250 110 q30 -26 62 -8 q-22 2 -30 14 q-14 -10 -32 -6 z" fill="#1a1f38"/>'
+            '<path d="M282 104 l36 -10 l-22 14 z" fill="#1a1f38"/>'
+            + towers)
+    return svg(480, 300, body, d)
+
+
+PICTURES = {
+    "Images/UI/TitleBar": title_bar,
+    "Images/UI/WindowShadow": window_shadow,
+    "Images/UI/Close": close_button,
+    "Images/UI/Taskbar": taskbar,
+    "Images/UI/StartLogo": start_logo,
+    "Images/Desktop/Icon_Email": icon_mail,
+    "Images/Desktop/Icon_Shop": icon_shop,
+    # The event collections' shortcuts, in the order the desktop content lists them.
+    "Images/Desktop/Icon_Collection1": icon_magic_girl,
+    "Images/Desktop/Icon_Collection2": icon_main_god,
+    "Images/Desktop/Icon_Collection3": icon_book,
+    "Images/Desktop/Icon_Collection4": icon_folder,
+    "Images/UI/Achievement_Locked": lambda: achievement(False),
+    "Images/UI/Achievement_Unlocked": lambda: achievement(True),
+    "Images/Chat/Photo_Noodles": photo_noodles,
+    "Images/Chat/Photo_Alert": photo_alert,
+    "Images/UI/Loading": loading_art,
+}
+
+
+def ensure_rsvg():
+    if shutil.which("rsvg-convert"):
+        return
+    if os.geteuid() != 0:
+        sys.exit("rsvg-convert is missing: sudo apt-get install -y librsvg2-bin")
+    subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends", "librsvg2-bin"], check=True)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    ensure_rsvg()
+    with tempfile.TemporaryDirectory() as tmp:
+        for path, make in PICTURES.items():
+            src = os.path.join(tmp, os.path.basename(path) + ".svg")
+            with open(src, "w", encoding="utf-8") as f:
+                f.write(make())
+            out = os.path.join(root, path + ".png")
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            subprocess.run(["rsvg-convert", "-o", out, src], check=True)
+            print("wrote", path)
+
+
+if __name__ == "__main__":
+    main()
