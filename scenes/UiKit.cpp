@@ -78,7 +78,7 @@ Node* Window(const std::string& name, Node* parent, const RectTransform& r, cons
     bar.sizeDelta = {0, 52};
     Node* titleBar = Panel("TitleBar", w, bar, colors::kTitleBar);
     Image* barImage = PanelImage(titleBar);
-    barImage->sprite = Picture("Images/UI/TitleBar");
+    if (barImage) barImage->sprite = Picture("Images/UI/TitleBar");
     auto* drag = titleBar->AddComponent<WindowDrag>();
     drag->dragRect = w;
     drag->reservedBottom = kTaskbarHeight;
