@@ -189,6 +189,7 @@ void SaveManager::PerformFinalAutoSave() {
     data.metaData.saveName = "最终存档";
     data.metaData.saveTime = engine::LocalTime::Now();
     data.metaData.isAutoSave = true;
+    OnSaveCollected.Invoke(data);
     data.UpdateChecksum();
     if (engine::Status s = EnsureSaveFolder(); !s) {
         Fail("最终自动存档失败: " + s.error());
@@ -230,6 +231,7 @@ void SaveManager::StartSave(int slot, const std::string& saveName, bool isAutoSa
     save.data.metaData.saveName = saveName;
     save.data.metaData.saveTime = engine::LocalTime::Now();
     save.data.metaData.isAutoSave = isAutoSave;
+    OnSaveCollected.Invoke(save.data);
     if (spreadProgress) {
         pendingSave_ = std::move(save);
         saveHandle_ = StartSequence(SaveSequence());
@@ -684,6 +686,12 @@ std::vector<SaveInfo> SaveManager::GetAllSaveInfos() {
     for (int slot = 1; slot <= maxSaveSlots; ++slot) infos.push_back(GetSaveInfo(slot));
     if (SaveInfo autoSave = GetSaveInfo(AutoSaveSlot); !autoSave.isEmpty) infos.push_back(std::move(autoSave));
     return infos;
+}
+
+bool SaveManager::SetCurrentSaveSlot(int slot) {
+    if (slot < 1 || slot > maxSaveSlots) return false;
+    currentSaveSlot = slot;
+    return true;
 }
 
 void SaveManager::SetAutoSaveEnabled(bool enabled) {

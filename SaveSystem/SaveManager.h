@@ -47,6 +47,9 @@ public:
     engine::Event<int> OnAutoSaveTriggered;    // the slot an automatic save goes to
     engine::Event<int> OnSaveDeleted;
     engine::Event<float> OnSaveProgress;  // 0..1, of a save or a load
+    // A record about to be written (any save, the final one at quit too), its
+    // metadata stamped; listeners may add what only they know (play time, scene).
+    engine::Event<GameSaveData&> OnSaveCollected;
 
     // Slots 1..maxSaveSlots, -1 auto-save, -2 quick save; any other number
     // just names a file.
@@ -60,10 +63,15 @@ public:
     void SetAutoSaveEnabled(bool enabled);
 
     int GetCurrentSaveSlot() const { return currentSaveSlot; }
+    // The slot play goes on in, when the game was continued from an auto-save or
+    // a quick save that belongs to it; a number outside 1..maxSaveSlots is refused.
+    bool SetCurrentSaveSlot(int slot);
     bool GetSaveOperationStatus() const { return isSaving; }
     bool GetLoadOperationStatus() const { return isLoading; }
     std::string GetSaveDirectoryPath() const;
     std::string GetSaveFilePath(int slot) const;
+    // The same file as a path inside the data folder.
+    std::string GetSaveFileName(int slot) const { return FileOf(slot); }
 
     bool initialized() const { return initialized_; }
     int lastAutoSaveDayNumber() const { return lastAutoSaveDay; }

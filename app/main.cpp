@@ -1,5 +1,6 @@
-// nightjam: opens the game window on the act-1 desktop.
+// nightjam: opens the game window on the title screen.
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include "app/StartupReport.h"
@@ -12,7 +13,13 @@
 #include "scenes/DesktopScene.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/Scenes.h"
+#include "scenes/TitleScene.h"
+#include "shell/Preferences.h"
 #include "shell/StartAtMinute.h"
+
+#ifndef NIGHTJAM_VERSION
+#define NIGHTJAM_VERSION "0"
+#endif
 
 int main(int argc, char** argv) {
     const auto launch = scenes::LaunchOptions::Parse(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0));
@@ -24,6 +31,10 @@ int main(int argc, char** argv) {
         std::fputs(scenes::LaunchOptions::HelpText(), stdout);
         return 0;
     }
+    if (launch.value().version) {
+        std::printf("nightjam %s\n", NIGHTJAM_VERSION);
+        return 0;
+    }
     if (const auto& folder = launch.value().contentFolder) {
         engine::Resources::SetRoot(*folder);
         engine::Log::Info("内容文件夹: " + *folder);
@@ -31,21 +42,26 @@ int main(int argc, char** argv) {
 
     engine::SdlApp app;
     engine::AppOptions options;
-    options.window.title = "nightjam";
+    options.window.title = "夜间摸鱼";
     if (engine::Status s = app.Init(options); !s) {
         std::fprintf(stderr, "nightjam: %s\n", s.error().c_str());
         return 1;
     }
+    // The player's settings come first: a save loaded later finds them in force.
+    Preferences::Current() = Preferences::Load();
+    Preferences::Current().Apply();
     // Every launch plays its own profiles, recruits and events; saves carry the generator from there.
     engine::Random::Reseed();
     engine::World world;
     scenes::RegisterAll();
-    if (!world.LoadSceneNow(scenes::kDesktop)) {
-        std::fprintf(stderr, "nightjam: the desktop scene is missing from the build\n");
+    // A start minute, and the start-up benchmark, go straight to the desktop.
+    const auto& minute = launch.value().startMinute;
+    const char* first = minute || std::getenv("NIGHTJAM_STARTUP_REPORT") ? scenes::kDesktop : scenes::kTitle;
+    if (!world.LoadSceneNow(first)) {
+        std::fprintf(stderr, "nightjam: the scene %s is missing from the build\n", first);
         return 1;
     }
-    if (const auto& minute = launch.value().startMinute)
-        engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = *minute;
+    if (minute) engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = *minute;
     startup::InstallReport(app, world);
     return app.Run(world);
 }

@@ -16,16 +16,17 @@
 #include "scenes/BattlefieldQueueWindow.h"
 #include "scenes/DesktopContent.h"
 #include "scenes/DesktopExtras.h"
+#include "scenes/MenuOverlay.h"
 #include "scenes/MusicPlayerWindow.h"
-#include "scenes/SaveLoadWindow.h"
 #include "scenes/SoundCues.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
+#include "session/GameSession.h"
+#include "session/SessionOverlay.h"
 #include "shell/AudioManager.h"
 #include "shell/GameManager.h"
 #include "shell/ObjectPoolManager.h"
 #include "shell/SceneLoader.h"
-#include "shell/SimpleQuit.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
@@ -41,6 +42,15 @@ namespace scenes {
 namespace {
 
 constexpr const char* kAchievementItem = "Prefabs/UI/AchievementItem";
+
+// A manager kept across scenes outlives the scene that made it: building the
+// desktop again makes a second one that gives way at once. The scene's
+// configuration goes to the one that stays.
+template <class T>
+T* Live(T* fresh) {
+    T* existing = T::Instance();
+    return existing ? existing : fresh;
+}
 
 Node* BuildAchievementItem(Node* parent) {
     Node* item = Panel("AchievementItem", parent, RectTransform::TopLeft(0, 0, 560, 96), Color{0.5f, 0.5f, 0.5f, 0.3f});
@@ -164,7 +174,8 @@ Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
     return popup;
 }
 
-void BuildAchievements(Desk& d, AchievementSystem* achievements) {
+void BuildAchievements(Desk& d, AchievementSystem* fresh) {
+    AchievementSystem* achievements = Live(fresh);
     Node* toast =
         Panel("AchievementPopup", d.canvas, RectTransform::TopLeft(1440, 760, 440, 120), Color::FromBytes(30, 34, 44));
     Label("Header", toast, RectTransform::TopLeft(20, 10, 400, 30), "成就解锁", 20, Color::FromBytes(255, 196, 64));
@@ -189,7 +200,7 @@ void BuildAchievements(Desk& d, AchievementSystem* achievements) {
     panel->SetActive(false);
 }
 
-void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, Node* music, Node* saveLoad) {
+void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
     RectTransform bar = RectTransform::Stretch();
     bar.anchorMin = {0, 1};
     bar.pivot = {0.5f, 1};
@@ -206,11 +217,15 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
     Button* ach = TextButton("Achievements", taskbar, RectTransform::TopLeft(240, 8, 120, 40), "成就", 24,
                              Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(ach)) t->color = Color::White();
-    ach->onClick.Add([achievements] { achievements->OpenAchievementPanel(); });
+    ach->onClick.Add([] {
+        if (AchievementSystem* a = AchievementSystem::Instance()) a->OpenAchievementPanel();
+    });
     Button* quit =
         TextButton("Quit", taskbar, RectTransform::TopLeft(380, 8, 120, 40), "退出", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(quit)) t->color = Color::White();
-    d.managers->AddComponent<SimpleQuit>()->quitButton = quit;
+    quit->onClick.Add([] {
+        if (session::GameSession* s = session::GameSession::Instance()) s->RequestQuit();
+    });
     Button* musicButton =
         TextButton("Music", taskbar, RectTransform::TopLeft(520, 8, 120, 40), "音乐", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(musicButton)) t->color = Color::White();
@@ -221,7 +236,10 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
     Button* savesButton =
         TextButton("Saves", taskbar, RectTransform::TopLeft(660, 8, 120, 40), "存档", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(savesButton)) t->color = Color::White();
-    savesButton->onClick.Add([saveLoad] { OpenSaveLoadWindow(saveLoad); });
+    savesButton->onClick.Add([] {
+        if (session::GameSession* s = session::GameSession::Instance())
+            if (session::SessionOverlay* o = s->overlay()) o->OpenSaveScreen(true);
+    });
     // The chat's new-message sign sits on its taskbar button, where a closed window leaves it in sight.
     Button* chatButton =
         TextButton("Chat", taskbar, RectTransform::TopLeft(800, 8, 120, 40), "群聊", 24, Color::FromBytes(60, 66, 80));
@@ -246,35 +264,46 @@ void BuildTaskbar(Desk& d, TimeManager* clock, AchievementSystem* achievements, 
     clockRect.anchorMin = clockRect.anchorMax = {1, 0};
     clockRect.pivot = {1, 0};
     clockRect.anchoredPosition = {-24, 8};
+    TimeManager* clock = Live(freshClock);
     clock->currentTime1 = Label("Clock", taskbar, clockRect, "", 26, Color::White(), Alignment::MiddleRight);
+    clock->UpdateTimeDisplay();
 }
 
 }  // namespace
+
+ActOneManagers BuildActOneManagers(bool withDesktop) {
+    ActOneManagers m;
+    // The managers that live on into act 2 sit on one object, as the game manager expects.
+    m.managers = Node::Create("GameManager");
+    m.clock = m.managers->AddComponent<TimeManager>();
+    auto* events = m.managers->AddComponent<EventManager>();
+    // The story's configured list; none (or an empty one) leaves the built-in table.
+    StoryEventList story = StoryEventList::Load();
+    story.LogFindings();
+    events->allEvents = std::move(story.events);
+    m.achievements = m.managers->AddComponent<AchievementSystem>();
+    m.managers->AddComponent<GameManager>();
+    Node* services = Node::Create("Services");
+    if (withDesktop) m.ui = services->AddComponent<UIManager>();
+    LoadSoundEffects(*services->AddComponent<AudioManager>());
+    services->AddComponent<SoundCues>();
+    services->AddComponent<SceneLoader>();
+    services->AddComponent<ObjectPoolManager>();
+    if (!withDesktop) return m;
+    Node* data = Node::Create("Data");
+    data->AddComponent<ChatDataManager>();
+    data->AddComponent<LogDataManager>();
+    return m;
+}
 
 void BuildDesktop() {
     if (!Template::Exists(kAchievementItem)) Template::Register(kAchievementItem, BuildAchievementItem);
     ChatMessageTemplates::Register();
 
     Desk d;
-    // The managers that live on into act 2 sit on one object, as the game manager expects.
-    d.managers = Node::Create("GameManager");
-    auto* clock = d.managers->AddComponent<TimeManager>();
-    auto* events = d.managers->AddComponent<EventManager>();
-    // The story's configured list; none (or an empty one) leaves the built-in table.
-    StoryEventList story = StoryEventList::Load();
-    story.LogFindings();
-    events->allEvents = std::move(story.events);
-    auto* achievements = d.managers->AddComponent<AchievementSystem>();
-    d.managers->AddComponent<GameManager>();
-    Node* services = Node::Create("Services");
-    auto* ui = services->AddComponent<UIManager>();
-    LoadSoundEffects(*services->AddComponent<AudioManager>());
-    services->AddComponent<SoundCues>();
-    services->AddComponent<SceneLoader>();
-    services->AddComponent<ObjectPoolManager>();
-    Node* data = Node::Create("Data");
-    data->AddComponent<ChatDataManager>();
-    data->AddComponent<LogDataManager>();
+    const ActOneManagers m = BuildActOneManagers(true);
+    d.managers = m.managers;
+    auto* ui = m.ui;
 
     d.canvas = Node::Create("Canvas");
     d.canvas->AddComponent<Canvas>();
@@ -291,13 +320,13 @@ void BuildDesktop() {
     BuildWorkLog(d);
     BuildChat(d);
     AssignDesktopExtras(*ui, BuildDesktopExtras(d.canvas, content));
-    BuildAchievements(d, achievements);
+    BuildAchievements(d, m.achievements);
     ui->battlefieldQueue = BuildBattlefieldQueueWindow(d.canvas);
     Node* music = BuildMusicPlayerWindow(d.canvas);
-    Node* saveLoad = BuildSaveLoadWindow(d.canvas);
     ui->dialogPanel = BuildDialog(d, content.dialog);
     ui->mainGodPopup = BuildMainGod(d, content.mainGod);
-    BuildTaskbar(d, clock, achievements, music, saveLoad);
+    BuildTaskbar(d, m.clock, music);
+    BuildMenuOverlay(true);
 }
 
 }  // namespace scenes

@@ -26,6 +26,8 @@ engine::Result<LaunchOptions> LaunchOptions::Parse(std::span<char* const> args) 
         };
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--content") {
             const auto v = value();
             if (!v || v->empty()) return R::Fail("--content needs a folder: --content DIR");
@@ -52,9 +54,12 @@ engine::Result<LaunchOptions> LaunchOptions::Parse(std::span<char* const> args) 
 const char* LaunchOptions::HelpText() {
     return "usage: nightjam [options]\n"
            "  --content DIR     play the content in DIR (a writer's copy of content/)\n"
-           "  --start-minute N  start act 1 with the clock at minute N (0 is 22:00; everything due\n"
+           "  --start-minute N  start act 1 at once (no title screen) with the clock at minute N\n"
+           "                    (0 is 22:00; everything due\n"
            "                    before it fires)\n"
-           "  --help            show this text and exit\n";
+           "  --version         print the version and exit\n"
+           "  --help            show this text and exit\n"
+           "keys in the game: Esc pause menu, F5 quick save, F9 quick load, F11 full screen, F12 screenshot\n";
 }
 
 }  // namespace scenes

@@ -14,6 +14,7 @@ public:
     std::optional<std::string> contentFolder;
     std::optional<int> startMinute;
     bool help = false;
+    bool version = false;
 
     // The latest minute a start can ask for: the act-1 clock through all jam days.
     static constexpr int kMaxStartMinute = 24 * 120;

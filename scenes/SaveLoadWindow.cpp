@@ -48,17 +48,22 @@ Node* BuildSaveSlot(Node* parent) {
     bar.pivot = {0, 0.5f};
     bar.sizeDelta = {8, 0};
     slot->selectionIndicator = Overlay("Selection", entry, bar, Color::FromBytes(255, 196, 64));
-    slot->slotNumberText = Label("SlotNumber", entry, RectTransform::TopLeft(24, 12, 120, 36), "", 26, kSlotInk);
-    slot->saveNameText = Label("SaveName", entry, RectTransform::TopLeft(150, 12, 280, 36), "", 26, kSlotInk);
-    slot->saveTimeText = Label("SaveTime", entry, RectTransform::TopLeft(430, 14, 150, 32), "", 22, kSlotMutedInk,
+    // 16:9, the shape of the screen it shows.
+    slot->thumbnailImage =
+        Overlay("Thumbnail", entry, RectTransform::TopLeft(16, 11, 160, 90), Color::FromBytes(56, 60, 76));
+    slot->thumbnailImage->preserveAspect = true;
+    slot->slotNumberText = Label("SlotNumber", entry, RectTransform::TopLeft(188, 8, 120, 32), "", 24, kSlotInk);
+    slot->saveNameText = Label("SaveName", entry, RectTransform::TopLeft(300, 8, 170, 32), "", 24, kSlotInk);
+    slot->saveTimeText = Label("SaveTime", entry, RectTransform::TopLeft(470, 10, 120, 28), "", 20, kSlotMutedInk,
                                Alignment::UpperRight);
-    slot->gameInfoText = Label("GameInfo", entry, RectTransform::TopLeft(150, 50, 430, 56), "", 20, kSlotMutedInk);
-    slot->emptyText = Label("Empty", entry, RectTransform::TopLeft(150, 38, 280, 36), "", 26, kSlotMutedInk);
+    slot->gameInfoText = Label("GameInfo", entry, RectTransform::TopLeft(188, 42, 402, 44), "", 18, kSlotMutedInk);
+    slot->detailText = Label("Detail", entry, RectTransform::TopLeft(188, 86, 402, 24), "", 18, kSlotMutedInk);
+    slot->emptyText = Label("Empty", entry, RectTransform::TopLeft(300, 38, 280, 36), "", 26, kSlotMutedInk);
     return entry;
 }
 
 Button* ActionButton(const char* name, Node* parent, float y, const char* text) {
-    return TextButton(name, parent, RectTransform::TopLeft(656, y, 328, 56), text, 26);
+    return TextButton(name, parent, RectTransform::TopLeft(1296, y, 168, 56), text, 24);
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ Node* BuildSaveLoadWindow(Node* canvas) {
     auto* ui = host->AddComponent<SaveSystem::UI::SaveLoadUI>();
 
     Node* body = nullptr;
-    Node* panel = Window("SaveLoadPanel", host, RectTransform::TopLeft(460, 80, 1000, 860), "存档管理", &body);
+    Node* panel = Window("SaveLoadPanel", host, RectTransform::TopLeft(220, 60, 1480, 860), "存档管理", &body);
     ui->saveLoadPanel = panel;
     ui->tabButtons.emplace_back(TextButton("SaveTab", body, RectTransform::TopLeft(16, 12, 160, 48), "存档", 26));
     ui->tabButtons.emplace_back(TextButton("LoadTab", body, RectTransform::TopLeft(184, 12, 160, 48), "读档", 26));
@@ -86,18 +91,28 @@ Node* BuildSaveLoadWindow(Node* canvas) {
     ui->saveSlotsContainer = slots;
     ui->saveSlotTemplate = Template::Find(kSaveSlotTemplate);
 
-    ui->currentSlotInfo = Label("CurrentSlotInfo", body, RectTransform::TopLeft(656, 72, 328, 120), "", 24);
+    // The automatic saves beside the numbered slots: loadable, never saved into.
+    Label("AutomaticCaption", body, RectTransform::TopLeft(656, 72, 624, 32), "自动存档与快速存档（只能读取）", 22,
+          colors::kMutedInk);
+    Node* automatic = nullptr;
+    ScrollList("Automatic", body, RectTransform::TopLeft(656, 108, 624, 254), Color::FromBytes(46, 50, 62), 10,
+               &automatic);
+    ui->specialSlotsContainer = automatic;
+
+    ui->currentSlotInfo = Label("CurrentSlotInfo", body, RectTransform::TopLeft(656, 384, 624, 120), "", 24);
     ui->autoSaveInfo =
-        Label("AutoSaveInfo", body, RectTransform::TopLeft(656, 200, 328, 80), "", 22, colors::kMutedInk);
-    ui->newGameButton = ActionButton("NewGame", body, 300, "新游戏");
-    ui->continueButton = ActionButton("Continue", body, 368, "读取存档");
-    ui->saveGameButton = ActionButton("Save", body, 436, "保存存档");
-    ui->deleteButton = ActionButton("Delete", body, 504, "删除存档");
+        Label("AutoSaveInfo", body, RectTransform::TopLeft(656, 520, 624, 80), "", 22, colors::kMutedInk);
+    Label("Keys", body, RectTransform::TopLeft(656, 620, 624, 80), "F5 快速存档 · F9 读取快速存档", 22,
+          colors::kMutedInk);
+    ui->newGameButton = ActionButton("NewGame", body, 72, "新游戏");
+    ui->continueButton = ActionButton("Continue", body, 140, "读取存档");
+    ui->saveGameButton = ActionButton("Save", body, 208, "保存存档");
+    ui->deleteButton = ActionButton("Delete", body, 276, "删除存档");
     ui->backButton = ActionButton("Back", body, 656, "返回");
 
-    Node* progress = Panel("ProgressPanel", body, RectTransform::TopLeft(16, 728, 968, 56), colors::kWindow);
+    Node* progress = Panel("ProgressPanel", body, RectTransform::TopLeft(16, 728, 1448, 56), colors::kWindow);
     Label("Caption", progress, RectTransform::TopLeft(0, 12, 120, 32), "进度", 22, colors::kMutedInk);
-    Node* track = Panel("Bar", progress, RectTransform::TopLeft(120, 18, 848, 20), Color::FromBytes(200, 204, 214));
+    Node* track = Panel("Bar", progress, RectTransform::TopLeft(120, 18, 1328, 20), Color::FromBytes(200, 204, 214));
     auto* bar = track->AddComponent<Slider>();
     bar->interactable = false;
     Node* fill = Panel("Fill", track, RectTransform::Stretch(), colors::kAccent);

@@ -137,7 +137,7 @@ engine::Sequence TypewriterEffect::Reveal() {
         if (i < n && startsAt[static_cast<std::size_t>(i)] != 0 && typingSound && audioSource &&
             !TypesSilently(startsAt[static_cast<std::size_t>(i)]))
             audioSource->PlayOneShot(typingSound);
-        co_await engine::WaitSeconds(typingSpeed);
+        co_await engine::WaitSeconds(typingSpeed / speedScale_);
     }
 }
 

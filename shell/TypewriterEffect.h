@@ -43,6 +43,10 @@ public:
     bool IsTyping() const { return isTyping; }
     const std::string& GetFullText() const { return fullText; }
     float GetTypingSpeed() const { return typingSpeed; }
+
+    // The player's text speed for every typewriter: 2 types twice as fast.
+    static void SetSpeedScale(float scale) { speedScale_ = scale > 0.05f ? scale : 0.05f; }
+    static float speedScale() { return speedScale_; }
     void SetAllowClickToSkip(bool allow);
     void SetSkipKey(engine::Key key) { skipKey = key; }
 
@@ -67,4 +71,5 @@ private:
     engine::SequenceHandle typingSequence;
     bool isTyping = false;
     bool isActive = false;
+    static inline float speedScale_ = 1.0f;
 };

@@ -5,6 +5,7 @@
 #include "SaveSystem/SaveManager.h"
 #include "SaveSystem/UI/SaveSlotButton.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -29,6 +30,14 @@ void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
 void TintTab(const engine::Ref<engine::Button>& tab, engine::Color c) {
     if (!tab) return;
     if (auto* image = tab->GetComponent<engine::Image>()) image->color = c;
+}
+
+// Waits real time, so that messages and the progress panel go away under a pause menu too.
+engine::Sequence WaitRealSeconds(float seconds) {
+    while (seconds > 0) {
+        co_await engine::NextFrame();
+        seconds -= engine::Time::unscaledDeltaTime();
+    }
 }
 
 }  // namespace
@@ -81,6 +90,20 @@ void SaveLoadUI::CreateSlotButtons(SaveManager& saves) {
             if (self) self->OnSlotSelected(s);
         });
         slotButtons.emplace_back(button);
+    }
+    specialButtons.clear();
+    if (!specialSlotsContainer) return;
+    for (const auto& child : specialSlotsContainer->children()) engine::Destroy(child.get());
+    for (int slot : {SaveManager::AutoSaveSlot, SaveManager::QuickSaveSlot}) {
+        engine::Node* entry = saveSlotTemplate.Instantiate(specialSlotsContainer.get());
+        if (!entry) continue;
+        entry->name = slot == SaveManager::AutoSaveSlot ? "SaveSlot_Auto" : "SaveSlot_Quick";
+        auto* button = entry->GetComponent<SaveSlotButton>();
+        if (!button) button = entry->AddComponent<SaveSlotButton>();
+        button->Initialize(slot, [self](int s) {
+            if (self) self->OnSpecialSelected(s);
+        });
+        specialButtons.emplace_back(button);
     }
 }
 
@@ -163,12 +186,15 @@ void SaveLoadUI::RefreshUI() {
 }
 
 void SaveLoadUI::RefreshSaveSlots() {
-    if (slotButtons.empty()) return;
-    for (const auto& b : slotButtons) {
-        if (!b) continue;
-        b->Refresh();
-        b->SetSelected(false);
+    if (slotButtons.empty() && specialButtons.empty()) return;
+    for (const auto* list : {&slotButtons, &specialButtons}) {
+        for (const auto& b : *list) {
+            if (!b) continue;
+            b->Refresh();
+            b->SetSelected(false);
+        }
     }
+    selectedSpecial = 0;
     // A slot that has just been emptied must not stay selectable on the load tab.
     UpdateEntryInteractivity();
     selectedSlot = -1;
@@ -188,7 +214,7 @@ void SaveLoadUI::ShowMessage(const std::string& message, float duration) {
 
 void SaveLoadUI::UpdateButtonStates() {
     SetInteractable(newGameButton, true);
-    SetInteractable(continueButton, !isSaveMode && selectedSlot > 0);
+    SetInteractable(continueButton, !isSaveMode && LoadTarget() != 0);
     SetInteractable(deleteButton, selectedSlot > 0);
     const SaveManager* saves = SaveManager::Instance();
     SetInteractable(saveGameButton, !(saves && saves->GetLoadOperationStatus()));
@@ -197,11 +223,26 @@ void SaveLoadUI::UpdateButtonStates() {
 void SaveLoadUI::UpdateEntryInteractivity() {
     for (const auto& b : slotButtons)
         if (b) b->SetInteractive(isSaveMode || !b->IsEmpty());
+    // Automatic saves are only ever loaded.
+    for (const auto& b : specialButtons)
+        if (b) b->SetInteractive(!isSaveMode && !b->IsEmpty());
+}
+
+int SaveLoadUI::LoadTarget() const {
+    if (selectedSpecial != 0) return selectedSpecial;
+    return selectedSlot > 0 ? selectedSlot : 0;
 }
 
 void SaveLoadUI::UpdateSelectedSlotInfo() {
     if (!currentSlotInfo) return;
     SaveManager* saves = SaveManager::Instance();
+    if (selectedSpecial != 0 && saves) {
+        const SaveInfo info = saves->GetSaveInfo(selectedSpecial);
+        currentSlotInfo->SetText(fmt::format("选中：{0}\n{1}\n进度：{2}%",
+                                             selectedSpecial == SaveManager::AutoSaveSlot ? "自动存档" : "快速存档",
+                                             info.saveName, info.progressPercentage));
+        return;
+    }
     if (selectedSlot <= 0 || !saves) {
         currentSlotInfo->SetText("未选择存档槽");
         return;
@@ -224,7 +265,21 @@ void SaveLoadUI::UpdateAutoSaveInfo() {
 
 void SaveLoadUI::OnSlotSelected(int slot) {
     selectedSlot = slot;
+    selectedSpecial = 0;
     for (const auto& b : slotButtons)
+        if (b) b->SetSelected(b->SlotNumber() == slot);
+    for (const auto& b : specialButtons)
+        if (b) b->SetSelected(false);
+    UpdateButtonStates();
+    UpdateSelectedSlotInfo();
+}
+
+void SaveLoadUI::OnSpecialSelected(int slot) {
+    selectedSlot = -1;
+    selectedSpecial = slot;
+    for (const auto& b : slotButtons)
+        if (b) b->SetSelected(false);
+    for (const auto& b : specialButtons)
         if (b) b->SetSelected(b->SlotNumber() == slot);
     UpdateButtonStates();
     UpdateSelectedSlotInfo();
@@ -242,11 +297,16 @@ void SaveLoadUI::OnNewGameClicked() {
 
 void SaveLoadUI::OnContinueClicked() {
     SaveManager* saves = SaveManager::Instance();
-    if (selectedSlot < 1) return Status(kSelectSlotFirst);
+    const int slot = LoadTarget();
+    if (slot == 0) return Status(kSelectSlotFirst);
     if (!saves) return;
-    if (saves->GetSaveInfo(selectedSlot).isEmpty) return Status(kSlotEmpty);
+    if (saves->GetSaveInfo(slot).isEmpty) return Status(kSlotEmpty);
+    if (loadHandler) {
+        if (!loadHandler(slot)) Status("现在无法读取存档");
+        return;
+    }
     ShowProgressPanel();
-    saves->LoadGame(selectedSlot);
+    saves->LoadGame(slot);
     StartSequence(HideProgressLater());
 }
 
@@ -309,6 +369,10 @@ void SaveLoadUI::OnCancelClicked() {
 void SaveLoadUI::StartNewGameIn(int slot) {
     SaveManager* saves = SaveManager::Instance();
     if (!saves) return;
+    if (newGameHandler) {
+        if (!newGameHandler(slot)) Status("现在无法开始新游戏");
+        return;
+    }
     ShowProgressPanel();
     saves->StartNewGame(slot);
     StartSequence(AfterNewGame());
@@ -360,19 +424,19 @@ void SaveLoadUI::Status(const std::string& message, bool onScreen) {
 }
 
 engine::Sequence SaveLoadUI::HideMessageLater(float duration) {
-    co_await engine::WaitSeconds(duration);
+    co_await WaitRealSeconds(duration);
     engine::Node* shown = messagePanel ? messagePanel.get() : messageText ? messageText->node() : nullptr;
     if (shown) shown->SetActive(false);
 }
 
 engine::Sequence SaveLoadUI::AfterNewGame() {
-    co_await engine::WaitSeconds(ProgressPanelSeconds);
+    co_await WaitRealSeconds(ProgressPanelSeconds);
     RefreshSaveSlots();
     Show(saveProgressPanel, false);
 }
 
 engine::Sequence SaveLoadUI::HideProgressLater() {
-    co_await engine::WaitSeconds(ProgressPanelSeconds);
+    co_await WaitRealSeconds(ProgressPanelSeconds);
     Show(saveProgressPanel, false);
 }
 

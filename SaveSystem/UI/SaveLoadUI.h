@@ -3,6 +3,7 @@
 // numbered slot, buttons for a new game, loading, saving, deleting and going
 // back, a confirmation dialog, the selected-slot and auto-save lines and a
 // progress bar fed by the save manager.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,19 @@ public:
     engine::Ref<engine::Text> messageText;
     // Shown and hidden with the message, when the label sits on a backdrop; else the label's own object is.
     engine::Ref<engine::Node> messagePanel;
+    // Where the auto-save and quick-save entries go (loadable, never saved into); none: not listed.
+    engine::Ref<engine::Node> specialSlotsContainer;
+    // When set, loading and new games go through these (a host that rebuilds the scene
+    // first); they return whether the request was taken.
+    std::function<bool(int slot)> loadHandler;
+    std::function<bool(int slot)> newGameHandler;
 
     // Run-time state.
     int selectedSlot = -1;
     bool isSaveMode = true;
-    std::vector<engine::Ref<SaveSlotButton>> slotButtons;  // [i] is slot i + 1
+    std::vector<engine::Ref<SaveSlotButton>> slotButtons;     // [i] is slot i + 1
+    std::vector<engine::Ref<SaveSlotButton>> specialButtons;  // the auto-save, then the quick save
+    int selectedSpecial = 0;  // -1 auto-save or -2 quick save when one of those is selected, else 0
 
     void OpenSavePanel();
     void OpenLoadPanel();
@@ -85,6 +94,9 @@ private:
     void UpdateEntryInteractivity();
 
     void OnSlotSelected(int slot);
+    void OnSpecialSelected(int slot);
+    // The slot the load button would open: the selected numbered slot or auto/quick save, or 0.
+    int LoadTarget() const;
     void OnNewGameClicked();
     void OnContinueClicked();
     void OnSaveClicked();

@@ -2,9 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "SaveSystem/SaveManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/ImageSize.h"
+#include "platform/io/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -16,7 +22,38 @@ void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
 
+std::string SlotName(int slot) {
+    if (slot == SaveManager::AutoSaveSlot) return "自动存档";
+    if (slot == SaveManager::QuickSaveSlot) return "快速存档";
+    return fmt::format("存档{0}", slot);
+}
+
 }  // namespace
+
+std::string SaveSlotButton::ThumbnailFileOf(const std::string& saveFile) {
+    std::string file = saveFile;
+    if (file.ends_with(".json")) file.resize(file.size() - 5);
+    return file + ".png";
+}
+
+void SaveSlotButton::ShowThumbnail(const std::string& file) {
+    engine::Image* image = thumbnailImage.get();
+    if (!image) return;
+    image->sprite = nullptr;
+    image->color = thumbnailFrameColor;
+    if (file.empty() || !engine::DataFolder::Exists(file)) return;
+    auto bytes = engine::DataFolder::ReadBytes(file);
+    const auto size = bytes ? engine::ImageSize::FromBytes(bytes.value()) : std::nullopt;
+    if (!size) return;  // a broken picture is the plain frame, never an error
+    engine::Sprite sprite{file, engine::DataFolder::FullPath(file), size->width, size->height};
+    // The same file name holds a new picture after every save.
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(sprite.file, ec);
+    sprite.revision = ec ? 1 : static_cast<std::uint64_t>(stamp.time_since_epoch().count()) ^ bytes.value().size();
+    if (sprite.revision == 0) sprite.revision = 1;
+    image->sprite = std::make_shared<const engine::Sprite>(std::move(sprite));
+    image->color = engine::Color::White();
+}
 
 void SaveSlotButton::Initialize(int slot, std::function<void(int)> onClick) {
     slotNumber = slot;
@@ -40,11 +77,14 @@ void SaveSlotButton::Refresh() {
     }
     const SaveInfo info = saves->GetSaveInfo(slotNumber);
     isEmpty = info.isEmpty;
-    SetLabel(slotNumberText, fmt::format("存档{0}", slotNumber));
+    SetLabel(slotNumberText, SlotName(slotNumber));
+    const GameSaveData* record = isEmpty ? nullptr : saves->CachedSave(slotNumber);
+    ShowThumbnail(isEmpty ? std::string() : ThumbnailFileOf(saves->GetSaveFileName(slotNumber)));
     if (isEmpty) {
         SetLabel(saveNameText, "");
         SetLabel(saveTimeText, "");
         SetLabel(gameInfoText, "");
+        SetLabel(detailText, "");
         SetLabel(emptyText, "空档");
         if (emptyText) emptyText->node()->SetActive(true);
     } else {
@@ -52,6 +92,9 @@ void SaveSlotButton::Refresh() {
         SetLabel(saveTimeText, info.GetFormattedSaveTime());
         SetLabel(gameInfoText, fmt::format("第{0}天 {1}", info.day, info.timeString) + "\n" +
                                    fmt::format("进度：{0}%", info.progressPercentage));
+        const bool secondAct = record && record->metaData.lastSceneName == "SecondAct";
+        SetLabel(detailText,
+                 fmt::format("{0} · 游戏时长 {1}", secondAct ? "第二幕" : "第一幕", info.GetFormattedPlayTime()));
         if (emptyText) emptyText->node()->SetActive(false);
     }
     Redraw();

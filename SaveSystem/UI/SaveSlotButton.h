@@ -2,6 +2,7 @@
 // One entry of the save/load screen's slot list: the slot's number, name,
 // save time and progress, or "空档", coloured by state.
 #include <functional>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -27,6 +28,11 @@ public:
     engine::Ref<engine::Text> gameInfoText;
     engine::Ref<engine::Text> emptyText;
     engine::Ref<engine::Image> selectionIndicator;
+    // The picture of the moment the save was made; a plain frame when there is none.
+    engine::Ref<engine::Image> thumbnailImage;
+    engine::Color thumbnailFrameColor{0.22f, 0.24f, 0.3f, 1.0f};
+    // Act and play time.
+    engine::Ref<engine::Text> detailText;
     engine::Color normalColor{0.1f, 0.1f, 0.1f, 0.8f};
     engine::Color selectedColor{0.2f, 0.3f, 0.5f, 0.8f};
     engine::Color emptyColor{0.15f, 0.15f, 0.15f, 0.6f};
@@ -38,6 +44,9 @@ public:
     void SetSelected(bool selected);
     void SetInteractive(bool interactive);
 
+    // The picture written beside a save file ("GameSaves/save_slot_1.json" -> "GameSaves/save_slot_1.png").
+    static std::string ThumbnailFileOf(const std::string& saveFile);
+
     int SlotNumber() const { return slotNumber; }
     bool IsEmpty() const { return isEmpty; }
     bool IsSelected() const { return isSelected; }
@@ -45,6 +54,7 @@ public:
 
 private:
     void Redraw();
+    void ShowThumbnail(const std::string& file);
     void OnClick();
 
     int slotNumber = -1;

@@ -16,6 +16,8 @@ public:
     virtual void Stop(AudioSource& /*src*/) {}
     virtual void Seek(AudioSource& /*src*/, float /*seconds*/) {}
     virtual void VolumeChanged(AudioSource& /*src*/) {}
+    // The game-wide music or effects volume changed: every playing source hears it.
+    virtual void BusVolumesChanged() {}
     virtual void PlayOneShot(AudioSource& /*src*/, const AudioClip& /*clip*/, float /*volume*/) {}
     virtual void SourceDestroyed(AudioSource& /*src*/) {}
     // Loads the backend's form of a clip into clip.native; false when it cannot be decoded.

@@ -58,7 +58,8 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> c) {
 
 void AudioSource::Update() {
     if (!playing_ || !clip) return;
-    time_ += Time::deltaTime();
+    // Sound keeps playing under a pause menu, so its position follows real time.
+    time_ += Time::unscaledDeltaTime();
     const float len = clip->length;
     if (len <= 0 || time_ < len) return;
     if (loop) {
@@ -68,6 +69,18 @@ void AudioSource::Update() {
         time_ = len;
         playing_ = false;
     }
+}
+
+float AudioSource::EffectiveVolume() const {
+    if (mute_ || busMuted_) return 0.0f;
+    return volume_ * (music ? musicBus_ : effectsBus_);
+}
+
+void AudioSource::SetBusVolumes(float musicVolume, float effectsVolume, bool muted) {
+    musicBus_ = std::clamp(musicVolume, 0.0f, 1.0f);
+    effectsBus_ = std::clamp(effectsVolume, 0.0f, 1.0f);
+    busMuted_ = muted;
+    AudioBackend::Current().BusVolumesChanged();
 }
 
 void AudioSource::OnDestroy() {

@@ -30,8 +30,14 @@ public:
     void SetVolume(float v);
     bool mute() const { return mute_; }
     void SetMute(bool m);
-    // Volume the listener hears: 0 when muted.
-    float EffectiveVolume() const { return mute_ ? 0.0f : volume_; }
+    // Volume the listener hears: 0 when muted; scaled by the music or effects volume of the whole game.
+    float EffectiveVolume() const;
+
+    // The player's own volumes for all music and all effects (0..1), and the mute of all sound.
+    static void SetBusVolumes(float musicVolume, float effectsVolume, bool muted);
+    static float musicBusVolume() { return musicBus_; }
+    static float effectsBusVolume() { return effectsBus_; }
+    static bool busMuted() { return busMuted_; }
 
     void PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale = 1.0f);
     int oneShotCount() const { return oneShots_; }
@@ -54,6 +60,9 @@ private:
     float time_ = 0;
     int oneShots_ = 0;
     std::shared_ptr<const AudioClip> lastOneShot_;
+    static inline float musicBus_ = 1.0f;
+    static inline float effectsBus_ = 1.0f;
+    static inline bool busMuted_ = false;
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/LocalTime.h"
+#include "platform/io/PngWriter.h"
 #include "platform/io/Screen.h"
+#include "platform/io/ScreenCapture.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlAudio.h"
@@ -28,6 +30,7 @@ namespace engine {
 SdlApp::SdlApp() = default;
 
 SdlApp::~SdlApp() {
+    ScreenCapture::SetBackend(nullptr);
     renderer_.reset();
     Screen::SetBackend(nullptr);
     TextMetrics::Install(nullptr);
@@ -53,6 +56,7 @@ Status SdlApp::Init(const AppOptions& o) {
     TextMetrics::Install(metrics_);
     renderer_ = std::make_unique<SdlRenderer>(window_, metrics_);
     Screen::SetBackend(std::make_unique<SdlScreen>(window_));
+    ScreenCapture::SetBackend([this](int maxWidth) { return CaptureThumbnail(maxWidth); });
     if (o.useSdlDataFolder) {
         if (char* pref = SDL_GetPrefPath(o.organisation.c_str(), o.application.c_str())) {
             DataFolder::SetRoot(pref);
@@ -169,10 +173,12 @@ bool SdlApp::Frame(World& world, float dt) {
         UiSystem::LayoutAll(world);
         renderer_->DrawFrame();
         if (!pendingShot_.empty()) {
-            if (Status s = window_.Screenshot(pendingShot_); !s)
+            const Status s = window_.Screenshot(pendingShot_);
+            if (!s)
                 Log::Warning("{}", s.error());
             else
                 Log::Info("Screenshot: {}", pendingShot_);
+            ScreenCapture::NotifyScreenshot(pendingShot_, static_cast<bool>(s));
             pendingShot_.clear();
         }
         window_.Present();
@@ -194,6 +200,22 @@ int SdlApp::Run(World& world) {
         if (paused_) SDL_Delay(50);  // minimised: nothing to draw
     }
     return 0;
+}
+
+Result<std::vector<std::uint8_t>> SdlApp::CaptureThumbnail(int maxWidth) {
+    using R = Result<std::vector<std::uint8_t>>;
+    World* world = World::Current();
+    if (!world || !renderer_) return R::Fail("no window to capture");
+    // Drawn into the back buffer only; the frame's own drawing follows as usual.
+    UiSystem::LayoutAll(*world);
+    renderer_->DrawFrame();
+    auto pixels = window_.ReadPixels();
+    if (!pixels) return R::Fail(pixels.error());
+    int w = 0, h = 0;
+    const auto rgba = PngWriter::ShrinkArgb(pixels.value(), window_.width(), window_.height(), maxWidth, &w, &h);
+    auto png = PngWriter::Encode(rgba, w, h);
+    if (png.empty()) return R::Fail("the picture could not be encoded");
+    return R::Ok(std::move(png));
 }
 
 Status SdlApp::Screenshot(const std::string& pngFile) {

@@ -6,9 +6,11 @@
 // Minimising raises application pause (restoring raises its end); closing
 // the window, or Application::Quit, raises application quit before the loop
 // ends. F12 writes a screenshot into the data folder.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Result.h"
 #include "platform/input/EventSystem.h"
@@ -46,6 +48,8 @@ public:
     bool Frame(World& world, float dt);
 
     Status Screenshot(const std::string& pngFile);
+    // The current state drawn and scaled down to at most `maxWidth` pixels wide, as PNG bytes.
+    Result<std::vector<std::uint8_t>> CaptureThumbnail(int maxWidth);
     // Screenshot on the next drawn frame, before it is presented.
     void RequestScreenshot(std::string pngFile) { pendingShot_ = std::move(pngFile); }
 

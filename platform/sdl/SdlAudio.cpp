@@ -185,6 +185,11 @@ void SdlAudio::VolumeChanged(AudioSource& src) {
     if (auto it = channels_.find(&src); it != channels_.end()) Mix_Volume(it->second, MixVolume(src.EffectiveVolume()));
 }
 
+void SdlAudio::BusVolumesChanged() {
+    if (musicOwner_) Mix_VolumeMusic(MixVolume(musicOwner_->EffectiveVolume()));
+    for (const auto& [src, ch] : channels_) Mix_Volume(ch, MixVolume(src->EffectiveVolume()));
+}
+
 void SdlAudio::PlayOneShot(AudioSource& /*src*/, const AudioClip& clip, float volume) {
     Mix_Chunk* c = ChunkOf(clip);
     if (!c) return;

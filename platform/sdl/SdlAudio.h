@@ -21,6 +21,7 @@ public:
     void Stop(AudioSource& src) override;
     void Seek(AudioSource& src, float seconds) override;
     void VolumeChanged(AudioSource& src) override;
+    void BusVolumesChanged() override;
     void PlayOneShot(AudioSource& src, const AudioClip& clip, float volume) override;
     void SourceDestroyed(AudioSource& src) override;
     bool Decode(AudioClip& clip) override;

@@ -253,8 +253,10 @@ SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool
     return whole;
 }
 
-SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, int* width, int* height) {
-    auto it = spriteCache_.find(file);
+SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revision, int* width, int* height) {
+    // A picture rewritten under the same name comes with a new revision and is read again.
+    const std::string key = revision ? file + '\n' + std::to_string(revision) : file;
+    auto it = spriteCache_.find(key);
     if (it == spriteCache_.end()) {
         SpriteTexture s;
         s.texture = IMG_LoadTexture(window_.renderer(), file.c_str());
@@ -264,7 +266,7 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, int* width, int* h
             SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
             SDL_QueryTexture(s.texture, nullptr, nullptr, &s.width, &s.height);
         }
-        it = spriteCache_.emplace(file, s).first;  // a failure is remembered too: one line per file
+        it = spriteCache_.emplace(key, s).first;  // a failure is remembered too: one line per file
     }
     *width = it->second.width;
     *height = it->second.height;
@@ -296,7 +298,8 @@ void SdlRenderer::ImageOps(const Image& image, const UiNodeVisit& v) {
     if (c.a <= 0) return;
     Rect box = image.FitRect(v.screen.Bounds());
     int texWidth = 0, texHeight = 0;
-    SDL_Texture* tex = image.sprite ? LoadSprite(image.sprite->file, &texWidth, &texHeight) : nullptr;
+    SDL_Texture* tex =
+        image.sprite ? LoadSprite(image.sprite->file, image.sprite->revision, &texWidth, &texHeight) : nullptr;
     PixelRect src{0, 0, image.sprite ? image.sprite->width : 0, image.sprite ? image.sprite->height : 0};
     if (image.type == ImageType::Filled) {
         const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);

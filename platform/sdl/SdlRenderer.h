@@ -129,7 +129,7 @@ private:
     // renderer blends it; false when it cannot be drawn as a plain fill.
     bool BlendOver(std::uint32_t under, const Op& fill, std::uint32_t* out);
 
-    SDL_Texture* LoadSprite(const std::string& file, int* width, int* height);
+    SDL_Texture* LoadSprite(const std::string& file, std::uint64_t revision, int* width, int* height);
     const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic,
                                      std::uint32_t rgb);
     TTF_Font* FontAt(int pixelSize, bool bold, bool italic, int font = 0);

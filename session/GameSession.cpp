@@ -1,0 +1,551 @@
+#include "session/GameSession.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Jam/JamGameManager.h"
+#include "SaveSystem/SaveManager.h"
+#include "SaveSystem/UI/SaveSlotButton.h"
+#include "chat/GroupChatSystem_TableBased.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/io/Application.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/Json.h"
+#include "platform/io/Screen.h"
+#include "platform/io/ScreenCapture.h"
+#include "session/SessionOverlay.h"
+#include "shell/GameManager.h"
+#include "shell/Preferences.h"
+#include "shell/TimeManager.h"
+#include "story/AchievementSystem.h"
+#include "story/EventManager.h"
+#include "worklog/LogSystem_TableBased.h"
+
+using engine::DataFolder;
+using SaveSystem::SaveManager;
+
+namespace session {
+namespace {
+
+// Frames a flow waits for the rebuilt scene's save manager before giving up.
+constexpr int kMaxSetupFrames = 3000;
+
+template <class T>
+T* FindInWorld() {
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    if (T* t = world->SceneRoot()->GetComponentInChildren<T>()) return t;
+    return world->PersistentRoot()->GetComponentInChildren<T>();
+}
+
+struct AchievementFlags {
+    std::vector<bool> flags;
+    template <class V>
+    void Fields(V& v) {
+        v("flags", flags);
+    }
+};
+
+}  // namespace
+
+// ---- life cycle ----
+
+void GameSession::Awake() {
+    if (!ClaimInstance(true)) return;
+    engine::Ref<GameSession> self(this);
+    engine::ScreenCapture::SetScreenshotListener([self](const std::string&, bool ok) {
+        if (self) self->Toast(ok ? "截图已保存" : "截图失败");
+    });
+}
+
+void GameSession::OnDestroy() {
+    if (Instance() != this) return;
+    engine::ScreenCapture::SetScreenshotListener(nullptr);
+    if (SaveManager* saves = subscribed_.get()) {
+        saves->OnSaveCollected.Remove(collectToken_);
+        saves->OnSaveCompleted.Remove(completedToken_);
+    }
+    if (paused_) engine::Time::SetTimeScale(1);
+}
+
+void GameSession::AttachOverlay(SessionOverlay* o) {
+    overlay_ = o;
+    if (!o) return;
+    if (busy_) o->ShowCurtain(true, curtainMessage_);
+    if (!pendingToast_.empty()) {
+        o->ShowToast(pendingToast_);
+        pendingToast_.clear();
+    }
+}
+
+void GameSession::Toast(const std::string& message) {
+    engine::Log::Info("[GameSession] " + message);
+    if (SessionOverlay* o = overlay_.get())
+        o->ShowToast(message);
+    else
+        pendingToast_ = message;
+}
+
+bool GameSession::InGame() const {
+    const std::string scene = engine::SceneManager::GetActiveSceneName();
+    return scene == firstActScene || scene == secondActScene;
+}
+
+bool GameSession::InSecondAct() const {
+    return engine::SceneManager::GetActiveSceneName() == secondActScene;
+}
+
+SaveManager* GameSession::Saves() {
+    return SaveManager::Instance();
+}
+
+void GameSession::SubscribeSaves() {
+    SaveManager* saves = Saves();
+    if (saves == subscribed_.get()) return;
+    subscribed_ = saves;
+    if (!saves) return;
+    engine::Ref<GameSession> self(this);
+    collectToken_ = saves->OnSaveCollected.Add([self](SaveSystem::GameSaveData& data) {
+        if (self) self->OnSaveCollected(data);
+    });
+    completedToken_ = saves->OnSaveCompleted.Add([self](int slot, bool ok) {
+        if (self) self->OnSaveCompleted(slot, ok);
+    });
+}
+
+void GameSession::Update() {
+    SubscribeSaves();
+    HandleKeys();
+    SessionOverlay* o = overlay_.get();
+    const bool menu = InGame() && o && o->AnyMenuOpen();
+    if (menu != paused_) PauseGameTime(menu);
+    if (InGame() && !paused_ && !busy_) playTime_ += engine::Time::deltaTime();
+}
+
+void GameSession::HandleKeys() {
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKeyDown(Key::F11)) ToggleFullScreen();
+    if (busy_) return;
+    if (Input::GetKeyDown(Key::Escape)) {
+        SessionOverlay* o = overlay_.get();
+        if (o && o->CloseTopmost()) return;
+        if (InGame()) OpenPauseMenu();
+        return;
+    }
+    if (!InGame()) return;
+    if (Input::GetKeyDown(Key::F5)) QuickSave();
+    if (Input::GetKeyDown(Key::F9)) QuickLoad();
+}
+
+// ---- pause ----
+
+void GameSession::PauseGameTime(bool pause) {
+    paused_ = pause;
+    engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+    if (!pause) haveMoment_ = false;
+    if (GameManager* game = GameManager::Instance()) {
+        if (pause && game->currentState == GameState::Playing) game->ChangeGameState(GameState::Paused);
+        if (!pause && game->currentState == GameState::Paused) game->ChangeGameState(GameState::Playing);
+    }
+}
+
+void GameSession::OpenPauseMenu() {
+    if (SessionOverlay* o = overlay_.get()) o->ShowPauseMenu(true);
+    // At once, not on the next frame: nothing may spend game time in between.
+    if (InGame() && !paused_) PauseGameTime(true);
+}
+
+void GameSession::Resume() {
+    if (SessionOverlay* o = overlay_.get()) o->CloseAll();
+    if (paused_) PauseGameTime(false);
+}
+
+void GameSession::CaptureMoment() {
+    auto png = engine::ScreenCapture::CapturePng(thumbnailWidth);
+    haveMoment_ = static_cast<bool>(png);
+    if (png) moment_ = std::move(png).value();
+}
+
+// ---- saving alongside the save manager ----
+
+std::string GameSession::JamSlotName(int slot) {
+    if (slot == SaveManager::AutoSaveSlot) return "auto_save";
+    if (slot == SaveManager::QuickSaveSlot) return "quick_save";
+    return fmt::format("save_slot_{0}", slot);
+}
+
+std::string GameSession::ThumbnailFileOf(const std::string& saveFile) {
+    return SaveSystem::UI::SaveSlotButton::ThumbnailFileOf(saveFile);
+}
+
+std::string GameSession::SlotTitle(int slot) {
+    if (slot == SaveManager::AutoSaveSlot) return "自动存档";
+    if (slot == SaveManager::QuickSaveSlot) return "快速存档";
+    return fmt::format("存档{0}", slot);
+}
+
+void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
+    SaveManager* saves = Saves();
+    const int slot = data.metaData.saveSlot;
+    data.metaData.playTimeSeconds = playTime_;
+    data.metaData.lastSceneName = engine::SceneManager::GetActiveSceneName();
+    const int home = slot > 0 ? slot : saves ? saves->GetCurrentSaveSlot() : 0;
+    if (home > 0) data.eventData.SetVariable<int>(kHomeSlotVariable, home);
+    const Preferences& prefs = Preferences::Current();
+    data.settingsData.sfxVolume = prefs.sfxVolume;
+    data.settingsData.sfxMuted = prefs.muted;
+    data.settingsData.textSpeed = prefs.textSpeed;
+    if (saves) WriteThumbnail(saves->GetSaveFileName(slot));
+    if (InSecondAct())
+        if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) jam->SaveGame(JamSlotName(slot));
+    pendingFingerprint_ = Fingerprint();
+    pendingFingerprintSlot_ = slot;
+}
+
+void GameSession::WriteThumbnail(const std::string& saveFile) {
+    const std::string file = ThumbnailFileOf(saveFile);
+    std::vector<std::uint8_t> png;
+    if (paused_ && haveMoment_) {
+        png = moment_;
+    } else if (auto shot = engine::ScreenCapture::CapturePng(thumbnailWidth)) {
+        png = std::move(shot).value();
+    }
+    if (png.empty()) {
+        // An older picture would show a moment this save is not.
+        if (DataFolder::Exists(file)) static_cast<void>(DataFolder::Delete(file));
+        return;
+    }
+    if (engine::Status s = DataFolder::WriteBytes(file, png); !s)
+        engine::Log::Warning("[GameSession] 存档截图未保存: {}", s.error());
+}
+
+void GameSession::OnSaveCompleted(int slot, bool ok) {
+    if (ok && slot == pendingFingerprintSlot_) savedFingerprint_ = pendingFingerprint_;
+    if (slot == SaveManager::QuickSaveSlot && quickSaveAsked_) {
+        quickSaveAsked_ = false;
+        Toast(ok ? "已快速存档（F9 读取）" : "快速存档失败");
+    }
+}
+
+std::string GameSession::Fingerprint() const {
+    // Only what the player's actions change: the chat and the work log also move on by themselves.
+    std::string f;
+    if (TimeManager* clock = TimeManager::Instance()) f += fmt::format("t{0};", clock->currentMinutes);
+    if (AchievementSystem* a = AchievementSystem::Instance())
+        f += engine::Json::Write(AchievementFlags{a->GetSaveData()}, false);
+    if (auto* log = FindInWorld<LogSystem_TableBased>()) {
+        const SaveSystem::LogSystemSaveData d = log->GetSaveData();
+        f += fmt::format("l{0},{1};", d.totalQuestionsAnswered, d.answeredQuestions.size());
+    }
+    if (auto* chat = FindInWorld<GroupChatSystem_TableBased>()) {
+        const SaveSystem::ChatSystemSaveData d = chat->GetSaveData();
+        f += fmt::format("c{0},{1};", d.sentMessagesCount, d.playerChoices.size());
+    }
+    if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) {
+        if (auto* p = jam->playerManager.get(); p && p->GetSaveData()) f += engine::Json::Write(*p->GetSaveData(), false);
+        if (auto* t = jam->teamManager.get())
+            for (const auto& m : t->GetSaveData())
+                if (m) f += engine::Json::Write(*m, false);
+        if (auto* p = jam->projectManager.get(); p && p->GetSaveData())
+            f += engine::Json::Write(*p->GetSaveData(), false);
+        if (auto* s = jam->stateManager.get(); s && s->GetSaveData()) f += engine::Json::Write(*s->GetSaveData(), false);
+    }
+    return f;
+}
+
+bool GameSession::HasUnsavedProgress() const {
+    return InGame() && Fingerprint() != savedFingerprint_;
+}
+
+// ---- title, flows ----
+
+std::optional<int> GameSession::LatestSave() {
+    SaveManager* saves = Saves();
+    if (!saves) return std::nullopt;
+    std::optional<int> best;
+    engine::DateTime bestTime;
+    std::filesystem::file_time_type bestWritten{};
+    std::vector<int> slots;
+    for (int s = 1; s <= saves->maxSaveSlots; ++s) slots.push_back(s);
+    slots.push_back(SaveManager::AutoSaveSlot);
+    slots.push_back(SaveManager::QuickSaveSlot);
+    for (int s : slots) {
+        const SaveSystem::SaveInfo info = saves->GetSaveInfo(s);
+        if (info.isEmpty) continue;
+        // Saves made within the same second go by when their files were written.
+        std::error_code ec;
+        const auto written = std::filesystem::last_write_time(saves->GetSaveFilePath(s), ec);
+        if (!best || bestTime < info.saveTime || (bestTime == info.saveTime && bestWritten < written)) {
+            best = s;
+            bestTime = info.saveTime;
+            bestWritten = written;
+        }
+    }
+    return best;
+}
+
+bool GameSession::Continue() {
+    const std::optional<int> slot = LatestSave();
+    if (!slot) {
+        Toast("还没有存档");
+        return false;
+    }
+    return LoadSlot(*slot);
+}
+
+bool GameSession::NewGame(int slot) {
+    SaveManager* saves = Saves();
+    if (busy_ || !saves) return false;
+    if (slot == 0) {
+        for (int s = 1; s <= saves->maxSaveSlots && slot == 0; ++s)
+            if (saves->GetSaveInfo(s).isEmpty) slot = s;
+        if (slot == 0) return false;
+    }
+    if (slot < 1 || slot > saves->maxSaveSlots) return false;
+    StartSequence(RunFlow(Plan::NewGame, slot, firstActScene));
+    return true;
+}
+
+bool GameSession::LoadSlot(int slot) {
+    SaveManager* saves = Saves();
+    if (busy_ || !saves) return false;
+    if (saves->GetSaveInfo(slot).isEmpty) {
+        Toast("该存档槽位为空");
+        return false;
+    }
+    const SaveSystem::GameSaveData* record = saves->CachedSave(slot);
+    const bool secondAct = record && record->metaData.lastSceneName == secondActScene;
+    StartSequence(RunFlow(Plan::Load, slot, secondAct ? secondActScene : firstActScene));
+    return true;
+}
+
+void GameSession::BeginFlow() {
+    busy_ = true;
+    if (SessionOverlay* o = overlay_.get()) {
+        o->CloseAll();
+        o->ShowCurtain(true, curtainMessage_);
+    }
+    if (paused_) PauseGameTime(false);
+}
+
+void GameSession::EndFlow() {
+    busy_ = false;
+    curtainMessage_.clear();
+    if (SessionOverlay* o = overlay_.get()) o->ShowCurtain(false);
+}
+
+void GameSession::RemoveKeptObjects() {
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    for (const auto& child : world->PersistentRoot()->children())
+        if (child.get() != node()) engine::Destroy(child.get());
+    overlay_.reset();
+    subscribed_.reset();
+}
+
+engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
+    curtainMessage_ = plan == Plan::NewGame ? "新的夜晚开始了……" : "正在读取存档……";
+    BeginFlow();
+    // What the flow needs of the save, read before its manager goes away.
+    float savedPlayTime = 0;
+    int home = slot;
+    if (plan == Plan::Load) {
+        if (const SaveSystem::GameSaveData* record = Saves() ? Saves()->CachedSave(slot) : nullptr) {
+            savedPlayTime = record->metaData.playTimeSeconds;
+            if (slot <= 0) home = record->eventData.GetVariable<int>(kHomeSlotVariable, 0);
+        }
+    }
+    RemoveKeptObjects();
+    engine::SceneManager::LoadScene(scene);
+    co_await engine::NextFrame();  // the old objects are gone and the scene is built
+    SaveManager* saves = nullptr;
+    for (int i = 0; i < kMaxSetupFrames; ++i) {
+        saves = Saves();
+        if (saves && saves->initialized()) break;
+        co_await engine::NextFrame();
+    }
+    if (!saves || !saves->initialized()) {
+        engine::Log::Error("[GameSession] 存档系统没有就绪");
+        EndFlow();
+        Toast("存档系统没有就绪");
+        co_return;
+    }
+    SubscribeSaves();
+
+    if (plan == Plan::NewGame) {
+        playTime_ = 0;
+        EndFlow();  // the first save's picture shows the desktop, not the curtain
+        saves->StartNewGame(slot);
+        Toast(fmt::format("新的夜晚开始了（{0}）", SlotTitle(slot)));
+        co_return;
+    }
+
+    auto result = std::make_shared<std::optional<bool>>();
+    const engine::EventToken token = saves->OnLoadCompleted.Add([result, slot](int s, bool ok) {
+        if (s == slot) *result = ok;
+    });
+    saves->LoadGame(slot);
+    while (!result->has_value()) {
+        co_await engine::NextFrame();
+        if (Saves() != saves) break;  // removed under the flow
+    }
+    if (Saves() == saves) saves->OnLoadCompleted.Remove(token);
+    if (!result->value_or(false)) {
+        EndFlow();
+        pendingToast_ = "读取存档失败";
+        BackToTitle();
+        co_return;
+    }
+    playTime_ = savedPlayTime;
+    if (slot <= 0 && home > 0) saves->SetCurrentSaveSlot(home);
+    // The player's own display settings outrank those stored with a save.
+    Preferences::Current().Apply();
+    std::string message = fmt::format("已读取{0}", SlotTitle(slot));
+    if (scene == secondActScene) {
+        Jam::JamGameManager* jam = Jam::JamGameManager::Instance();
+        const std::string jamSlot = JamSlotName(slot);
+        if (jam && DataFolder::Exists("JamGame_" + jamSlot + ".json")) {
+            co_await engine::NextFrame();  // the jam screens have started
+            jam->LoadGame(jamSlot);
+        } else {
+            message = "第二幕的存档不见了，Game Jam 从头开始";
+        }
+    }
+    savedFingerprint_ = Fingerprint();
+    EndFlow();
+    Toast(message);
+}
+
+void GameSession::BackToTitle() {
+    if (SessionOverlay* o = overlay_.get()) o->CloseAll();
+    if (paused_) PauseGameTime(false);
+    RemoveKeptObjects();
+    playTime_ = 0;
+    savedFingerprint_.clear();
+    engine::SceneManager::LoadScene(titleScene);
+}
+
+void GameSession::QuitGame() {
+    if (paused_) PauseGameTime(false);
+    engine::Application::Quit();
+}
+
+void GameSession::SaveThen(std::function<void()> after) {
+    SaveManager* saves = Saves();
+    if (!saves || busy_) return;
+    int slot = saves->GetCurrentSaveSlot();
+    if (slot <= 0) {
+        for (int s = 1; s <= saves->maxSaveSlots && slot <= 0; ++s)
+            if (saves->GetSaveInfo(s).isEmpty) slot = s;
+    }
+    if (slot <= 0) {
+        Toast("没有空的存档槽，请在存档界面选择一个");
+        if (SessionOverlay* o = overlay_.get()) o->OpenSaveScreen(true);
+        return;
+    }
+    StartSequence(WaitForSaveThen(slot, std::move(after)));
+}
+
+engine::Sequence GameSession::WaitForSaveThen(int slot, std::function<void()> after) {
+    SaveManager* saves = Saves();
+    while (saves && saves->GetSaveOperationStatus()) {
+        co_await engine::NextFrame();
+        saves = Saves();
+    }
+    if (!saves) co_return;
+    auto result = std::make_shared<std::optional<bool>>();
+    const engine::EventToken token = saves->OnSaveCompleted.Add([result, slot](int s, bool ok) {
+        if (s == slot) *result = ok;
+    });
+    saves->SaveGame(slot, fmt::format("手动存档{0}", slot));
+    while (!result->has_value() && Saves() == saves) co_await engine::NextFrame();
+    if (Saves() == saves) saves->OnSaveCompleted.Remove(token);
+    if (!result->value_or(false)) {
+        Toast("存档失败，请换一个存档槽再试");
+        co_return;
+    }
+    if (after) after();
+}
+
+void GameSession::RequestQuit() {
+    SaveManager* saves = Saves();
+    SessionOverlay* o = overlay_.get();
+    if (!HasUnsavedProgress() || !o || !saves) return QuitGame();
+    const int slot = saves->GetCurrentSaveSlot();
+    engine::Ref<GameSession> self(this);
+    o->Confirm(fmt::format("自上次存档以来还有新的进度。\n保存到{0}后再退出吗？\n（直接退出时，进度只写入自动存档。）",
+                           slot > 0 ? SlotTitle(slot) : std::string("空存档槽")),
+               {{"保存并退出",
+                 [self] {
+                     if (self) self->SaveThen([self] {
+                         if (self) self->QuitGame();
+                     });
+                 }},
+                {"直接退出",
+                 [self] {
+                     if (self) self->QuitGame();
+                 }},
+                {"取消", {}}});
+}
+
+void GameSession::RequestBackToTitle() {
+    SaveManager* saves = Saves();
+    SessionOverlay* o = overlay_.get();
+    if (!HasUnsavedProgress() || !o || !saves) return BackToTitle();
+    const int slot = saves->GetCurrentSaveSlot();
+    engine::Ref<GameSession> self(this);
+    o->Confirm(fmt::format("自上次存档以来还有新的进度，回到标题会丢掉它们。\n先保存到{0}吗？",
+                           slot > 0 ? SlotTitle(slot) : std::string("空存档槽")),
+               {{"保存并返回",
+                 [self] {
+                     if (self) self->SaveThen([self] {
+                         if (self) self->BackToTitle();
+                     });
+                 }},
+                {"不保存",
+                 [self] {
+                     if (self) self->BackToTitle();
+                 }},
+                {"取消", {}}});
+}
+
+// ---- quick keys ----
+
+void GameSession::QuickSave() {
+    SaveManager* saves = Saves();
+    if (!InGame() || busy_ || !saves) return;
+    if (saves->GetSaveOperationStatus() || saves->GetLoadOperationStatus()) {
+        Toast("正在存档或读档，请稍候");
+        return;
+    }
+    quickSaveAsked_ = true;
+    saves->SaveGame(SaveManager::QuickSaveSlot, "快速存档");
+}
+
+void GameSession::QuickLoad() {
+    SaveManager* saves = Saves();
+    if (!InGame() || busy_ || !saves) return;
+    if (saves->GetSaveInfo(SaveManager::QuickSaveSlot).isEmpty) {
+        Toast("还没有快速存档（按 F5 快速存档）");
+        return;
+    }
+    LoadSlot(SaveManager::QuickSaveSlot);
+}
+
+void GameSession::ToggleFullScreen() {
+    Preferences& prefs = Preferences::Current();
+    prefs.fullscreen = !engine::Screen::fullScreen();
+    engine::Screen::SetFullScreen(prefs.fullscreen);
+    prefs.Save();
+    Toast(prefs.fullscreen ? "全屏（F11 切回窗口）" : "窗口模式（F11 切到全屏）");
+}
+
+}  // namespace session

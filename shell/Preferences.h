@@ -1,0 +1,49 @@
+#pragma once
+// The player's own settings, kept apart from the saved games: volumes, mute,
+// window or full screen, resolution, vertical sync and text speed. They live
+// in "preferences.json" in the data folder, are applied at start-up before
+// any save is loaded, and again whenever one of them changes.
+#include <string>
+
+struct Preferences {
+    static constexpr const char* kFileName = "preferences.json";
+
+    float musicVolume = 0.8f;
+    float sfxVolume = 0.8f;
+    bool muted = false;
+    bool fullscreen = false;
+    int resolutionWidth = 0;  // 0: the window's own size
+    int resolutionHeight = 0;
+    int refreshRate = 0;
+    bool vSync = true;
+    float textSpeed = 1.0f;  // typewriter speed: 2 types twice as fast
+
+    template <class V>
+    void Fields(V& v) {
+        v("musicVolume", musicVolume);
+        v("sfxVolume", sfxVolume);
+        v("muted", muted);
+        v("fullscreen", fullscreen);
+        v("resolutionWidth", resolutionWidth);
+        v("resolutionHeight", resolutionHeight);
+        v("refreshRate", refreshRate);
+        v("vSync", vSync);
+        v("textSpeed", textSpeed);
+    }
+
+    // Values a hand-edited or damaged file may hold are brought into range.
+    void Clamp();
+
+    // The file's settings; a missing file gives the defaults, a damaged one the
+    // defaults and a warning. Never fails.
+    static Preferences Load();
+    // Written atomically; false (and an error line) when the file cannot be written.
+    bool Save() const;
+    // Sound, screen and text speed follow these settings now.
+    void Apply() const;
+    // Only sound and text speed (what a change of the other settings leaves as it was).
+    void ApplySoundAndText() const;
+
+    // The settings in force for this run of the game.
+    static Preferences& Current();
+};

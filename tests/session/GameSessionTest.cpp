@@ -1,0 +1,283 @@
+// The title screen, new game, continue, pause, quick keys and the pictures
+// beside the saves, played through the real scenes as a player would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SaveSystem/SaveManager.h"
+#include "SaveSystem/UI/SaveSlotButton.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/io/Application.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/PngWriter.h"
+#include "platform/io/ScreenCapture.h"
+#include "platform/testing/TestHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "scenes/DesktopScene.h"
+#include "scenes/Scenes.h"
+#include "scenes/SecondActScene.h"
+#include "scenes/TitleScene.h"
+#include "session/GameSession.h"
+#include "session/SessionOverlay.h"
+#include "shell/GameManager.h"
+#include "shell/Preferences.h"
+#include "shell/TimeManager.h"
+#include "story/AchievementSystem.h"
+
+using namespace engine;
+using SaveSystem::SaveManager;
+using session::GameSession;
+
+namespace {
+
+constexpr const char* kPause = "Menus/PauseMenu/";
+constexpr const char* kConfirm = "Menus/Confirm/";
+
+class GameSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scenes::RegisterAll();
+        Preferences::Current() = Preferences{};
+        ASSERT_TRUE(host.LoadScene(scenes::kTitle));
+        host.StepSeconds(1.5f);
+        ASSERT_NE(GameSession::Instance(), nullptr);
+    }
+    void TearDown() override {
+        ScreenCapture::SetBackend(nullptr);
+        Application::ResetQuit();
+    }
+
+    GameSession& Session() { return *GameSession::Instance(); }
+    SaveManager& Saves() { return *SaveManager::Instance(); }
+    std::string Scene() const { return SceneManager::GetActiveSceneName(); }
+    std::string Toast() const { return host.IsShown("Menus/Toast") ? host.Label("Menus/Toast") : ""; }
+
+    // Until the session's flow has set the game up.
+    void Settle() {
+        for (int i = 0; i < 200 && Session().IsBusy(); ++i) host.Step();
+        host.StepSeconds(1);
+        ASSERT_FALSE(Session().IsBusy());
+    }
+    void NewGameFromTitle() {
+        ASSERT_TRUE(host.Click("Canvas/NewGame"));
+        Settle();
+        ASSERT_EQ(Scene(), scenes::kDesktop);
+    }
+    void SpendMinutes(float minutes) {
+        TimeManager::Instance()->AddTime(minutes);
+        host.Step();
+    }
+
+    TestHost host;
+};
+
+TEST_F(GameSessionTest, TitleOffersContinueOnlyOnceASaveExists) {
+    auto* cont = host.Find("Canvas/Continue")->GetComponent<Button>();
+    EXPECT_FALSE(cont->interactable);
+    EXPECT_EQ(host.Label("Canvas/ContinueInfo"), "还没有存档");
+
+    NewGameFromTitle();
+    EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
+    EXPECT_TRUE(DataFolder::Exists("GameSaves/save_slot_1.json"));
+    EXPECT_FALSE(Session().HasUnsavedProgress());
+
+    Session().BackToTitle();
+    host.StepSeconds(1.5f);
+    ASSERT_EQ(Scene(), scenes::kTitle);
+    EXPECT_TRUE(host.Find("Canvas/Continue")->GetComponent<Button>()->interactable);
+    EXPECT_NE(host.Label("Canvas/ContinueInfo").find("存档1"), std::string::npos);
+}
+
+TEST_F(GameSessionTest, ClosingTheWindowSavesAndContinueBringsThatMomentBack) {
+    NewGameFromTitle();
+    SpendMinutes(7);
+    ASSERT_TRUE(Session().HasUnsavedProgress());
+    host.StepSeconds(3);  // play time moves on
+
+    // The window's close button: the final save goes to the auto-save.
+    host.world().BroadcastApplicationQuit();
+    ASSERT_TRUE(DataFolder::Exists("GameSaves/auto_save.json"));
+
+    Session().BackToTitle();
+    host.StepSeconds(1.5f);
+    ASSERT_TRUE(host.Click("Canvas/Continue"));
+    Settle();
+    ASSERT_EQ(Scene(), scenes::kDesktop);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, 7);
+    // Play goes on in the slot the auto-save belongs to, so the next quit saves too.
+    EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
+    EXPECT_GE(Session().playTimeSeconds(), 3.0f);
+    EXPECT_FALSE(Session().HasUnsavedProgress());
+}
+
+TEST_F(GameSessionTest, EscapePausesGameTimeUntilTheMenuCloses) {
+    NewGameFromTitle();
+    host.PressKey(Key::Escape);
+    EXPECT_TRUE(host.IsShown(kPause));
+    EXPECT_TRUE(Session().IsPaused());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(GameManager::Instance()->currentState, GameState::Paused);
+    const float minutes = TimeManager::Instance()->currentMinutes;
+    TimeManager::Instance()->AddTime(5);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, minutes);
+
+    host.PressKey(Key::Escape);
+    EXPECT_FALSE(host.IsShown(kPause));
+    EXPECT_FALSE(Session().IsPaused());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(GameManager::Instance()->currentState, GameState::Playing);
+
+    host.PressKey(Key::Escape);
+    ASSERT_TRUE(host.Click(std::string(kPause) + "Resume"));
+    EXPECT_FALSE(Session().IsPaused());
+}
+
+TEST_F(GameSessionTest, LeavingWithUnsavedProgressAsksFirst) {
+    NewGameFromTitle();
+    SpendMinutes(3);
+    host.PressKey(Key::Escape);
+    ASSERT_TRUE(host.IsShown(kPause)) << host.log().Texts().back();
+    ASSERT_TRUE(host.Click(std::string(kPause) + "BackToTitle"));
+    ASSERT_TRUE(host.IsShown(kConfirm));
+    EXPECT_NE(host.Label(std::string(kConfirm) + "Question").find("存档1"), std::string::npos);
+    ASSERT_TRUE(host.Click(std::string(kConfirm) + "Answer3"));  // 取消
+    host.Step();
+    EXPECT_EQ(Scene(), scenes::kDesktop);
+
+    // 保存并返回: the slot gets the progress, then the title opens.
+    ASSERT_TRUE(host.Click(std::string(kPause) + "BackToTitle"));
+    ASSERT_TRUE(host.Click(std::string(kConfirm) + "Answer1"));
+    host.StepSeconds(2);
+    EXPECT_EQ(Scene(), scenes::kTitle);
+    Saves().GetSaveInfo(1);
+    ASSERT_NE(Saves().CachedSave(1), nullptr);
+    EXPECT_FLOAT_EQ(Saves().CachedSave(1)->timeData.currentMinutes, 3);
+
+    // Nothing new since the last save: no question.
+    ASSERT_TRUE(host.Click("Canvas/Continue"));
+    Settle();
+    host.PressKey(Key::Escape);
+    ASSERT_TRUE(host.Click(std::string(kPause) + "Quit"));
+    EXPECT_FALSE(host.IsShown(kConfirm));
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(GameSessionTest, QuickSaveAndQuickLoadRestoreTheMomentWithConfirmations) {
+    NewGameFromTitle();
+    host.PressKey(Key::F9);
+    EXPECT_EQ(Toast(), "还没有快速存档（按 F5 快速存档）");
+
+    SpendMinutes(4);
+    host.PressKey(Key::F5);
+    host.StepSeconds(1);
+    EXPECT_EQ(Toast(), "已快速存档（F9 读取）");
+    SpendMinutes(20);
+
+    host.PressKey(Key::F9);
+    Settle();
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, 4);
+    EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
+}
+
+TEST_F(GameSessionTest, SavesCarryAPictureOfTheMomentAndTheScreenShowsIt) {
+    // A capture of a 4x2 screen, standing in for the window.
+    const std::vector<std::uint8_t> rgba(4 * 2 * 4, 200);
+    const std::vector<std::uint8_t> picture = PngWriter::Encode(rgba, 4, 2);
+    int captures = 0;
+    ScreenCapture::SetBackend([&](int) {
+        ++captures;
+        return Result<std::vector<std::uint8_t>>::Ok(picture);
+    });
+    NewGameFromTitle();
+    ASSERT_TRUE(DataFolder::Exists("GameSaves/save_slot_1.png"));
+    EXPECT_EQ(DataFolder::ReadBytes("GameSaves/save_slot_1.png").value(), picture);
+
+    host.PressKey(Key::F5);
+    host.StepSeconds(1);
+    ASSERT_TRUE(DataFolder::Exists("GameSaves/quick_save.png"));
+
+    Session().overlay()->OpenSaveScreen(false);
+    host.Step();
+    const std::string list = "Menus/SaveLoad/SaveLoadPanel/Body/";
+    const auto thumbnail = [&](const std::string& entry) {
+        return host.Find(list + entry + "/Thumbnail")->GetComponent<Image>();
+    };
+    EXPECT_NE(thumbnail("Slots/Content/SaveSlot_1")->sprite, nullptr);
+    EXPECT_NE(thumbnail("Automatic/Content/SaveSlot_Quick")->sprite, nullptr);
+    EXPECT_EQ(thumbnail("Slots/Content/SaveSlot_2")->sprite, nullptr);
+    EXPECT_NE(host.Label(list + "Slots/Content/SaveSlot_1/Detail").find("第一幕"), std::string::npos);
+
+    // A broken picture is a plain frame, never an error.
+    ASSERT_TRUE(DataFolder::WriteText("GameSaves/save_slot_1.png", "not a picture"));
+    host.Find(list + "Slots/Content/SaveSlot_1")->GetComponent<SaveSystem::UI::SaveSlotButton>()->Refresh();
+    EXPECT_EQ(thumbnail("Slots/Content/SaveSlot_1")->sprite, nullptr);
+    EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty());
+
+    // The quick save is loadable from the screen.
+    ASSERT_TRUE(host.Click(list + "LoadTab"));
+    ASSERT_TRUE(host.Click(list + "Automatic/Content/SaveSlot_Quick"));
+    ASSERT_TRUE(host.Click(list + "Continue"));
+    Settle();
+    EXPECT_EQ(Scene(), scenes::kDesktop);
+    EXPECT_GT(captures, 0);
+}
+
+TEST_F(GameSessionTest, ActTwoSavesLoadBackIntoActTwo) {
+    NewGameFromTitle();
+    SceneManager::LoadScene(scenes::kSecondAct);
+    host.StepSeconds(2);
+    ASSERT_EQ(Scene(), scenes::kSecondAct);
+    host.PressKey(Key::F5);
+    host.StepSeconds(1);
+    Saves().GetSaveInfo(SaveManager::QuickSaveSlot);
+    ASSERT_NE(Saves().CachedSave(SaveManager::QuickSaveSlot), nullptr);
+    EXPECT_EQ(Saves().CachedSave(SaveManager::QuickSaveSlot)->metaData.lastSceneName, scenes::kSecondAct);
+
+    Session().BackToTitle();
+    host.StepSeconds(1.5f);
+    ASSERT_TRUE(host.Click("Canvas/Continue"));
+    Settle();
+    EXPECT_EQ(Scene(), scenes::kSecondAct);
+    EXPECT_NE(TimeManager::Instance(), nullptr);
+    EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
+}
+
+TEST_F(GameSessionTest, BuildingTheDesktopAgainKeepsTheTaskbarOnTheLiveManagers) {
+    NewGameFromTitle();
+    AchievementSystem* achievements = AchievementSystem::Instance();
+    TimeManager* clock = TimeManager::Instance();
+    ASSERT_TRUE(host.LoadScene(scenes::kDesktop));  // what the scene loader's reload does
+    host.StepSeconds(1);
+    EXPECT_EQ(AchievementSystem::Instance(), achievements);
+    EXPECT_EQ(TimeManager::Instance(), clock);
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
+    EXPECT_TRUE(host.IsShown("Canvas/AchievementPanel"));
+    clock->AddTime(5);
+    host.Step();
+    EXPECT_EQ(host.Label("Canvas/Taskbar/Clock"), clock->GetFormattedTime());
+}
+
+TEST(PreferencesTest, ReadBackClampedAndADamagedFileGivesTheDefaults) {
+    TestHost host;
+    Preferences p;
+    p.musicVolume = 0.25f;
+    p.sfxVolume = 3.0f;  // out of range, as a hand-edited file may have it
+    p.textSpeed = 2.0f;
+    p.resolutionWidth = 5;
+    ASSERT_TRUE(p.Save());
+    const Preferences read = Preferences::Load();
+    EXPECT_FLOAT_EQ(read.musicVolume, 0.25f);
+    EXPECT_FLOAT_EQ(read.sfxVolume, 1.0f);
+    EXPECT_FLOAT_EQ(read.textSpeed, 2.0f);
+    EXPECT_EQ(read.resolutionWidth, 0);
+
+    ASSERT_TRUE(DataFolder::WriteText(Preferences::kFileName, "{\"musicVolume\": 0.1,"));
+    const Preferences damaged = Preferences::Load();
+    EXPECT_FLOAT_EQ(damaged.musicVolume, Preferences{}.musicVolume);
+    EXPECT_TRUE(host.log().ContainsSubstring("偏好设置文件已损坏"));
+}
+
+}  // namespace
