@@ -109,8 +109,8 @@ Node* BuildConfirm(Node* canvas, session::SessionOverlay* overlay) {
                                  Alignment::MiddleCenter);
     for (int i = 0; i < 3; ++i) {
         const float x = 40.0f + static_cast<float>(i) * 260.0f;
-        overlay->confirmButtons.emplace_back(TextButton("Answer" + std::to_string(i + 1), dialog,
-                                                        RectTransform::TopLeft(x, 300, 240, 64), "", 26));
+        overlay->confirmButtons.emplace_back(
+            TextButton("Answer" + std::to_string(i + 1), dialog, RectTransform::TopLeft(x, 300, 240, 64), "", 26));
     }
     dialog->SetActive(false);
     return dialog;

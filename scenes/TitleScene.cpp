@@ -44,8 +44,8 @@ void BuildTitle() {
         return b;
     };
     menu->continueButton = item("Continue", "继续游戏", 4);
-    menu->continueInfo = Label("ContinueInfo", canvas, RectTransform::TopLeft(184, y, 560, 32), "", 20,
-                               Color::FromBytes(190, 196, 212));
+    menu->continueInfo =
+        Label("ContinueInfo", canvas, RectTransform::TopLeft(184, y, 560, 32), "", 20, Color::FromBytes(190, 196, 212));
     y += 48;
     menu->newGameButton = item("NewGame", "新游戏", 20);
     menu->loadButton = item("Load", "读取存档", 20);

@@ -250,13 +250,15 @@ std::string GameSession::Fingerprint() const {
         f += fmt::format("c{0},{1};", d.sentMessagesCount, d.playerChoices.size());
     }
     if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) {
-        if (auto* p = jam->playerManager.get(); p && p->GetSaveData()) f += engine::Json::Write(*p->GetSaveData(), false);
+        if (auto* p = jam->playerManager.get(); p && p->GetSaveData())
+            f += engine::Json::Write(*p->GetSaveData(), false);
         if (auto* t = jam->teamManager.get())
             for (const auto& m : t->GetSaveData())
                 if (m) f += engine::Json::Write(*m, false);
         if (auto* p = jam->projectManager.get(); p && p->GetSaveData())
             f += engine::Json::Write(*p->GetSaveData(), false);
-        if (auto* s = jam->stateManager.get(); s && s->GetSaveData()) f += engine::Json::Write(*s->GetSaveData(), false);
+        if (auto* s = jam->stateManager.get(); s && s->GetSaveData())
+            f += engine::Json::Write(*s->GetSaveData(), false);
     }
     return f;
 }
@@ -485,9 +487,10 @@ void GameSession::RequestQuit() {
                            slot > 0 ? SlotTitle(slot) : std::string("空存档槽")),
                {{"保存并退出",
                  [self] {
-                     if (self) self->SaveThen([self] {
-                         if (self) self->QuitGame();
-                     });
+                     if (self)
+                         self->SaveThen([self] {
+                             if (self) self->QuitGame();
+                         });
                  }},
                 {"直接退出",
                  [self] {
@@ -506,9 +509,10 @@ void GameSession::RequestBackToTitle() {
                            slot > 0 ? SlotTitle(slot) : std::string("空存档槽")),
                {{"保存并返回",
                  [self] {
-                     if (self) self->SaveThen([self] {
-                         if (self) self->BackToTitle();
-                     });
+                     if (self)
+                         self->SaveThen([self] {
+                             if (self) self->BackToTitle();
+                         });
                  }},
                 {"不保存",
                  [self] {

@@ -130,8 +130,7 @@ bool SessionOverlay::CloseTopmost() {
 }
 
 void SessionOverlay::CloseAll() {
-    while (CloseTopmost()) {
-    }
+    while (CloseTopmost()) {}
 }
 
 void SessionOverlay::ShowToast(const std::string& message, float seconds) {

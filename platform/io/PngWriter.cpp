@@ -66,8 +66,9 @@ std::vector<std::uint8_t> PngWriter::ShrinkArgb(std::span<const std::uint32_t> a
             int count = 0;
             for (int dy = 0; dy < factor && y * factor + dy < height; ++dy) {
                 for (int dx = 0; dx < factor && x * factor + dx < width; ++dx) {
-                    const std::uint32_t p = argb[static_cast<std::size_t>(y * factor + dy) * static_cast<std::size_t>(width) +
-                                                 static_cast<std::size_t>(x * factor + dx)];
+                    const std::uint32_t p =
+                        argb[static_cast<std::size_t>(y * factor + dy) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x * factor + dx)];
                     sum[0] += (p >> 16) & 0xFF;
                     sum[1] += (p >> 8) & 0xFF;
                     sum[2] += p & 0xFF;
@@ -75,8 +76,10 @@ std::vector<std::uint8_t> PngWriter::ShrinkArgb(std::span<const std::uint32_t> a
                     ++count;
                 }
             }
-            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
-            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(sum[static_cast<std::size_t>(c)] / static_cast<std::uint32_t>(count));
+            std::uint8_t* o =
+                &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<std::uint8_t>(sum[static_cast<std::size_t>(c)] / static_cast<std::uint32_t>(count));
             o[3] = 255;  // a window's frame is opaque whatever its alpha byte holds
         }
     }
