@@ -70,6 +70,7 @@ struct Desk {
     Node* canvas = nullptr;
     Node* managers = nullptr;
     GroupChatSystem_TableBased* chat = nullptr;
+    Node* queueWindow = nullptr;
 };
 
 void BuildChat(Desk& d) {
@@ -142,11 +143,12 @@ void BuildWorkLog(Desk& d) {
 }
 
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
-    Node* dialog = Panel("DialogPanel", d.canvas, RectTransform::Centered(820, 320), Color::FromBytes(250, 250, 252));
-    Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 820, 52), colors::kTitleBar);
+    // Room for a story dialog of six lines.
+    Node* dialog = Panel("DialogPanel", d.canvas, RectTransform::Centered(880, 440), Color::FromBytes(250, 250, 252));
+    Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 880, 52), colors::kTitleBar);
     text_boxes::kDialogTitle.Place("Title", dialog, 18, 8, texts.title, Color::White());
     text_boxes::kDialogMessage.Place("Message", dialog, 40, 80, texts.message, colors::kInk, Alignment::MiddleCenter);
-    Button* ok = TextButton("OK", dialog, RectTransform::TopLeft(310, 240, 200, 56), "确定", 26);
+    Button* ok = TextButton("OK", dialog, RectTransform::TopLeft(340, 360, 200, 56), "确定", 26);
     ok->onClick.Add([dialog] {
         if (UIManager* ui = UIManager::Instance())
             ui->DismissDialog();
@@ -260,6 +262,28 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
             }
         });
     }
+    // The queue window covers the middle of the desk: it can be put away and brought back from here.
+    if (Node* queue = d.queueWindow) {
+        Button* queueButton = TextButton("Queue", taskbar, RectTransform::TopLeft(940, 8, 120, 40), "战地6", 24,
+                                         Color::FromBytes(60, 66, 80));
+        if (Text* t = ButtonLabel(queueButton)) t->color = Color::White();
+        Node* queueButtonNode = queueButton->node();
+        queueButtonNode->SetActive(false);
+        const Ref<Node> window(queue);
+        queueButton->onClick.Add([window] {
+            if (Node* w = window.get()) {
+                w->SetActive(!w->activeSelf());
+                if (w->activeSelf()) w->SetAsLastSibling();
+            }
+        });
+        if (Node* bar = queue->FindChild("TitleBar")) {
+            Button* close = TextButton("Close", bar, RectTransform::TopLeft(660, 8, 48, 36), "×", 26);
+            close->onClick.Add([window, queueButtonNode] {
+                if (Node* w = window.get()) w->SetActive(false);
+                queueButtonNode->SetActive(true);
+            });
+        }
+    }
     RectTransform clockRect = RectTransform::TopLeft(0, 8, 300, 40);
     clockRect.anchorMin = clockRect.anchorMax = {1, 0};
     clockRect.pivot = {1, 0};
@@ -325,6 +349,7 @@ void BuildDesktop() {
     Node* music = BuildMusicPlayerWindow(d.canvas);
     ui->dialogPanel = BuildDialog(d, content.dialog);
     ui->mainGodPopup = BuildMainGod(d, content.mainGod);
+    d.queueWindow = ui->battlefieldQueue.get();
     BuildTaskbar(d, m.clock, music);
     BuildMenuOverlay(true);
 }

@@ -55,7 +55,7 @@ inline constexpr TextBox kShopPrice{140, 40, 26, false};
 inline constexpr TextBox kPopupTitle{712, 48, 36, false};
 inline constexpr TextBox kPopupMessage{712, 160, 28};
 inline constexpr TextBox kDialogTitle{700, 40, 28, false};
-inline constexpr TextBox kDialogMessage{740, 140, 30};
+inline constexpr TextBox kDialogMessage{800, 260, 28};
 // The chat's reply buttons and the work log's question and answer buttons.
 inline constexpr TextBox kChatReply{732, 44, 22};
 inline constexpr TextBox kWorkLogQuestion{968, 80, 26};

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         scenes::RegisterAll();
         ASSERT_TRUE(host.LoadScene(scenes::kDesktop));
-        host.StepSeconds(3);  // tables load, the chat and the work log start
+        host.StepSeconds(3);                  // tables load, the chat and the work log start
+        host.Click("Canvas/DialogPanel/OK");  // the evening's opening words
     }
     TestHost host;
 };
@@ -60,7 +61,14 @@ namespace {
 // Answers whatever the work log asks (the first option still clickable) and
 // replies in the chat, until the story takes the player to act 2.
 TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
-    for (int round = 0; round < 200 && SceneManager::GetActiveSceneName() == scenes::kDesktop; ++round) {
+    for (int round = 0; round < 400 && SceneManager::GetActiveSceneName() == scenes::kDesktop; ++round) {
+        // Reads the dialog, says no to the main god, and closes what the story opens over the two windows.
+        host.Click("Canvas/DialogPanel/OK");
+        host.Click("Canvas/MainGodPopup/No");
+        if (Node* canvas = host.Find("Canvas"))
+            for (const auto& w : canvas->children())
+                if (w->activeSelf() && w->name != "ChatWindow" && w->name != "WorkLogWindow")
+                    host.Click("Canvas/" + w->name + "/TitleBar/Close");
         bool acted = false;
         for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"}) {
             const std::string path = std::string("Canvas/WorkLogWindow/Body/") + option;
@@ -78,6 +86,7 @@ TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
         if (!acted) host.Click("Canvas/WorkLogWindow/Body/StartSegment");
         host.StepSeconds(2);
     }
+    host.StepSeconds(2);  // through the loading scene
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "SecondAct")
         << "stuck at minute " << TimeManager::Instance()->currentMinutes;
 }

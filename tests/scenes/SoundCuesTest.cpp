@@ -38,6 +38,7 @@ protected:
         scenes::RegisterAll();
         ASSERT_TRUE(host.LoadScene(scenes::kDesktop));
         host.StepSeconds(3);
+        host.Click("Canvas/DialogPanel/OK");  // the evening's opening words
         backend->played.clear();
     }
     void TearDown() override { AudioBackend::Install(nullptr); }
@@ -59,9 +60,12 @@ TEST_F(SoundCuesTest, EveryEffectIsInTheListAndPlaysAtTheEffectsVolume) {
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     ASSERT_EQ(audio->soundEffects.size(), 10u) << "every effect file is found";
+    backend->played.clear();
     ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
     host.Step();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Click", "WindowOpen"}));
+    std::vector<std::string> names = Names();
+    std::erase(names, "MessageIn");  // the chat may be talking meanwhile
+    EXPECT_EQ(names, (std::vector<std::string>{"Click", "WindowOpen"}));
     for (const Played& p : backend->played) EXPECT_FLOAT_EQ(p.volume, AudioManager::kDefaultVolume);
 
     backend->played.clear();
@@ -102,8 +106,8 @@ TEST_F(SoundCuesTest, AnswersSoundRightOrWrongAndChatRepliesAndMessagesAreHeard)
         replied = host.IsShown("Canvas/ChatWindow/Body/Reply1") && host.Click("Canvas/ChatWindow/Body/Reply1");
     }
     ASSERT_TRUE(replied);
-    host.Step();
-    EXPECT_TRUE(Heard("MessageIn")) << "the others' messages before the reply";
+    host.StepSeconds(4);
+    EXPECT_TRUE(Heard("MessageIn")) << "the others answer the reply";
     EXPECT_TRUE(Heard("ReplySent"));
 }
 

@@ -35,7 +35,8 @@ protected:
             BuildBatch batch;
             scenes::BuildSaveLoadWindow(host.Find("Canvas"));
         }
-        host.StepSeconds(3);  // tables load, the chat and the work log start
+        host.StepSeconds(3);                  // tables load, the chat and the work log start
+        host.Click("Canvas/DialogPanel/OK");  // the evening's opening words
         Node* screen = host.Find("Canvas/SaveLoad");
         ASSERT_NE(screen, nullptr);
         ui = screen->GetComponent<SaveSystem::UI::SaveLoadUI>();
@@ -55,10 +56,13 @@ protected:
 
     // Answers the work-log question on screen and lets the chat run a while.
     void Play(int answers) {
+        // Tries the options in order until one is right, so that each answer closes its question.
         for (int i = 0; i < answers; ++i) {
+            const int right = log->correctAnswersCount;
             for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"}) {
                 const std::string path = std::string("Canvas/WorkLogWindow/Body/") + option;
-                if (host.IsShown(path) && host.Click(path)) break;
+                if (host.IsShown(path)) host.Click(path);
+                if (log->correctAnswersCount > right) break;
             }
             host.StepSeconds(2);
         }

@@ -93,7 +93,7 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
     {"action": "PlaySound", "target": "boom"},
     {"action": "Dance"},
     {"action": "ShowDialog", "parameter": ")" +
-                                             longText + R"("},
+                                             longText + longText + longText + R"("},
     {"action": "OpenWindow", "target": "email_Found"}
   ]},
   {"eventID": "out", "trigger": "TimeBased", "triggerTime": 50, "steps": [{"action": "ChangeScene", "target": "SecondAct"}]}
