@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/io/ContentSource.h"
 #include "platform/io/Json.h"
-#include "platform/io/LocalFile.h"
 #include "platform/io/Resources.h"
 
 namespace engine {
@@ -155,7 +155,7 @@ ContentJson ContentJson::Load(std::string_view path) {
         doc.missing_ = true;
         return doc;
     }
-    auto text = LocalFile::ReadAll(*file);
+    auto text = ContentSource::Current().Read(*file);
     if (!text) {
         doc.Add(ContentFinding::Severity::Error, "", "文件无法读取");
         return doc;

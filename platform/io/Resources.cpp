@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/io/ContentSource.h"
 #include "platform/io/ImageSize.h"
-#include "platform/io/LocalFile.h"
 #include "platform/io/RelativePath.h"
 
 #ifndef NIGHTJAM_CONTENT_DIR
@@ -54,14 +54,15 @@ bool EndsWithAny(std::string_view path, std::span<const std::string_view> extens
 std::optional<fs::path> LocateFile(std::string_view path, std::span<const std::string_view> extensions) {
     const fs::path base = fs::path(Resources::Root()) / path;
     std::error_code ec;
+    const ContentSource& source = ContentSource::Current();
     if (EndsWithAny(path, extensions)) {
-        if (fs::is_regular_file(base, ec)) return base;
+        if (source.IsFile(base.string())) return base;
         return std::nullopt;
     }
     for (std::string_view e : extensions) {
         fs::path candidate = base;
         candidate += e;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (source.IsFile(candidate.string())) return candidate;
     }
     return std::nullopt;
 }
@@ -103,7 +104,7 @@ Result<Resources::TextFile> Resources::FindText(std::string_view path, std::span
     if (!file)
         return R::Fail(
             fmt::format("resource not found: {} (looked for {} under {})", path, ExtensionList(extensions), Root()));
-    auto text = LocalFile::ReadAll(*file);
+    auto text = ContentSource::Current().Read(file->string());
     if (!text) return R::Fail(fmt::format("cannot read {}", file->string()));
     return R::Ok(TextFile{file->string(), WithoutBom(std::move(*text))});
 }
@@ -130,9 +131,9 @@ Result<std::string> Resources::ReadStreamingAsset(std::string_view relative) {
     using R = Result<std::string>;
     if (Status s = RelativePath::Check(relative, "streaming asset"); !s) return R::Fail(s.error());
     const fs::path file = fs::path(StreamingAssetsPath()) / relative;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return R::Fail(fmt::format("streaming asset not found: {}", file.string()));
-    auto text = LocalFile::ReadAll(file);
+    if (!ContentSource::Current().IsFile(file.string()))
+        return R::Fail(fmt::format("streaming asset not found: {}", file.string()));
+    auto text = ContentSource::Current().Read(file.string());
     if (!text) return R::Fail(fmt::format("cannot read {}", file.string()));
     return R::Ok(WithoutBom(std::move(*text)));
 }
@@ -151,7 +152,7 @@ std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
     } else if (const auto file = LocateFile(path, kImageExtensions); !file) {
         Log::Warning("Sprite not found: {} (looked for {} under {})", path, ExtensionList(kImageExtensions), Root());
     } else {
-        const auto data = LocalFile::ReadAll(*file);
+        const auto data = ContentSource::Current().Read(file->string());
         const auto size =
             data ? ImageSize::FromBytes(std::span(reinterpret_cast<const std::uint8_t*>(data->data()), data->size()))
                  : std::nullopt;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/io/ContentSource.h"
 #include "platform/io/Resources.h"
 #include "platform/media/AudioBackend.h"
 
@@ -20,27 +20,21 @@ namespace {
 // are needed for the length, never the whole of it.
 class Reader {
 public:
-    explicit Reader(const std::string& file) : in_(file, std::ios::binary) {
-        if (!in_) return;
-        in_.seekg(0, std::ios::end);
-        const std::streamoff end = in_.tellg();
-        size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+    explicit Reader(const std::string& file) : file_(file) {
+        size_ = ContentSource::Current().Size(file).value_or(0);
     }
     std::uint64_t size() const { return size_; }
     // `count` bytes from `at`; fewer at the end of the file.
     std::vector<unsigned char> Read(std::uint64_t at, std::size_t count) {
         std::vector<unsigned char> out;
-        if (!in_ || at >= size_) return out;
-        out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - at)));
-        in_.clear();
-        in_.seekg(static_cast<std::streamoff>(at));
-        in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        out.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in_.gcount())));
+        if (at >= size_) return out;
+        const auto bytes = ContentSource::Current().ReadRange(file_, at, count);
+        if (bytes) out.assign(bytes->begin(), bytes->end());
         return out;
     }
 
 private:
-    std::ifstream in_;
+    std::string file_;
     std::uint64_t size_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/io/RelativePath.h"
+#include "platform/io/ContentSource.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Image.h"
 
@@ -19,10 +20,9 @@ bool VideoPlayer::LoadFrames(const std::string& folder) {
         return false;
     }
     namespace fs = std::filesystem;
-    std::error_code ec;
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(fs::path(Resources::Root()) / folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".png") names.push_back(e.path().stem().string());
+    for (const std::string& name : ContentSource::Current().List((fs::path(Resources::Root()) / folder).string()))
+        if (name.ends_with(".png")) names.push_back(name.substr(0, name.size() - 4));
     std::sort(names.begin(), names.end());
     for (const auto& n : names)
         if (auto s = Resources::LoadSprite(folder + "/" + n)) frames.push_back(s);
