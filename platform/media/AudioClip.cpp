@@ -20,9 +20,7 @@ namespace {
 // are needed for the length, never the whole of it.
 class Reader {
 public:
-    explicit Reader(const std::string& file) : file_(file) {
-        size_ = ContentSource::Current().Size(file).value_or(0);
-    }
+    explicit Reader(const std::string& file) : file_(file) { size_ = ContentSource::Current().Size(file).value_or(0); }
     std::uint64_t size() const { return size_; }
     // `count` bytes from `at`; fewer at the end of the file.
     std::vector<unsigned char> Read(std::uint64_t at, std::size_t count) {

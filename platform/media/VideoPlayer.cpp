@@ -6,8 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/io/RelativePath.h"
 #include "platform/io/ContentSource.h"
+#include "platform/io/RelativePath.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Image.h"
 

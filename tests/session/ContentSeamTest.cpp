@@ -55,7 +55,8 @@ TEST(ContentSeamTest, TheGameStartsAndPlaysWithContentReadThroughRwops) {
 
 TEST(ContentSeamTest, FoldersAreListedFromTheIndexAndRangesReadThroughRwops) {
     const std::string root = Resources::Root();
-    const SdlContentSource source(root, SdlContentSource::ParseIndex("Images/a.png\r\nImages/b.png\nImages/Sub/c.png\n"));
+    const SdlContentSource source(root,
+                                  SdlContentSource::ParseIndex("Images/a.png\r\nImages/b.png\nImages/Sub/c.png\n"));
     std::vector<std::string> names = source.List(root + "/Images");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.png"}));
