@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "Jam/JamGameManager.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuOverlay.h"
@@ -9,6 +11,22 @@
 #include "shell/TimeManager.h"
 
 namespace scenes {
+namespace {
+
+// Saving act 2 from the pause menu and continuing it from the title need the
+// jam's save manager beside the jam managers.
+void EnsureJamGameManager() {
+    engine::World* world = engine::World::Current();
+    if (!world || Jam::JamGameManager::Instance()) return;
+    if (world->SceneRoot()->GetComponentInChildren<Jam::JamGameManager>(true)) return;
+    engine::Node* managers = world->SceneRoot()->FindChild("JamManagers");
+    if (!managers) return;
+    auto* jam = managers->AddComponent<Jam::JamGameManager>();
+    if (engine::Node* clock = world->SceneRoot()->FindChild("JamClock"))
+        jam->timeManager = clock->GetComponent<Jam::JamTimeManager>();
+}
+
+}  // namespace
 
 void RegisterAll() {
     engine::SceneManager::Register(kTitle, BuildTitle);
@@ -18,6 +36,7 @@ void RegisterAll() {
         // Continued from a save, act 2 comes without the desktop that made act 1's managers.
         if (!TimeManager::Instance()) BuildActOneManagers(false);
         BuildSecondAct();
+        EnsureJamGameManager();
         BuildMenuOverlay(true);
     });
 }

@@ -205,7 +205,8 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
     data.settingsData.textSpeed = prefs.textSpeed;
     if (saves) WriteThumbnail(saves->GetSaveFileName(slot));
     if (InSecondAct())
-        if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) jam->SaveGame(JamSlotName(slot));
+        if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance(); jam && !jam->SaveGame(JamSlotName(slot)))
+            Toast("第二幕的进度没能保存");
     pendingFingerprint_ = Fingerprint();
     pendingFingerprintSlot_ = slot;
 }
@@ -414,9 +415,9 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
     if (scene == secondActScene) {
         Jam::JamGameManager* jam = Jam::JamGameManager::Instance();
         const std::string jamSlot = JamSlotName(slot);
-        if (jam && DataFolder::Exists("JamGame_" + jamSlot + ".json")) {
+        if (jam && jam->HasSave(jamSlot)) {
             co_await engine::NextFrame();  // the jam screens have started
-            jam->LoadGame(jamSlot);
+            if (!jam->LoadGame(jamSlot)) message = "第二幕的存档读不出来，Game Jam 从头开始";
         } else {
             message = "第二幕的存档不见了，Game Jam 从头开始";
         }

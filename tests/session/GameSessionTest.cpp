@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Jam/JamGameManager.h"
 #include "SaveSystem/SaveManager.h"
 #include "SaveSystem/UI/SaveSlotButton.h"
 #include "platform/core/SceneManager.h"
@@ -230,11 +231,15 @@ TEST_F(GameSessionTest, ActTwoSavesLoadBackIntoActTwo) {
     SceneManager::LoadScene(scenes::kSecondAct);
     host.StepSeconds(2);
     ASSERT_EQ(Scene(), scenes::kSecondAct);
+    Jam::JamGameManager* jam = Jam::JamGameManager::Instance();
+    ASSERT_NE(jam, nullptr);
+    jam->projectManager->GetSaveData()->currency = 77;
     host.PressKey(Key::F5);
     host.StepSeconds(1);
     Saves().GetSaveInfo(SaveManager::QuickSaveSlot);
     ASSERT_NE(Saves().CachedSave(SaveManager::QuickSaveSlot), nullptr);
     EXPECT_EQ(Saves().CachedSave(SaveManager::QuickSaveSlot)->metaData.lastSceneName, scenes::kSecondAct);
+    EXPECT_TRUE(jam->HasSave(GameSession::JamSlotName(SaveManager::QuickSaveSlot)));
 
     Session().BackToTitle();
     host.StepSeconds(1.5f);
@@ -243,6 +248,10 @@ TEST_F(GameSessionTest, ActTwoSavesLoadBackIntoActTwo) {
     EXPECT_EQ(Scene(), scenes::kSecondAct);
     EXPECT_NE(TimeManager::Instance(), nullptr);
     EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
+    // The jam's own save came back with it.
+    ASSERT_NE(Jam::JamGameManager::Instance(), nullptr);
+    EXPECT_EQ(Jam::JamGameManager::Instance()->projectManager->GetSaveData()->currency, 77);
+    EXPECT_EQ(Toast(), "已读取快速存档");
 }
 
 TEST_F(GameSessionTest, BuildingTheDesktopAgainKeepsTheTaskbarOnTheLiveManagers) {
