@@ -62,7 +62,7 @@ TEST(LaunchOptionsTest, StartingAtAMinuteFiresEverythingDueBeforeIt) {
     host.Step(3);
     EXPECT_EQ(TimeManager::Instance()->currentMinutes, 45.0f);
     EXPECT_EQ(host.Label("Canvas/Taskbar/Clock"), "1Day  22:45");
-    EXPECT_TRUE(EventManager::Instance()->IsEventCompleted("group_files")) << "the story event at minute 30 fired";
+    EXPECT_TRUE(EventManager::Instance()->IsEventCompleted("magic_girl")) << "the story event at minute 30 fired";
     host.StepSeconds(2);
     EXPECT_NE(host.Label("Canvas/WorkLogWindow/Body/Question"), "");
 }
