@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
                 json.value().size(), rounds, allGood ? "" : " (SOME SAVES FAILED)");
     std::printf("full save:  p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms)\n", fullP50, Percentile(full, 0.9),
                 Percentile(fullCpu, 0.5));
-    std::printf("anchor:     p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms; gzip + temp write + fsync + rename + folder fsync)\n",
-                anchorP50, Percentile(anchor, 0.9), Percentile(anchorCpu, 0.5));
+    std::printf(
+        "anchor:     p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms; gzip + temp write + fsync + rename + folder fsync)\n",
+        anchorP50, Percentile(anchor, 0.9), Percentile(anchorCpu, 0.5));
     std::printf("ratio:      %.2fx the anchor (goal <= 1.5x)\n", fullP50 / anchorP50);
     std::printf("load (file read, gunzip, parse, checksum): p50 %.3f ms  p90 %.3f ms (goal < 2 ms)\n",
                 Percentile(load, 0.5), Percentile(load, 0.9));

@@ -48,7 +48,7 @@ constexpr int kOlder = 5;  // in every backup before the save
 constexpr int kOld = 10;   // in every file before the save
 
 // Exit codes of the loading process.
-constexpr int kLoadedOld = 10, kLoadedNew = 11, kLoadFailed = 20, kLoadedOther = 21;
+constexpr int kLoadedOld = 10, kLoadedNew = 11, kNoSave = 12, kLoadFailed = 20, kLoadedOther = 21;
 
 bool Verbose() {
     const char* v = std::getenv("NIGHTJAM_CRASH_VERBOSE");
@@ -87,6 +87,9 @@ struct SavePath {
     std::function<void(Game&)> prepare;
     // Makes the save; true when it reports success.
     std::function<bool(Game&)> save;
+    // The game starts on an empty disk, so the data folder and its save
+    // folder are created on the way: the old state is no save at all.
+    bool fromEmptyDisk = false;
 };
 
 bool SaveCompleted(Game& g, int slot, const std::function<void()>& start, int frames) {
@@ -131,6 +134,12 @@ const std::vector<SavePath>& Paths() {
              engine::Application::NotifyQuit();
              return g.host.log().Contains("[SaveManager] 最终自动存档完成");
          }},
+        {"first save on an empty disk", 2, 20, [](Game& g) { g.clock->AddTime(20); },
+         [](Game& g) {
+             return SaveCompleted(
+                 g, 2, [&] { g.saves->SaveGame(2, "新"); }, 6);
+         },
+         true},
     };
     return paths;
 }
@@ -149,9 +158,11 @@ std::string SaveBytes(int slot, int minutes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Every file a save may touch, holding the old game, each with a backup of an older one.
-void WriteOldGame(const fs::path& root) {
+// Every file a save may touch, holding the old game, each with a backup of an
+// older one; or nothing at all, not even the data folder.
+void WriteOldGame(const fs::path& root, const SavePath& path) {
     fs::remove_all(root);
+    if (path.fromEmptyDisk) return;
     fs::create_directories(root / "GameSaves");
     for (auto [slot, name] : std::vector<std::pair<int, const char*>>{
              {2, "save_slot_2.json"}, {-1, "auto_save.json"}, {-2, "quick_save.json"}}) {
@@ -179,6 +190,7 @@ int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
         g.saves->OnLoadCompleted.Add([&](int, bool success) { ok = success; });
         g.saves->LoadGame(path.slot);
         g.host.Step(8);
+        if (!ok && g.host.log().ContainsSubstring("[SaveManager] 存档文件不存在: ")) return kNoSave;
         if (!ok) {
             if (Verbose())
                 for (const auto& e : g.host.log().Texts(engine::LogLevel::Error))
@@ -199,6 +211,8 @@ std::string Describe(int code) {
             return "old";
         case kLoadedNew:
             return "new";
+        case kNoSave:
+            return "no save";
         case kLoadFailed:
             return "load failed";
         case kLoadedOther:
@@ -216,24 +230,29 @@ const char* CutName(Cut c) {
     return c == Cut::Kill ? "kill" : c == Cut::NoSpace ? "ENOSPC" : "EIO";
 }
 
+// Whether a load found the old state or the new one.
+bool OldOrNew(const SavePath& path, int loaded) {
+    return loaded == kLoadedNew || loaded == (path.fromEmptyDisk ? kNoSave : kLoadedOld);
+}
+
 // Makes the save with call `k` cut (0: none); the exit code says whether it
-// reported success, and `calls` receives how many calls it made.
+// reported success, and `countFile` receives how many calls it made.
 int SaveInChild(const fs::path& root, const fs::path& countFile, const SavePath& path, Cut cut, int k) {
     return InChild([&] {
+        Probe probe;
+        probe.record = false;
+        bool armed = path.fromEmptyDisk;  // otherwise only the save's own calls count
+        probe.before = [&](int n, const Probe::Call&) {
+            if (!armed || n != k) return 0;
+            if (cut == Cut::Kill) kill(getpid(), SIGKILL);
+            return cut == Cut::NoSpace ? ENOSPC : EIO;
+        };
         Game g(root.string());
         path.prepare(g);
-        bool reported = false;
-        {
-            Probe probe;
-            probe.record = false;
-            probe.before = [&](int n, const Probe::Call&) {
-                if (n != k) return 0;
-                if (cut == Cut::Kill) kill(getpid(), SIGKILL);
-                return cut == Cut::NoSpace ? ENOSPC : EIO;
-            };
-            reported = path.save(g);
-            WriteFile(countFile, std::to_string(probe.count));
-        }
+        if (!armed) probe.count = 0;
+        armed = true;
+        const bool reported = path.save(g);
+        WriteFile(countFile, std::to_string(probe.count));
         return reported ? 0 : 1;
     });
 }
@@ -245,7 +264,7 @@ TEST(CrashInjection, ASaveKilledOrFailingAtAnyCallLeavesTheOldOrTheNewGame) {
     int cases = 0;
     for (const SavePath& path : Paths()) {
         SCOPED_TRACE(path.name);
-        WriteOldGame(root);
+        WriteOldGame(root, path);
         ASSERT_EQ(SaveInChild(root, countFile, path, Cut::Kill, 0), 0) << "the uncut save succeeds";
         ASSERT_EQ(LoadInFreshProcess(root, path), kLoadedNew);
         int calls = 0;
@@ -253,7 +272,7 @@ TEST(CrashInjection, ASaveKilledOrFailingAtAnyCallLeavesTheOldOrTheNewGame) {
         ASSERT_GT(calls, 3);
         for (Cut cut : {Cut::Kill, Cut::NoSpace, Cut::IoError}) {
             for (int k = 1; k <= calls; ++k) {
-                WriteOldGame(root);
+                WriteOldGame(root, path);
                 const int saved = SaveInChild(root, countFile, path, cut, k);
                 const int loaded = LoadInFreshProcess(root, path);
                 ++cases;
@@ -263,7 +282,7 @@ TEST(CrashInjection, ASaveKilledOrFailingAtAnyCallLeavesTheOldOrTheNewGame) {
                                                                   : "was killed",
                                                      Describe(loaded));
                 if (Verbose()) std::printf("%s: %s\n", path.name, what.c_str());
-                EXPECT_TRUE(loaded == kLoadedOld || loaded == kLoadedNew) << what;
+                EXPECT_TRUE(OldOrNew(path, loaded)) << what;
                 if (saved == 0) {
                     EXPECT_EQ(loaded, kLoadedNew) << "reported as saved: " << what;
                 }
@@ -279,32 +298,34 @@ TEST(CrashInjection, ASaveKilledOrFailingAtAnyCallLeavesTheOldOrTheNewGame) {
 
 // ---- power loss ----
 
-// What a power cut can leave of the recorded calls: file data not flushed
-// lost, torn or kept; folder changes since the folder's last flush undone
-// from any point on (the journal keeps them in order).
+// What a power cut can leave of the recorded calls under `base`: file data
+// not flushed lost, torn or kept; the changes to a folder's names since its
+// last flush undone from any point on (the journal keeps them in order).
 class DiskModel {
 public:
     enum class Data { Lost, Torn, Kept };
 
-    explicit DiskModel(const fs::path& root) {
-        folders_[root.string()];
-        for (const auto& e : fs::recursive_directory_iterator(root)) {
+    explicit DiskModel(const fs::path& base) : base_(base.string()) {
+        folders_[base_];
+        for (const auto& e : fs::recursive_directory_iterator(base)) {
+            Folder& parent = folders_[e.path().parent_path().string()];
+            const std::string name = e.path().filename().string();
             if (e.is_directory()) {
                 folders_[e.path().string()];
-                continue;
+                parent.durable[name] = kFolder;
+            } else {
+                std::ifstream in(e.path(), std::ios::binary);
+                std::string bytes((std::istreambuf_iterator<char>(in)), {});
+                inodes_.push_back({bytes, bytes});
+                parent.durable[name] = static_cast<int>(inodes_.size()) - 1;
             }
-            std::ifstream in(e.path(), std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            inodes_.push_back({bytes, bytes});
-            Folder& f = folders_[e.path().parent_path().string()];
-            f.durable[e.path().filename().string()] = static_cast<int>(inodes_.size()) - 1;
-            f.current = f.durable;
+            parent.current = parent.durable;
         }
     }
 
     void Apply(const Probe::Call& c) {
         using K = Probe::Kind;
-        if (c.result < 0) return;
+        if (c.result < 0 || !Inside(c.path)) return;
         const fs::path p(c.path);
         const std::string name = p.filename().string();
         switch (c.kind) {
@@ -350,6 +371,7 @@ public:
                 break;
             case K::MakeFolder:
                 folders_[c.path];
+                Change(p, [name](Entries& e) { e[name] = kFolder; });
                 break;
             case K::Read:
             case K::Close:
@@ -365,23 +387,27 @@ public:
     }
 
     // The state with the first `kept` unflushed changes of each folder and
-    // unflushed data as `data` says: a text naming it, and the folders it leaves.
+    // unflushed data as `data` says: a text naming it, and the disk it leaves.
     std::string Key(std::size_t kept, Data data) const {
         std::string key;
         for (const auto& [path, entries] : Survivors(kept))
             for (const auto& [name, inode] : entries)
-                key += fmt::format("{}/{}={}\n", path, name, std::hash<std::string>{}(Content(inode, data)));
+                key += fmt::format("{}/{}={}\n", path, name,
+                                   inode == kFolder ? 0 : std::hash<std::string>{}(Content(inode, data)));
         return key;
     }
-    void Write(const fs::path& root, std::size_t kept, Data data) const {
-        fs::remove_all(root);
+    void Write(std::size_t kept, Data data) const {
+        fs::remove_all(base_);
+        fs::create_directories(base_);
         for (const auto& [path, entries] : Survivors(kept)) {
             fs::create_directories(path);
-            for (const auto& [name, inode] : entries) WriteFile(fs::path(path) / name, Content(inode, data));
+            for (const auto& [name, inode] : entries)
+                if (inode != kFolder) WriteFile(fs::path(path) / name, Content(inode, data));
         }
     }
 
 private:
+    static constexpr int kFolder = -1;  // an entry naming a folder, not a file
     using Entries = std::map<std::string, int>;
     struct Inode {
         std::string durable, current;  // writes only append to new files: durable starts current
@@ -391,6 +417,7 @@ private:
         std::vector<std::function<void(Entries&)>> pending;
     };
 
+    bool Inside(const std::string& path) const { return path == base_ || path.starts_with(base_ + "/"); }
     static std::size_t Index(int inode) { return static_cast<std::size_t>(inode); }
     void Change(const fs::path& p, std::function<void(Entries&)> op) {
         Folder& f = folders_[p.parent_path().string()];
@@ -409,9 +436,16 @@ private:
         }
         return n.current;
     }
+    // The folders a power cut leaves, parents before children: a folder whose
+    // name did not survive in its parent is gone with everything in it.
     std::map<std::string, Entries> Survivors(std::size_t kept) const {
         std::map<std::string, Entries> out;
         for (const auto& [path, f] : folders_) {
+            if (path != base_) {
+                const fs::path p(path);
+                const auto parent = out.find(p.parent_path().string());
+                if (parent == out.end() || !parent->second.contains(p.filename().string())) continue;
+            }
             Entries e = f.durable;
             for (std::size_t i = 0; i < f.pending.size() && i < kept; ++i) f.pending[i](e);
             out[path] = std::move(e);
@@ -419,6 +453,7 @@ private:
         return out;
     }
 
+    std::string base_;
     std::vector<Inode> inodes_;
     std::map<std::string, Folder> folders_;
     std::map<std::string, int> open_;  // files opened by path, to their inode
@@ -426,22 +461,34 @@ private:
 
 TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
     engine::TempFolder tmp;
-    const fs::path root = tmp / "data";
+    const fs::path base = tmp / "disk";
+    const fs::path root = base / "data";
     int points = 0, states = 0;
     for (const SavePath& path : Paths()) {
         SCOPED_TRACE(path.name);
-        WriteOldGame(root);
+        fs::create_directories(base);
+        WriteOldGame(root, path);
         std::vector<Probe::Call> calls;
         std::size_t flushedAt = 0;  // calls made when the new file's name was flushed
         std::optional<DiskModel> model;
         {
+            std::optional<Probe> probe;
+            if (path.fromEmptyDisk) {
+                model.emplace(base);
+                probe.emplace();
+            }
             Game g(root.string());
             path.prepare(g);
-            model.emplace(root);
-            Probe probe;
-            const bool ok = path.save(g);
-            ASSERT_TRUE(ok);
-            calls = probe.calls;
+            if (!probe) {
+                model.emplace(root);
+                probe.emplace();
+            }
+            ASSERT_TRUE(path.save(g));
+            calls = probe->calls;
+            if (Verbose())
+                for (const auto& c : calls)
+                    std::printf("  %s %s%s %s -> %d\n", Probe::Name(c.kind), c.path.c_str(), c.folder ? "/" : "",
+                                c.to.c_str(), c.result);
             // From the last folder flush on, only the new game may be found.
             for (std::size_t i = calls.size(); i > 0 && flushedAt == 0; --i)
                 if (calls[i - 1].kind == Probe::Kind::Fsync && calls[i - 1].folder) flushedAt = i;
@@ -454,16 +501,18 @@ TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
             ++points;
             for (std::size_t kept = 0; kept <= model->MostPending(); ++kept)
                 for (auto data : {DiskModel::Data::Lost, DiskModel::Data::Torn, DiskModel::Data::Kept}) {
-                    if (!tried.insert(model->Key(kept, data)).second) continue;
-                    model->Write(root, kept, data);
+                    // Once the save is flushed a state must be the new game, even if an earlier point left it too.
+                    const bool mustBeNew = done >= flushedAt;
+                    if (!tried.insert(model->Key(kept, data) + (mustBeNew ? "after" : "")).second) continue;
+                    model->Write(kept, data);
                     const int loaded = LoadInFreshProcess(root, path);
                     ++pathStates;
                     const std::string what =
                         fmt::format("power cut after call {} of {}, {} folder changes kept, data {}: {}", done,
                                     calls.size(), kept, static_cast<int>(data), Describe(loaded));
                     if (Verbose()) std::printf("%s: %s\n", path.name, what.c_str());
-                    EXPECT_TRUE(loaded == kLoadedOld || loaded == kLoadedNew) << what;
-                    if (done >= flushedAt) {
+                    EXPECT_TRUE(OldOrNew(path, loaded)) << what;
+                    if (mustBeNew) {
                         EXPECT_EQ(loaded, kLoadedNew) << "flushed: " << what;
                     }
                 }
