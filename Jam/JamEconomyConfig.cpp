@@ -8,13 +8,13 @@ namespace Jam {
 
 const std::array<std::string_view, JamEconomyConfig::kItemCount>& JamEconomyConfig::ItemIds() {
     static const std::array<std::string_view, kItemCount> ids = {
-        "buyPlanningAttrButton",      "buyArtAttrButton",         "buyProgrammingAttrButton",
-        "buyMusicAttrButton",         "buyOperationAttrButton",   "buyPlayerPlanningButton",
-        "buyPlayerArtButton",         "buyPlayerProgrammingButton", "buyPlayerMusicButton",
-        "buyPlayerOperationButton",   "buyTeamPlanningButton",    "buyTeamArtButton",
-        "buyTeamProgrammingButton",   "buyTeamMusicButton",       "buyTeamOperationButton",
-        "buyTeamMoodButton",          "buyTeamEfficiencyButton",  "buyPlayerEfficiencyButton",
-        "buyOperationUpgradeButton",  "buyLuckUpgradeButton"};
+        "buyPlanningAttrButton",     "buyArtAttrButton",           "buyProgrammingAttrButton",
+        "buyMusicAttrButton",        "buyOperationAttrButton",     "buyPlayerPlanningButton",
+        "buyPlayerArtButton",        "buyPlayerProgrammingButton", "buyPlayerMusicButton",
+        "buyPlayerOperationButton",  "buyTeamPlanningButton",      "buyTeamArtButton",
+        "buyTeamProgrammingButton",  "buyTeamMusicButton",         "buyTeamOperationButton",
+        "buyTeamMoodButton",         "buyTeamEfficiencyButton",    "buyPlayerEfficiencyButton",
+        "buyOperationUpgradeButton", "buyLuckUpgradeButton"};
     return ids;
 }
 

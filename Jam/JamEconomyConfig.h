@@ -40,7 +40,9 @@ public:
     std::vector<ShopItem> shopItems;
 
     // The item of purchase `index` (ItemIds order); Validate has made sure each exists once.
-    const ShopItem& Item(int index) const { return shopItems[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)])]; }
+    const ShopItem& Item(int index) const {
+        return shopItems[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)])];
+    }
 
     static engine::Result<JamEconomyConfig> Load(std::string_view path = kResourcePath);
     // Loaded once per process and content folder, then shared (the balance tool plays thousands of jams).

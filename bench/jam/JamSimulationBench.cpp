@@ -3,9 +3,9 @@
 //
 //   bench_jam [seconds per strategy, default 1]
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/core/Log.h"

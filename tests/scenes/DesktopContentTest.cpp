@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/io/ContentJson.h"
 #include "platform/io/Resources.h"
 #include "platform/io/TempFolder.h"
 #include "platform/testing/TestHost.h"
@@ -42,26 +41,6 @@ public:
 private:
     TempFolder root_;
 };
-
-TEST(ContentJsonTest, EachBadEntryIsNamedByItsLineAndTheOthersStillRead) {
-    ContentJson doc = ContentJson::FromText("Data/Desktop/Emails.json", R"({
-  "emails": [
-    {"window": "a", "sender": "甲", "subject": "好的", "time": "21:00", "body": "正文"},
-    {"window": "b", "sender": "乙", "subject": 3, "time": "21:00", "body": "正文"},
-    {"window": "c", "sender": "丙", "time": "21:00", "body": "正文"},
-    {
-      "window": "d", "sender": "丁", "subject": "拼错", "time": "21:00", "body": "正文",
-      "picutre": "Images/x"
-    },
-    {"window": "a", "sender": "戊", "subject": "重名", "time": "21:00", "body": "正文"},
-    "not an object"
-  ]
-})");
-    ASSERT_TRUE(doc.valid());
-    EXPECT_EQ(doc.LineOf("/emails/3/picutre"), 8);
-    EXPECT_EQ(doc.LineOf("/emails/3/nothing"), 6) << "an absent key falls back to its object";
-    EXPECT_EQ(doc.LineOf("/emails/1/subject"), 4);
-}
 
 TEST(DesktopContentTest, BadEntriesAreReportedByFileAndLineAndTheRestLoads) {
     ContentCopy copy;

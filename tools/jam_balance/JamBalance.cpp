@@ -20,8 +20,8 @@ std::vector<Cell> RunBalance(const std::vector<Strategy>& strategies, int jamsPe
         std::map<int, Cell> bySize;
         for (int wanted = 2; wanted <= 9; ++wanted)
             for (int k = 0; k < jamsPerSize; ++k) {
-                const JamOutcome o = PlayJam(s, wanted, seed + static_cast<std::uint64_t>(wanted) * 1000003u +
-                                                             static_cast<std::uint64_t>(k));
+                const JamOutcome o = PlayJam(
+                    s, wanted, seed + static_cast<std::uint64_t>(wanted) * 1000003u + static_cast<std::uint64_t>(k));
                 Cell& c = bySize[o.teamSize];
                 c.strategy = s;
                 c.teamSize = o.teamSize;
@@ -58,15 +58,16 @@ Cell Merged(const std::vector<Cell>& cells, Strategy s) {
 }
 
 std::string FormatTable(const std::vector<Cell>& cells) {
-    std::string out = fmt::format("{:<16} {:>4} {:>6} {:>6} {:>6}  {:>17}  {:>17}  {:>21}\n", "strategy", "team",
-                                  "jams", "pass%", "exc%", "key p10/p50/p90", "total p10/p50/p90",
-                                  "targets sp/tp/se/te");
+    std::string out =
+        fmt::format("{:<16} {:>4} {:>6} {:>6} {:>6}  {:>17}  {:>17}  {:>21}\n", "strategy", "team", "jams", "pass%",
+                    "exc%", "key p10/p50/p90", "total p10/p50/p90", "targets sp/tp/se/te");
     for (const Cell& c : cells)
-        out += fmt::format("{:<16} {:>4} {:>6} {:>6.1f} {:>6.1f}  {:>5}/{:>5}/{:>5}  {:>5}/{:>5}/{:>5}  {:>4}/{:>5}/{:>4}/{:>5}\n",
-                           NameOf(c.strategy), c.teamSize, c.jams, c.PassRate(), c.ExcellentRate(),
-                           Cell::Percentile(c.keys, 10), Cell::Percentile(c.keys, 50), Cell::Percentile(c.keys, 90),
-                           Cell::Percentile(c.totals, 10), Cell::Percentile(c.totals, 50),
-                           Cell::Percentile(c.totals, 90), c.targets[0], c.targets[1], c.targets[2], c.targets[3]);
+        out += fmt::format(
+            "{:<16} {:>4} {:>6} {:>6.1f} {:>6.1f}  {:>5}/{:>5}/{:>5}  {:>5}/{:>5}/{:>5}  {:>4}/{:>5}/{:>4}/{:>5}\n",
+            NameOf(c.strategy), c.teamSize, c.jams, c.PassRate(), c.ExcellentRate(), Cell::Percentile(c.keys, 10),
+            Cell::Percentile(c.keys, 50), Cell::Percentile(c.keys, 90), Cell::Percentile(c.totals, 10),
+            Cell::Percentile(c.totals, 50), Cell::Percentile(c.totals, 90), c.targets[0], c.targets[1], c.targets[2],
+            c.targets[3]);
     return out;
 }
 

@@ -120,7 +120,8 @@ void Prepare(Jam& j, Strategy s, int wanted) {
 
     // Round 2: engine and recruits, up to five batches of five candidates.
     j.project->SetEngine(careful ? JamEngineType::Godot : static_cast<JamEngineType>(Draw(3)));
-    const int target = careful ? std::min(wanted, j.player->GetManagement()) : 2 + Draw(std::max(1, j.player->GetManagement() - 1));
+    const int target =
+        careful ? std::min(wanted, j.player->GetManagement()) : 2 + Draw(std::max(1, j.player->GetManagement() - 1));
     for (int batch = 0; batch < 5 && j.team->GetTeamCount() < std::max(2, target); ++batch) {
         auto candidates = j.team->GenerateTeammateBatch(5);
         if (careful)
@@ -242,8 +243,7 @@ void AttentiveShopping(Jam& j) {
     if (left > 12 && j.Buy(Board::BuyOperationUpgrade)) return;
     if (left > 6 && j.team->GetTeamCount() >= 3 && j.Buy(Board::BuyTeamEfficiency)) return;
     if (left <= 4)
-        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {
-        }
+        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {}
 }
 
 void AttentiveRound(Jam& j) {
@@ -255,8 +255,9 @@ void AttentiveRound(Jam& j) {
         const int doWork = p.efficiency * p.abilities[static_cast<std::size_t>(j.key())];
         const int relax = p.efficiency <= 5 ? p.abilities[static_cast<std::size_t>(j.key())] * 6 : 0;
         const int ot = BestOvertime(j, 6);
-        const int overtime =
-            ot < 0 ? 0 : j.mates()[static_cast<std::size_t>(ot)]->GetTotalEfficiency() * AbilityInArea(*j.mates()[static_cast<std::size_t>(ot)]);
+        const int overtime = ot < 0 ? 0
+                                    : j.mates()[static_cast<std::size_t>(ot)]->GetTotalEfficiency() *
+                                          AbilityInArea(*j.mates()[static_cast<std::size_t>(ot)]);
         int pressureIndex = -1, pressure = 0;
         for (int i = 0; i < j.team->GetTeamCount(); ++i) {
             const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
@@ -315,8 +316,7 @@ void CarelessRound(Jam& j, Strategy s) {
         }
     }
     if (s == Strategy::ShopAttributes)
-        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {
-        }
+        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {}
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ enum class Strategy {
     Attentive,  // places by profession, rests the tired, works the key discipline, saves for the shop
     Careless,   // everyone works where they stand, the captain works until spent, never shops
     // One trick each, otherwise careless:
-    OvertimeSpam,  // every operation is overtime on the best worker
-    IncenseSpam,   // every operation burns incense
-    PressureSpam,  // every operation pressures someone
+    OvertimeSpam,    // every operation is overtime on the best worker
+    IncenseSpam,     // every operation burns incense
+    PressureSpam,    // every operation pressures someone
     ShopAttributes,  // every coin buys project points for the key discipline
     AllOnKey,        // the whole team works the key discipline
     kCount

@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
             if (!c || c->jams < 20) continue;
             const auto [sp, tp] = Thresholds(*c, 50);
             const auto [se, te] = Thresholds(*c, 10);
-            std::printf("    {\"singlePass\": %d, \"totalPass\": %d, \"singleExcellent\": %d, \"totalExcellent\": %d},  "
-                        "// team of %d\n",
-                        sp, tp, se, te, size);
+            std::printf(
+                "    {\"singlePass\": %d, \"totalPass\": %d, \"singleExcellent\": %d, \"totalExcellent\": %d},  "
+                "// team of %d\n",
+                sp, tp, se, te, size);
         }
     }
     return 0;
