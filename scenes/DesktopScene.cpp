@@ -276,8 +276,8 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
                 if (w->activeSelf()) w->SetAsLastSibling();
             }
         });
-        if (Node* bar = queue->FindChild("TitleBar")) {
-            Button* close = TextButton("Close", bar, RectTransform::TopLeft(660, 8, 48, 36), "×", 26);
+        if (Node* queueBar = queue->FindChild("TitleBar")) {
+            Button* close = TextButton("Close", queueBar, RectTransform::TopLeft(660, 8, 48, 36), "×", 26);
             close->onClick.Add([window, queueButtonNode] {
                 if (Node* w = window.get()) w->SetActive(false);
                 queueButtonNode->SetActive(true);
