@@ -37,6 +37,11 @@ void JamGameManager::Awake() {
     Log::Info("JamGameManager initialized.");
 }
 
+void JamGameManager::EndJam() {
+    if (JamGameManager* game = Instance()) engine::Destroy(game->node());
+    if (JamTimeManager* clock = JamTimeManager::Instance()) engine::Destroy(clock->node());
+}
+
 std::string JamGameManager::FileName(const std::string& slotName) {
     return std::string(kPrefix) + slotName + std::string(kExtension);
 }

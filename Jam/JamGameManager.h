@@ -57,6 +57,10 @@ public:
     // Announces the current state again as if it had just changed.
     void RefreshAllUI();
 
+    // Ends the jam: destroys this manager's object (with the managers under it)
+    // and the jam clock, which both outlive scenes. A new "SecondAct" starts afresh.
+    static void EndJam();
+
     // True while LoadGame applies a file and re-announces it: screens then show
     // the loaded state without playing on (no random event, no round pay).
     static bool IsLoading() { return loading_ > 0; }

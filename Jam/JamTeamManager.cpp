@@ -5,6 +5,7 @@
 #include "Jam/JamAbilityGenerator.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamRules.h"
+#include "Jam/JamTextConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -14,11 +15,28 @@ namespace Jam {
 
 void JamTeamManager::Awake() {
     if (!ClaimInstance(false)) return;
+    if (teammateNames.empty()) teammateNames = JamTextConfig::Get().teammateNames;
     Log::Info("JamTeamManager awake.");
 }
 
 JamTeamManager::Teammate JamTeamManager::GenerateRandomTeammate() const {
-    auto t = std::make_shared<JamTeammateData>();  // draws the name
+    return Generate({});
+}
+
+JamTeamManager::Teammate JamTeamManager::Generate(const std::vector<Teammate>& alsoTaken) const {
+    auto t = std::make_shared<JamTeammateData>();  // draws a built-in name
+    // A name nobody in the team (or in the same batch of candidates) has yet.
+    std::vector<const std::string*> free;
+    auto taken = [&](const std::string& n) {
+        for (const auto* list : {&teammates_, &alsoTaken})
+            for (const Teammate& other : *list)
+                if (other && other->name == n) return true;
+        return false;
+    };
+    for (const std::string& n : teammateNames)
+        if (!taken(n)) free.push_back(&n);
+    if (!free.empty())
+        t->name = *free[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
     int total = 0;
     if (possibleTotalAbility.empty())
         Log::Error("GenerateRandomTeammate: possibleTotalAbility is empty, using a total of 0.");
@@ -42,7 +60,7 @@ JamTeamManager::Teammate JamTeamManager::GenerateRandomTeammate() const {
 
 std::vector<JamTeamManager::Teammate> JamTeamManager::GenerateTeammateBatch(int count) const {
     std::vector<Teammate> batch;
-    for (int i = 0; i < count; ++i) batch.push_back(GenerateRandomTeammate());
+    for (int i = 0; i < count; ++i) batch.push_back(Generate(batch));
     return batch;
 }
 

@@ -35,6 +35,10 @@ public:
     int consecutiveWorkMoodPenalty = 1;
     int maxRestRounds = 4;
 
+    // Names a new teammate may get; left empty by the configuration, filled from
+    // the jam texts when the manager is created. Two teammates never share one.
+    std::vector<std::string> teammateNames;
+
     JamTeamChangedEvent OnTeamChanged;
 
     int totalLeftCount = 0;
@@ -69,6 +73,7 @@ public:
 
 private:
     bool CheckIndex(int index) const;
+    Teammate Generate(const std::vector<Teammate>& alsoTaken) const;
 
     std::vector<Teammate> teammates_;
 };

@@ -5,6 +5,7 @@
 
 #include "Jam/JamEconomyConfig.h"
 #include "Jam/JamEventManager.h"
+#include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/DesktopScene.h"
 #include "scenes/UiKit.h"
 
 using namespace engine;
@@ -610,7 +612,8 @@ void BuildWrapUp(Node* canvas) {
     };
 
     Node* p0 = page(0, "Game Jam 结束");
-    centered("Body", p0, 420, 160, "24 天的 Game Jam 落下帷幕。\n来看看评委对你和你的队伍怎么说。", 36, Color::White());
+    centered("Body", p0, 300, 160, "24 天的 Game Jam 落下帷幕。\n来看看评委对你和你的队伍怎么说。", 36, Color::White());
+    wrap->resultTexts.emplace_back(centered("Result", p0, 520, 200, "", 40, jam_colors::kSelected));
     Node* p1 = page(1, "队伍");
     counts(p1, {"初始人数", "最终人数", "离开", "招募"},
            {&wrap->initialText, &wrap->finalText, &wrap->leftText, &wrap->recruitedText});
@@ -624,8 +627,9 @@ void BuildWrapUp(Node* canvas) {
             const float y = 240.0f + static_cast<float>(i) * 220.0f;
             Label("Caption" + std::to_string(a), p, RectTransform::TopLeft(160, y, 300, 60), Names()[a], 44,
                   jam_colors::kHint);
-            wrap->scoreTexts[a] = Label("Score" + std::to_string(a), p, RectTransform::TopLeft(460, y, 300, 60), "", 52,
-                                        jam_colors::kSelected);
+            // A 52-point line needs about 61 px: the box leaves it room.
+            wrap->scoreTexts[a] = Label("Score" + std::to_string(a), p, RectTransform::TopLeft(460, y - 8, 300, 76), "",
+                                        52, jam_colors::kSelected);
             wrap->commentTexts[a] = Label("Comment" + std::to_string(a), p,
                                           RectTransform::TopLeft(160, y + 76, 1600, 110), "", 32, Color::White());
         }
@@ -633,8 +637,10 @@ void BuildWrapUp(Node* canvas) {
     scores(page(3, "作品评分（一）"), {0, 1});
     scores(page(4, "作品评分（二）"), {2, 3, 4});
     Node* p5 = page(5, "感谢参加");
-    centered("Body", p5, 420, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36,
+    centered("Body", p5, 300, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36,
              Color::White());
+    wrap->resultTexts.emplace_back(centered("Result", p5, 520, 200, "", 36, jam_colors::kHint));
+    wrap->finishScene = kDesktop;
     root->SetActive(false);
 }
 
@@ -650,6 +656,8 @@ void BuildSecondAct() {
     managers->AddComponent<Jam::JamProjectManager>();
     managers->AddComponent<Jam::JamEventManager>();
     managers->AddComponent<Jam::JamGameStateManager>();
+    // Saves and loads the jam; it keeps the managers above across scene loads until the jam ends.
+    managers->AddComponent<Jam::JamGameManager>();
     // The jam clock outlives the scene; a second one (the scene loaded again) removes itself.
     Node::Create("JamClock")->AddComponent<Jam::JamTimeManager>();
 

@@ -12,6 +12,7 @@
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamDraggableCard.h"
 #include "Jam/screens/JamLogManager.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
@@ -32,14 +33,19 @@ namespace {
 
 constexpr const char* kNoOperation = "操作次数不足";
 
-const std::array<std::string, 3> kDoWorkTexts = {
-    "作为队长，要学会以身作则，作品属性【{0}+100】", "不亲历亲为的队长，如何做好队伍的榜样，作品属性【{0}+100】",
-    "队友太菜，需求太多，迫不得已之下，只能亲自开始制作游戏，作品属性【{0}+100】"};
-const std::array<std::string, 5> kRelaxTexts = {
-    "不会摸鱼的队长不是好队长【心情+1】，【效率+1】", "有队友在了，为什么还要我来工作？【心情+1】，【效率+1】",
-    "让我去看看其他团队都在做什么，我这可不是摸鱼，这叫打探敌情【心情+1】，【效率+1】",
-    "来来来，让我们干一杯，劳逸结合才能取得更好的成绩【心情+1】，【效率+1】",
-    "友谊第一，摸鱼第二【心情+1】，【效率+1】"};
+// A line of the jam texts with its numbers; "" when the texts have none.
+template <class... A>
+std::string PickLine(const std::vector<std::string>& lines, A&&... args) {
+    if (lines.empty()) return {};
+    const std::string& line = lines[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lines.size())))];
+    return fmt::format(fmt::runtime(line), std::forward<A>(args)...);
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "、" : "") + names[i];
+    return out;
+}
 
 // Used only when the economy table cannot be read.
 constexpr std::array<int, JamProductionUIManager::kPurchaseCount> kFallbackPrices = {
@@ -215,12 +221,17 @@ void JamProductionUIManager::ShowDoWorkOptions() {
 void JamProductionUIManager::DoWork(int ability) {
     if (remainingOperations <= 0) {
         ShowTip(kNoOperation, kTipSeconds);
-    } else if (JamPlayerManager* player = JamPlayerManager::Instance();
-               player && player->DoWork(static_cast<JamAbilityType>(ability))) {
-        ConsumeOperation();
-        UpdatePlayerUI();
-        const std::string& text = kDoWorkTexts[static_cast<std::size_t>(engine::Random::Range(0, 3))];
-        AddLog(fmt::format(fmt::runtime(text), ToString(static_cast<JamAbilityType>(ability))));
+    } else if (JamPlayerManager* player = JamPlayerManager::Instance()) {
+        const auto a = static_cast<JamAbilityType>(ability);
+        const JamProjectManager* project = JamProjectManager::Instance();
+        const int before = project ? project->GetAttribute(a) : 0;
+        if (player->DoWork(a)) {
+            ConsumeOperation();
+            UpdatePlayerUI();
+            // What really went in: efficiency times ability, which can be 0.
+            const int added = project ? project->GetAttribute(a) - before : 0;
+            AddLog(PickLine(JamTextConfig::Get().doWorkLines, JamRules::GetAbilityName(a), added));
+        }
     }
     JamUi::Show(doWorkPanel, false);
     UpdateOperationUI();
@@ -229,16 +240,36 @@ void JamProductionUIManager::DoWork(int ability) {
 void JamProductionUIManager::Relax() {
     if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
     JamPlayerManager* player = JamPlayerManager::Instance();
-    if (!player || !player->Relax()) return;
+    if (!player) return;
+    const int before = player->GetCurrentEfficiency();
+    if (!player->Relax()) return ShowTip("队长精神饱满，不用再休息了", kTipSeconds);
     ConsumeOperation();
     UpdatePlayerUI();
-    AddLog(kRelaxTexts[static_cast<std::size_t>(engine::Random::Range(0, 5))]);
+    AddLog(PickLine(JamTextConfig::Get().relaxLines, player->GetCurrentEfficiency() - before));
 }
 
 void JamProductionUIManager::EndRound() {
     JamGameStateManager* state = JamGameStateManager::Instance();
     if (state && state->GetCurrentPhase() == JamGamePhase::Production) {
-        if (JamTeamManager* team = JamTeamManager::Instance()) team->UpdateAllTeammatesAtRoundEnd();
+        if (JamTeamManager* team = JamTeamManager::Instance()) {
+            // Who leaves, and why, is told on screen: their cards simply vanishing would look like a fault.
+            const std::vector<std::shared_ptr<JamTeammateData>> before = team->GetAllTeammates();
+            team->UpdateAllTeammatesAtRoundEnd();
+            std::vector<std::string> rested, upset;
+            for (const auto& t : before)
+                if (std::find(team->GetAllTeammates().begin(), team->GetAllTeammates().end(), t) ==
+                    team->GetAllTeammates().end())
+                    (t->consecutiveRestCount >= team->maxRestRounds ? rested : upset).push_back(t->name);
+            std::string tip;
+            const JamTextConfig& texts = JamTextConfig::Get();
+            if (!rested.empty()) tip = fmt::format(fmt::runtime(texts.leftAfterRest), JoinNames(rested));
+            if (!upset.empty())
+                tip += (tip.empty() ? "" : "\n") + fmt::format(fmt::runtime(texts.leftInBadMood), JoinNames(upset));
+            if (!tip.empty()) {
+                AddLog(tip);
+                ShowTip(tip, kTipSeconds);
+            }
+        }
         if (JamProjectManager* project = JamProjectManager::Instance()) project->AddRoundProduction();
     }
     if (state) state->TryAdvanceRound();
@@ -422,7 +453,7 @@ void JamProductionUIManager::Overtime(int teammateIndex) {
     if (JamProjectManager* project = JamProjectManager::Instance()) project->AddAttribute(ability, amount);
     t.mood = std::max(0, t.mood - 2);
     team->UpdateAllTeammatesExtraBonus();
-    AddLog(fmt::format("加班队友：{0}，{1} +{2}，心情-2", t.name, ToString(ability), amount));
+    AddLog(fmt::format("加班队友：{0}，{1}+{2}，心情-2", t.name, JamRules::GetAbilityName(ability), amount));
 }
 
 // --- Labels and progress ---
@@ -560,7 +591,7 @@ void JamProductionUIManager::ApplyFortune(LuckResult fortune) {
         case LuckResult::XiaoJi: {
             const auto ability = static_cast<JamAbilityType>(engine::Random::Range(0, kJamAbilityTypeCount));
             if (JamProjectManager* project = JamProjectManager::Instance()) project->AddAttribute(ability, 50);
-            AddLog(fmt::format("赛博烧香：小吉！{0}+50", ToString(ability)));
+            AddLog(fmt::format("赛博烧香：小吉！作品{0}+50", JamRules::GetAbilityName(ability)));
             result = "小吉：随机作品属性+50";
             break;
         }

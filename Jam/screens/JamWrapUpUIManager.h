@@ -43,6 +43,10 @@ public:
     std::array<engine::Ref<engine::Text>, 4> teamVerdictTexts, captainVerdictTexts;
     // In ability order.
     std::array<engine::Ref<engine::Text>, 5> scoreTexts, commentTexts;
+    // Pass, excellent or neither, against which targets; refreshed on every page.
+    std::vector<engine::Ref<engine::Text>> resultTexts;
+    // Where the last page's button leads (the jam's managers end there); "" stays on the last page.
+    std::string finishScene;
 
     void InitializeWrapUp();
     void ShowPage(int index);
@@ -53,6 +57,10 @@ public:
     static Verdict CaptainVerdict(int doWork, int pressure, int encourage);
     // By the discipline's Chinese name; "" for any other name.
     static std::string Comment(const std::string& discipline, int score, int singlePass, int singleExcellent);
+    // The project's verdict with its numbers, from the jam texts.
+    static std::string ResultLine();
+    // Past the last page.
+    void Finish();
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ protected:
 
 TEST_F(JamTeamManagerTest, GenerationDrawsNameTotalSplitEfficiencyMoodFlagAndProfession) {
     engine::Random::InitState(5);
-    const int nameIndex = engine::Random::Range(0, 8);
+    engine::Random::Range(0, 8);  // the record's built-in name, replaced by one of the jam's names
+    const int nameIndex = engine::Random::Range(0, static_cast<int>(team->teammateNames.size()));
     const int totalIndex = engine::Random::Range(0, 3);
     const int total = std::array<int, 3>{3, 6, 9}[static_cast<std::size_t>(totalIndex)];
     JamAbilityArray abilities{};
@@ -43,13 +46,23 @@ TEST_F(JamTeamManagerTest, GenerationDrawsNameTotalSplitEfficiencyMoodFlagAndPro
 
     engine::Random::InitState(5);
     const auto t = team->GenerateRandomTeammate();
-    EXPECT_EQ(t->name, JamTeammateData::BuiltInNames()[static_cast<std::size_t>(nameIndex)]);
+    EXPECT_EQ(t->name, team->teammateNames[static_cast<std::size_t>(nameIndex)]);
     EXPECT_EQ(t->abilities, abilities);
     EXPECT_EQ(t->efficiency, efficiency);
     EXPECT_EQ(t->mood, mood);
     EXPECT_EQ(t->isMultipotentialite, multi);
     EXPECT_EQ(static_cast<int>(t->profession), profession);
     EXPECT_EQ(t->currentArea, Area::None);
+
+    // Never two alike in a batch, nor a candidate named like someone in the team.
+    ASSERT_GE(team->teammateNames.size(), 40u);
+    player->GetPlayerData()->management = 9;
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(team->AddTeammate(team->GenerateRandomTeammate()));
+    std::set<std::string> names;
+    for (const auto& m : team->GetAllTeammates()) names.insert(m->name);
+    for (const auto& c : team->GenerateTeammateBatch(30)) names.insert(c->name);
+    EXPECT_EQ(names.size(), 39u);
+    while (team->GetTeamCount() > 0) team->RemoveTeammate(0);
 
     const auto batch = team->GenerateTeammateBatch(100);
     ASSERT_EQ(batch.size(), 100u);

@@ -55,11 +55,12 @@ TEST_F(JamBoardTest, NoOperationsLeftDisablesTheActionsAndRefusesWithATip) {
 TEST_F(JamBoardTest, DoWorkAtZeroEfficiencySpendsNothingAndClosesTheOptions) {
     Get<JamPlayerManager>().GetPlayerData()->efficiency = 0;
     const int before = Board().remainingOperations;
+    const int total = Get<JamProjectManager>().GetTotalAttribute();
     Board().ShowDoWorkOptions();
     EXPECT_TRUE(host.IsShown(std::string(kBoard) + "/DoWorkPanel"));
     Board().DoWork(1);
     EXPECT_EQ(Board().remainingOperations, before);
-    EXPECT_EQ(Get<JamProjectManager>().GetTotalAttribute(), 0);
+    EXPECT_EQ(Get<JamProjectManager>().GetTotalAttribute(), total);
     EXPECT_FALSE(host.IsShown(std::string(kBoard) + "/DoWorkPanel"));
 }
 

@@ -1,8 +1,15 @@
 // The wrap-up's verdict rules, score comments and paging.
 #include <gtest/gtest.h>
 
+#include "Jam/JamEventManager.h"
+#include "Jam/JamGameManager.h"
+#include "Jam/JamGameStateManager.h"
+#include "Jam/JamProjectManager.h"
+#include "Jam/JamTimeManager.h"
+#include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamWrapUpUIManager.h"
 #include "JamScreenFixture.h"
+#include "platform/core/SceneManager.h"
 
 using namespace Jam;
 using jamscreens::Get;
@@ -20,6 +27,11 @@ TEST(JamWrapUpRules, TeamVerdicts) {
           Case{6, 2, 3, 1, "你的队友纷纷离你而去，只剩下你孤寡一人"},
           Case{0, 1, 1, 1, "孤独的王座，你已踏上山巅，身边却仍然是只有你一人"}})
         EXPECT_EQ(JamWrapUpUIManager::TeamVerdict(c.l, c.r, c.i, c.f).title, c.title) << c.l << " " << c.r;
+}
+
+TEST(JamWrapUpRules, AnEmptyTeamGetsAVerdictOfItsOwn) {
+    EXPECT_EQ(JamWrapUpUIManager::TeamVerdict(6, 5, 3, 0).title, "光杆司令");
+    EXPECT_EQ(JamWrapUpUIManager::TeamVerdict(2, 2, 2, 0).title, "光杆司令");
 }
 
 TEST(JamWrapUpRules, CaptainVerdicts) {
@@ -60,6 +72,41 @@ TEST_F(JamWrapUpTest, PagesOutsideTheRangeAreIgnoredAndTheLastPageOnlyLogs) {
     EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
     EXPECT_TRUE(host.log().Contains(
         "WrapUp Statistics: Initial=0, Final=0, Left=0, Recruited=0, DoWork=0, Pressure=0, Encourage=0"));
+}
+
+// A finished jam says plainly how it did, shows every score, and its last button leaves act 2.
+TEST_F(JamWrapUpTest, TheEndOfAJamShowsTheVerdictAndLeadsOutOfActTwo) {
+    auto& project = Get<JamProjectManager>();
+    Get<JamEventManager>().totalWeight = 0;  // no event moves the scores
+    JamGameDirection d;
+    d.dimension = "2D";
+    d.genre = "剧情";
+    d.keyAbility = JamAbilityType::Planning;
+    project.SetDirection(d);
+    project.targetRequirements = {{100, 300, 200, 600}};
+    project.CalculateTargets(2);
+    project.AddAttribute(JamAbilityType::Planning, 150);
+    project.AddAttribute(JamAbilityType::Art, 200);
+    Get<JamGameStateManager>().ForceSetPhase(JamGamePhase::Production, 21);
+    Get<JamProductionUIManager>().EndRound();
+    host.Step();
+    const std::string result = host.Label("Canvas/WrapUpUI/WrapUp/Page0/Result");
+    EXPECT_EQ(result, "评级：及格。策划 150（及格线 100，优秀线 200），总分 350（及格线 300，优秀线 600）。");
+
+    auto& wrap = Get<JamWrapUpUIManager>();
+    wrap.ShowPage(3);
+    EXPECT_EQ(host.Label("Canvas/WrapUpUI/WrapUp/Page3/Score0"), "150");
+    EXPECT_EQ(host.Label("Canvas/WrapUpUI/WrapUp/Page1/Condition").rfind("判定依据：", 0), std::string::npos)
+        << "page 1 is filled when shown";
+    wrap.ShowPage(1);
+    EXPECT_EQ(host.Label("Canvas/WrapUpUI/WrapUp/Page1/Condition").rfind("判定依据：", 0), 0u);
+
+    wrap.ShowPage(5);
+    ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page5/Next"));
+    host.Step();
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Desktop");
+    EXPECT_EQ(JamGameManager::Instance(), nullptr) << "the finished jam's managers are gone";
+    EXPECT_EQ(JamTimeManager::Instance(), nullptr);
 }
 
 }  // namespace

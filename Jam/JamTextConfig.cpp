@@ -1,0 +1,60 @@
+#include "Jam/JamTextConfig.h"
+
+#include <set>
+
+#include <fmt/format.h>
+
+#include "Jam/JamConfigLoader.h"
+#include "Jam/JamRules.h"
+#include "platform/core/Log.h"
+
+namespace Jam {
+
+engine::Result<std::shared_ptr<const JamTextConfig>> JamTextConfig::Shared(std::string_view path) {
+    return JamConfigLoader::LoadShared<JamTextConfig>(path);
+}
+
+const JamTextConfig& JamTextConfig::Get() {
+    static const JamTextConfig empty;
+    auto texts = Shared();
+    if (texts) return *texts.value();
+    static bool reported = false;
+    if (!reported) engine::Log::Error("Jam texts could not be loaded: " + texts.error());
+    reported = true;
+    return empty;
+}
+
+std::string JamTextConfig::Validate() const {
+    if (teammateNames.empty()) return "teammateNames: the list is empty";
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < teammateNames.size(); ++i) {
+        if (teammateNames[i].empty()) return fmt::format("teammateNames[{}]: the name is empty", i);
+        if (!seen.insert(teammateNames[i]).second)
+            return fmt::format("teammateNames[{}]: \"{}\" is listed twice", i, teammateNames[i]);
+    }
+    if (doWorkLines.empty()) return "doWorkLines: the list is empty";
+    if (relaxLines.empty()) return "relaxLines: the list is empty";
+    if (teamVerdicts.size() != kVerdictRules)
+        return fmt::format("teamVerdicts: {} rows, the rules need {}", teamVerdicts.size(), kVerdictRules);
+    if (captainVerdicts.size() != kVerdictRules)
+        return fmt::format("captainVerdicts: {} rows, the rules need {}", captainVerdicts.size(), kVerdictRules);
+    for (const std::string& name : JamRules::AbilityNames()) {
+        bool found = false;
+        for (const Comments& c : comments) found = found || c.discipline == name;
+        if (!found) return fmt::format("comments: no row for \"{}\"", name);
+    }
+    // A placeholder that the game does not fill would reach the player as "{7}"; fmt refuses it here instead.
+    try {
+        for (const std::string& line : doWorkLines) (void)fmt::format(fmt::runtime(line), "策划", 1);
+        for (const std::string& line : relaxLines) (void)fmt::format(fmt::runtime(line), 1);
+        (void)fmt::format(fmt::runtime(leftAfterRest), "");
+        (void)fmt::format(fmt::runtime(leftInBadMood), "");
+        for (const std::string* line : {&results.excellent, &results.pass, &results.fail, &results.emptyTeam})
+            (void)fmt::format(fmt::runtime(*line), "", 0, 0, 0, 0, 0, 0);
+    } catch (const fmt::format_error& e) {
+        return std::string("a line has a placeholder the game cannot fill: ") + e.what();
+    }
+    return {};
+}
+
+}  // namespace Jam

@@ -1,0 +1,89 @@
+#pragma once
+// What act 2 says to the player that a writer may change: teammate names, the
+// captain's log lines, departure tips, the wrap-up's verdicts, comments and
+// overall result. Placeholders are {0}, {1}, ... as each field says.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Result.h"
+
+namespace Jam {
+
+class JamTextConfig {
+public:
+    static constexpr std::string_view kResourcePath = "Jam/Configs/JamTexts";
+    static constexpr int kVerdictRules = 7;
+
+    struct Verdict {
+        std::string title, roast, reason;
+
+        template <class V>
+        void Fields(V& v) {
+            v("title", title);
+            v("roast", roast);
+            v("reason", reason);
+        }
+    };
+    struct Comments {
+        std::string discipline;  // "策划" .. "运营"
+        std::string low, middle, pass, excellent;
+
+        template <class V>
+        void Fields(V& v) {
+            v("discipline", discipline);
+            v("low", low);
+            v("middle", middle);
+            v("pass", pass);
+            v("excellent", excellent);
+        }
+    };
+    // {0} key discipline, {1} its score, {2} total score, {3}/{4} single/total pass targets,
+    // {5}/{6} single/total excellence targets.
+    struct Results {
+        std::string excellent, pass, fail, emptyTeam;
+
+        template <class V>
+        void Fields(V& v) {
+            v("excellent", excellent);
+            v("pass", pass);
+            v("fail", fail);
+            v("emptyTeam", emptyTeam);
+        }
+    };
+
+    std::vector<std::string> teammateNames;  // never two alike in one team
+    std::vector<std::string> doWorkLines;    // {0} discipline, {1} points really added
+    std::vector<std::string> relaxLines;     // {0} efficiency really regained
+    std::string leftAfterRest;               // {0} names
+    std::string leftInBadMood;               // {0} names
+    std::vector<Verdict> teamVerdicts;       // in rule order
+    Verdict emptyTeamVerdict;                // nobody is left at the end
+    std::vector<Verdict> captainVerdicts;    // in rule order
+    std::vector<Comments> comments;          // one per discipline
+    Results results;
+
+    // Loaded once per process and content folder.
+    static engine::Result<std::shared_ptr<const JamTextConfig>> Shared(std::string_view path = kResourcePath);
+    // The shipped texts, or an empty table (and one error line) when they cannot be read.
+    static const JamTextConfig& Get();
+    std::string Validate() const;
+
+    template <class V>
+    void Fields(V& v) {
+        v("teammateNames", teammateNames);
+        v("doWorkLines", doWorkLines);
+        v("relaxLines", relaxLines);
+        v("leftAfterRest", leftAfterRest);
+        v("leftInBadMood", leftInBadMood);
+        v("teamVerdicts", teamVerdicts);
+        v("emptyTeamVerdict", emptyTeamVerdict);
+        v("captainVerdicts", captainVerdicts);
+        v("comments", comments);
+        v("results", results);
+    }
+};
+
+}  // namespace Jam
