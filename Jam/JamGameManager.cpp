@@ -19,21 +19,20 @@ namespace {
 constexpr std::string_view kPrefix = "JamGame_";
 constexpr std::string_view kExtension = ".json";
 
+// Below this object first; the jam clock lives on an object of its own, so any instance after that.
 template <class T>
 void FillFromBelow(engine::Ref<T>& ref, const engine::Node* node) {
     if (!ref) ref = node->GetComponentInChildren<T>(true);
+    if (!ref) ref = T::Instance();
 }
 
 }  // namespace
 
 void JamGameManager::Awake() {
-    if (!ClaimInstance(true)) return;
-    FillFromBelow(playerManager, node());
-    FillFromBelow(teamManager, node());
-    FillFromBelow(projectManager, node());
-    FillFromBelow(stateManager, node());
-    FillFromBelow(timeManager, node());
-    FillFromBelow(eventManager, node());
+    // It ends with the act-2 scene: a jam outlives the scene only through its save file, so a new
+    // "SecondAct" never inherits the managers of an earlier jam.
+    if (!ClaimInstance(false)) return;
+    FindManagers();
     Log::Info("JamGameManager initialized.");
 }
 
@@ -54,7 +53,23 @@ void JamGameManager::Tip(const std::string& message) {
     if (IJamTipScreen* screen = IJamTipScreen::Current()) screen->ShowTip(message, kTipSeconds);
 }
 
+void JamGameManager::FindManagers() {
+    FillFromBelow(playerManager, node());
+    FillFromBelow(teamManager, node());
+    FillFromBelow(projectManager, node());
+    FillFromBelow(stateManager, node());
+    FillFromBelow(timeManager, node());
+    FillFromBelow(eventManager, node());
+}
+
 bool JamGameManager::SaveGame(const std::string& slotName) {
+    FindManagers();  // the jam clock may have woken after this manager
+    if (!playerManager || !teamManager || !projectManager || !stateManager || !timeManager) {
+        // Such a file could never be loaded whole.
+        Log::Error("Failed to save game: a jam manager is missing");
+        Tip("保存失败！");
+        return false;
+    }
     JamGameSaveData data;
     data.version = JamGameSaveData::kCurrentVersion;
     if (JamPlayerManager* player = playerManager.get()) data.player = *player->GetSaveData();
@@ -147,7 +162,8 @@ bool JamGameManager::LoadGame(const std::string& slotName) {
                           ? ReadRecord(BackupName(slotName))
                           : engine::Result<JamGameSaveData>::Fail("there is no backup");
         if (!backup) {
-            Log::Error("Failed to load game: " + GetSavePath(BackupName(slotName)) + ": " + backup.error());
+            Log::Error("Failed to load game: " + engine::DataFolder::FullPath(BackupName(slotName)) + ": " +
+                       backup.error());
             Tip("存档已损坏，加载失败！");
             return false;
         }
@@ -166,6 +182,7 @@ bool JamGameManager::LoadGame(const std::string& slotName) {
 }
 
 void JamGameManager::Apply(const JamGameSaveData& data) {
+    FindManagers();
     ++loading_;
     // Each step looks its manager up again: a listener of an earlier step may have destroyed one.
     if (JamPlayerManager* player = playerManager.get()) player->LoadSaveData(&*data.player);

@@ -35,7 +35,7 @@ namespace Jam {
 class JamGameManager : public engine::Component, public engine::SingleInstance<JamGameManager> {
 public:
     // Unset ones are filled, when the manager is created, with the first such
-    // manager on this object or below it.
+    // manager on this object or below it, else with its instance (the jam clock).
     engine::Ref<JamPlayerManager> playerManager;
     engine::Ref<JamTeamManager> teamManager;
     engine::Ref<JamProjectManager> projectManager;
@@ -57,8 +57,8 @@ public:
     // Announces the current state again as if it had just changed.
     void RefreshAllUI();
 
-    // Ends the jam: destroys this manager's object (with the managers under it)
-    // and the jam clock, which both outlive scenes. A new "SecondAct" starts afresh.
+    // Ends the jam: destroys this manager's object (with the managers beside it)
+    // and the jam clock, which outlives scenes.
     static void EndJam();
 
     // True while LoadGame applies a file and re-announces it: screens then show
@@ -75,6 +75,7 @@ private:
     // The whole record of a file, or why it is refused.
     static engine::Result<JamGameSaveData> ReadRecord(const std::string& file);
     void Apply(const JamGameSaveData& data);
+    void FindManagers();
 };
 
 }  // namespace Jam

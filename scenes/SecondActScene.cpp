@@ -658,7 +658,9 @@ void BuildSecondAct() {
     managers->AddComponent<Jam::JamGameStateManager>();
     // Saves and loads the jam; it keeps the managers above across scene loads until the jam ends.
     managers->AddComponent<Jam::JamGameManager>();
-    // The jam clock outlives the scene; a second one (the scene loaded again) removes itself.
+    // The jam clock outlives the scene; a second one (the scene loaded again) removes itself, and the
+    // surviving one starts the new jam at day 1 (a continued jam gets its day back from its save).
+    if (Jam::JamTimeManager* clock = Jam::JamTimeManager::Instance()) clock->ResetTime();
     Node::Create("JamClock")->AddComponent<Jam::JamTimeManager>();
 
     Node* canvas = Node::Create("Canvas");
