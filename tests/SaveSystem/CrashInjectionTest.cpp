@@ -23,6 +23,12 @@
 
 #include <fmt/format.h>
 
+#include "Jam/JamGameManager.h"
+#include "Jam/JamGameStateManager.h"
+#include "Jam/JamPlayerManager.h"
+#include "Jam/JamProjectManager.h"
+#include "Jam/JamTeamManager.h"
+#include "Jam/JamTimeManager.h"
 #include "SaveSystem/SaveManager.h"
 #include "platform/core/Node.h"
 #include "platform/io/Application.h"
@@ -43,7 +49,7 @@ using SaveSystem::SaveManager;
 
 namespace {
 
-// The minutes on the clock tell the states apart.
+// The minutes on the act-1 clock, or the jam's currency, tell the states apart.
 constexpr int kOlder = 5;  // in every backup before the save
 constexpr int kOld = 10;   // in every file before the save
 
@@ -55,9 +61,9 @@ bool Verbose() {
     return v && *v && *v != '0';
 }
 
-// The act-1 managers a save reads, in a data folder of our choosing.
+// The act-1 managers a save reads, or the jam's, in a data folder of our choosing.
 struct Game {
-    explicit Game(const std::string& root) {
+    explicit Game(const std::string& root, bool jamManagers = false) {
         engine::LocalTime::SetProvider([] { return engine::DateTime{2026, 3, 14, 21, 30, 5}; });
         engine::DataFolder::SetRoot(root);
         {
@@ -68,6 +74,15 @@ struct Game {
             managers->AddComponent<AchievementSystem>();
             managers->AddComponent<GameManager>();
             engine::Node::Create("SaveManager")->AddComponent<SaveManager>();
+            if (jamManagers) {
+                engine::Node* node = engine::Node::Create("JamManagers");
+                node->AddComponent<Jam::JamPlayerManager>();
+                node->AddComponent<Jam::JamTeamManager>();
+                project = node->AddComponent<Jam::JamProjectManager>();
+                node->AddComponent<Jam::JamTimeManager>();
+                node->AddComponent<Jam::JamGameStateManager>();
+                jam = node->AddComponent<Jam::JamGameManager>();
+            }
         }
         saves = SaveManager::Instance();
         host.StepSeconds(1.2f);
@@ -77,12 +92,14 @@ struct Game {
     engine::TestHost host;
     TimeManager* clock = nullptr;
     SaveManager* saves = nullptr;
+    Jam::JamProjectManager* project = nullptr;
+    Jam::JamGameManager* jam = nullptr;
 };
 
 struct SavePath {
     const char* name;
-    int slot;  // the slot the save writes and the load reads
-    int newMinutes;
+    int slot;        // the slot the save writes and the load reads
+    int newMinutes;  // or the jam's currency
     // Puts the game into the new state; nothing is written yet.
     std::function<void(Game&)> prepare;
     // Makes the save; true when it reports success.
@@ -90,7 +107,17 @@ struct SavePath {
     // The game starts on an empty disk, so the data folder and its save
     // folder are created on the way: the old state is no save at all.
     bool fromEmptyDisk = false;
+    bool jam = false;  // the jam's own save file instead of the act-1 saves
 };
+
+int JamCurrency(const Game& g) {
+    return g.project ? g.project->projectData->currency : -1;
+}
+
+bool JamSave(Game& g, int currency) {
+    g.project->projectData->currency = currency;
+    return g.jam->SaveGame(Jam::JamGameManager::kAutoSlot);
+}
 
 bool SaveCompleted(Game& g, int slot, const std::function<void()>& start, int frames) {
     bool ok = false;
@@ -140,6 +167,7 @@ const std::vector<SavePath>& Paths() {
                  g, 2, [&] { g.saves->SaveGame(2, "新"); }, 6);
          },
          true},
+        {"jam save", 0, 20, [](Game&) {}, [](Game& g) { return JamSave(g, 20); }, false, true},
     };
     return paths;
 }
@@ -158,11 +186,24 @@ std::string SaveBytes(int slot, int minutes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A jam save file of the jam's own making with that currency.
+std::string JamSaveBytes(int currency) {
+    engine::TempFolder scratch;
+    Game g(scratch.path(), true);
+    if (!JamSave(g, currency)) return {};
+    std::ifstream in(fs::path(scratch.path()) / "JamGame_auto.json", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 // Every file a save may touch, holding the old game, each with a backup of an
 // older one; or nothing at all, not even the data folder.
 void WriteOldGame(const fs::path& root, const SavePath& path) {
     fs::remove_all(root);
     if (path.fromEmptyDisk) return;
+    static const std::string jamOld = JamSaveBytes(kOld), jamOlder = JamSaveBytes(kOlder);
+    fs::create_directories(root);
+    WriteFile(root / "JamGame_auto.json", jamOld);
+    WriteFile(root / "JamGame_auto.json.backup", jamOlder);
     fs::create_directories(root / "GameSaves");
     for (auto [slot, name] : std::vector<std::pair<int, const char*>>{
              {2, "save_slot_2.json"}, {-1, "auto_save.json"}, {-2, "quick_save.json"}}) {
@@ -185,7 +226,17 @@ int InChild(const std::function<int()>& body) {
 // A fresh process loads the slot: which state it found.
 int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
     return InChild([&] {
-        Game g(root.string());
+        Game g(root.string(), path.jam);
+        if (path.jam) {
+            const bool ok = g.jam->LoadGame(Jam::JamGameManager::kAutoSlot);
+            if (!ok && g.host.log().ContainsSubstring("Save file not found: ")) return kNoSave;
+            if (!ok) return kLoadFailed;
+            const int currency = JamCurrency(g);
+            if (currency == kOld) return kLoadedOld;
+            if (currency == path.newMinutes) return kLoadedNew;
+            std::fprintf(stderr, "  loaded currency %d\n", currency);
+            return kLoadedOther;
+        }
         bool ok = false;
         g.saves->OnLoadCompleted.Add([&](int, bool success) { ok = success; });
         g.saves->LoadGame(path.slot);
@@ -247,7 +298,7 @@ int SaveInChild(const fs::path& root, const fs::path& countFile, const SavePath&
             if (cut == Cut::Kill) kill(getpid(), SIGKILL);
             return cut == Cut::NoSpace ? ENOSPC : EIO;
         };
-        Game g(root.string());
+        Game g(root.string(), path.jam);
         path.prepare(g);
         if (!armed) probe.count = 0;
         armed = true;
@@ -477,7 +528,7 @@ TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
                 model.emplace(base);
                 probe.emplace();
             }
-            Game g(root.string());
+            Game g(root.string(), path.jam);
             path.prepare(g);
             if (!probe) {
                 model.emplace(root);
