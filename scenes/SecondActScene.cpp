@@ -20,6 +20,7 @@
 #include "Jam/screens/JamTeammateHoverPanel.h"
 #include "Jam/screens/JamWrapUpUIManager.h"
 #include "platform/core/Template.h"
+#include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -170,7 +171,7 @@ Node* BuildDirectionCard(Node* parent) {
           Alignment::MiddleCenter);
     Label("侧重方向_Text", card, RectTransform::TopLeft(20, 160, 280, 44), "", 30, colors::kAccent,
           Alignment::MiddleCenter);
-    Node* icon = Panel("图标_Image", card, RectTransform::TopLeft(20, 20, 64, 64), Color::White());
+    Node* icon = Panel("图标_Image", card, RectTransform::TopLeft(14, 14, 48, 48), Color::White());
     icon->SetActive(false);
     return card;
 }
@@ -182,7 +183,10 @@ Node* BuildTeammateCard(Node* parent) {
     card->AddComponent<OpacityGroup>();
     Label("Name", card, RectTransform::TopLeft(8, 4, 100, 34), "", 24);
     Node* badge = Panel("ProfessionBadge", card, RectTransform::TopLeft(108, 8, 48, 28), jam_colors::kMark);
-    badge->GetComponent<Image>()->raycastTarget = false;
+    if (Image* pill = badge->GetComponent<Image>()) {
+        pill->raycastTarget = false;
+        pill->sprite = Resources::LoadSprite("Images/Jam/Badge");
+    }
     Label("Profession", badge, RectTransform::Stretch(), "", 18, Color::White(), Alignment::MiddleCenter);
     Label("EffCaption", card, RectTransform::TopLeft(8, 42, 44, 30), "效率", 20, colors::kMutedInk);
     Text* eff = Label("Efficiency", card, RectTransform::TopLeft(52, 40, 30, 32), "", 24);
@@ -379,7 +383,8 @@ Text* Stat(Node* parent, const std::string& name, float x, float y, const std::s
 
 Node* Overlay(const std::string& name, Node* parent, float w, float h, const std::string& title) {
     Node* panel = Panel(name, parent, RectTransform::Centered(w, h), Color::FromBytes(246, 247, 250));
-    Panel("Bar", panel, RectTransform::TopLeft(0, 0, w, 56), colors::kTitleBar);
+    if (Image* bar = PanelImage(Panel("Bar", panel, RectTransform::TopLeft(0, 0, w, 56), colors::kTitleBar)))
+        bar->sprite = Resources::LoadSprite("Images/UI/TitleBar");
     Label("Title", panel, RectTransform::TopLeft(20, 8, w - 220, 40), title, 28, Color::White());
     return panel;
 }
@@ -552,7 +557,11 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     // The incense result.
     Node* incense = Overlay("IncensePanel", board, 620, 300, "赛博烧香");
     ui->incensePanel = incense;
-    ui->incenseResultText = Label("Result", incense, RectTransform::TopLeft(30, 90, 560, 80), "", 34, colors::kInk,
+    if (Image* altar = PanelImage(Panel("Altar", incense, RectTransform::TopLeft(24, 72, 120, 120), Color::White()))) {
+        altar->sprite = Resources::LoadSprite("Images/Jam/IncenseAltar");
+        altar->raycastTarget = false;
+    }
+    ui->incenseResultText = Label("Result", incense, RectTransform::TopLeft(150, 90, 450, 80), "", 34, colors::kInk,
                                   Alignment::MiddleCenter);
     ui->incenseConfirmButton = TextButton("Confirm", incense, RectTransform::TopLeft(210, 206, 200, 60), "确定", 26);
 

@@ -201,6 +201,85 @@ def photo_alert():
     return svg(160, 120, body, d)
 
 
+# ---------------------------------------------------------------- act 2
+
+def direction(inner, top, bottom):
+    d = vgrad("bg", [(0, top, 1), (1, bottom, 1)]) + vgrad("shine", [(0, "#fff", 0.4), (1, "#fff", 0)])
+    body = ('<circle cx="64" cy="64" r="60" fill="url(#bg)" stroke="#fff" stroke-width="4"/>'
+            '<path d="M14 52 Q64 20 114 52 Q110 12 64 8 Q18 12 14 52 Z" fill="url(#shine)"/>' + inner)
+    return svg(128, 128, body, d)
+
+
+def direction_story():
+    return direction('<path d="M30 44 q17 -6 34 4 v46 q-17 -10 -34 -4 z" fill="#fff"/>'
+                     '<path d="M98 44 q-17 -6 -34 4 v46 q17 -10 34 -4 z" fill="#f0e8ff"/>'
+                     '<path d="M70 24 h34 q6 0 6 6 v14 q0 6 -6 6 h-20 l-8 8 v-8 h-6 q-6 0 -6 -6 v-14 q0 -6 6 -6 z" fill="#fff"/>'
+                     '<circle cx="78" cy="37" r="2.5" fill="#8a5ad0"/><circle cx="87" cy="37" r="2.5" fill="#8a5ad0"/><circle cx="96" cy="37" r="2.5" fill="#8a5ad0"/>',
+                     "#b88af0", "#6a3ab8")
+
+
+def direction_action():
+    return direction('<path d="M34 94 L84 44 l8 -14 -14 8 -50 50 z" fill="#fff"/>'
+                     '<path d="M94 94 L44 44 l-8 -14 14 8 50 50 z" fill="#ffe8c8"/>'
+                     '<path d="M28 84 l16 16 M100 84 l-16 16" stroke="#7a2a10" stroke-width="7" stroke-linecap="round"/>'
+                     '<path d="M64 58 l5 -12 4 10 10 -4 -6 10 10 6 -12 1 2 11 -9 -7 -8 8 1 -11 -11 -2 10 -6 -7 -9 z" fill="#ffd040"/>',
+                     "#ff8a5a", "#c83a1a")
+
+
+def direction_shooter():
+    return direction('<circle cx="64" cy="66" r="30" fill="none" stroke="#fff" stroke-width="6"/>'
+                     '<circle cx="64" cy="66" r="14" fill="none" stroke="#fff" stroke-width="5"/>'
+                     '<path d="M64 26 v20 M64 86 v20 M24 66 h20 M84 66 h20" stroke="#fff" stroke-width="6" stroke-linecap="round"/>'
+                     f'<circle cx="64" cy="66" r="5" fill="{RED}"/>',
+                     "#5ac8a0", "#1a7a5a")
+
+
+def direction_puzzle():
+    return direction('<path d="M36 40 h20 q-4 -12 8 -12 q12 0 8 12 h20 v20 q12 -4 12 8 q0 12 -12 8 v20 h-56 z" fill="#fff"/>'
+                     '<path d="M50 62 q0 -10 12 -10 q12 0 12 10 q0 8 -10 10 v6" fill="none" stroke="#2d62c8" stroke-width="5" stroke-linecap="round"/>'
+                     '<circle cx="64" cy="88" r="3.5" fill="#2d62c8"/>',
+                     "#6aa4ff", "#2d50b8")
+
+
+def direction_music():
+    return direction('<path d="M52 86 V40 l38 -10 v46" fill="none" stroke="#fff" stroke-width="6" stroke-linejoin="round"/>'
+                     '<ellipse cx="44" cy="88" rx="11" ry="8" fill="#fff"/><ellipse cx="82" cy="78" rx="11" ry="8" fill="#fff"/>'
+                     '<path d="M52 50 l38 -10" stroke="#fff" stroke-width="6"/>',
+                     "#ff92c8", "#c83c88")
+
+
+def direction_sim():
+    bars = "".join(f'<rect x="{x}" y="{94 - h}" width="14" height="{h}" rx="2" fill="#fff"/>'
+                   for x, h in ((32, 24), (52, 38), (72, 30), (92, 50)))
+    return direction(bars + '<path d="M30 64 L52 48 L72 58 L100 32" fill="none" stroke="#ffe070" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>'
+                     '<circle cx="100" cy="32" r="6" fill="#ffe070"/>',
+                     "#ffc45a", "#d08a1a")
+
+
+def badge():
+    # Rounded pill for the profession badges on the teammate cards; tinted by the card.
+    return svg(96, 56, '<rect x="1" y="1" width="94" height="54" rx="14" fill="#fff"/>'
+               '<rect x="3" y="3" width="90" height="22" rx="11" fill="#fff" fill-opacity="0.5"/>')
+
+
+def incense_altar():
+    # The cyber-incense altar: a monitor shrine, three incense sticks, smoke curling into pixels.
+    d = vgrad("wood", [(0, "#b04a2a", 1), (1, "#6a2412", 1)]) + vgrad("scr", [(0, "#3a6ad8", 1), (1, "#1a2a6a", 1)])
+    smoke = "".join(f'<path d="M{x} 70 q-8 -12 0 -22 q8 -10 0 -22" fill="none" stroke="#d8dce8" stroke-opacity="0.7" stroke-width="3" stroke-linecap="round"/>'
+                    for x in (50, 64, 78))
+    pixels = "".join(f'<rect x="{x}" y="{y}" width="5" height="5" fill="#9ad0ff" fill-opacity="0.8"/>'
+                     for x, y in ((44, 18), (58, 10), (72, 16), (84, 8), (66, 2)))
+    body = (f'<rect x="12" y="96" width="104" height="24" rx="4" fill="url(#wood)"/>'
+            '<rect x="24" y="70" width="80" height="30" rx="4" fill="#2a2e3a"/>'
+            '<rect x="29" y="74" width="70" height="22" rx="2" fill="url(#scr)"/>'
+            '<text x="64" y="90" font-family="sans-serif" font-size="12" font-weight="bold" fill="#ffe070" text-anchor="middle">福</text>'
+            '<rect x="36" y="62" width="56" height="10" rx="3" fill="#d8a040"/>'
+            + "".join(f'<rect x="{x - 1.5}" y="38" width="3" height="26" fill="#8a3a20"/><circle cx="{x}" cy="38" r="3" fill="#ff7030"/>'
+                      for x in (50, 64, 78))
+            + smoke + pixels)
+    return svg(128, 128, body, d)
+
+
 # ---------------------------------------------------------------- loading scene
 
 def loading_art():
@@ -243,6 +322,14 @@ PICTURES = {
     "Images/Chat/Photo_Noodles": photo_noodles,
     "Images/Chat/Photo_Alert": photo_alert,
     "Images/UI/Loading": loading_art,
+    "Images/Jam/Directions/Story": direction_story,
+    "Images/Jam/Directions/Action": direction_action,
+    "Images/Jam/Directions/Shooter": direction_shooter,
+    "Images/Jam/Directions/Puzzle": direction_puzzle,
+    "Images/Jam/Directions/Music": direction_music,
+    "Images/Jam/Directions/Sim": direction_sim,
+    "Images/Jam/Badge": badge,
+    "Images/Jam/IncenseAltar": incense_altar,
 }
 
 
