@@ -161,8 +161,10 @@ struct Desktop {
 
     // Starts an event whose `count` messages all show at once.
     void Reveal(int count) {
+        // Whatever the evening was saying gives way, so the messages show at once.
         chat->isProcessingGroup = false;
         chat->isWaitingForPlayerChoice = false;
+        chat->messageGroupQueue.clear();
         chat->TriggerChatEvent(BenchEvent(*tables, nextID++, count));
     }
 

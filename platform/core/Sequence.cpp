@@ -112,6 +112,7 @@ std::shared_ptr<SequenceState> Scheduler::Launch(Component* owner, Sequence::Han
     if (owner) s->ownerToken = owner->Token();
     h.promise().state = s.get();
     all_.push_back(s);
+    ++owned_[owner];
     return s;
 }
 
@@ -156,6 +157,7 @@ void Scheduler::Stop(const std::shared_ptr<SequenceState>& s) {
 }
 
 void Scheduler::StopAll(const Component* owner) {
+    if (!owned_.count(owner)) return;
     std::vector<std::shared_ptr<SequenceState>> mine;
     for (auto& s : all_)
         if (s->owner == owner && !s->finished) mine.push_back(s);
@@ -163,6 +165,7 @@ void Scheduler::StopAll(const Component* owner) {
 }
 
 int Scheduler::CountFor(const Component* owner) const {
+    if (!owned_.count(owner)) return 0;
     return static_cast<int>(std::count_if(all_.begin(), all_.end(), [&](const std::shared_ptr<SequenceState>& s) {
         return s->owner == owner && !s->finished;
     }));
@@ -196,7 +199,11 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::Compact() {
-    std::erase_if(all_, [](const std::shared_ptr<SequenceState>& s) { return s->finished; });
+    std::erase_if(all_, [this](const std::shared_ptr<SequenceState>& s) {
+        if (!s->finished) return false;
+        if (auto it = owned_.find(s->owner); it != owned_.end() && --it->second == 0) owned_.erase(it);
+        return true;
+    });
 }
 
 namespace detail {

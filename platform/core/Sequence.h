@@ -4,6 +4,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -128,6 +129,9 @@ private:
     void DestroyFrame(SequenceState& s);
     void Compact();
     std::vector<std::shared_ptr<SequenceState>> all_;
+    // How many entries of all_ each owner has: most components never start a
+    // sequence, and destroying thousands of them must not walk all_ each time.
+    std::unordered_map<const Component*, std::size_t> owned_;
     friend class Sequence;
 };
 
