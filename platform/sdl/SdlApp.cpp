@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <future>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -48,10 +49,14 @@ SdlApp::~SdlApp() {
 Status SdlApp::Init(const AppOptions& o) {
     auto font = FontLocator::FindCjkFont();
     if (!font) return Status::Fail(font.error());
-    if (Status s = window_.Open(o.window); !s) return s;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     auto metrics = SdlTextMetrics::Open(font.value(), FontLocator::FindSymbolFont());
     if (!metrics) return Status::Fail(metrics.error());
+    // The fonts get ready while the window opens, which is mostly waiting.
+    std::future<void> warm = std::async(std::launch::async, [m = metrics.value()] { m->Warm(); });
+    const Status opened = window_.Open(o.window);
+    warm.wait();
+    if (!opened) return opened;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     metrics_ = metrics.value();
     TextMetrics::Install(metrics_);
     renderer_ = std::make_unique<SdlRenderer>(window_, metrics_);
@@ -169,6 +174,11 @@ bool SdlApp::Frame(World& world, float dt) {
         return false;
     }
     world.routeInput = [this] { events_.RouteInput(); };
+    // The first frame's pictures decode while it updates and lays out.
+    if (firstFrame_) {
+        firstFrame_ = false;
+        renderer_->PrefetchSprites();
+    }
     world.layoutAndDraw = [this, &world] {
         UiSystem::LayoutAll(world);
         renderer_->DrawFrame();

@@ -73,6 +73,7 @@ private:
     bool quit_ = false;
     bool quitNotified_ = false;
     bool paused_ = false;
+    bool firstFrame_ = true;
     std::string pendingShot_;
 };
 

@@ -140,6 +140,9 @@ SdlRenderer::SdlRenderer(SdlWindow& window, std::shared_ptr<const SdlTextMetrics
     : window_(window), metrics_(std::move(metrics)), generation_(window.rendererGeneration()) {}
 
 SdlRenderer::~SdlRenderer() {
+    WaitForFonts();
+    for (auto& [file, decoding] : pendingSprites_)
+        if (SDL_Surface* done = decoding.get()) SDL_FreeSurface(done);
     DropScratch();
     DropTextures();
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -259,7 +262,17 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revi
     auto it = spriteCache_.find(key);
     if (it == spriteCache_.end()) {
         SpriteTexture s;
-        s.texture = IMG_LoadTexture(window_.renderer(), file.c_str());
+        if (auto pending = pendingSprites_.find(file); pending != pendingSprites_.end()) {
+            // Decoded on another thread; the texture is made here as IMG_LoadTexture would.
+            SDL_Surface* decoded = pending->second.get();
+            pendingSprites_.erase(pending);
+            if (decoded) {
+                s.texture = SDL_CreateTextureFromSurface(window_.renderer(), decoded);
+                SDL_FreeSurface(decoded);
+            }
+        } else {
+            s.texture = IMG_LoadTexture(window_.renderer(), file.c_str());
+        }
         if (!s.texture) {
             Log::Warning("Image cannot be drawn: {} ({})", file, IMG_GetError());
         } else {
@@ -271,6 +284,60 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revi
     *width = it->second.width;
     *height = it->second.height;
     return it->second.texture;
+}
+
+void SdlRenderer::PrefetchSprites() {
+    PrefetchFrom(UiTraversal::DrawOrder());
+}
+
+void SdlRenderer::PrefetchFrom(const std::vector<UiNodeVisit>& visits) {
+    for (const UiNodeVisit& v : visits) {
+        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
+        v.node->ForEachComponent<const Image>([&](const Image* image) {
+            if (!image->IsActiveAndEnabled() || !image->sprite || image->sprite->file.empty()) return;
+            const std::string& file = image->sprite->file;
+            if (spriteCache_.count(file) || pendingSprites_.count(file)) return;
+            // IMG_Load reads and decodes one file on its own; nothing else is shared.
+            pendingSprites_.emplace(file, std::async(std::launch::async, [file] { return IMG_Load(file.c_str()); }));
+        });
+        // A font at a new size gets its first look on another thread too. Fonts
+        // are opened here, one at a time, as the font engine asks.
+        v.node->ForEachComponent<const Text>([&](const Text* text) {
+            if (!text->IsActiveAndEnabled() || text->text().empty()) return;
+            const int px = std::max(1, static_cast<int>(std::lround(text->fontSize * v.screen.scale.y)));
+            const int key = (px * 4 + (text->bold ? 1 : 0) + (text->italic ? 2 : 0)) * 2;
+            if (warmedFonts_.count(key)) return;
+            warmedFonts_[key] = true;
+            TTF_Font* f = FontAt(px, text->bold, text->italic);
+            if (!f) return;
+            warmingFonts_.push_back(std::async(std::launch::async, [f] {
+                int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+                TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
+            }));
+        });
+    }
+}
+
+void SdlRenderer::WaitForFonts() {
+    for (std::future<void>& f : warmingFonts_) f.wait();
+    warmingFonts_.clear();
+}
+
+void SdlRenderer::RenderTextsAhead(const std::vector<UiNodeVisit>& visits) {
+    const std::size_t keep = ops_.size();
+    const Stats before = stats_;
+    for (const UiNodeVisit& v : visits) {
+        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
+        visitClipped_ = v.clip.has_value();
+        visitClip_ = v.clip ? Outward(*v.clip) : PixelRect{};
+        v.node->ForEachComponent<const Text>([&](const Text* t) {
+            if (t->IsActiveAndEnabled()) TextOps(*t, v);
+        });
+    }
+    ops_.resize(keep);
+    const int made = stats_.textTexturesMade;
+    stats_ = before;
+    stats_.textTexturesMade = made;
 }
 
 void SdlRenderer::Evict() {
@@ -887,6 +954,9 @@ void SdlRenderer::DrawFrame() {
     const int w = window_.width(), h = window_.height();
     screen_ = {0, 0, w, h};
     const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
+    PrefetchFrom(visits);
+    WaitForFonts();
+    if (!pendingSprites_.empty()) RenderTextsAhead(visits);
 
     // What each drawn node draws this frame, to compare with the last one.
     views_.clear();

@@ -4,6 +4,7 @@
 // scroll views. Only what is visible is drawn. Textures of rendered text and
 // of images are cached until they change or go unused.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,6 +43,10 @@ public:
 
     // Draws one frame (the layout must be up to date); the window presents it.
     void DrawFrame();
+    // Starts decoding, on other threads, the pictures the tree as it stands
+    // would draw and that are not loaded yet (the first frame calls it before
+    // its update and layout, so the decoding overlaps them).
+    void PrefetchSprites();
 
     struct Stats {
         int images = 0;
@@ -150,6 +155,16 @@ private:
     std::string keyBuffer_;               // reused so a cache hit allocates nothing
     std::vector<TextLine> visibleLines_;  // a typing text's lines, cut this frame
     std::unordered_map<std::string, SpriteTexture> spriteCache_;
+    // Pictures being decoded, by file; LoadSprite takes them when they are drawn.
+    std::unordered_map<std::string, std::future<SDL_Surface*>> pendingSprites_;
+    // Fonts getting ready on other threads (see SdlTextMetrics::Warm); each is
+    // used here only once it is.
+    std::vector<std::future<void>> warmingFonts_;
+    std::unordered_map<int, bool> warmedFonts_;
+    void PrefetchFrom(const std::vector<UiNodeVisit>& visits);
+    void WaitForFonts();
+    // Renders the texts of the frame while pictures decode, so both happen at once.
+    void RenderTextsAhead(const std::vector<UiNodeVisit>& visits);
     std::unordered_map<int, TTF_Font*> fonts_;
 
     // This frame's and the last frame's drawing, in drawing order.

@@ -27,6 +27,12 @@ Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& 
     return R::Ok(std::move(m));
 }
 
+void SdlTextMetrics::Warm() const {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    for (TTF_Font* f : {regular_, bold_, symbol_})
+        if (f) TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
+}
+
 SdlTextMetrics::~SdlTextMetrics() {
     if (regular_) TTF_CloseFont(regular_);
     if (bold_) TTF_CloseFont(bold_);

@@ -27,6 +27,10 @@ public:
     float Ascent(float size) const override;
 
     const std::string& file() const { return file_; }
+    // Makes each font ready for its first measurement (the font engine's
+    // first look at a face is costly); safe on another thread while nothing
+    // else uses this object.
+    void Warm() const;
     // 0: the main font draws this character; 1: the symbol font does.
     int FontFor(char32_t cp) const;
     const std::string& fileOf(int font) const { return font == 1 ? symbolFile_ : file_; }
