@@ -7,6 +7,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
+#include "shell/WindowFrame.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kAdFrames = "Images/Ads/SlimeSlayer";
 constexpr Color kNight = Color::FromBytes(18, 22, 34);
 constexpr Color kGameRed = Color::FromBytes(150, 32, 36);
+constexpr Color kGameRedUnfocused = Color::FromBytes(110, 62, 66);
 
 }  // namespace
 
@@ -25,9 +27,11 @@ Node* BuildBattlefieldQueueWindow(Node* canvas) {
     Node* window =
         Window("BattlefieldQueueWindow", canvas, RectTransform::Centered(720, 600, 0, -30), "战地 · 新服排队中", &body);
     // The status colours are white, yellow and green: they need a dark window.
-    if (auto* background = window->GetComponent<Image>()) background->color = kNight;
-    if (Node* bar = window->FindChild("TitleBar"))
-        if (auto* barImage = bar->GetComponent<Image>()) barImage->color = kGameRed;
+    if (Image* background = WindowBackground(window)) background->color = kNight;
+    if (auto* frame = window->GetComponent<WindowFrame>()) {
+        frame->focusedColor = kGameRed;
+        frame->unfocusedColor = kGameRedUnfocused;
+    }
 
     Node* screen = Panel("AdScreen", body, RectTransform::TopLeft(120, 16, 480, 270), Color::FromBytes(6, 8, 14));
     Label("Idle", screen, RectTransform::Stretch(), "服务器火爆，排队人数过多", 26, Color{1, 1, 1, 0.35f},

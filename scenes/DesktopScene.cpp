@@ -276,8 +276,7 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
                 if (w->activeSelf()) w->SetAsLastSibling();
             }
         });
-        if (Node* queueBar = queue->FindChild("TitleBar")) {
-            Button* close = TextButton("Close", queueBar, RectTransform::TopLeft(660, 8, 48, 36), "×", 26);
+        if (Button* close = TitleBarCloseButton(queue, 720)) {
             close->onClick.Add([window, queueButtonNode] {
                 if (Node* w = window.get()) w->SetActive(false);
                 queueButtonNode->SetActive(true);
