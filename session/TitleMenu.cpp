@@ -17,8 +17,8 @@ std::string Describe(int slot, const SaveSystem::SaveInfo& info, const SaveSyste
                               : slot == SaveSystem::SaveManager::QuickSaveSlot ? std::string("快速存档")
                                                                                : fmt::format("存档{0}", slot);
     const bool secondAct = record && record->metaData.lastSceneName == "SecondAct";
-    return fmt::format("{0} · {1} · 第{2}天 {3} · {4}", where, secondAct ? "第二幕" : "第一幕", info.day,
-                       info.timeString, info.GetFormattedSaveTime());
+    return fmt::format("{0} · {1} · {2} · 存于 {3}", where, secondAct ? "第二幕" : "第一幕", info.timeString,
+                       info.GetFormattedSaveTime());
 }
 
 }  // namespace

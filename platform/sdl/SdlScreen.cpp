@@ -42,6 +42,8 @@ void SdlScreen::SetResolution(int width, int height, bool fullScreen, int /*refr
     if (!window_.window() || width <= 0 || height <= 0) return;
     SDL_SetWindowFullscreen(window_.window(), 0);
     SDL_SetWindowSize(window_.window(), width, height);
+    // A bigger window left where the smaller one was would hang off the screen.
+    SDL_SetWindowPosition(window_.window(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (fullScreen) SDL_SetWindowFullscreen(window_.window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

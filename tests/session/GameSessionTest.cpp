@@ -13,7 +13,9 @@
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/PngWriter.h"
+#include "platform/io/Screen.h"
 #include "platform/io/ScreenCapture.h"
+#include "platform/media/AudioSource.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -26,6 +28,7 @@
 #include "shell/GameManager.h"
 #include "shell/Preferences.h"
 #include "shell/TimeManager.h"
+#include "shell/TypewriterEffect.h"
 #include "story/AchievementSystem.h"
 
 using namespace engine;
@@ -267,6 +270,31 @@ TEST_F(GameSessionTest, BuildingTheDesktopAgainKeepsTheTaskbarOnTheLiveManagers)
     clock->AddTime(5);
     host.Step();
     EXPECT_EQ(host.Label("Canvas/Taskbar/Clock"), clock->GetFormattedTime());
+}
+
+TEST_F(GameSessionTest, SettingsApplyAtOnceAndAreKeptForTheNextStart) {
+    ASSERT_TRUE(host.Click("Canvas/Settings"));
+    ASSERT_TRUE(host.IsShown("Menus/Settings"));
+    const std::string body = "Menus/Settings/Body/";
+    ASSERT_TRUE(host.Click(body + "MusicVolume"));  // the middle of the bar
+    EXPECT_NEAR(Preferences::Current().musicVolume, 0.5f, 0.05f);
+    EXPECT_NEAR(AudioSource::musicBusVolume(), 0.5f, 0.05f);
+    EXPECT_EQ(host.Label(body + "MusicValue"), "50%");
+    ASSERT_TRUE(host.Click(body + "Mute"));
+    EXPECT_TRUE(AudioSource::busMuted());
+    EXPECT_EQ(host.Label(body + "Mute"), "静音：开");
+    ASSERT_TRUE(host.Click(body + "TextSpeed"));
+    EXPECT_FLOAT_EQ(TypewriterEffect::speedScale(), 2.0f);
+    ASSERT_TRUE(host.Click(body + "FullScreen"));
+    EXPECT_TRUE(Screen::fullScreen());
+
+    // The next start reads what the player chose.
+    const Preferences next = Preferences::Load();
+    EXPECT_NEAR(next.musicVolume, 0.5f, 0.05f);
+    EXPECT_TRUE(next.muted);
+    EXPECT_FLOAT_EQ(next.textSpeed, 2.0f);
+    EXPECT_TRUE(next.fullscreen);
+    Preferences{}.ApplySoundAndText();
 }
 
 TEST(PreferencesTest, ReadBackClampedAndADamagedFileGivesTheDefaults) {
