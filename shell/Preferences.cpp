@@ -58,8 +58,12 @@ bool Preferences::Save() const {
 }
 
 void Preferences::Apply() const {
-    engine::Screen::SetVSync(vSync);
-    if (resolutionWidth > 0 && resolutionHeight > 0)
+    // Only what differs: switching a window that already is right makes it flicker.
+    if (engine::Screen::vSync() != vSync) engine::Screen::SetVSync(vSync);
+    const engine::Resolution now = engine::Screen::currentResolution();
+    const bool resize = resolutionWidth > 0 && resolutionHeight > 0 && !fullscreen &&
+                        (now.width != resolutionWidth || now.height != resolutionHeight);
+    if (resize)
         engine::Screen::SetResolution(resolutionWidth, resolutionHeight, fullscreen, refreshRate);
     else if (engine::Screen::fullScreen() != fullscreen)
         engine::Screen::SetFullScreen(fullscreen);
