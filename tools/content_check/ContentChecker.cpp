@@ -350,7 +350,13 @@ std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
     Run run;
     run.names = ReadGameNames();
 
+    const StoryEventList story = StoryEventList::Load();
     TableChecks tables(run.out);
+    for (const auto& e : story.events.empty() ? EventManager::BuiltInEvents() : story.events) {
+        tables.storyEvents.insert(e->eventID);
+        for (const EventAction& a : e->actions)
+            if (a.actionType == ActionType::SetVariable) tables.variableWrites.emplace(a.targetID, a.parameter);
+    }
     tables.Run(run.names.tables);
 
     const scenes::DesktopContent desktop = scenes::DesktopContent::Load();
@@ -361,7 +367,6 @@ std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
     std::set<std::string> contentWindows;
     for (const auto& [name, where] : windowsSeen) contentWindows.insert(name);
 
-    const StoryEventList story = StoryEventList::Load();
     run.Take(story.findings);
     CheckStory(run, story, contentWindows, opened);
 

@@ -36,6 +36,30 @@ std::string Shown(const std::string& value) {
     return CsvReader::ShownValue(value);
 }
 
+// Pieces of a chat condition or effect list, split at any of the separators
+// and trimmed, as the chat reads them.
+std::vector<std::string> Split(std::string_view s, std::initializer_list<std::string_view> separators) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    auto add = [&](std::string_view piece) {
+        if (auto t = CsvReader::Trim(piece); !t.empty()) pieces.emplace_back(t);
+    };
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t width = 0;
+        for (std::string_view sep : separators)
+            if (s.substr(i, sep.size()) == sep) width = sep.size();
+        if (width == 0) {
+            ++i;
+            continue;
+        }
+        add(s.substr(start, i - start));
+        i += width;
+        start = i;
+    }
+    add(s.substr(start));
+    return pieces;
+}
+
 }  // namespace
 
 void TableChecks::Error(const std::string& file, int line, std::string message) {
@@ -162,6 +186,23 @@ void TableChecks::CheckChat(const Paths& paths) {
             Warning(messages.file, r.line,
                     fmt::format("填了图片路径，但消息类型是 \"{0}\" 不是 Image（区分大小写），图片不会显示",
                                 Shown(r.fields[4])));
+        if (r.fields.size() > 8)
+            for (const std::string& item : Split(r.fields[8], {";", "；"})) {
+                std::string_view fire = item;
+                if (fire.starts_with("触发:") || fire.starts_with("触发：")) {
+                    fire.remove_prefix(fire.starts_with("触发:") ? std::string_view("触发:").size()
+                                                                 : std::string_view("触发：").size());
+                    const std::string target(CsvReader::Trim(fire));
+                    if (!storyEvents.count(target))
+                        Error(messages.file, r.line, fmt::format("效果要触发的故事事件 \"{0}\" 不存在", target));
+                } else if (const std::size_t eq = item.find('='); eq != std::string::npos) {
+                    variableWrites.emplace(std::string(CsvReader::Trim(std::string_view(item).substr(0, eq))),
+                                           std::string(CsvReader::Trim(std::string_view(item).substr(eq + 1))));
+                } else {
+                    Error(messages.file, r.line,
+                          fmt::format("效果 \"{0}\" 看不懂：应是 名=值 或 触发:事件ID，多项用分号隔开", Shown(item)));
+                }
+            }
     }
     std::set<int> choiceMessages;
     for (const Row& r : groups.rows) {
@@ -196,6 +237,25 @@ void TableChecks::CheckChat(const Paths& paths) {
         if (groups.present)
             for (int g : CsvReader::ParseIDList(r.fields[4]))
                 if (!groupLines.count(g)) Error(events.file, r.line, fmt::format("消息组 {0} 不在消息组表里", g));
+    }
+    // A condition that wants a value nothing ever writes can never hold: that chat event never plays.
+    for (const Row& r : events.rows) {
+        if (r.fields.size() <= 5) continue;
+        for (const std::string& clause : Split(r.fields[5], {"&", "＆"})) {
+            if (clause.find("!=") != std::string::npos) continue;
+            const std::size_t eq = clause.find('=');
+            const std::string name(CsvReader::Trim(std::string_view(clause).substr(0, eq)));
+            const auto [first, last] = variableWrites.equal_range(name);
+            const bool written = std::any_of(first, last, [&](const auto& w) {
+                return eq == std::string::npos ? !w.second.empty()
+                                               : w.second == CsvReader::Trim(std::string_view(clause).substr(eq + 1));
+            });
+            if (!written)
+                Warning(events.file, r.line,
+                        fmt::format(
+                            "条件 \"{0}\" 永远不会成立：没有哪个回复效果或剧情步骤把它设成这样，这个聊天事件不会出现",
+                            Shown(clause)));
+        }
     }
     Unique(chars, charLines, "角色ID");
     Unique(events, eventLines, "事件ID");

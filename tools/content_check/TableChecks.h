@@ -4,6 +4,7 @@
 // drop, duplicate IDs, IDs that lead nowhere, replies without options, answer
 // indices out of range and texts too long for the buttons that show them.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     };
     std::vector<Timed> chatEvents;
     std::vector<Timed> segments;
+
+    // The story's event ids (what a chat effect may fire) and every write of a
+    // story variable as name -> value; the chat's own effects are added to it.
+    std::set<std::string> storyEvents;
+    std::multimap<std::string, std::string> variableWrites;
 
     explicit TableChecks(std::vector<engine::ContentFinding>& out) : out_(out) {}
     void Run(const Paths& paths);

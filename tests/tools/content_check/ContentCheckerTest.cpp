@@ -68,14 +68,17 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
                               "90,坏组,5,true,\"1,999\"\n"
                               "91,坏列表,5,true,1-x\n"
                               "92,太晚,500,true,1\n"
-                              "93,少列,5\n");
+                              "93,少列,5\n"
+                              "94,没人设的条件,5,true,1,心情=飞起\n");
     const int groups = Append("Data/Chat/MessageGroups.csv",
                               "90,PlayerChoiceGroup,9999\n"
                               "91,playerchoicegroup,1\n");
     const int messages = Append("Data/Chat/Messages.csv",
                                 "900,77,你好,0,Text,,false,\n"
                                 "901,1,延迟,abc,Text,,false,\n"
-                                "902,2,图,0,Image,Images/Nope,false,\n");
+                                "902,2,图,0,Image,Images/Nope,false,\n"
+                                "903,1,回复,0,Text,,true,,触发:ghost_event\n"
+                                "904,1,回复,0,Text,,true,,乱写一气\n");
     const int segments = Append("Data/TimeSegments.csv", "99,太晚,999,TRUE,\n");
     const std::string longText(200, 'x');
     const int questions = Append("Data/Questions.csv",
@@ -135,12 +138,15 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Chat/ChatEvents.csv", events + 1, S::Error, "1-x"},
         {"Data/Chat/ChatEvents.csv", events + 2, S::Warning, "第 50 分钟"},
         {"Data/Chat/ChatEvents.csv", events + 3, S::Error, "3 列"},
+        {"Data/Chat/ChatEvents.csv", events + 4, S::Warning, "心情=飞起"},
         {"Data/Chat/MessageGroups.csv", groups, S::Error, "9999"},
         {"Data/Chat/MessageGroups.csv", groups, S::Warning, "没有任何选项"},
         {"Data/Chat/MessageGroups.csv", groups + 1, S::Error, "playerchoicegroup"},
         {"Data/Chat/Messages.csv", messages, S::Error, "77"},
         {"Data/Chat/Messages.csv", messages + 1, S::Error, "abc"},
         {"Data/Chat/Messages.csv", messages + 2, S::Error, "Images/Nope"},
+        {"Data/Chat/Messages.csv", messages + 3, S::Error, "ghost_event"},
+        {"Data/Chat/Messages.csv", messages + 4, S::Error, "乱写一气"},
         {"Data/TimeSegments.csv", segments, S::Warning, "太晚"},
         {"Data/Questions.csv", questions, S::Error, "4242"},
         {"Data/Questions.csv", questions + 1, S::Warning, "索引 5"},
