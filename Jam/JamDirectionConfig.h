@@ -20,6 +20,7 @@ public:
         std::string genre;
         JamAbilityType keyAbility = JamAbilityType::Planning;
         JamImage icon;
+        std::string description;  // what the player reads on the direction's card
 
         template <class V>
         void Fields(V& v) {
@@ -28,6 +29,7 @@ public:
             v("genre", genre);
             v("keyAbility", keyAbility);
             v("icon", icon);
+            v("description", description);
         }
     };
 

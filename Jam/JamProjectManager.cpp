@@ -38,7 +38,7 @@ void JamProjectManager::Awake() {
                            BuiltInDirection("2D", "音乐", JamAbilityType::Music),
                            BuiltInDirection("2D", "射击", JamAbilityType::Programming),
                            BuiltInDirection("3D", "射击", JamAbilityType::Programming),
-                           BuiltInDirection("2D", "解密", JamAbilityType::Art)};
+                           BuiltInDirection("2D", "解谜", JamAbilityType::Art)};
     if (targetRequirements.empty() && !targetTablePath.empty()) {
         auto table = JamConfigLoader::LoadShared<JamTargetTable>(targetTablePath);
         if (table)

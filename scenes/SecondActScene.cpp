@@ -18,6 +18,7 @@
 #include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "Jam/screens/JamTeammateHoverPanel.h"
+#include "Jam/screens/JamUIManager.h"
 #include "Jam/screens/JamWrapUpUIManager.h"
 #include "platform/core/Template.h"
 #include "platform/io/Resources.h"
@@ -61,6 +62,9 @@ constexpr const char* kDirectionCard = "Prefabs/Jam/DirectionCard";
 constexpr const char* kTeammateCard = "Prefabs/Jam/TeammateCard";
 constexpr const char* kBoardRecruitCard = "Prefabs/Jam/BoardRecruitCard";
 constexpr const char* kLogLine = "Prefabs/Jam/LogLine";
+constexpr const char* kClassicProfile = "Prefabs/Jam/ClassicProfileItem";
+constexpr const char* kClassicDirection = "Prefabs/Jam/ClassicDirectionCard";
+constexpr const char* kClassicTeamListItem = "Prefabs/Jam/ClassicTeamListItem";
 
 const std::array<std::string, 5>& Names() {
     return Jam::JamRules::AbilityNames();
@@ -256,7 +260,79 @@ Node* BuildLogLine(Node* parent) {
     return t->node();
 }
 
+// The preparation screen's boxes, in 1920x1080 canvas units.
+struct PreparationLayout {
+    float barHeight = 96;
+    float groupTop = 120;     // first group of a round
+    float offerTop = 250;     // the offers' caption row
+    float offerRowTop = 330;  // the row of five offers
+    float left = 60;
+    float cardWidth = 320, profileHeight = 520, candidateHeight = 430, directionHeight = 300;
+    float cardGap = 40;
+    float choiceWidth = 210, choiceHeight = 70, choiceStep = 230;
+};
+constexpr PreparationLayout kPrep{};
+
+Node* BuildClassicProfileItem(Node* parent) {
+    Node* item = Panel("ClassicProfileItem", parent, RectTransform::TopLeft(0, 0, kPrep.cardWidth, kPrep.profileHeight),
+                       jam_colors::kCard);
+    Label("职业_text", item, RectTransform::TopLeft(20, 16, 280, 44), "", 30, colors::kAccent, Alignment::MiddleCenter);
+    const std::array<std::pair<std::string, std::string>, 7> rows = {{{"策划", "策划_text"},
+                                                                      {"美术", "美术_text"},
+                                                                      {"程序", "程序_text"},
+                                                                      {"音乐", "音乐_text"},
+                                                                      {"运营", "运营_text"},
+                                                                      {"管理", "管理_text"},
+                                                                      {"效率", "效率_text"}}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = 72.0f + static_cast<float>(i) * 46.0f;
+        Label(rows[i].first + "_Caption", item, RectTransform::TopLeft(30, y, 140, 40), rows[i].first, 26,
+              colors::kMutedInk);
+        Label(rows[i].second, item, RectTransform::TopLeft(170, y, 120, 40), "", 28, colors::kInk,
+              Alignment::UpperRight);
+    }
+    TextButton("确定_Button", item, RectTransform::TopLeft(30, 420, 260, 72), "选这套", 28);
+    Node* chosen = Panel("已选择_Button", item, RectTransform::TopLeft(30, 420, 260, 72), jam_colors::kSelected);
+    Label("Label", chosen, RectTransform::Stretch(), "已选择", 28, colors::kInk, Alignment::MiddleCenter);
+    chosen->SetActive(false);
+    return item;
+}
+
+Node* BuildClassicDirectionCard(Node* parent) {
+    Node* card = CardBase("ClassicDirectionCard", parent, kPrep.cardWidth, kPrep.directionHeight, "选中_Image");
+    Label("方向_Text", card, RectTransform::TopLeft(20, 24, 280, 56), "", 34, colors::kInk, Alignment::MiddleCenter);
+    Label("描述_Text", card, RectTransform::TopLeft(28, 92, 264, 180), "", 22, colors::kMutedInk);
+    return card;
+}
+
+Node* BuildClassicTeamListItem(Node* parent) {
+    Node* row = Panel("ClassicTeamListItem", parent, RectTransform::TopLeft(0, 0, 1400, 64), jam_colors::kCard);
+    row->AddComponent<Button>();
+    row->AddComponent<LayoutElement>()->preferredHeight = 64;
+    Label("名称_text", row, RectTransform::TopLeft(20, 12, 140, 40), "", 28);
+    Label("职业_text", row, RectTransform::TopLeft(170, 12, 90, 40), "", 24, colors::kAccent);
+    const std::array<std::pair<std::string, std::string>, 7> cells = {{{"策划", "策划_text"},
+                                                                       {"美术", "美术_text"},
+                                                                       {"程序", "程序_text"},
+                                                                       {"音乐", "音乐_text"},
+                                                                       {"运营", "运营_text"},
+                                                                       {"效率", "效率_text"},
+                                                                       {"心情", "心情_text"}}};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const float x = 290.0f + static_cast<float>(i) * 130.0f;
+        Label(cells[i].first + "_Caption", row, RectTransform::TopLeft(x, 12, 64, 40), cells[i].first, 24,
+              colors::kMutedInk);
+        Label(cells[i].second, row, RectTransform::TopLeft(x + 64, 12, 56, 40), "", 26);
+    }
+    Label("Hint", row, RectTransform::TopLeft(1220, 12, 160, 40), "点击移出", 22, Color::FromBytes(200, 70, 70),
+          Alignment::MiddleRight);
+    return row;
+}
+
 void RegisterTemplates() {
+    if (!Template::Exists(kClassicProfile)) Template::Register(kClassicProfile, BuildClassicProfileItem);
+    if (!Template::Exists(kClassicDirection)) Template::Register(kClassicDirection, BuildClassicDirectionCard);
+    if (!Template::Exists(kClassicTeamListItem)) Template::Register(kClassicTeamListItem, BuildClassicTeamListItem);
     if (!Template::Exists(kPlayerAttrItem)) Template::Register(kPlayerAttrItem, BuildPlayerAttrItem);
     if (!Template::Exists(kRecruitCard)) Template::Register(kRecruitCard, BuildRecruitCard);
     if (!Template::Exists(kTeamListItem)) Template::Register(kTeamListItem, BuildTeamListItem);
@@ -372,6 +448,104 @@ void BuildPreparation(Node* canvas) {
     ScrollList("List", body, RectTransform::TopLeft(20, 56, 1440, 690), Color::FromBytes(226, 229, 238), 8, &content);
     prep->teamListContainer = content;
     prep->teamListItemTemplate = Template::Find(kTeamListItem);
+}
+
+// The preparation screen the game plays, with the jam's save and load buttons and its tip.
+void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
+    Node* root = Panel("PreparationUI", canvas, RectTransform::Stretch(), jam_colors::kBackground);
+    auto* prep = root->AddComponent<Jam::JamUIManager>();
+    prep->preparationPage = root;
+
+    Node* bar = Panel("TopBar", root, RectTransform::TopLeft(0, 0, 1920, kPrep.barHeight), jam_colors::kBar);
+    WhiteLabel("Title", bar, RectTransform::TopLeft(30, 24, 420, 50), "极夜 Game Jam · 准备", 34);
+    auto stat = [&](const std::string& name, float x, const std::string& caption, float captionWidth) {
+        Label(name + "Caption", bar, RectTransform::TopLeft(x, 28, captionWidth, 40), caption, 28, jam_colors::kHint);
+        return WhiteLabel(name, bar, RectTransform::TopLeft(x + captionWidth, 26, 60, 44), "", 32);
+    };
+    prep->currentRoundText = stat("Round", 460, "回合", 66);
+    prep->remainingRoundsText = stat("RoundsLeft", 600, "剩余回合", 122);
+    prep->remainingOperationsText = stat("Operations", 800, "剩余操作", 122);
+    prep->teamListOpenButton = TextButton("MyTeam", bar, RectTransform::TopLeft(1000, 18, 170, 60), "我的队伍", 26);
+    prep->recruitCountText = WhiteLabel("TeamCount", bar, RectTransform::TopLeft(1180, 26, 90, 44), "0/0", 30);
+    prep->saveButton = TextButton("Save", bar, RectTransform::TopLeft(1290, 18, 170, 60), "保存进度", 26);
+    prep->loadButton = TextButton("Load", bar, RectTransform::TopLeft(1476, 18, 170, 60), "读取进度", 26);
+    prep->endRoundButton =
+        TextButton("EndRound", bar, RectTransform::TopLeft(1670, 18, 220, 60), "结束回合", 30, jam_colors::kSelected);
+
+    auto group = [&](const std::string& name, float top, float height, const std::string& caption) {
+        Node* g = Node::Create(name, root);
+        g->rect = RectTransform::TopLeft(0, top, 1920, height);
+        WhiteLabel("Caption", g, RectTransform::TopLeft(kPrep.left, 10, 1400, 44), caption, 30);
+        return g;
+    };
+    auto choices = [&](Node* g, const std::vector<std::string>& names, auto& buttons, auto& selected) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto [b, chosen] =
+                ChoiceButton(names[i], g,
+                             RectTransform::TopLeft(kPrep.left + static_cast<float>(i) * kPrep.choiceStep, 64,
+                                                    kPrep.choiceWidth, kPrep.choiceHeight),
+                             names[i]);
+            buttons[i] = b;
+            selected[i] = chosen;
+        }
+    };
+    auto offers = [&](Node* g, const std::string& refreshCaption, Ref<Button>& refresh) {
+        refresh = TextButton("Refresh", g, RectTransform::TopLeft(1600, 0, 260, 60), refreshCaption, 26);
+        return Row("Offers", g, RectTransform::TopLeft(kPrep.left, 70, 1800, kPrep.profileHeight), kPrep.cardGap);
+    };
+
+    // Round 1: profession, then one of five profiles.
+    Node* professions = group("ProfessionGroup", kPrep.groupTop, 140, "第一天：选择你的职业（对应属性 +2）");
+    prep->professionGroup = professions;
+    choices(professions, {Names().begin(), Names().end()}, prep->professionButtons, prep->professionSelected);
+    Node* profiles = group("ProfileGroup", kPrep.offerTop, 620, "选择一套玩家属性：管理决定能带几名队友");
+    prep->profileGroup = profiles;
+    prep->profileContainer = offers(profiles, "换一批（1 操作）", prep->profileRefreshButton);
+    prep->profileTemplate = Template::Find(kClassicProfile);
+
+    // Round 2: engine and recruits.
+    Node* engines = group("EngineGroup", kPrep.groupTop, 140, "第二天：选择游戏引擎（2D、3D 各有所长）");
+    prep->engineGroup = engines;
+    choices(engines, {"Unity", "Unreal", "Godot"}, prep->engineButtons, prep->engineSelected);
+    Node* recruits = group("RecruitGroup", kPrep.offerTop, 620, "招募队友：至少 2 人，最多到你的管理值");
+    prep->recruitGroup = recruits;
+    prep->candidateContainer = offers(recruits, "换一批（1 操作）", prep->candidateRefreshButton);
+    prep->candidateTemplate = Template::Find(kBoardRecruitCard);
+
+    // Round 3: direction and its targets.
+    Node* directions =
+        group("DirectionGroup", kPrep.groupTop, 880, "第三天：选择游戏方向，它决定重点属性和及格、优秀线");
+    prep->directionGroup = directions;
+    prep->directionRefreshButton =
+        TextButton("Refresh", directions, RectTransform::TopLeft(1600, 0, 260, 60), "换一批（1 操作）", 26);
+    prep->directionContainer =
+        Row("Offers", directions, RectTransform::TopLeft(kPrep.left, 80, 1800, kPrep.directionHeight), kPrep.cardGap);
+    prep->directionTemplate = Template::Find(kClassicDirection);
+    prep->passRequirementText =
+        WhiteLabel("Pass", directions, RectTransform::TopLeft(kPrep.left, 420, 900, 100), "", 32);
+    prep->excellentRequirementText =
+        WhiteLabel("Excellent", directions, RectTransform::TopLeft(kPrep.left + 920, 420, 900, 100), "", 32);
+    prep->directionConfirmButton =
+        TextButton("Confirm", directions, RectTransform::TopLeft(kPrep.left, 560, 260, 64), "就做这个", 28);
+
+    // The team list covers the round it is opened from.
+    Node* list = Panel("TeamListPage", root, RectTransform::Stretch(), jam_colors::kShade);
+    prep->teamListPanel = list;
+    Node* body = nullptr;
+    Node* window = Window("TeamWindow", list, RectTransform::Centered(1480, 820), "我的队伍", &body);
+    prep->teamListCloseButton =
+        TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(1300, 6, 160, 40), "关闭", 26);
+    Label("Hint", body, RectTransform::TopLeft(24, 12, 1400, 36), "点击一名队友，将其移出队伍（计为离队）。", 24,
+          colors::kMutedInk);
+    Node* content = nullptr;
+    ScrollList("List", body, RectTransform::TopLeft(20, 56, 1440, 690), Color::FromBytes(226, 229, 238), 8, &content);
+    prep->teamListContainer = content;
+    prep->teamListItemTemplate = Template::Find(kClassicTeamListItem);
+
+    Text* tip = Label("PreparationTip", tipLayer, RectTransform::TopLeft(260, 960, 1400, 56), "", 34, jam_colors::kTip,
+                      Alignment::MiddleCenter);
+    tip->node()->AddComponent<OpacityGroup>()->blocksRaycasts = false;
+    prep->tipText = tip;
 }
 
 // A caption with its value label to the right.
@@ -656,6 +830,10 @@ void BuildWrapUp(Node* canvas) {
 }  // namespace
 
 void BuildSecondAct() {
+    BuildSecondAct(PreparationScreen::Classic);
+}
+
+void BuildSecondAct(PreparationScreen preparation) {
     RegisterTemplates();
 
     // Managers first: their start-up announces the first round before the screens subscribe.
@@ -674,9 +852,12 @@ void BuildSecondAct() {
 
     Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
-    BuildPreparation(canvas);
     Node* top = Node::Create("Overlay", canvas);
     top->rect = RectTransform::Stretch();
+    if (preparation == PreparationScreen::Classic)
+        BuildClassicPreparation(canvas, top);
+    else
+        BuildPreparation(canvas);
     BuildBoard(canvas, top);
     BuildWrapUp(canvas);
     // Drawn last: events and tips stay above the screens.

@@ -4,6 +4,7 @@
 
 #include "Jam/JamTeamManager.h"
 #include "Jam/screens/JamProductionUIManager.h"
+#include "Jam/screens/JamTeammateHoverPanel.h"
 #include "Jam/screens/JamUi.h"
 
 namespace Jam {
@@ -22,22 +23,53 @@ void JamTeammateDetailPanel::Start() {
     });
 }
 
+void JamTeammateDetailPanel::OnDestroy() {
+    if (JamTeamManager* team = JamTeamManager::Instance(); team && subscribed_) team->OnTeamChanged.Remove(teamToken_);
+}
+
+void JamTeammateDetailPanel::Follow() {
+    if (currentTeammateIndex < 0) return;
+    const JamTeamManager* team = JamTeamManager::Instance();
+    const std::shared_ptr<JamTeammateData> shown = shown_.lock();
+    if (team && shown)
+        for (int i = 0; i < team->GetTeamCount(); ++i)
+            if (team->GetAllTeammates()[static_cast<std::size_t>(i)] == shown) {
+                currentTeammateIndex = i;
+                Fill(*shown);
+                return;
+            }
+    Hide();
+}
+
 void JamTeammateDetailPanel::ShowTeammate(int index) {
     const JamTeamManager* team = JamTeamManager::Instance();
     if (!team || index < 0 || index >= team->GetTeamCount()) return;
+    // Subscribed on first use: the panel starts hidden, so its Start may not have run yet.
+    if (!subscribed_)
+        if (JamTeamManager* t = JamTeamManager::Instance()) {
+            teamToken_ = t->OnTeamChanged.Add([this](const std::string&, int) { Follow(); });
+            subscribed_ = true;
+        }
     currentTeammateIndex = index;
-    const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(index)];
+    shown_ = team->GetAllTeammates()[static_cast<std::size_t>(index)];
+    Fill(*team->GetAllTeammates()[static_cast<std::size_t>(index)]);
+    // One panel about a teammate at a time: the small pop-up would sit over this one.
+    if (JamTeammateHoverPanel* hover = JamTeammateHoverPanel::CurrentOpenPanel()) hover->HidePanel();
+    node()->SetActive(true);
+}
+
+void JamTeammateDetailPanel::Fill(const JamTeammateData& t) {
     JamUi::SetText(nameText, t.name);
     for (int a = 0; a < kJamAbilityTypeCount; ++a)
         JamUi::SetText(abilityTexts[a], std::to_string(t.abilities[static_cast<std::size_t>(a)]));
     JamUi::SetText(moodText, std::to_string(t.mood));
     JamUi::SetText(efficiencyText, std::to_string(t.efficiency));
-    node()->SetActive(true);
 }
 
 void JamTeammateDetailPanel::Hide() {
     node()->SetActive(false);
     currentTeammateIndex = -1;
+    shown_.reset();
 }
 
 void JamTeammateDetailPanel::PaidAction(bool pressure) {

@@ -1,8 +1,14 @@
 #pragma once
 // The board's larger panel for one teammate, opened by a click on its card:
 // pressure and encourage for one operation each, kick for free, and a way
-// into the recruit panel.
+// into the recruit panel. It follows its teammate when the team changes under
+// it (a departure or a kick moves the others' indices) and closes when that
+// teammate is gone.
+#include <memory>
+
+#include "Jam/JamTeammateData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -20,9 +26,16 @@ public:
     void Hide();
 
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void PaidAction(bool pressure);
+    void Follow();
+    void Fill(const JamTeammateData& t);
+
+    std::weak_ptr<JamTeammateData> shown_;
+    engine::EventToken teamToken_;
+    bool subscribed_ = false;
 };
 
 }  // namespace Jam

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
 #include "Jam/screens/JamProductionUIManager.h"
+#include "Jam/screens/JamTeammateDetailPanel.h"
 #include "Jam/screens/JamUi.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiLayout.h"
@@ -12,12 +14,18 @@ namespace Jam {
 
 void JamTeammateHoverPanel::Start() {
     JamUi::Show(panelObject, false);
+    // Pressure and encourage cost an operation here as on the detail panel: free, they would raise
+    // every teammate to 9 each round.
     JamUi::Bind(pressureButton, [this] {
+        JamProductionUIManager* board = JamProductionUIManager::Instance();
+        if (board && !board->ConsumeOperation()) return;
         if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
             team->PressureTeammate(teammateIndex);
         RefreshLabels();
     });
     JamUi::Bind(encourageButton, [this] {
+        JamProductionUIManager* board = JamProductionUIManager::Instance();
+        if (board && !board->ConsumeOperation()) return;
         if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
             team->EncourageTeammate(teammateIndex);
         RefreshLabels();
@@ -57,6 +65,10 @@ engine::Sequence JamTeammateHoverPanel::OpenAfterDelay() {
 void JamTeammateHoverPanel::ShowPanel() {
     engine::Node* panel = panelObject.get();
     if (!panel) return;
+    // Never over the detail panel of the same board.
+    if (const JamProductionUIManager* board = JamProductionUIManager::Instance();
+        board && board->detailPanel && board->detailPanel->node()->activeInHierarchy())
+        return;
     RefreshLabels();
     // Drawn above the neighbouring columns, and on the side of the card where the columns have room.
     engine::Node* column = node()->parent();
@@ -79,7 +91,7 @@ void JamTeammateHoverPanel::RefreshLabels() {
     if (!team || teammateIndex < 0 || teammateIndex >= team->GetTeamCount()) return;
     const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(teammateIndex)];
     JamUi::SetText(nameText, t.name);
-    JamUi::SetText(professionText, ToString(t.profession));
+    JamUi::SetText(professionText, JamRules::GetAbilityName(static_cast<int>(t.profession)));
     for (int a = 0; a < kJamAbilityTypeCount; ++a)
         JamUi::SetText(abilityTexts[a], std::to_string(t.abilities[static_cast<std::size_t>(a)]));
     JamUi::SetText(efficiencyText, std::to_string(t.efficiency));

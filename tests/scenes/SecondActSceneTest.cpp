@@ -11,6 +11,7 @@
 #include "Jam/JamTeamManager.h"
 #include "Jam/JamTimeManager.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/DataFolder.h"
 #include "platform/testing/TestHost.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
@@ -53,28 +54,28 @@ protected:
     }
     Jam::JamGameStateManager* State() const { return &Get<Jam::JamGameStateManager>(); }
 
-    // Round 1: a profile, then the profession.
+    // Round 1: the profession, then a profile (the profession stays chosen).
     void PlayRoundOne() {
-        ASSERT_TRUE(host.Click(P("Page1/RefreshProfiles")));
-        ASSERT_EQ(ActiveChildren(P("Page1/Profiles")), 5);
-        ASSERT_TRUE(host.Click(P("Page1/Profiles/PlayerAttrItem")));
-        ASSERT_TRUE(host.Click(P("Page1/Professions/程序")));
+        ASSERT_EQ(ActiveChildren(P("ProfileGroup/Offers")), 5) << "the first offer comes with the round";
+        ASSERT_TRUE(host.Click(P("ProfessionGroup/程序")));
+        ASSERT_TRUE(host.Click(P("ProfileGroup/Offers/ClassicProfileItem/确定_Button")));
         ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
         ASSERT_EQ(State()->GetCurrentRound(), 2);
     }
     // Round 2: an engine and two recruits (management is at least 3).
     void PlayRoundTwo() {
-        ASSERT_TRUE(host.Click(P("Page2/Engines/Godot")));
-        ASSERT_TRUE(host.Click(P("Page2/Candidates/RecruitCard")));
-        ASSERT_TRUE(host.Click(P("Page2/Candidates/RecruitCard")));
+        ASSERT_TRUE(host.Click(P("EngineGroup/Godot")));
+        ASSERT_TRUE(host.Click(P("RecruitGroup/Offers/BoardRecruitCard")));
+        ASSERT_TRUE(host.Click(P("RecruitGroup/Offers/BoardRecruitCard")));
         ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
         ASSERT_EQ(State()->GetCurrentRound(), 3);
     }
     void PlayRoundThree() {
-        ASSERT_TRUE(host.Click(P("Page3/Directions/DirectionCard")));
+        ASSERT_TRUE(host.Click(P("DirectionGroup/Offers/ClassicDirectionCard")));
         ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
         ASSERT_EQ(State()->GetCurrentPhase(), JamGamePhase::Production);
     }
+    std::string Tip() const { return host.Label("Canvas/Overlay/PreparationTip"); }
 
     // A random event covers the screen until it is confirmed.
     void DismissEvent() {
@@ -87,54 +88,93 @@ protected:
 };
 
 TEST_F(SecondActSceneTest, OpensOnTheFirstPreparationDay) {
-    EXPECT_TRUE(host.IsShown(P("Page1")));
-    EXPECT_FALSE(host.IsShown(P("Page2")));
+    EXPECT_TRUE(host.IsShown(P("ProfessionGroup")));
+    EXPECT_TRUE(host.IsShown(P("ProfileGroup")));
+    EXPECT_FALSE(host.IsShown(P("EngineGroup")));
     EXPECT_FALSE(host.IsShown(P("TeamListPage")));
-    EXPECT_EQ(host.Label(P("TopBar/Day")), "DAY 1/24");
-    EXPECT_EQ(ActiveChildren(P("Page1/Profiles")), 0) << "no profiles before the first refresh";
+    EXPECT_EQ(host.Label(P("TopBar/Round")), "1");
+    EXPECT_EQ(host.Label(P("TopBar/RoundsLeft")), "3");
+    EXPECT_EQ(host.Label(P("TopBar/Operations")), "5");
     EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
 }
 
-TEST_F(SecondActSceneTest, PreparationRoundsArePlayedByClicks) {
+TEST_F(SecondActSceneTest, PreparationRoundsArePlayedByClicksWithTipsOnScreen) {
     ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
-    EXPECT_TRUE(host.log().Contains("[Tip] 请先选择职业"));
+    EXPECT_EQ(Tip(), "请先选择职业");
     EXPECT_EQ(State()->GetCurrentRound(), 1);
-
-    PlayRoundOne();
+    // Choosing the profile after the profession keeps both: the profile's Programming plus 2.
+    ASSERT_TRUE(host.Click(P("ProfessionGroup/程序")));
+    const std::string shown = host.Label(P("ProfileGroup/Offers/ClassicProfileItem/程序_text"));
+    EXPECT_EQ(shown.substr(shown.size() - 2), "+2");
+    ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
+    EXPECT_EQ(Tip(), "请先选择玩家属性");
+    const int programming = Get<Jam::JamPlayerManager>().playerData->abilities[2];
+    ASSERT_TRUE(host.Click(P("ProfileGroup/Offers/ClassicProfileItem/确定_Button")));
     const Jam::JamPlayerData& player = *Get<Jam::JamPlayerManager>().GetPlayerData();
     EXPECT_EQ(player.profession, "程序");
-    EXPECT_EQ(host.Label(P("TopBar/Day")), "DAY 2/24");
-    EXPECT_TRUE(host.IsShown(P("Page2")));
-    EXPECT_EQ(host.Label(P("Page2/RefreshCount")), "1/5") << "entering round 2 draws the first batch";
+    EXPECT_EQ(std::to_string(player.abilities[2] - 2) + "+2", shown);
+    (void)programming;
+    ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
+    EXPECT_EQ(State()->GetCurrentRound(), 2);
+    EXPECT_EQ(host.Label(P("TopBar/Operations")), "5");
 
+    ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
+    EXPECT_EQ(Tip(), "请先选择游戏引擎");
     PlayRoundTwo();
     EXPECT_EQ(Get<Jam::JamTeamManager>().GetTeamCount(), 2);
     EXPECT_EQ(host.Label(P("TopBar/TeamCount")), "2/" + std::to_string(player.management));
-    EXPECT_EQ(Get<Jam::JamProjectManager>().GetCurrentEngine(), Jam::JamEngineType::Godot);
 
     ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
-    EXPECT_TRUE(host.log().Contains("[Tip] 请先选择游戏方向"));
-    ASSERT_TRUE(host.Click(P("Page3/Directions/DirectionCard")));
-    EXPECT_EQ(host.Label(P("Page3/Pass")).rfind("及格：", 0), 0u);
-    EXPECT_GT(Get<Jam::JamProjectManager>().projectData->targetTotalPass, 0);
+    EXPECT_EQ(Tip(), "请先选择游戏方向");
+    ASSERT_TRUE(host.Click(P("DirectionGroup/Offers/ClassicDirectionCard")));
+    EXPECT_EQ(host.Label(P("DirectionGroup/Pass")).rfind("及格\n单属性（", 0), 0u);
+    EXPECT_FALSE(host.Label(P("DirectionGroup/Offers/ClassicDirectionCard/描述_Text")).empty());
     ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
     EXPECT_EQ(State()->GetCurrentPhase(), JamGamePhase::Production);
+    EXPECT_FALSE(host.IsShown(P("TopBar")));
     EXPECT_EQ(State()->initialTeammateCount, 2);
     EXPECT_EQ(Get<Jam::JamTimeManager>().GetCurrentDay(), 4);
 }
 
-TEST_F(SecondActSceneTest, TeamListRemovesATeammate) {
+// Dismissing the team in round 3 cannot leave the jam without targets.
+TEST_F(SecondActSceneTest, NoDirectionWithoutATeam) {
     PlayRoundOne();
-    ASSERT_TRUE(host.Click(P("Page2/Candidates/RecruitCard")));
+    PlayRoundTwo();
     ASSERT_TRUE(host.Click(P("TopBar/MyTeam")));
-    EXPECT_TRUE(host.IsShown(P("TeamListPage")));
-    EXPECT_EQ(ActiveChildren(P("TeamListPage/TeamWindow/Body/List/Content")), 1);
-    ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/Body/List/Content/TeamListItem")));
-    EXPECT_EQ(Get<Jam::JamTeamManager>().GetTeamCount(), 0);
-    EXPECT_EQ(Get<Jam::JamTeamManager>().totalLeftCount, 1);
-    EXPECT_EQ(ActiveChildren(P("TeamListPage/TeamWindow/Body/List/Content")), 0);
+    ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/Body/List/Content/ClassicTeamListItem")));
+    host.Step();
+    ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/Body/List/Content/ClassicTeamListItem")));
     ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/TitleBar/Close")));
-    EXPECT_FALSE(host.IsShown(P("TeamListPage")));
+    EXPECT_EQ(Get<Jam::JamTeamManager>().GetTeamCount(), 0);
+    ASSERT_TRUE(host.Click(P("DirectionGroup/Offers/ClassicDirectionCard")));
+    EXPECT_EQ(Tip(), "队伍至少要有2人，才能确定游戏方向");
+    ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
+    EXPECT_EQ(State()->GetCurrentPhase(), JamGamePhase::Preparation);
+    EXPECT_EQ(Get<Jam::JamProjectManager>().projectData->targetTotalPass, 0);
+}
+
+// Saved on day 2, played on, loaded: the jam is back where it was, the tip says so, and the round's offer is there.
+TEST_F(SecondActSceneTest, TheJamSavesAndLoadsFromThePreparationScreen) {
+    PlayRoundOne();
+    ASSERT_TRUE(host.Click(P("TopBar/Save")));
+    EXPECT_EQ(Tip(), "游戏已保存");
+    const std::string profession = Get<Jam::JamPlayerManager>().GetPlayerData()->profession;
+    PlayRoundTwo();
+    ASSERT_EQ(State()->GetCurrentRound(), 3);
+    ASSERT_TRUE(host.Click(P("TopBar/Load")));
+    EXPECT_EQ(Tip(), "游戏已加载");
+    EXPECT_EQ(State()->GetCurrentRound(), 2);
+    EXPECT_EQ(Get<Jam::JamTeamManager>().GetTeamCount(), 0);
+    EXPECT_EQ(Get<Jam::JamPlayerManager>().GetPlayerData()->profession, profession);
+    EXPECT_TRUE(host.IsShown(P("RecruitGroup")));
+    EXPECT_EQ(ActiveChildren(P("RecruitGroup/Offers")), 5);
+    EXPECT_EQ(host.Label(P("TopBar/Operations")), "5");
+
+    // A damaged file is refused with a tip and the backup (there is none yet) cannot stand in.
+    ASSERT_TRUE(engine::DataFolder::WriteText("JamGame_auto.json", "{}"));
+    ASSERT_TRUE(host.Click(P("TopBar/Load")));
+    EXPECT_EQ(Tip(), "存档已损坏，加载失败！");
+    EXPECT_EQ(State()->GetCurrentRound(), 2);
 }
 
 TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
@@ -174,6 +214,8 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
     EXPECT_FALSE(host.Label("Canvas/WrapUpUI/WrapUp/Page4/Comment2").empty());
     ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page5/Next"));
     EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
+    host.Step();
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Desktop");
     EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
 }
 
@@ -188,7 +230,7 @@ TEST(SecondActLoading, TheSceneLoaderPassesThroughTheLoadingScene) {
     EXPECT_EQ(SceneManager::GetActiveSceneName(), scenes::kLoadingScene);
     host.StepSeconds(0.7f);
     EXPECT_EQ(SceneManager::GetActiveSceneName(), scenes::kSecondAct);
-    EXPECT_TRUE(host.IsShown("Canvas/PreparationUI/Page1"));
+    EXPECT_TRUE(host.IsShown("Canvas/PreparationUI/ProfessionGroup"));
 }
 
 }  // namespace

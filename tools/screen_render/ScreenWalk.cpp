@@ -175,14 +175,16 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
     host.Step();
     MarkBasePanels(host);
     const std::string p = kPrep;
-    if (!ClickAll(host, {p + "Page1/RefreshProfiles"}, error)) return false;
     visit("jam-prep1");
-    if (!ClickAll(host, {p + "Page1/Profiles/PlayerAttrItem", p + "Page1/Professions/程序", p + "TopBar/EndRound"},
+    if (!ClickAll(host,
+                  {p + "ProfessionGroup/程序", p + "ProfileGroup/Offers/ClassicProfileItem/确定_Button",
+                   p + "TopBar/EndRound"},
                   error))
         return false;
     visit("jam-prep2");
     if (!ClickAll(host,
-                  {p + "Page2/Engines/Godot", p + "Page2/Candidates/RecruitCard", p + "Page2/Candidates/RecruitCard"},
+                  {p + "EngineGroup/Godot", p + "RecruitGroup/Offers/BoardRecruitCard",
+                   p + "RecruitGroup/Offers/BoardRecruitCard"},
                   error))
         return false;
     if (host.Click(p + "TopBar/MyTeam")) {
@@ -191,7 +193,7 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
     }
     if (!ClickAll(host, {p + "TopBar/EndRound"}, error)) return false;
     visit("jam-prep3");
-    if (!ClickAll(host, {p + "Page3/Directions/DirectionCard"}, error)) return false;
+    if (!ClickAll(host, {p + "DirectionGroup/Offers/ClassicDirectionCard"}, error)) return false;
     visit("jam-prep3-chosen");
     if (!ClickAll(host, {p + "TopBar/EndRound"}, error)) return false;
     MarkBasePanels(host);  // the board, and the round's event over it

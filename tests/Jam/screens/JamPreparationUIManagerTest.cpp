@@ -8,13 +8,22 @@
 #include "Jam/JamTeamManager.h"
 #include "Jam/screens/JamPreparationUIManager.h"
 #include "JamScreenFixture.h"
+#include "platform/core/SceneManager.h"
 
 using namespace Jam;
 using jamscreens::Get;
 
 namespace {
 
+// The act-2 scene with the preparation screen that counts refreshes per offer.
 class JamPreparationTest : public jamscreens::JamScreenFixture {
+protected:
+    std::string SceneName() const override {
+        engine::SceneManager::Register("SecondActRefreshCounters",
+                                       [] { scenes::BuildSecondAct(scenes::PreparationScreen::RefreshCounters); });
+        return "SecondActRefreshCounters";
+    }
+
 protected:
     JamPreparationUIManager& Prep() { return Get<JamPreparationUIManager>(); }
     static constexpr const char* kProfiles = "Canvas/PreparationUI/Page1/Profiles";

@@ -198,7 +198,7 @@ TEST_F(JamBoardTest, FortunesOnAnEmptyTeamOrAtMoodZero) {
 
 // --- Cards and panels ---
 
-TEST_F(JamBoardTest, HoverPanelOpensAfterHalfASecondAndCostsNoOperation) {
+TEST_F(JamBoardTest, HoverPanelOpensAfterHalfASecondAndCostsAnOperationLikeTheDetailPanel) {
     auto t = Join(JamTeammateArea::WorkPlanning, 5);
     host.Step();
     const std::string card = std::string(kBoard) + "/Columns/策划区/TeammateCard";
@@ -208,10 +208,51 @@ TEST_F(JamBoardTest, HoverPanelOpensAfterHalfASecondAndCostsNoOperation) {
     host.StepSeconds(0.4f);
     ASSERT_TRUE(host.IsShown(card + "/HoverPanel"));
     EXPECT_EQ(host.Label(card + "/HoverPanel/Value0"), "5");
-    Board().remainingOperations = 0;
+    Board().remainingOperations = 1;
     ASSERT_TRUE(host.Click(card + "/HoverPanel/Pressure"));
     EXPECT_EQ(t->efficiency, 6);
     EXPECT_EQ(Team().pressureCount, 1);
+    EXPECT_EQ(Board().remainingOperations, 0);
+    ASSERT_TRUE(host.Hover(card));  // the team's change rebuilt the cards
+    host.StepSeconds(0.7f);
+    ASSERT_TRUE(host.Click(card + "/HoverPanel/Encourage"));
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "操作次数不足");
+    EXPECT_EQ(Team().encourageCount, 0);
+}
+
+// After a kick or a departure the detail panel shows the teammate it was opened for, at its new index,
+// and its buttons act on that teammate; when that teammate is gone it closes.
+TEST_F(JamBoardTest, DetailPanelFollowsItsTeammateOrCloses) {
+    auto first = Join(JamTeammateArea::Rest, 5);
+    auto second = Join(JamTeammateArea::Rest, 4);
+    host.Step();
+    auto& detail = *host.Find(std::string(kBoard) + "/DetailPanel")->GetComponent<JamTeammateDetailPanel>();
+    detail.ShowTeammate(1);
+    const std::string panel = std::string(kBoard) + "/DetailPanel";
+    Team().KickTeammate(0);
+    host.Step();
+    EXPECT_EQ(detail.currentTeammateIndex, 0);
+    EXPECT_EQ(host.Label(panel + "/Name"), second->name);
+    Board().remainingOperations = 1;
+    ASSERT_TRUE(host.Click(panel + "/Encourage"));
+    EXPECT_EQ(second->mood, 6) << "the encouragement reached the teammate shown";
+
+    detail.ShowTeammate(0);
+    Team().KickTeammate(0);
+    host.Step();
+    EXPECT_FALSE(host.IsShown(panel));
+    EXPECT_EQ(detail.currentTeammateIndex, -1);
+    (void)first;
+}
+
+TEST_F(JamBoardTest, TheHoverPanelStaysShutWhileTheDetailPanelIsOpen) {
+    Join(JamTeammateArea::WorkPlanning, 5);
+    host.Step();
+    const std::string card = std::string(kBoard) + "/Columns/策划区/TeammateCard";
+    ASSERT_TRUE(host.Click(card));
+    host.StepSeconds(0.7f);
+    EXPECT_TRUE(host.IsShown(std::string(kBoard) + "/DetailPanel"));
+    EXPECT_FALSE(host.IsShown(card + "/HoverPanel"));
 }
 
 TEST_F(JamBoardTest, DetailPanelChargesForPressureAndKicksForFree) {

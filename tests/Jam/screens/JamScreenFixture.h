@@ -29,9 +29,10 @@ class JamScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         scenes::RegisterAll();
-        ASSERT_TRUE(host.LoadScene(scenes::kSecondAct));
+        ASSERT_TRUE(host.LoadScene(SceneName()));
         host.Step();
     }
+    virtual std::string SceneName() const { return scenes::kSecondAct; }
     int ActiveChildren(const std::string& path) const {
         const engine::Node* n = host.Find(path);
         int count = 0;
