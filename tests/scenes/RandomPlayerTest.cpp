@@ -25,8 +25,8 @@ namespace {
 
 // What moves the evening on is clicked more often than the rest of the desk, as a player would.
 int Weight(const Node& n) {
-    static const char* const kPlay[] = {"OptionA", "OptionB", "OptionC", "OptionD", "Reply1", "Reply2", "Reply3",
-                                        "StartSegment", "OK", "Yes", "No", "WatchAd"};
+    static const char* const kPlay[] = {"OptionA", "OptionB",      "OptionC", "OptionD", "Reply1", "Reply2",
+                                        "Reply3",  "StartSegment", "OK",      "Yes",     "No",     "WatchAd"};
     for (const char* name : kPlay)
         if (n.name == name) return 6;
     if (n.name == "TextMessage") return 6;  // a file in the chat
@@ -83,7 +83,8 @@ Playthrough PlayOnce(unsigned seed) {
         host.StepSeconds(std::uniform_real_distribution<float>(0.25f, 1.5f)(rng));
     }
     if (const TimeManager* clock = TimeManager::Instance()) run.minutes = clock->currentMinutes;
-    if (const AchievementSystem* a = AchievementSystem::Instance()) run.achievements = a->GetAchievementProgress().first;
+    if (const AchievementSystem* a = AchievementSystem::Instance())
+        run.achievements = a->GetAchievementProgress().first;
     run.seconds = static_cast<float>(Time::time());
     host.StepSeconds(2);  // through the loading scene
     run.reachedSecondAct = SceneManager::GetActiveSceneName() == "SecondAct";
@@ -96,17 +97,17 @@ TEST(RandomPlayerTest, EveryOneOfAHundredSeededPlayersReachesTheSecondAct) {
     int viaVirus = 0;
     for (unsigned seed = 1; seed <= 100; ++seed) {
         const Playthrough run = PlayOnce(seed);
-        EXPECT_TRUE(run.reachedSecondAct) << "seed " << seed << " stuck at minute " << run.minutes << " after "
-                                          << run.clicks << " clicks";
+        EXPECT_TRUE(run.reachedSecondAct)
+            << "seed " << seed << " stuck at minute " << run.minutes << " after " << run.clicks << " clicks";
         clicks.push_back(run.clicks);
         seconds.push_back(run.seconds);
         if (run.minutes < 120) ++viaVirus;
     }
     std::sort(clicks.begin(), clicks.end());
     std::sort(seconds.begin(), seconds.end());
-    std::cout << "[random player] clicks to act 2: fewest " << clicks.front() << ", median " << clicks[clicks.size() / 2]
-              << ", most " << clicks.back() << "; simulated seconds median " << seconds[seconds.size() / 2] << "; "
-              << viaVirus << " of 100 through the group files\n";
+    std::cout << "[random player] clicks to act 2: fewest " << clicks.front() << ", median "
+              << clicks[clicks.size() / 2] << ", most " << clicks.back() << "; simulated seconds median "
+              << seconds[seconds.size() / 2] << "; " << viaVirus << " of 100 through the group files\n";
     ::testing::Test::RecordProperty("fewest_clicks", clicks.front());
     ::testing::Test::RecordProperty("median_clicks", clicks[clicks.size() / 2]);
     ::testing::Test::RecordProperty("most_clicks", clicks.back());

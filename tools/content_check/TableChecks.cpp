@@ -204,7 +204,7 @@ void TableChecks::CheckChat(const Paths& paths) {
                 }
             }
     }
-    std::set<int> choiceMessages;
+    std::set<int> choiceMessages, listedMessages, listedGroups;
     for (const Row& r : groups.rows) {
         int id = 0;
         if (Int(groups, r, 0, "groupID", id)) groupLines[id].push_back(r.line);
@@ -219,6 +219,7 @@ void TableChecks::CheckChat(const Paths& paths) {
         for (int m : CsvReader::ParseIDList(r.fields[2])) {
             if (messageLines.count(m)) {
                 ++options;
+                listedMessages.insert(m);
                 if (ChatTableParser::ParseGroupType(type) == MessageGroupType::PlayerChoiceGroup)
                     choiceMessages.insert(m);
             } else if (messages.present) {
@@ -235,9 +236,21 @@ void TableChecks::CheckChat(const Paths& paths) {
         Bool(events, r, 3, "autoStart");
         IdList(events, r, 4, "groupIDs");
         if (groups.present)
-            for (int g : CsvReader::ParseIDList(r.fields[4]))
+            for (int g : CsvReader::ParseIDList(r.fields[4])) {
+                listedGroups.insert(g);
                 if (!groupLines.count(g)) Error(events.file, r.line, fmt::format("消息组 {0} 不在消息组表里", g));
+            }
     }
+    // Rows nothing lists never show.
+    if (groups.present)
+        for (const Row& r : messages.rows)
+            if (auto id = CsvReader::ParseInt(r.fields[0]); id && !listedMessages.count(*id))
+                Warning(messages.file, r.line, fmt::format("消息 {0} 不在任何消息组里，不会出现", *id));
+    if (events.present)
+        for (const Row& r : groups.rows)
+            if (auto id = CsvReader::ParseInt(r.fields[0]); id && !listedGroups.count(*id))
+                Warning(groups.file, r.line, fmt::format("消息组 {0} 不在任何聊天事件里，不会出现", *id));
+
     // A condition that wants a value nothing ever writes can never hold: that chat event never plays.
     for (const Row& r : events.rows) {
         if (r.fields.size() <= 5) continue;

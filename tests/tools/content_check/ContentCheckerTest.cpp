@@ -61,25 +61,25 @@ protected:
 
 TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
     const int chars = Append("Data/Chat/Characters.csv",
-                             "9,幽灵,Images/Nope,#12,false\n"
+                             "99,幽灵,Images/Nope,#12,false\n"
                              "x,坏ID,,,false\n"
                              "1,重复,,,false\n");
     const int events = Append("Data/Chat/ChatEvents.csv",
-                              "90,坏组,5,true,\"1,999\"\n"
-                              "91,坏列表,5,true,1-x\n"
-                              "92,太晚,500,true,1\n"
-                              "93,少列,5\n"
-                              "94,没人设的条件,5,true,1,心情=飞起\n");
+                              "9090,坏组,5,true,\"1,99999\"\n"
+                              "9091,坏列表,5,true,1-x\n"
+                              "9092,太晚,500,true,1\n"
+                              "9093,少列,5\n"
+                              "9094,没人设的条件,5,true,1,心情=飞起\n");
     const int groups = Append("Data/Chat/MessageGroups.csv",
-                              "90,PlayerChoiceGroup,9999\n"
-                              "91,playerchoicegroup,1\n");
+                              "9090,PlayerChoiceGroup,99999\n"
+                              "9091,playerchoicegroup,1\n");
     const int messages = Append("Data/Chat/Messages.csv",
-                                "900,77,你好,0,Text,,false,\n"
-                                "901,1,延迟,abc,Text,,false,\n"
-                                "902,2,图,0,Image,Images/Nope,false,\n"
-                                "903,1,回复,0,Text,,true,,触发:ghost_event\n"
-                                "904,1,回复,0,Text,,true,,乱写一气\n");
-    const int segments = Append("Data/TimeSegments.csv", "99,太晚,999,TRUE,\n");
+                                "9900,77,你好,0,Text,,false,\n"
+                                "9901,1,延迟,abc,Text,,false,\n"
+                                "9902,2,图,0,Image,Images/Nope,false,\n"
+                                "9903,1,回复,0,Text,,true,,触发:ghost_event\n"
+                                "9904,1,回复,0,Text,,true,,乱写一气\n");
+    const int segments = Append("Data/TimeSegments.csv", "9999,太晚,999,TRUE,\n");
     const std::string longText(200, 'x');
     const int questions = Append("Data/Questions.csv",
                                  "9001,4242,问题？,A,B,,0,反馈,2\n"
@@ -134,19 +134,21 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Chat/Characters.csv", chars, S::Warning, "没有任何消息"},
         {"Data/Chat/Characters.csv", chars + 1, S::Error, "整数"},
         {"Data/Chat/Characters.csv", chars + 2, S::Error, "重复"},
-        {"Data/Chat/ChatEvents.csv", events, S::Error, "999"},
+        {"Data/Chat/ChatEvents.csv", events, S::Error, "99999"},
         {"Data/Chat/ChatEvents.csv", events + 1, S::Error, "1-x"},
         {"Data/Chat/ChatEvents.csv", events + 2, S::Warning, "第 50 分钟"},
         {"Data/Chat/ChatEvents.csv", events + 3, S::Error, "3 列"},
         {"Data/Chat/ChatEvents.csv", events + 4, S::Warning, "心情=飞起"},
-        {"Data/Chat/MessageGroups.csv", groups, S::Error, "9999"},
+        {"Data/Chat/MessageGroups.csv", groups, S::Error, "99999"},
         {"Data/Chat/MessageGroups.csv", groups, S::Warning, "没有任何选项"},
         {"Data/Chat/MessageGroups.csv", groups + 1, S::Error, "playerchoicegroup"},
+        {"Data/Chat/MessageGroups.csv", groups + 1, S::Warning, "不在任何聊天事件里"},
         {"Data/Chat/Messages.csv", messages, S::Error, "77"},
         {"Data/Chat/Messages.csv", messages + 1, S::Error, "abc"},
         {"Data/Chat/Messages.csv", messages + 2, S::Error, "Images/Nope"},
         {"Data/Chat/Messages.csv", messages + 3, S::Error, "ghost_event"},
         {"Data/Chat/Messages.csv", messages + 4, S::Error, "乱写一气"},
+        {"Data/Chat/Messages.csv", messages + 4, S::Warning, "不在任何消息组里"},
         {"Data/TimeSegments.csv", segments, S::Warning, "太晚"},
         {"Data/Questions.csv", questions, S::Error, "4242"},
         {"Data/Questions.csv", questions + 1, S::Warning, "索引 5"},
