@@ -77,6 +77,9 @@ public:
     void RefreshSaveSlots() override;
     void ShowMessage(const std::string& message, float duration = DefaultMessageSeconds);
 
+    // The slot the load button would open: the selected numbered slot or auto/quick save, or 0.
+    int LoadTarget() const;
+
     // Whether the open confirmation dialog asks about a new game (else a deletion).
     bool IsConfirmingNewGame() const { return confirmNewGame_; }
 
@@ -95,8 +98,6 @@ private:
 
     void OnSlotSelected(int slot);
     void OnSpecialSelected(int slot);
-    // The slot the load button would open: the selected numbered slot or auto/quick save, or 0.
-    int LoadTarget() const;
     void OnNewGameClicked();
     void OnContinueClicked();
     void OnSaveClicked();

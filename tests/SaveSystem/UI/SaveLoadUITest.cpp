@@ -248,3 +248,40 @@ TEST(SaveLoadUIStartUp, WithoutASaveManagerOrASlotTemplateTheScreenSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveLoadUITest, TheAutoSaveAndQuickSaveAreListedForLoadingOnly) {
+    const std::string automatic = std::string(kBody) + "Automatic/Content/";
+    SaveNow(SaveSystem::SaveManager::QuickSaveSlot, "快速存档");
+    ui->OpenSavePanel();
+    host.Step();
+    ASSERT_EQ(ui->specialButtons.size(), 2u);
+    SaveSlotButton& autoSave = NotNull(ui->specialButtons[0].get());
+    SaveSlotButton& quick = NotNull(ui->specialButtons[1].get());
+    EXPECT_EQ(TextOf(autoSave.slotNumberText), "自动存档");
+    EXPECT_TRUE(autoSave.IsEmpty());
+    EXPECT_FALSE(quick.IsEmpty());
+    // Nothing is ever saved into them.
+    EXPECT_FALSE(quick.IsInteractive());
+
+    ASSERT_TRUE(Clicks("LoadTab"));
+    EXPECT_FALSE(autoSave.IsInteractive());
+    ASSERT_TRUE(host.Click(automatic + "SaveSlot_Quick"));
+    EXPECT_EQ(ui->LoadTarget(), SaveSystem::SaveManager::QuickSaveSlot);
+    EXPECT_TRUE(Interactable("Continue"));
+    EXPECT_EQ(TextOf(ui->currentSlotInfo).substr(0, 21), "选中：快速存档");
+    // A numbered slot takes the selection over.
+    SaveNow(2, "手动存档2");
+    ui->OpenLoadPanel();
+    SelectSlot(2);
+    EXPECT_FALSE(quick.IsSelected());
+    EXPECT_EQ(ui->LoadTarget(), 2);
+
+    ASSERT_TRUE(host.Click(automatic + "SaveSlot_Quick"));
+    ASSERT_TRUE(Clicks("Continue"));
+    host.Step(8);
+    EXPECT_EQ(saves->GetCurrentSaveSlot(), SaveSystem::SaveManager::QuickSaveSlot);
+}
+
+}  // namespace
