@@ -686,6 +686,12 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     Node* detailNode = Overlay("DetailPanel", board, 560, 540, "队友详情");
     auto* detail = detailNode->AddComponent<Jam::JamTeammateDetailPanel>();
     detail->nameText = Label("Name", detailNode, RectTransform::TopLeft(30, 72, 500, 44), "", 34);
+    if (Image* portrait =
+            PanelImage(Panel("Portrait", detailNode, RectTransform::TopLeft(330, 212, 120, 120), Color::White()))) {
+        portrait->raycastTarget = false;
+        portrait->preserveAspect = true;
+        detail->portraitImage = portrait;
+    }
     for (int a = 0; a < 5; ++a) {
         const float y = 126.0f + static_cast<float>(a) * 40.0f;
         Label("Caption" + std::to_string(a), detailNode, RectTransform::TopLeft(30, y, 100, 36),

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "Jam/JamTeamManager.h"
+#include "Jam/screens/JamPortraits.h"
 #include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamTeammateHoverPanel.h"
 #include "Jam/screens/JamUi.h"
+#include "platform/ui/Image.h"
 
 namespace Jam {
 
@@ -60,6 +62,7 @@ void JamTeammateDetailPanel::ShowTeammate(int index) {
 
 void JamTeammateDetailPanel::Fill(const JamTeammateData& t) {
     JamUi::SetText(nameText, t.name);
+    if (engine::Image* portrait = portraitImage.get()) portrait->sprite = JamPortraits::For(t.name);
     for (int a = 0; a < kJamAbilityTypeCount; ++a)
         JamUi::SetText(abilityTexts[a], std::to_string(t.abilities[static_cast<std::size_t>(a)]));
     JamUi::SetText(moodText, std::to_string(t.mood));

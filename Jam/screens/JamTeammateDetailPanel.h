@@ -13,11 +13,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
+namespace engine {
+class Image;
+}
+
 namespace Jam {
 
 class JamTeammateDetailPanel : public engine::Component {
 public:
     engine::Ref<engine::Text> nameText, moodText, efficiencyText;
+    engine::Ref<engine::Image> portraitImage;  // optional: the teammate's face
     engine::Ref<engine::Text> abilityTexts[5];
     engine::Ref<engine::Button> pressureButton, encourageButton, kickButton, recruitButton;
     int currentTeammateIndex = -1;

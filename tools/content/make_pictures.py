@@ -280,6 +280,40 @@ def incense_altar():
     return svg(128, 128, body, d)
 
 
+def portrait(k):
+    """Teammate portraits: eight jam developers, told apart by hair, skin, shirt and glasses."""
+    skins = ["#f6d2b0", "#eec19a", "#d9a27a", "#f8dcc4"]
+    hairs = ["#2a2020", "#5a3a22", "#1a1a2a", "#8a5a3a", "#3a2a4a", "#c8a060"]
+    shirts = ["#4682dc", "#e07a3a", "#5ab08a", "#c85a9a", "#8a6ad8", "#d8b040", "#4a5a78", "#e25858"]
+    skin, hair, shirt = skins[k % 4], hairs[(k * 5) % 6], shirts[k % 8]
+    d = vgrad("bg", [(0, "#2a3558", 1), (1, NIGHT_DEEP, 1)])
+    style = k % 4
+    if style == 0:    # short
+        hair_path = f'<path d="M34 52 q0 -30 30 -30 q30 0 30 30 q-8 -14 -30 -14 q-22 0 -30 14 z" fill="{hair}"/>'
+    elif style == 1:  # long
+        hair_path = (f'<path d="M30 56 q0 -34 34 -34 q34 0 34 34 v36 h-12 v-40 q-22 -8 -44 0 v40 h-12 z" fill="{hair}"/>')
+    elif style == 2:  # messy
+        hair_path = (f'<path d="M32 52 l4 -18 8 6 6 -14 8 10 8 -12 6 12 10 -6 2 16 4 6 q-10 -12 -30 -12 q-22 0 -30 12 z" fill="{hair}"/>')
+    else:             # bun
+        hair_path = (f'<circle cx="64" cy="20" r="10" fill="{hair}"/>'
+                     f'<path d="M34 54 q0 -30 30 -30 q30 0 30 30 q-12 -18 -30 -18 q-18 0 -30 18 z" fill="{hair}"/>')
+    glasses = ('<circle cx="54" cy="60" r="7" fill="none" stroke="#222" stroke-width="2.5"/>'
+               '<circle cx="74" cy="60" r="7" fill="none" stroke="#222" stroke-width="2.5"/><path d="M61 60 h6" stroke="#222" stroke-width="2.5"/>'
+               if k % 3 == 1 else "")
+    mouth = '<path d="M56 76 q8 6 16 0" fill="none" stroke="#7a3a2a" stroke-width="2.5" stroke-linecap="round"/>' if k % 2 == 0 else \
+            '<path d="M57 77 h14" stroke="#7a3a2a" stroke-width="2.5" stroke-linecap="round"/>'
+    body = ('<rect width="128" height="128" rx="18" fill="url(#bg)"/>'
+            f'<path d="M20 128 q4 -30 44 -32 q40 2 44 32 z" fill="{shirt}"/>'
+            f'<path d="M52 98 l12 10 12 -10" fill="none" stroke="#fff" stroke-opacity="0.6" stroke-width="3"/>'
+            f'<rect x="56" y="82" width="16" height="16" fill="{skin}"/>'
+            f'<ellipse cx="64" cy="60" rx="28" ry="30" fill="{skin}"/>'
+            + hair_path +
+            '<circle cx="54" cy="60" r="3" fill="#222"/><circle cx="74" cy="60" r="3" fill="#222"/>'
+            + glasses + mouth +
+            '<ellipse cx="48" cy="70" rx="5" ry="3" fill="#ff8a8a" fill-opacity="0.35"/><ellipse cx="80" cy="70" rx="5" ry="3" fill="#ff8a8a" fill-opacity="0.35"/>')
+    return svg(128, 128, body, d)
+
+
 # ---------------------------------------------------------------- loading scene
 
 def loading_art():
@@ -329,6 +363,7 @@ PICTURES = {
     "Images/Jam/Directions/Music": direction_music,
     "Images/Jam/Directions/Sim": direction_sim,
     "Images/Jam/Badge": badge,
+    **{f"Images/Jam/Portraits/Portrait_{k + 1}": (lambda k=k: portrait(k)) for k in range(8)},
     "Images/Jam/IncenseAltar": incense_altar,
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Jam/screens/JamProductionUIManager.h"
+#include "Jam/screens/JamTeammateDetailPanel.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -204,6 +206,18 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
     const std::string board = "Canvas/ProductionUI/Board";
     const std::string card = board + "/Columns/休息区/TeammateCard";
     if (host.Hover(card)) visit("jam-board-hover");
+    host.Hover(board + "/TopBar/Title");  // the pointer moves on, as it does to reach any button
+    host.StepSeconds(0.5f);
+    // The detail panel as the board opens it for a card (a click on the card also pins its hover panel).
+    if (Jam::JamProductionUIManager* ui = Jam::JamProductionUIManager::Instance()) {
+        if (Jam::JamTeammateDetailPanel* detail = ui->detailPanel.get()) {
+            detail->ShowTeammate(0);
+            host.Step();
+            visit("jam-board-detail");
+            detail->Hide();
+            host.Step();
+        }
+    }
     if (Node* b = host.Find(board)) {
         for (const auto& c : b->children()) {
             if (c->activeSelf() || !EndsWith(c->name, "Panel")) continue;
