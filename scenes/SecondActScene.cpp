@@ -301,7 +301,10 @@ Node* BuildClassicProfileItem(Node* parent) {
 Node* BuildClassicDirectionCard(Node* parent) {
     Node* card = CardBase("ClassicDirectionCard", parent, kPrep.cardWidth, kPrep.directionHeight, "选中_Image");
     Label("方向_Text", card, RectTransform::TopLeft(20, 24, 280, 56), "", 34, colors::kInk, Alignment::MiddleCenter);
-    Label("描述_Text", card, RectTransform::TopLeft(28, 92, 264, 180), "", 22, colors::kMutedInk);
+    Label("描述_Text", card, RectTransform::TopLeft(28, 92, 264, 100), "", 22, colors::kMutedInk);
+    Node* icon = Panel("图标_Image", card, RectTransform::TopLeft(112, 196, 96, 88), Color::White());
+    if (Image* picture = icon->GetComponent<Image>()) picture->preserveAspect = true;
+    icon->SetActive(false);
     return card;
 }
 

@@ -166,6 +166,10 @@ void JamProductionUIManager::InitializeProductionUI() {
 
 void JamProductionUIManager::OnPhaseChanged(JamGamePhase phase) {
     JamUi::Show(boardRoot, phase == JamGamePhase::Production);
+    if (engine::Text* tip = tipText.get(); tip && phase != JamGamePhase::Production) {
+        if (tip_) StopSequence(tip_);
+        tip->node()->SetActive(false);  // not over the wrap-up
+    }
     if (phase == JamGamePhase::Production) InitializeProductionUI();
 }
 

@@ -13,6 +13,7 @@
 #include "Jam/screens/JamUi.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
 
 using engine::Log;
@@ -34,11 +35,10 @@ std::string DirectionText(const JamGameDirection& d) {
     return fmt::format("{0}/{1}（{2}）", d.dimension, d.genre, JamRules::GetAbilityName(d.keyAbility));
 }
 
-std::string DirectionDescription(const JamGameDirection& d) {
+// The direction table's row for an offered direction: its description and picture.
+const JamDirectionConfig::DirectionData* DirectionRow(const JamGameDirection& d) {
     auto table = JamConfigLoader::LoadShared<JamDirectionConfig>(JamDirectionConfig::kResourcePath);
-    if (!table) return {};
-    const auto* row = table.value()->GetDirectionByDisplayName(d.dimension + "/" + d.genre);
-    return row ? row->description : std::string();
+    return table ? table.value()->GetDirectionByDisplayName(d.dimension + "/" + d.genre) : nullptr;
 }
 
 }  // namespace
@@ -102,6 +102,8 @@ void JamUIManager::OnDestroy() {
 
 void JamUIManager::OnPhaseChanged(JamGamePhase phase) {
     JamUi::Show(preparationPage, phase == JamGamePhase::Preparation);
+    // The tip's fade stops with the hidden page; left shown, it would hang over the board.
+    if (engine::Text* tip = tipText.get(); tip && phase != JamGamePhase::Preparation) tip->node()->SetActive(false);
 }
 
 void JamUIManager::OnRoundChanged(int round) {
@@ -247,7 +249,8 @@ void JamUIManager::ChooseEngine(int index) {
         ShowButton(engineButtons[i], i != index || !engineSelected[i]);
         JamUi::Show(engineSelected[i], i == index);
     }
-    if (JamProjectManager* project = JamProjectManager::Instance()) project->SetEngine(static_cast<JamEngineType>(index));
+    if (JamProjectManager* project = JamProjectManager::Instance())
+        project->SetEngine(static_cast<JamEngineType>(index));
 }
 
 void JamUIManager::RefreshCandidates() {
@@ -341,7 +344,14 @@ void JamUIManager::RebuildDirections() {
         Node* card = directionTemplate.Instantiate(container);
         if (!card) continue;
         JamUi::SetChildText(card, "方向_Text", DirectionText(d));
-        JamUi::SetChildText(card, "描述_Text", DirectionDescription(d));
+        const JamDirectionConfig::DirectionData* row = DirectionRow(d);
+        JamUi::SetChildText(card, "描述_Text", row ? row->description : std::string());
+        const JamImage icon = d.icon ? d.icon : row ? row->icon : JamImage{};
+        if (Node* iconNode = card->FindChild("图标_Image"))
+            if (auto* image = iconNode->GetComponent<engine::Image>()) {
+                image->sprite = icon.sprite;
+                iconNode->SetActive(static_cast<bool>(icon));
+            }
         JamUi::ShowChild(card, "选中_Image", i == selectedDirection);
         if (engine::Button* b = JamUi::ItemButton(card)) b->onClick.Add([this, i] { ChooseDirection(i); });
     }
@@ -382,8 +392,7 @@ void JamUIManager::EndRound() {
     if (state->GetCurrentPhase() == JamGamePhase::Preparation) {
         switch (state->GetCurrentRound()) {
             case 1:
-                if (player && player->GetPlayerData()->profession.empty())
-                    return ShowTip("请先选择职业", kTipSeconds);
+                if (player && player->GetPlayerData()->profession.empty()) return ShowTip("请先选择职业", kTipSeconds);
                 if (!playerAttrSelected) return ShowTip("请先选择玩家属性", kTipSeconds);
                 break;
             case 2:
