@@ -101,7 +101,7 @@ void BuildChat(Desk& d) {
     }
     Button* close = TitleBarCloseButton(window, 780);
     close->onClick.Add([chat] { chat->CloseChatWindow(); });
-    if (GameManager* game = GameManager::Instance()) game->BindChatSystemEvents(chat);
+    if (GameManager* game = d.managers->GetComponent<GameManager>()) game->BindChatSystemEvents(chat);
     d.chat = chat;
 }
 
@@ -139,7 +139,7 @@ void BuildWorkLog(Desk& d) {
     start->onClick.Add([log] { log->StartCurrentSegment(); });
     start->node()->SetActive(false);
     log->startButton = start->node();
-    if (GameManager* game = GameManager::Instance()) game->BindLogSystemEvents(log);
+    if (GameManager* game = d.managers->GetComponent<GameManager>()) game->BindLogSystemEvents(log);
 }
 
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {

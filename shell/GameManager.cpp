@@ -41,18 +41,19 @@ void GameManager::ChangeGameState(GameState newState) {
 
 void GameManager::BindCorrectAnswerCount(engine::Event<int>* onCorrectAnswer) {
     if (!onCorrectAnswer) return;
-    // The work log may outlive this manager; the handle reads null then.
-    onCorrectAnswer->Add([self = engine::Ref<GameManager>(this)](int count) {
+    // The manager in charge when the count arrives: a scene's builder may bind before the single
+    // instance is settled, and the work log may outlive the manager it was bound on.
+    onCorrectAnswer->Add([](int count) {
         Log::Info("日志成就进度：{0}/10", count);
-        if (self) self->UnlockIfReached(count, "log_master");
+        if (GameManager* game = Instance()) game->UnlockIfReached(count, "log_master");
     });
 }
 
 void GameManager::BindSentMessageCount(engine::Event<int>* onMessageSent) {
     if (!onMessageSent) return;
-    onMessageSent->Add([self = engine::Ref<GameManager>(this)](int count) {
+    onMessageSent->Add([](int count) {
         Log::Info("水群成就进度：{0}/10", count);
-        if (self) self->UnlockIfReached(count, "chat_master");
+        if (GameManager* game = Instance()) game->UnlockIfReached(count, "chat_master");
     });
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ struct Playthrough {
     int clicks = 0;
     float minutes = 0;
     float seconds = 0;
-    int achievements = 0;
+    std::vector<std::string> achievements;  // unlocked by the end
 };
 
 Playthrough PlayOnce(unsigned seed) {
@@ -84,7 +85,8 @@ Playthrough PlayOnce(unsigned seed) {
     }
     if (const TimeManager* clock = TimeManager::Instance()) run.minutes = clock->currentMinutes;
     if (const AchievementSystem* a = AchievementSystem::Instance())
-        run.achievements = a->GetAchievementProgress().first;
+        for (const auto& achievement : a->allAchievements)
+            if (achievement.isUnlocked) run.achievements.push_back(achievement.achievementID);
     run.seconds = static_cast<float>(Time::time());
     host.StepSeconds(2);  // through the loading scene
     run.reachedSecondAct = SceneManager::GetActiveSceneName() == "SecondAct";
@@ -95,6 +97,7 @@ TEST(RandomPlayerTest, EveryOneOfAHundredSeededPlayersReachesTheSecondAct) {
     std::vector<int> clicks;
     std::vector<float> seconds;
     int viaVirus = 0;
+    std::set<std::string> earned;
     for (unsigned seed = 1; seed <= 100; ++seed) {
         const Playthrough run = PlayOnce(seed);
         EXPECT_TRUE(run.reachedSecondAct)
@@ -102,7 +105,14 @@ TEST(RandomPlayerTest, EveryOneOfAHundredSeededPlayersReachesTheSecondAct) {
         clicks.push_back(run.clicks);
         seconds.push_back(run.seconds);
         if (run.minutes < 120) ++viaVirus;
+        earned.insert(run.achievements.begin(), run.achievements.end());
     }
+    // Each of the seven is earned by some player: none depends on luck that play cannot give.
+    EXPECT_EQ(earned.size(), 7u) << [&] {
+        std::string s;
+        for (const auto& a : earned) s += a + " ";
+        return s;
+    }();
     std::sort(clicks.begin(), clicks.end());
     std::sort(seconds.begin(), seconds.end());
     std::cout << "[random player] clicks to act 2: fewest " << clicks.front() << ", median "
