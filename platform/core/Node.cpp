@@ -1,6 +1,7 @@
 #include "platform/core/Node.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -173,6 +174,7 @@ void Node::CountUpdaters(std::int64_t delta) {
 }
 
 void Node::Attach(std::unique_ptr<Component> c) {
+    assert(walks_ == 0 && "a component was added to a node during ForEachComponent over it");
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));

@@ -2,6 +2,7 @@
 // An object of the scene tree: name, active flag, ordered children (sibling
 // order is drawing order), tag, rectangle and components.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,12 +75,16 @@ public:
         return out;
     }
     // Calls fn(T*) for every live component of type T, in order, without
-    // building a list; fn must not add components to this node.
+    // building a list; fn must not add components to this node (debug and
+    // sanitizer builds stop at such an add).
     template <class T, class F>
     void ForEachComponent(F&& fn) const {
         using U = std::remove_cv_t<T>;
         const unsigned type = TypeNumber<U>();
         if (Absent(type)) return;
+#ifndef NDEBUG
+        const WalkGuard walking(walks_);
+#endif
         const TypeSlot* known = Known(type);
         const TypeSlot slot = known ? *known : Refresh<U>(type);
         if (!slot.first) return;
@@ -112,9 +117,13 @@ public:
             if (T* t = n->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const {
+        return components_;
+    }
 
-    bool IsRoot() const { return isRoot_; }
+    bool IsRoot() const {
+        return isRoot_;
+    }
 
     // Layout is redone only where something changed. Structure, activity,
     // components and texts mark themselves; code that changes a rectangle or
@@ -157,7 +166,9 @@ private:
         static const unsigned number = NextTypeNumber();
         return number;
     }
-    bool Absent(unsigned type) const { return type < 64 && ((absent_ >> type) & 1u) != 0; }
+    bool Absent(unsigned type) const {
+        return type < 64 && ((absent_ >> type) & 1u) != 0;
+    }
     // The remembered slot of the type while it still holds; null otherwise.
     const TypeSlot* Known(unsigned type) const {
         for (const TypeSlot& s : typeSlots_) {
@@ -211,6 +222,16 @@ private:
         else
             return true;
     }
+#ifndef NDEBUG
+    // Counts a ForEachComponent walk over this node while it runs.
+    struct WalkGuard {
+        explicit WalkGuard(std::uint32_t& count) : count_(count) { ++count_; }
+        ~WalkGuard() { --count_; }
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+        std::uint32_t& count_;
+    };
+#endif
     // Adds to the count of updating components of this node and its ancestors.
     void CountUpdaters(std::int64_t delta);
 
@@ -231,6 +252,8 @@ private:
     mutable LayoutCache layout_;
     mutable std::uint64_t absent_ = 0;
     mutable std::vector<TypeSlot> typeSlots_;
+    // ForEachComponent walks running over this node; counted in debug and sanitizer builds only.
+    mutable std::uint32_t walks_ = 0;
 };
 
 // Deferred destruction: the target reads as null at once and is deactivated;

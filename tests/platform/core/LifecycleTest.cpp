@@ -112,6 +112,24 @@ TEST_F(LifecycleTest, ComponentLookupsFollowAddsAndDestroys) {
     EXPECT_TRUE(n->GetComponents<Neighbour>().empty());
 }
 
+TEST_F(LifecycleTest, AddingAComponentDuringAWalkOverItsNodeStopsDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in debug and sanitizer builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Node* n = Node::Create("n");
+    n->AddComponent<Neighbour>();
+    n->AddComponent<Special>();
+    EXPECT_DEATH(n->ForEachComponent<Neighbour>([n](Neighbour*) { n->AddComponent<Seeker>(); }),
+                 "added to a node during ForEachComponent");
+    // Adding elsewhere during the walk, and adding after it, are fine.
+    Node* other = Node::Create("other");
+    n->ForEachComponent<Neighbour>([other](Neighbour*) { other->AddComponent<Seeker>(); });
+    n->AddComponent<Seeker>();
+    EXPECT_EQ(other->GetComponents<Seeker>().size(), 2u);
+#endif
+}
+
 struct Killer : Component {
     Node* victim = nullptr;
     void Update() override {
