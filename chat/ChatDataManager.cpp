@@ -122,7 +122,8 @@ void ChatDataManager::Warn(const std::string& table, int line, std::string messa
 
 void ChatDataManager::AssociateData() {
     // A reference that leads nowhere is skipped; each is reported once, at the row that makes it.
-    const auto missing = [this](const std::string& table, int line, std::string owner, const char* target, int id) {
+    const auto missing = [this](const std::string& table, int line, const std::string& owner, const char* target,
+                                int id) {
         Warn(table, line, engine::TableRowReader::MissingReference(owner, target, id));
     };
     for (const auto& msg : allMessages)

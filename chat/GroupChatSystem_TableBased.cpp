@@ -130,7 +130,8 @@ void GroupChatSystem_TableBased::CheckForTimeTriggers() {
 
 void GroupChatSystem_TableBased::TriggerChatEvent(const std::shared_ptr<TableChatEvent>& chatEvent) {
     if (!chatEvent || chatEvent->isTriggered) return;
-    const std::shared_ptr<TableChatEvent> e = chatEvent;  // the caller's reference may not outlive the listeners
+    // A copy: the caller's reference may not outlive the listeners.
+    const std::shared_ptr<TableChatEvent> e = chatEvent;  // NOLINT(performance-unnecessary-copy-initialization)
     e->isTriggered = true;
     if (IsBusy()) {
         // The conversation under way plays out first; cutting it would lose lines the player never saw.
@@ -355,7 +356,8 @@ void GroupChatSystem_TableBased::MakeFileEntry(Node* entry, const std::shared_pt
     });
 }
 
-void GroupChatSystem_TableBased::OpenFileMessage(const std::shared_ptr<TableChatMessage>& message, Ref<Node> entry) {
+void GroupChatSystem_TableBased::OpenFileMessage(const std::shared_ptr<TableChatMessage>& message,
+                                                 const Ref<Node>& entry) {
     if (!message || !openedFiles_.insert(message->messageID).second) return;
     if (Node* e = entry.get())
         if (auto* display = e->GetComponent<ChatMessageDisplay>())

@@ -99,7 +99,7 @@ public:
     // A message of this type is a file the player can open with a click on its entry.
     static constexpr const char* kFileMessageType = "File";
     // The player clicked the entry of a file message.
-    void OpenFileMessage(const std::shared_ptr<TableChatMessage>& message, engine::Ref<engine::Node> entry);
+    void OpenFileMessage(const std::shared_ptr<TableChatMessage>& message, const engine::Ref<engine::Node>& entry);
     bool IsFileOpened(int messageID) const { return openedFiles_.contains(messageID); }
     // Events that became due while another one was still playing, in the order they will start.
     const std::deque<std::shared_ptr<TableChatEvent>>& PendingEvents() const { return pendingEvents_; }

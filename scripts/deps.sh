@@ -7,7 +7,7 @@ mode=${1:-build}
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev nlohmann-json3-dev libfmt-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core)
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev python3 xvfb xauth clang-format)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev python3 xvfb xauth clang-format clang-tidy clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -27,5 +27,7 @@ run() {
 run build RelWithDebInfo
 # The shipped content must pass the writers' checker without an error.
 build/tools/content_check/content_check content
+# clang-tidy on what differs from main (NIGHTJAM_TIDY=all: every source; a full pass takes long on 2 cores).
+if [ "${NIGHTJAM_TIDY:-changed}" = all ]; then bash scripts/tidy.sh --all build; else bash scripts/tidy.sh build; fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize
 echo "nightjam: all tests passed"

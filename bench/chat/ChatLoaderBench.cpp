@@ -100,10 +100,12 @@ void BM_PythonCsvModule(benchmark::State& state) {
         "print(time.perf_counter()-t, len(rows))\" '" +
         c.messagesFile + "'";
     for (auto _ : state) {
-        FILE* p = popen(cmd.c_str(), "r");
+        // A fixed command; the only argument is the benchmark's own temporary file.
+        FILE* p = popen(cmd.c_str(), "r");  // NOLINT(cert-env33-c)
         double seconds = 0;
         long rows = 0;
-        const bool read = p && std::fscanf(p, "%lf %ld", &seconds, &rows) == 2;
+        // Both numbers come from the script above; a short read skips the comparison.
+        const bool read = p && std::fscanf(p, "%lf %ld", &seconds, &rows) == 2;  // NOLINT(cert-err34-c)
         if (p) pclose(p);
         if (!read || rows != kRows + 1) {
             state.SkipWithError("python3 with its csv module is not available");

@@ -139,7 +139,9 @@ public:
         float sizes[2][3] = {};  // min, preferred, flexible along each axis, when known
         Vector2 size{0, 0};
     };
-    LayoutCache& layoutCache() const { return layout_; }
+    LayoutCache& layoutCache() const {
+        return layout_;
+    }
 
 private:
     friend class World;

@@ -39,11 +39,14 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}                                    // NOLINT(google-explicit-constructor)
-    Ref(T* p) : token_(p ? p->Token() : nullptr), ptr_(p) {}  // NOLINT(google-explicit-constructor)
+    // Implicit on purpose: a handle is assigned, compared and passed where a
+    // pointer would be (`Ref<Button> b = node->GetComponent<Button>()`, `ref = nullptr`).
+    Ref(std::nullptr_t) {}                                    // NOLINT(google-explicit-constructor): see above
+    Ref(T* p) : token_(p ? p->Token() : nullptr), ptr_(p) {}  // NOLINT(google-explicit-constructor): see above
+    // A handle to a derived class converts to one to its base, as the pointers do.
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
-        : Ref(o.get()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)  // NOLINT(google-explicit-constructor): see above
+        : Ref(o.get()) {}
 
     T* get() const { return token_ && !token_->destroyed ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

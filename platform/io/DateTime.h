@@ -15,7 +15,8 @@ struct DateTime {
     int minute = 0;
     int second = 0;
 
-    auto operator<=>(const DateTime&) const = default;
+    // The check reads the defaulted comparison's own 0 as a null pointer.
+    auto operator<=>(const DateTime&) const = default;  // NOLINT(modernize-use-nullptr)
 
     // 0001-01-01 00:00:00, the earliest representable time.
     static DateTime MinValue() { return DateTime{}; }

@@ -81,7 +81,7 @@ Result<std::vector<std::uint8_t>> Gzip::Decompress(std::span<const std::uint8_t>
         if (produced == out.size()) {
             // One byte of room beyond the cap tells "exactly at the cap" from "over it".
             if (out.size() > maxOutput) return R::Fail(fmt::format("gzip: data larger than {} bytes", maxOutput));
-            out.resize(std::min(std::max<std::size_t>(out.size() * 2, 64 * 1024), maxOutput + 1));
+            out.resize(std::min(std::max<std::size_t>(out.size() * 2, std::size_t{64} * 1024), maxOutput + 1));
         }
         s.next_out = out.data() + produced;
         s.avail_out = static_cast<uInt>(std::min(out.size() - produced, kChunk));

@@ -16,7 +16,8 @@
 struct SDL_Texture;
 struct SDL_Renderer;
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own name for its font, declared here to keep its header out.
+using TTF_Font = struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

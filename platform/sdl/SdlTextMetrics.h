@@ -9,7 +9,8 @@
 #include "platform/core/Result.h"
 #include "platform/ui/TextMetrics.h"
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own name for its font, declared here to keep its header out.
+using TTF_Font = struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

@@ -16,7 +16,6 @@
 #include "platform/io/Json.h"
 
 using namespace Jam;
-using engine::LogLevel;
 using Area = JamTeammateArea;
 
 namespace {

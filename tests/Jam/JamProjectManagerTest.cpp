@@ -7,7 +7,6 @@
 #include "JamFixture.h"
 
 using namespace Jam;
-using engine::LogLevel;
 using Area = JamTeammateArea;
 
 namespace {

@@ -93,7 +93,7 @@ TEST_F(ChatSaveTest, RebuildRulesOverARunningChat) {
         Lines history;
         Lines options;
     };
-    const auto record = [](int lastMessage, int lastEvent, std::vector<std::pair<int, int>> choices,
+    const auto record = [](int lastMessage, int lastEvent, const std::vector<std::pair<int, int>>& choices,
                            std::vector<int> triggered) {
         ChatSystemSaveData d;
         d.lastMessageID = lastMessage;

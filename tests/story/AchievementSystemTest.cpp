@@ -6,7 +6,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-using engine::LogLevel;
 using engine::Node;
 
 namespace {

@@ -12,13 +12,26 @@
 int main(int argc, char** argv) {
     int entries = 500, frames = -1;
     std::string shot;
+    // A count, or nothing when the text is not a whole number.
+    const auto number = [](const char* text, int& out) {
+        char* end = nullptr;
+        const long v = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0' || v < -1 || v > 1000000) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
     for (int i = 1; i + 1 < argc; i += 2) {
+        bool good = true;
         if (!std::strcmp(argv[i], "--entries"))
-            entries = std::atoi(argv[i + 1]);
+            good = number(argv[i + 1], entries);
         else if (!std::strcmp(argv[i], "--screenshot"))
             shot = argv[i + 1];
         else if (!std::strcmp(argv[i], "--frames"))
-            frames = std::atoi(argv[i + 1]);
+            good = number(argv[i + 1], frames);
+        if (!good) {
+            std::fprintf(stderr, "ui_gallery: %s needs a whole number, not \"%s\"\n", argv[i], argv[i + 1]);
+            return 2;
+        }
     }
     engine::SdlApp app;
     engine::AppOptions options;

@@ -103,7 +103,7 @@ TEST_F(DataFolderTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_TRUE(DataFolder::FolderExists("dir.json/inner"));
 
     // The disk refuses the data half-way (a file size limit stands in for a full disk).
-    const std::string big(64 * 1024, 'n');
+    const std::string big(std::size_t{64} * 1024, 'n');
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
@@ -150,8 +150,9 @@ TEST_F(DataFolderTest, AWriteWhoseFolderCannotBeFlushedFailsAndKeepsTheOldFile) 
         {"folder open", [](const auto& c) { return c.kind == K::Open && c.folder; }},
         {"folder flush", [](const auto& c) { return c.kind == K::Fsync && c.folder; }},
     };
-    for (const auto& [what, hit] : faults) {
-        SCOPED_TRACE(what);
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.first);
+        const auto& hit = fault.second;  // a named reference: clang 14 cannot capture a structured binding
         ASSERT_TRUE(DataFolder::WriteText("save.json", "old"));
         DataFolderCallsProbe probe;
         probe.before = [&hit](int, const auto& c) { return hit(c) ? EIO : 0; };

@@ -156,7 +156,7 @@ TEST(ImageSizeTest, TruncatedOrForeignHeadersGiveNoSize) {
     for (std::size_t cut = 0; cut < png.size() - 5; ++cut) EXPECT_FALSE(size(png.substr(0, cut))) << cut;
     for (std::size_t cut = 0; cut < jpeg.size() - 10; ++cut) EXPECT_FALSE(size(jpeg.substr(0, cut))) << cut;
     EXPECT_FALSE(size(Png(0, 2)));
-    EXPECT_FALSE(size("\xFF\xD8\xFF\xDA\x00\x02"));  // scan data before any frame
+    EXPECT_FALSE(size(std::string("\xFF\xD8\xFF\xDA\x00\x02", 6)));  // scan data before any frame
 }
 
 TEST(ResourcesRoot, DefaultsToTheBuildsContentFolder) {

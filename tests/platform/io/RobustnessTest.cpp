@@ -24,7 +24,8 @@ struct Inner {
     }
 };
 
-struct Outer {
+// The check cannot see that the json member constructs and moves without throwing.
+struct Outer {  // NOLINT(bugprone-exception-escape)
     int day = 1;
     double minutes = 0;
     std::optional<std::vector<bool>> flags;
