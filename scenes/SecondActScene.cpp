@@ -43,6 +43,8 @@ namespace {
 
 namespace jam_colors {
 constexpr Color kBackground = Color::FromBytes(28, 34, 50);
+// The jam hall's picture behind a whole screen; the plain colour stays when it is missing.
+constexpr const char* kHallPicture = "Images/Jam/Hall";
 constexpr Color kBar = Color::FromBytes(18, 22, 34);
 constexpr Color kCard = Color::FromBytes(238, 240, 246);
 constexpr Color kFrame = Color::FromBytes(255, 190, 60);
@@ -54,6 +56,12 @@ constexpr Color kColumn = Color{1, 1, 1, 0.08f};
 constexpr Color kPanel = Color::FromBytes(40, 48, 68);
 constexpr Color kTip = Color::FromBytes(255, 214, 102);
 }  // namespace jam_colors
+
+// The jam hall's picture behind a whole screen.
+void Backdrop(Node* screen) {
+    Image* image = PanelImage(screen);
+    if (image && (image->sprite = Resources::LoadSprite(jam_colors::kHallPicture))) image->color = Color::White();
+}
 
 constexpr const char* kPlayerAttrItem = "Prefabs/Jam/PlayerAttrItem";
 constexpr const char* kRecruitCard = "Prefabs/Jam/RecruitCard";
@@ -371,6 +379,7 @@ std::pair<Button*, Node*> ChoiceButton(const std::string& name, Node* parent, co
 
 void BuildPreparation(Node* canvas) {
     Node* root = Panel("PreparationUI", canvas, RectTransform::Stretch(), jam_colors::kBackground);
+    Backdrop(root);
     auto* prep = root->AddComponent<Jam::JamPreparationUIManager>();
 
     Node* bar = Panel("TopBar", root, RectTransform::TopLeft(0, 0, 1920, 96), jam_colors::kBar);
@@ -456,6 +465,7 @@ void BuildPreparation(Node* canvas) {
 // The preparation screen the game plays, with the jam's save and load buttons and its tip.
 void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
     Node* root = Panel("PreparationUI", canvas, RectTransform::Stretch(), jam_colors::kBackground);
+    Backdrop(root);
     auto* prep = root->AddComponent<Jam::JamUIManager>();
     prep->preparationPage = root;
 
@@ -571,6 +581,7 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     host->rect = RectTransform::Stretch();
     auto* ui = host->AddComponent<Jam::JamProductionUIManager>();
     Node* board = Panel("Board", host, RectTransform::Stretch(), jam_colors::kBackground);
+    Backdrop(board);
     ui->boardRoot = board;
 
     Node* bar = Panel("TopBar", board, RectTransform::TopLeft(0, 0, 1920, 80), jam_colors::kBar);
@@ -768,6 +779,7 @@ void BuildWrapUp(Node* canvas) {
     host->rect = RectTransform::Stretch();
     auto* wrap = host->AddComponent<Jam::JamWrapUpUIManager>();
     Node* root = Panel("WrapUp", host, RectTransform::Stretch(), Color::FromBytes(20, 24, 36));
+    Backdrop(root);
     wrap->screenRoot = root;
 
     auto page = [&](int index, const std::string& title) {

@@ -314,6 +314,26 @@ def portrait(k):
     return svg(128, 128, body, d)
 
 
+def jam_hall():
+    """Act 2's backdrop: the jam hall after dark, a faint blueprint grid and out-of-focus desk lamps.
+    Kept dark and quiet: every act-2 screen draws its panels and text over it."""
+    import random
+    rng = random.Random(2424)
+    d = (vgrad("bg", [(0, "#1c2236", 1), (0.6, "#1a2032", 1), (1, "#141a2a", 1)])
+         + rgrad("glowA", [(0, "#ffc440", 0.09), (1, "#ffc440", 0)])
+         + rgrad("glowB", [(0, "#4682dc", 0.10), (1, "#4682dc", 0)])
+         + '<filter id="soft"><feGaussianBlur stdDeviation="6"/></filter>')
+    grid = "".join(f'<path d="M{x} 0 V540" stroke="#8aa4ff" stroke-opacity="0.035"/>' for x in range(0, 961, 40))
+    grid += "".join(f'<path d="M0 {y} H960" stroke="#8aa4ff" stroke-opacity="0.035"/>' for y in range(0, 541, 40))
+    lights = ""
+    for _ in range(14):
+        x, y, r = rng.uniform(0, 960), rng.uniform(300, 540), rng.uniform(18, 46)
+        lights += f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r:.0f}" fill="url(#{rng.choice(("glowA", "glowB"))})"/>'
+    body = ('<rect width="960" height="540" fill="url(#bg)"/>' + grid + lights
+            + '<ellipse cx="480" cy="600" rx="560" ry="120" fill="#000" fill-opacity="0.25" filter="url(#soft)"/>')
+    return svg(960, 540, body, d)
+
+
 # ---------------------------------------------------------------- loading scene
 
 def loading_art():
@@ -363,6 +383,7 @@ PICTURES = {
     "Images/Jam/Directions/Music": direction_music,
     "Images/Jam/Directions/Sim": direction_sim,
     "Images/Jam/Badge": badge,
+    "Images/Jam/Hall": jam_hall,
     **{f"Images/Jam/Portraits/Portrait_{k + 1}": (lambda k=k: portrait(k)) for k in range(8)},
     "Images/Jam/IncenseAltar": incense_altar,
 }
