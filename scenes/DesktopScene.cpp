@@ -145,7 +145,8 @@ void BuildWorkLog(Desk& d) {
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
     // Room for a story dialog of six lines.
     Node* dialog = Panel("DialogPanel", d.canvas, RectTransform::Centered(880, 440), Color::FromBytes(250, 250, 252));
-    Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 880, 52), colors::kTitleBar);
+    if (Image* bar = PanelImage(Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 880, 52), colors::kTitleBar)))
+        bar->sprite = Resources::LoadSprite("Images/UI/TitleBar");
     text_boxes::kDialogTitle.Place("Title", dialog, 18, 8, texts.title, Color::White());
     text_boxes::kDialogMessage.Place("Message", dialog, 40, 80, texts.message, colors::kInk, Alignment::MiddleCenter);
     Button* ok = TextButton("OK", dialog, RectTransform::TopLeft(340, 360, 200, 56), "确定", 26);

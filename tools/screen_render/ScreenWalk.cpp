@@ -151,6 +151,12 @@ bool WalkDesktop(TestHost& host, const Visit& visit, std::string* error) {
     host.StepSeconds(3);
     MarkBasePanels(host);
     visit("desktop");
+    // The evening may open with a story dialog; the windows are looked at without it.
+    if (host.IsShown("Canvas/DialogPanel")) {
+        host.Click("Canvas/DialogPanel/OK");
+        host.Step();
+        visit("desktop-after-dialog");
+    }
     Node* canvas = host.Find("Canvas");
     if (!canvas) return Fail(error, "the desktop has no canvas");
     std::vector<Node*> windows;
