@@ -29,6 +29,7 @@
 #include "shell/SceneLoader.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
+#include "shell/WindowDrag.h"
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
 #include "story/StoryEventList.h"
@@ -209,6 +210,7 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
     bar.pivot = {0.5f, 1};
     bar.sizeDelta = {0, kTaskbarHeight};
     Node* taskbar = Panel("Taskbar", d.canvas, bar, Color::FromBytes(22, 24, 30));
+    taskbar->tag = WindowDrag::kStaysInFrontTag;  // a dragged window never covers it
     if (Image* image = PanelImage(taskbar); (image->sprite = Resources::LoadSprite("Images/UI/Taskbar")))
         image->color = Color::White();
     if (auto logo = Resources::LoadSprite("Images/UI/StartLogo")) {

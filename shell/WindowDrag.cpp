@@ -14,8 +14,21 @@ void WindowDrag::Start() {
 }
 
 void WindowDrag::OnBeginDrag(const engine::PointerEventData&) {
-    if (dragRect) dragRect->SetAsLastSibling();
+    if (engine::Node* window = dragRect.get()) BringToFront(window);
     engine::Log::Info("开始拖拽窗口：{}", node()->name);
+}
+
+void WindowDrag::BringToFront(engine::Node* window) {
+    const engine::Node* parent = window->parent();
+    if (!parent) return;
+    // In front of every window, but behind the first sibling after it that stays in front.
+    for (int i = window->GetSiblingIndex() + 1; i < parent->childCount(); ++i) {
+        if (parent->child(i)->tag == kStaysInFrontTag) {
+            window->SetSiblingIndex(i - 1);
+            return;
+        }
+    }
+    window->SetAsLastSibling();
 }
 
 void WindowDrag::OnDrag(const engine::PointerEventData& e) {

@@ -17,6 +17,8 @@ public:
     engine::Ref<engine::Canvas> drawingSurface;
     // Canvas units at the bottom of the surface that the handle may not enter (the taskbar).
     float reservedBottom = 0;
+    // Siblings with this tag (the taskbar) stay drawn above a window brought to the front.
+    static constexpr const char* kStaysInFrontTag = "StaysInFront";
 
     void Start() override;
     std::uint32_t PointerMask() const override { return engine::kPointerBeginDrag | engine::kPointerDrag; }
@@ -26,4 +28,5 @@ public:
 private:
     // Moves the window back so that the handle (this component's node) lies on the desktop.
     void KeepHandleOnSurface(engine::Node* window, engine::Canvas* surface);
+    static void BringToFront(engine::Node* window);
 };

@@ -56,6 +56,14 @@ TEST_F(DesktopWidgetsTest, WindowsDragByScreenDeltaOverScaleAndComeToTheFront) {
     EXPECT_FLOAT_EQ(back->rect.anchoredPosition.y, 140);
     EXPECT_EQ(back->GetSiblingIndex(), back->parent()->childCount() - 1) << "a dragged window comes to the front";
     EXPECT_TRUE(host.log().Contains("开始拖拽窗口：Back"));
+
+    // A taskbar tagged to stay in front stays above the window dragged next.
+    Node* taskbar = Node::Create("Taskbar", host.Find("Canvas"));
+    taskbar->tag = WindowDrag::kStaysInFrontTag;
+    ASSERT_TRUE(host.Drag("Canvas/Front", {10, 10}));
+    Node* front = host.Find("Canvas/Front");
+    EXPECT_EQ(front->GetSiblingIndex(), taskbar->GetSiblingIndex() - 1);
+    EXPECT_GT(front->GetSiblingIndex(), back->GetSiblingIndex());
 }
 
 TEST_F(DesktopWidgetsTest, ADraggedWindowKeepsItsHandleOnTheDesktopAboveTheTaskbar) {
