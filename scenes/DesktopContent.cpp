@@ -158,6 +158,18 @@ void ReadPopups(DesktopContent& c, ContentJson& doc) {
     root.Finish();
 }
 
+void ReadTracks(std::vector<DesktopContent::Track>& out, ContentJson& doc) {
+    for (const auto& [pointer, entry] : doc.Entries(doc.Root(), "", "tracks", kRequired)) {
+        ContentJson::Object o = doc.Read(*entry, pointer);
+        DesktopContent::Track t;
+        t.line = doc.LineOf(pointer);
+        o.Text("music", t.music, kRequired);
+        o.Text("name", t.name, kRequired);
+        o.Text("artist", t.artist);
+        if (o.Finish()) out.push_back(std::move(t));
+    }
+}
+
 void Take(DesktopContent& c, const ContentJson& doc) {
     c.findings.insert(c.findings.end(), doc.findings().begin(), doc.findings().end());
 }
@@ -178,6 +190,14 @@ DesktopContent DesktopContent::Load() {
         Take(c, doc);
     }
     return c;
+}
+
+std::vector<DesktopContent::Track> DesktopContent::LoadPlaylist(std::vector<engine::ContentFinding>& findings) {
+    std::vector<Track> tracks;
+    ContentJson doc = Open(kPlaylistPath);
+    if (doc.valid()) ReadTracks(tracks, doc);
+    findings.insert(findings.end(), doc.findings().begin(), doc.findings().end());
+    return tracks;
 }
 
 void DesktopContent::LogFindings() const {

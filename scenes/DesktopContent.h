@@ -70,6 +70,12 @@ public:
         std::string message;
         int line = 0;
     };
+    struct Track {
+        std::string music;  // audio resource path, e.g. "Audio/Music/keyboard_rain"
+        std::string name;
+        std::string artist;
+        int line = 0;
+    };
 
     // Resource paths, without extension.
     static constexpr const char* kMailsPath = "Data/Desktop/Emails";
@@ -77,6 +83,7 @@ public:
     static constexpr const char* kCollectionsPath = "Data/Desktop/EventCollections";
     static constexpr const char* kShopPath = "Data/Desktop/Shop";
     static constexpr const char* kPopupsPath = "Data/Desktop/Popups";
+    static constexpr const char* kPlaylistPath = "Data/Desktop/Playlist";
 
     std::vector<Mail> mails;  // in arrival order; the inbox lists the newest first
     std::vector<Ad> ads;
@@ -92,6 +99,9 @@ public:
     static DesktopContent Load();
     // Writes each finding to the log (errors as errors, warnings as warnings).
     void LogFindings() const;
+
+    // The music player's tracks, in playing order; what is wrong goes to `findings`.
+    static std::vector<Track> LoadPlaylist(std::vector<engine::ContentFinding>& findings);
 };
 
 }  // namespace scenes

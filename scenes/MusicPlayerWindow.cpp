@@ -9,6 +9,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/DesktopContent.h"
+#include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
 
 using namespace engine;
@@ -17,17 +19,6 @@ using namespace ui_kit;
 namespace scenes {
 namespace {
 
-struct TrackInfo {
-    const char* path;
-    const char* name;
-    const char* artist;
-};
-
-constexpr TrackInfo kPlaylist[] = {
-    {"Audio/Music/overtime_nocturne", "加班夜曲", "夜鹰乐队"},
-    {"Audio/Music/slacking_ditty", "摸鱼小调", ""},
-    {"Audio/Music/keyboard_rain", "键盘上的雨", "夜鹰乐队"},
-};
 constexpr float kTrackVolume = 0.8f;
 
 // A slider with a fill and a round-ish handle; `held` puts a SliderController
@@ -62,7 +53,7 @@ Node* BuildMusicPlayerWindow(Node* canvas) {
         Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1330, 680, 560, 320), "音乐播放器", &body);
     Button* close = TitleBarCloseButton(window, 560);
 
-    Text* name = Label("TrackName", body, RectTransform::TopLeft(24, 12, 410, 40), "", 28);
+    Text* name = text_boxes::kTrackName.Place("TrackName", body, 24, 12, "", colors::kInk);
     Text* count =
         Label("Count", body, RectTransform::TopLeft(440, 12, 96, 40), "", 24, colors::kMutedInk, Alignment::UpperRight);
     Slider* progress = MakeSlider("Progress", body, RectTransform::TopLeft(24, 64, 512, 16), true);
@@ -87,8 +78,11 @@ Node* BuildMusicPlayerWindow(Node* canvas) {
     source->music = true;
     source->loop = false;
     auto* player = playerNode->AddComponent<MusicManager>();
-    for (const TrackInfo& t : kPlaylist)
-        player->musicPlaylist.emplace_back(t.name, AudioClips::Load(t.path), t.artist, kTrackVolume);
+    // The playlist is content: a writer adds a track without a rebuild.
+    DesktopContent playlist;
+    for (const DesktopContent::Track& t : DesktopContent::LoadPlaylist(playlist.findings))
+        player->musicPlaylist.emplace_back(t.name, AudioClips::Load(t.music), t.artist, kTrackVolume);
+    playlist.LogFindings();
     player->musicAudioSource = source;
     player->musicNameText = name;
     player->progressSlider = progress;

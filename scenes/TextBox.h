@@ -54,6 +54,7 @@ inline constexpr TextBox kShopNote{300, 28, 20, false};
 inline constexpr TextBox kShopPrice{140, 40, 26, false};
 inline constexpr TextBox kPopupTitle{712, 48, 36, false};
 inline constexpr TextBox kPopupMessage{712, 160, 28};
+inline constexpr TextBox kTrackName{410, 40, 28, false};
 inline constexpr TextBox kDialogTitle{700, 40, 28, false};
 inline constexpr TextBox kDialogMessage{800, 260, 28};
 // The chat's reply buttons and the work log's question and answer buttons.

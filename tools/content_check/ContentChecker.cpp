@@ -19,6 +19,7 @@
 #include "Jam/JamLotteryLevelConfig.h"
 #include "Jam/JamTargetTable.h"
 #include "Jam/JamTeammateConfig.h"
+#include "apps/MusicTrack.h"
 #include "chat/ChatDataManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/ContentJson.h"
@@ -43,6 +44,7 @@ namespace {
 
 using Severity = ContentFinding::Severity;
 constexpr std::string_view kImageExtensions[] = {".png", ".jpg", ".jpeg"};
+constexpr std::string_view kAudioExtensions[] = {".ogg", ".wav", ".mp3"};
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -349,6 +351,15 @@ std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
     engine::Resources::SetRoot(folder);
     Run run;
     run.names = ReadGameNames();
+
+    std::vector<ContentFinding> playlistFindings;
+    const std::string playlist = std::string(scenes::DesktopContent::kPlaylistPath) + ".json";
+    for (const auto& t : scenes::DesktopContent::LoadPlaylist(playlistFindings)) {
+        if (!engine::Resources::FindFile(t.music, kAudioExtensions))
+            run.Error(playlist, t.line, fmt::format("音乐 \"{0}\" 不存在（找的是 .ogg、.wav、.mp3）", t.music));
+        run.Fit(boxes::kTrackName, MusicTrack(t.name, nullptr, t.artist).DisplayName(), playlist, t.line, "曲名和歌手");
+    }
+    run.Take(playlistFindings);
 
     const StoryEventList story = StoryEventList::Load();
     TableChecks tables(run.out);

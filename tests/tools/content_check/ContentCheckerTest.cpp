@@ -111,6 +111,9 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
   {"window": "传奇_广告", "sender": "戊", "subject": "撞名", "time": "21:00", "body": "…"}
 ]}
 )");
+    Write("Data/Desktop/Playlist.json",
+          "{\"tracks\": [\n  {\"music\": \"Audio/Music/keyboard_rain\", \"name\": \"好\"},\n"
+          "  {\"music\": \"Audio/Music/gone\", \"name\": \"没了\"}\n]}\n");
     Write("Jam/Configs/LotteryConfig.json", "{\n  \"x\": [1,\n}\n");
     std::string catalog = Read(root / "Jam/Configs/EventCatalog.json");
     const std::size_t weight = catalog.find("\"weight\"");
@@ -167,6 +170,7 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Desktop/Emails.json", 4, S::Error, "Images/Nope"},
         {"Data/Desktop/Emails.json", 6, S::Error, "nowhere"},
         {"Data/Desktop/Ads.json", 3, S::Error, "Emails.json:7"},
+        {"Data/Desktop/Playlist.json", 3, S::Error, "Audio/Music/gone"},
         {"Jam/Configs/LotteryConfig.json", 3, S::Error, "JSON"},
         {"Jam/Configs/EventCatalog.json", weightLine, S::Error, "weight"},
     };
