@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -22,6 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiLayout.h"
 
@@ -32,6 +34,15 @@ namespace Jam {
 namespace {
 
 constexpr const char* kNoOperation = "操作次数不足";
+
+// Badge colour of each discipline, in JamAbilityType order: one glance tells the team apart.
+constexpr engine::Color kProfessionColors[] = {
+    engine::Color::FromBytes(138, 90, 208),  // planning
+    engine::Color::FromBytes(212, 76, 148),  // art
+    engine::Color::FromBytes(45, 98, 200),   // programming
+    engine::Color::FromBytes(26, 140, 96),   // music
+    engine::Color::FromBytes(216, 128, 32),  // operation
+};
 
 // A line of the jam texts with its numbers; "" when the texts have none.
 template <class... A>
@@ -376,6 +387,11 @@ void JamProductionUIManager::CreateCard(int index) {
     card->UpdateDisplay(t.efficiency, t.mood);
     JamUi::SetChildText(node, "Name", t.name);
     JamUi::SetChildText(node, "ProfessionBadge/Profession", JamRules::GetAbilityName(static_cast<int>(t.profession)));
+    if (Node* badge = node->FindChild("ProfessionBadge")) {
+        const auto p = static_cast<std::size_t>(t.profession);
+        if (auto* image = badge->GetComponent<engine::Image>(); image && p < std::size(kProfessionColors))
+            image->color = kProfessionColors[p];
+    }
     if (auto* hover = node->GetComponent<JamTeammateHoverPanel>()) hover->SetTeammateIndex(index);
     node->rect.anchoredPosition = {0, 0};
     teammateCards[index] = card;
