@@ -2,6 +2,8 @@
 // what a writer's mistakes produce.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/io/ContentJson.h"
@@ -111,6 +113,22 @@ TEST_F(StoryEventListTest, TheShippedListLoadsCleanly) {
     EXPECT_FALSE(shipped.missing);
     EXPECT_TRUE(shipped.findings.empty()) << ::testing::PrintToString(Texts(shipped.findings));
     EXPECT_FALSE(shipped.events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every prefix of the shipped list (a file cut off mid-save) reads to findings, never a crash.
+TEST(StoryEventListRobustness, ACutOffFileNeverTakesTheLoaderDown) {
+    std::ifstream in(NIGHTJAM_SOURCE_DIR "/content/Data/Story/StoryEvents.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(text.empty());
+    for (std::size_t n = 0; n < text.size(); n += 5) {
+        ContentJson doc = ContentJson::FromText("s.json", text.substr(0, n));
+        const StoryEventList list = StoryEventList::Read(doc);
+        EXPECT_EQ(list.events.size(), list.lines.size());
+    }
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ std::string WithoutCsv(std::string path) {
 // never keeps a list of its own that could drift from the game's.
 struct GameNames {
     std::set<std::string> windows;  // lower case, as the registry compares
+    // Names registered twice while the desktop was built: a content window took a game window's name.
+    std::set<std::string> replaced;
     std::vector<std::string> sounds;
     std::set<std::string> achievements;
     TableChecks::Paths tables;
@@ -75,6 +77,13 @@ GameNames ReadGameNames() {
     host.Step(1);
     if (const UIManager* ui = UIManager::Instance())
         for (const std::string& w : ui->GetAllRegisteredWindowNames()) names.windows.insert(w);
+    // The registry's own words for a name taken twice: "窗口名称 'x' 已存在，将覆盖原有注册".
+    for (const std::string& line : host.log().Texts(engine::LogLevel::Warning)) {
+        const std::string_view head = "窗口名称 '", tail = "' 已存在";
+        const std::size_t end = line.find(tail);
+        if (line.starts_with(head) && end != std::string::npos)
+            names.replaced.insert(Lower(line.substr(head.size(), end - head.size())));
+    }
     if (const AudioManager* audio = AudioManager::Instance())
         for (const auto& clip : audio->soundEffects)
             if (clip) names.sounds.push_back(Lower(clip->path.substr(clip->path.find_last_of('/') + 1)));
@@ -128,6 +137,8 @@ void CheckDesktop(Run& run, const scenes::DesktopContent& c, std::set<std::strin
         if (!fresh)
             run.Error(file, line,
                       fmt::format("窗口名 \"{0}\" 已被 {1}:{2} 用过", window, it->second.first, it->second.second));
+        else if (run.names.replaced.count(Lower(window)))
+            run.Error(file, line, fmt::format("窗口名 \"{0}\" 是游戏自带窗口的名字，会把那个窗口顶掉", window));
     };
     auto link = [&](const std::optional<scenes::DesktopContent::Link>& l, const std::string& file) {
         if (!l) return;

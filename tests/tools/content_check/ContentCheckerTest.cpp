@@ -108,7 +108,8 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
   {"window": "email_Pic", "sender": "丙", "subject": "有图", "time": "21:00", "body": "…", "picture": "Images/Nope"},
   {"window": "email_Link", "sender": "丁", "subject": "坏链接", "time": "21:00", "body": "…",
    "button": {"caption": "点我", "opens": "nowhere"}},
-  {"window": "传奇_广告", "sender": "戊", "subject": "撞名", "time": "21:00", "body": "…"}
+  {"window": "传奇_广告", "sender": "戊", "subject": "撞名", "time": "21:00", "body": "…"},
+  {"window": "Shop", "sender": "己", "subject": "抢名字", "time": "21:00", "body": "…"}
 ]}
 )");
     Write("Data/Desktop/Playlist.json",
@@ -170,6 +171,7 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Desktop/Emails.json", 4, S::Error, "Images/Nope"},
         {"Data/Desktop/Emails.json", 6, S::Error, "nowhere"},
         {"Data/Desktop/Ads.json", 3, S::Error, "Emails.json:7"},
+        {"Data/Desktop/Emails.json", 8, S::Error, "游戏自带窗口"},
         {"Data/Desktop/Playlist.json", 3, S::Error, "Audio/Music/gone"},
         {"Jam/Configs/LotteryConfig.json", 3, S::Error, "JSON"},
         {"Jam/Configs/EventCatalog.json", weightLine, S::Error, "weight"},
