@@ -576,15 +576,34 @@ Node* Overlay(const std::string& name, Node* parent, float w, float h, const std
     return panel;
 }
 
-void BuildBoard(Node* canvas, Node* eventLayer) {
-    Node* host = Node::Create("ProductionUI", canvas);
-    host->rect = RectTransform::Stretch();
-    auto* ui = host->AddComponent<Jam::JamProductionUIManager>();
-    Node* board = Panel("Board", host, RectTransform::Stretch(), jam_colors::kBackground);
-    Backdrop(board);
-    ui->boardRoot = board;
+// The production board's boxes, in 1920x1080 canvas units.
+struct BoardBox {
+    float x, y, w, h;
+};
+struct BoardLayout {
+    BoardBox topBar{0, 0, 1920, 80};
+    BoardBox captainPanel{16, 96, 330, 560};
+    BoardBox projectPanel{16, 668, 330, 396};
+    BoardBox columns{362, 96, 1138, 810};
+    float columnWidth = 180, columnStep = 190;
+    BoardBox progressCaption{362, 920, 300, 36};
+    BoardBox progress{362, 968, 1138, 36};
+    BoardBox logPanel{1516, 96, 388, 968};
+    BoardBox logList{8, 56, 372, 904};
+    BoardBox tip{362, 860, 1138, 50};
+    // Overlays are centred on the board: only their size.
+    BoardBox doWork{0, 0, 700, 260}, recruit{0, 0, 1640, 600}, detail{0, 0, 560, 540};
+    BoardBox shop{0, 0, 1300, 560}, incense{0, 0, 620, 300}, event{0, 0, 960, 460};
+};
+constexpr BoardLayout kBoard{};
 
-    Node* bar = Panel("TopBar", board, RectTransform::TopLeft(0, 0, 1920, 80), jam_colors::kBar);
+RectTransform Box(const BoardBox& b) {
+    return RectTransform::TopLeft(b.x, b.y, b.w, b.h);
+}
+
+// The round, the operations left, the currency and the round's buttons.
+void BuildBoardTopBar(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* bar = Panel("TopBar", board, Box(kBoard.topBar), jam_colors::kBar);
     WhiteLabel("Title", bar, RectTransform::TopLeft(30, 18, 440, 46), "Game Jam · 制作阶段", 34);
     ui->roundText = Stat(bar, "Round", 500, 22, "回合", 70, 30);
     ui->operationsText = Stat(bar, "Operations", 700, 22, "剩余操作", 130, 30);
@@ -593,9 +612,11 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->incenseButton = TextButton("Incense", bar, RectTransform::TopLeft(1380, 12, 200, 56), "赛博烧香", 28);
     ui->endRoundButton =
         TextButton("EndRound", bar, RectTransform::TopLeft(1680, 12, 210, 56), "结束回合", 28, jam_colors::kSelected);
+}
 
-    // The captain and the player's own actions.
-    Node* player = Panel("PlayerPanel", board, RectTransform::TopLeft(16, 96, 330, 560), jam_colors::kPanel);
+// The captain and the player's own actions.
+void BuildCaptainPanel(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* player = Panel("PlayerPanel", board, Box(kBoard.captainPanel), jam_colors::kPanel);
     WhiteLabel("Heading", player, RectTransform::TopLeft(16, 10, 200, 40), "队长", 30);
     ui->playerProfessionText = WhiteLabel("Profession", player, RectTransform::TopLeft(120, 14, 190, 36), "", 26);
     for (int a = 0; a < 5; ++a)
@@ -610,9 +631,11 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->operationsText2 = Stat(player, "Operations", 16, 486, "本回合剩余操作", 200);
     Label("Hint", player, RectTransform::TopLeft(16, 520, 300, 30), "拖动队友卡片到各区工作或休息", 20,
           jam_colors::kHint);
+}
 
-    // The project's attributes against its targets.
-    Node* project = Panel("ProjectPanel", board, RectTransform::TopLeft(16, 668, 330, 396), jam_colors::kPanel);
+// The project's attributes against its targets.
+void BuildProjectPanel(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* project = Panel("ProjectPanel", board, Box(kBoard.projectPanel), jam_colors::kPanel);
     WhiteLabel("Heading", project, RectTransform::TopLeft(16, 10, 200, 40), "作品属性", 30);
     for (int a = 0; a < 5; ++a)
         ui->projectAttributeTexts[static_cast<std::size_t>(a)] =
@@ -620,21 +643,25 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
                  Names()[static_cast<std::size_t>(a)], 90);
     ui->passRequirementText = WhiteLabel("Pass", project, RectTransform::TopLeft(16, 246, 300, 66), "", 22);
     ui->excellentRequirementText = WhiteLabel("Excellent", project, RectTransform::TopLeft(16, 318, 300, 66), "", 22);
+}
 
-    // Five work columns and the rest column; a dropped card lands in the column under the pointer.
+// Five work columns and the rest column; a dropped card lands in the column under the pointer.
+void BuildColumns(Jam::JamProductionUIManager* ui, Node* board) {
     Node* columns = Node::Create("Columns", board);
-    columns->rect = RectTransform::TopLeft(362, 96, 1138, 810);
+    columns->rect = Box(kBoard.columns);
     const std::array<std::string, 6> columnNames = {"策划区", "美术区", "程序区", "音乐区", "运营区", "休息区"};
     std::array<Node*, 6> areas{};
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
-        Node* column =
-            Panel(columnNames[i], columns, RectTransform::TopLeft(static_cast<float>(i) * 190.0f, 0, 180, 810),
-                  i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
+        Node* column = Panel(
+            columnNames[i], columns,
+            RectTransform::TopLeft(static_cast<float>(i) * kBoard.columnStep, 0, kBoard.columnWidth, kBoard.columns.h),
+            i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
         column->tag = "WorkArea";
         auto* layout = column->AddComponent<VerticalLayoutGroup>();
         layout->padding = {8, 8, 56, 8};
         layout->spacing = 6;
-        Text* heading = WhiteLabel("Heading", column, RectTransform::TopLeft(0, 8, 180, 40), columnNames[i], 28);
+        Text* heading =
+            WhiteLabel("Heading", column, RectTransform::TopLeft(0, 8, kBoard.columnWidth, 40), columnNames[i], 28);
         heading->alignment = Alignment::MiddleCenter;
         heading->node()->AddComponent<LayoutElement>()->ignoreLayout = true;
         areas[i] = column;
@@ -646,10 +673,12 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->operationArea = areas[4];
     ui->restArea = areas[5];
     ui->cardTemplate = Template::Find(kTeammateCard);
+}
 
-    // Progress of the sum of attributes, with the pass and excellence marks.
-    WhiteLabel("ProgressCaption", board, RectTransform::TopLeft(362, 920, 300, 36), "总进度", 26);
-    Node* track = Panel("Progress", board, RectTransform::TopLeft(362, 968, 1138, 36), Color::FromBytes(48, 54, 70));
+// Progress of the sum of attributes, with the pass and excellence marks.
+void BuildProgress(Jam::JamProductionUIManager* ui, Node* board) {
+    WhiteLabel("ProgressCaption", board, Box(kBoard.progressCaption), "总进度", 26);
+    Node* track = Panel("Progress", board, Box(kBoard.progress), Color::FromBytes(48, 54, 70));
     Node* fill = Panel("Fill", track, RectTransform::Stretch(), Color::FromBytes(110, 200, 130));
     auto* slider = track->AddComponent<Slider>();
     slider->fillRect = fill;
@@ -664,20 +693,24 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     };
     ui->passMark = mark("PassMark", "及格", Color::FromBytes(255, 214, 102));
     ui->excellentMark = mark("ExcellentMark", "优秀", Color::FromBytes(255, 120, 120));
+}
 
-    // The jam log.
-    Node* logPanel = Panel("LogPanel", board, RectTransform::TopLeft(1516, 96, 388, 968), jam_colors::kPanel);
+// The jam log.
+void BuildLog(Node* host, Node* board) {
+    Node* logPanel = Panel("LogPanel", board, Box(kBoard.logPanel), jam_colors::kPanel);
     WhiteLabel("Heading", logPanel, RectTransform::TopLeft(16, 10, 200, 40), "日志", 30);
     Node* logContent = nullptr;
-    ScrollView* logScroll = ScrollList("List", logPanel, RectTransform::TopLeft(8, 56, 372, 904),
-                                       Color::FromBytes(30, 36, 52), 6, &logContent);
+    ScrollView* logScroll =
+        ScrollList("List", logPanel, Box(kBoard.logList), Color::FromBytes(30, 36, 52), 6, &logContent);
     auto* log = host->AddComponent<Jam::JamLogManager>();
     log->logContent = logContent;
     log->scrollRect = logScroll;
     log->lineTemplate = Template::Find(kLogLine);
+}
 
-    // Do work: one of the five abilities.
-    Node* work = Overlay("DoWorkPanel", board, 700, 260, "亲自干活：选择一项作品属性");
+// Do work: one of the five abilities.
+void BuildDoWorkPanel(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* work = Overlay("DoWorkPanel", board, kBoard.doWork.w, kBoard.doWork.h, "亲自干活：选择一项作品属性");
     ui->doWorkPanel = work;
     for (int a = 0; a < 5; ++a)
         ui->abilityButtons[static_cast<std::size_t>(a)] =
@@ -685,9 +718,12 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
                        RectTransform::TopLeft(20.0f + static_cast<float>(a) * 134.0f, 80, 124, 70),
                        Names()[static_cast<std::size_t>(a)], 28);
     ui->cancelDoWorkButton = TextButton("Cancel", work, RectTransform::TopLeft(250, 180, 200, 60), "取消", 26);
+}
 
-    // Recruiting during production.
-    Node* recruit = Overlay("RecruitPanel", board, 1640, 600, "招募队友（刷新和招募各消耗 1 次操作）");
+// Recruiting during production.
+void BuildRecruitPanel(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* recruit =
+        Overlay("RecruitPanel", board, kBoard.recruit.w, kBoard.recruit.h, "招募队友（刷新和招募各消耗 1 次操作）");
     ui->recruitPanel = recruit;
     ui->recruitCountText = Label("Count", recruit, RectTransform::TopLeft(1000, 8, 160, 40), "", 28, Color::White(),
                                  Alignment::MiddleRight);
@@ -695,9 +731,11 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->recruitCloseButton = TextButton("Close", recruit, RectTransform::TopLeft(1400, 4, 220, 48), "关闭", 26);
     ui->recruitContainer = Row("Candidates", recruit, RectTransform::TopLeft(40, 100, 1580, 440), 20);
     ui->recruitCardTemplate = Template::Find(kBoardRecruitCard);
+}
 
-    // One teammate in detail.
-    Node* detailNode = Overlay("DetailPanel", board, 560, 540, "队友详情");
+// One teammate in detail.
+void BuildDetailPanel(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* detailNode = Overlay("DetailPanel", board, kBoard.detail.w, kBoard.detail.h, "队友详情");
     auto* detail = detailNode->AddComponent<Jam::JamTeammateDetailPanel>();
     detail->nameText = Label("Name", detailNode, RectTransform::TopLeft(30, 72, 500, 44), "", 34);
     if (Image* portrait =
@@ -728,9 +766,11 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     Button* closeDetail = TextButton("Close", detailNode, RectTransform::TopLeft(420, 4, 130, 48), "关闭", 24);
     closeDetail->onClick.Add([detail] { detail->Hide(); });
     ui->detailPanel = detail;
+}
 
-    // The shop: twenty purchases in four rows.
-    Node* shop = Overlay("ShopPanel", board, 1300, 560, "商店（花费货币，不消耗操作）");
+// The shop: twenty purchases in four rows.
+void BuildShopPanel(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* shop = Overlay("ShopPanel", board, kBoard.shop.w, kBoard.shop.h, "商店（花费货币，不消耗操作）");
     ui->shopPanel = shop;
     Button* closeShop = TextButton("Close", shop, RectTransform::TopLeft(1150, 4, 130, 48), "关闭", 24);
     closeShop->onClick.Add([shop] { shop->SetActive(false); });
@@ -747,9 +787,11 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
         ui->shopButtons[static_cast<std::size_t>(i)] =
             TextButton("Buy" + std::to_string(i), shop, RectTransform::TopLeft(x, y, 230, 100), caption, 24);
     }
+}
 
-    // The incense result.
-    Node* incense = Overlay("IncensePanel", board, 620, 300, "赛博烧香");
+// The incense result.
+void BuildIncensePanel(Jam::JamProductionUIManager* ui, Node* board) {
+    Node* incense = Overlay("IncensePanel", board, kBoard.incense.w, kBoard.incense.h, "赛博烧香");
     ui->incensePanel = incense;
     if (Image* altar = PanelImage(Panel("Altar", incense, RectTransform::TopLeft(24, 72, 120, 120), Color::White()))) {
         altar->sprite = Resources::LoadSprite("Images/Jam/IncenseAltar");
@@ -758,20 +800,46 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     ui->incenseResultText = Label("Result", incense, RectTransform::TopLeft(150, 90, 450, 80), "", 34, colors::kInk,
                                   Alignment::MiddleCenter);
     ui->incenseConfirmButton = TextButton("Confirm", incense, RectTransform::TopLeft(210, 206, 200, 60), "确定", 26);
+}
 
-    // Random events are announced above every screen.
-    Node* popup = Overlay("EventPopup", eventLayer, 960, 460, "随机事件");
+// Random events are announced above every screen.
+void BuildEventPopup(Jam::JamProductionUIManager* ui, Node* eventLayer) {
+    Node* popup = Overlay("EventPopup", eventLayer, kBoard.event.w, kBoard.event.h, "随机事件");
     ui->eventPanel = popup;
     ui->eventTitleText = Label("EventTitle", popup, RectTransform::TopLeft(30, 76, 900, 50), "", 36, colors::kInk,
                                Alignment::MiddleCenter);
     ui->eventDescriptionText = Label("Description", popup, RectTransform::TopLeft(40, 140, 880, 140), "", 28);
     ui->eventEffectText = Label("Effect", popup, RectTransform::TopLeft(40, 290, 880, 50), "", 28, colors::kAccent);
     ui->eventConfirmButton = TextButton("Confirm", popup, RectTransform::TopLeft(380, 370, 200, 60), "知道了", 26);
+}
 
-    Text* tip = Label("Tip", eventLayer, RectTransform::TopLeft(362, 860, 1138, 50), "", 34, jam_colors::kTip,
-                      Alignment::MiddleCenter);
+// Refusals and departures are told here, above the board and its panels.
+void BuildBoardTip(Jam::JamProductionUIManager* ui, Node* eventLayer) {
+    Text* tip = Label("Tip", eventLayer, Box(kBoard.tip), "", 34, jam_colors::kTip, Alignment::MiddleCenter);
     tip->node()->AddComponent<OpacityGroup>()->blocksRaycasts = false;
     ui->tipText = tip;
+}
+
+void BuildBoard(Node* canvas, Node* eventLayer) {
+    Node* host = Node::Create("ProductionUI", canvas);
+    host->rect = RectTransform::Stretch();
+    auto* ui = host->AddComponent<Jam::JamProductionUIManager>();
+    Node* board = Panel("Board", host, RectTransform::Stretch(), jam_colors::kBackground);
+    Backdrop(board);
+    ui->boardRoot = board;
+    BuildBoardTopBar(ui, board);
+    BuildCaptainPanel(ui, board);
+    BuildProjectPanel(ui, board);
+    BuildColumns(ui, board);
+    BuildProgress(ui, board);
+    BuildLog(host, board);
+    BuildDoWorkPanel(ui, board);
+    BuildRecruitPanel(ui, board);
+    BuildDetailPanel(ui, board);
+    BuildShopPanel(ui, board);
+    BuildIncensePanel(ui, board);
+    BuildEventPopup(ui, eventLayer);
+    BuildBoardTip(ui, eventLayer);
 }
 
 void BuildWrapUp(Node* canvas) {
