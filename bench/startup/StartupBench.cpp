@@ -6,6 +6,7 @@
 //   bench_startup [--runs N]
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ long long Now() {
 
 struct Run {
     double frameMs = -1, answerMs = -1;
+    double cpuMs = -1;  // the whole process, start to exit: steadier than the clock on a busy machine
     std::string renderer;
 };
 
@@ -67,7 +69,10 @@ Run Launch(const std::string& program, const std::vector<std::string>& extraEnv)
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid)
+        run.cpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string line = text.substr(at, end - at);
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
 
     engine::TempFolder data;
     const std::vector<std::string> gameEnv = {"NIGHTJAM_STARTUP_REPORT=1", "XDG_DATA_HOME=" + data.path()};
-    std::vector<double> bareFrame, gameFrame, gameAnswer;
+    std::vector<double> bareFrame, gameFrame, gameAnswer, bareCpu, gameCpu;
     std::string bareRenderer, gameRenderer;
     Launch(bare, {});  // the first start of anything pays for cold caches
     Launch(game, gameEnv);
@@ -114,6 +119,8 @@ int main(int argc, char** argv) {
         bareFrame.push_back(b.frameMs);
         gameFrame.push_back(g.frameMs);
         gameAnswer.push_back(g.answerMs);
+        bareCpu.push_back(b.cpuMs);
+        gameCpu.push_back(g.cpuMs);
         bareRenderer = b.renderer;
         gameRenderer = g.renderer;
     }
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
     std::printf("bare SDL window, first frame        %8.1f ms\n", bf);
     std::printf("game, first frame                   %8.1f ms   (+%.1f ms)\n", gf, gf - bf);
     std::printf("game, first clickable answer        %8.1f ms   (+%.1f ms)\n", ga, ga - bf);
+    std::printf("CPU, start to exit: bare %.1f ms, game %.1f ms\n", Median(bareCpu), Median(gameCpu));
     std::printf("goal: first frame within 60 ms of the bare window\n");
     return bf < 0 || gf < 0 ? 1 : 0;
 }
