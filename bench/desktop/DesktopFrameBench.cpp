@@ -25,6 +25,8 @@
 #include "platform/io/Resources.h"
 #include "platform/io/TempFolder.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
@@ -45,6 +47,7 @@ double CpuMs() {
 
 struct Figures {
     double p50 = 0, p99 = 0;
+    double redrawn = 0, moved = 0;  // mean share of the screen redrawn and moved per frame
 };
 
 Figures Percentiles(std::vector<double> frames) {
@@ -60,13 +63,19 @@ Figures Percentiles(std::vector<double> frames) {
 Figures Measure(engine::SdlApp& app, engine::World& world, int count, const std::function<void(int)>& before) {
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(count));
+    double redrawn = 0, moved = 0;
     for (int i = 0; i < count; ++i) {
         if (before) before(i);
         const double t0 = CpuMs();
         app.Frame(world, kDt);
         frames.push_back(CpuMs() - t0);
+        redrawn += static_cast<double>(app.renderer().lastFrame().redrawnArea);
+        moved += static_cast<double>(app.renderer().lastFrame().movedArea);
     }
-    return Percentiles(std::move(frames));
+    Figures f = Percentiles(std::move(frames));
+    f.redrawn = redrawn / count;
+    f.moved = moved / count;
+    return f;
 }
 
 // CPU from `act` until the frames after it have laid out and drawn what it did.
@@ -169,11 +178,24 @@ struct Desktop {
     }
 
     std::size_t Entries() const { return chat->chatHistoryObjects.size(); }
+
+    // Answers the story's dialogs as a player would before settling down to
+    // read the chat: a window over the list is another measurement.
+    void DismissDialogs(engine::SdlApp& app) {
+        for (int i = 0; i < 20; ++i) {
+            engine::Node* ok = world.SceneRoot()->FindChild("Canvas/DialogPanel/OK");
+            auto* button = ok && ok->activeInHierarchy() ? ok->GetComponent<engine::Button>() : nullptr;
+            if (!button) return;
+            button->onClick.Invoke();
+            for (int f = 0; f < 5; ++f) app.Frame(world, kDt);
+        }
+    }
 };
 
 void Row(const char* what, const Figures& f, const Figures& anchor) {
-    std::printf("%-34s p50 %7.3f ms  p99 %7.3f ms   x gallery: p50 %5.2f  p99 %5.2f\n", what, f.p50, f.p99,
-                anchor.p50 > 0 ? f.p50 / anchor.p50 : 0, anchor.p99 > 0 ? f.p99 / anchor.p99 : 0);
+    std::printf("%-34s p50 %7.3f ms  p99 %7.3f ms   x gallery: p50 %5.2f  p99 %5.2f   redrawn %.3f moved %.3f\n", what,
+                f.p50, f.p99, anchor.p50 > 0 ? f.p50 / anchor.p50 : 0, anchor.p99 > 0 ? f.p99 / anchor.p99 : 0,
+                f.redrawn, f.moved);
 }
 
 }  // namespace
@@ -234,11 +256,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 400; ++i) lines += "第" + std::to_string(i + 1) + "题：回答正确，用时 3 分钟\n";
     if (engine::Text* t = desk->workLog->contentText.get()) t->SetText(lines);
     for (int i = 0; i < 30; ++i) app.Frame(desk->world, kDt);
+    desk->DismissDialogs(app);
     std::printf("desktop: %zu chat entries\n", desk->Entries());
     if (!shot.empty()) static_cast<void>(app.Screenshot(shot));
 
     engine::ScrollView* list = desk->chat->chatScrollRect.get();
     const Figures idle = Measure(app, desk->world, frames, nullptr);
+    desk->DismissDialogs(app);
     const Figures scroll = Measure(app, desk->world, frames, [&](int i) {
         // The wheel, 30 steps up and 30 back down, over and over.
         if (list) list->OnScroll({}, (i / 30) % 2 == 0 ? 1.0f : -1.0f);

@@ -753,11 +753,23 @@ void SdlRenderer::CollectDirty() {
 void SdlRenderer::GrowForScaledCopies() {
     // A copy drawn at another size samples its texture by where it is cut, so a
     // region must hold all of one it touches to draw it as a full redraw does.
+    // One wholly painted over inside the region by a later opaque fill (a
+    // window's shadow under its body) shows nothing there, cut or not.
+    const auto hiddenIn = [&](std::size_t k, const PixelRect& region) {
+        const PixelRect seen = Intersect(ops_[k].pixels, region);
+        for (std::size_t j = k + 1; j < ops_.size(); ++j) {
+            const Op& later = ops_[j];
+            if (!later.texture && later.a == 255 && Contains(later.pixels, seen)) return true;
+        }
+        return false;
+    };
     for (bool grown = true; grown;) {
         grown = false;
         for (std::size_t i = 0; i < dirty_.size() && !grown; ++i) {
-            for (const Op& op : ops_) {
+            for (std::size_t k = 0; k < ops_.size(); ++k) {
+                const Op& op = ops_[k];
                 if (!op.scaled || !Overlap(op.pixels, dirty_[i]) || Contains(dirty_[i], op.pixels)) continue;
+                if (hiddenIn(k, dirty_[i])) continue;
                 const PixelRect g = Bound(dirty_[i], op.pixels);
                 dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
                 AddDirty(g);

@@ -298,4 +298,33 @@ TEST_F(SdlSoftwareTest, ScrollingMovesTheListsPixelsAndStillMatchesAFullRedraw) 
     EXPECT_GE(moved, 15) << "scrolling should move the list's pixels rather than redraw them";
 }
 
+TEST_F(SdlSoftwareTest, AScaledShadowUnderAnOpaqueListDoesNotWidenWhatScrollingRedraws) {
+    // A picture stretched behind the list, as a window's shadow is: the list's
+    // own opaque panel paints over all of it but its rim.
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-shadow.png";
+    SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pattern, nullptr);
+    for (int i = 0; i < 64; ++i)
+        static_cast<std::uint32_t*>(pattern->pixels)[i] = 0x80000000u | static_cast<std::uint32_t>(i);
+    ASSERT_EQ(IMG_SavePNG(pattern, png.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(pattern);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = png;
+    sprite->width = sprite->height = 8;
+    Node* view = g.list->node();
+    Node* shadow = Node::Create("Shadow", g.canvas);
+    shadow->rect = RectTransform::TopLeft(24, 94, 672, 932);
+    shadow->AddComponent<Image>()->sprite = sprite;
+    shadow->SetSiblingIndex(view->GetSiblingIndex());
+    Run(1);
+    ASSERT_EQ(DifferFromFullRedraw(), 0u);
+    for (int frame = 0; frame < 10; ++frame) {
+        g.list->OnScroll({}, -0.5f);
+        Run(1);
+        EXPECT_LT(app.renderer().lastFrame().redrawnArea, 0.1f)
+            << "frame " << frame << ": the strip scrolled in, not the shadow";
+        ASSERT_EQ(DifferFromFullRedraw(), 0u) << "frame " << frame;
+    }
+}
+
 }  // namespace
