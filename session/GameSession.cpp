@@ -24,6 +24,7 @@
 #include "shell/GameManager.h"
 #include "shell/Preferences.h"
 #include "shell/TimeManager.h"
+#include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
 #include "worklog/LogSystem_TableBased.h"
@@ -409,6 +410,11 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
     }
     playTime_ = savedPlayTime;
     if (slot <= 0 && home > 0) saves->SetCurrentSaveSlot(home);
+    // What the fresh scene's start-up opened belongs to a new evening, not to the moment loaded.
+    if (UIManager* windows = UIManager::Instance()) {
+        if (engine::Node* dialog = windows->dialogPanel.get()) dialog->SetActive(false);
+        if (engine::Node* popup = windows->mainGodPopup.get()) popup->SetActive(false);
+    }
     // The player's own display settings outrank those stored with a save.
     Preferences::Current().Apply();
     std::string message = fmt::format("已读取{0}", SlotTitle(slot));

@@ -391,8 +391,9 @@ void SaveLoadUI::OnProgress(float progress) {
 }
 
 void SaveLoadUI::OnSaveCompleted(int slot, bool success) {
-    // Automatic saves happen during play; the log is enough for them.
-    const bool onScreen = slot > 0;
+    // On screen only where the player is looking at the screen: saves made elsewhere (automatic, quick,
+    // a new game) have their own confirmation, or none.
+    const bool onScreen = slot > 0 && PanelOpen();
     if (success) {
         RefreshSaveSlots();
         UpdateSelectedSlotInfo();
@@ -400,20 +401,27 @@ void SaveLoadUI::OnSaveCompleted(int slot, bool success) {
         Status("存档成功！", onScreen);
         Status(fmt::format("存档槽 {0} 保存成功", slot), onScreen);
     } else {
-        Status("存档失败", onScreen);
-        Status(fmt::format("存档槽 {0} 保存失败", slot), onScreen);
+        // A failure is shown wherever it came from: the player must not think it saved.
+        Status("存档失败", slot > 0);
+        Status(fmt::format("存档槽 {0} 保存失败", slot), slot > 0);
     }
 }
 
 void SaveLoadUI::OnLoadCompleted(int slot, bool success) {
+    const bool onScreen = PanelOpen();
     if (success) {
         Show(saveLoadPanel, false);
-        Status("游戏加载成功！");
-        Status(fmt::format("存档槽 {0} 加载成功", slot));
+        Status("游戏加载成功！", onScreen);
+        Status(fmt::format("存档槽 {0} 加载成功", slot), onScreen);
     } else {
-        Status("游戏加载失败");
-        Status(fmt::format("存档槽 {0} 加载失败", slot));
+        Status("游戏加载失败", onScreen);
+        Status(fmt::format("存档槽 {0} 加载失败", slot), onScreen);
     }
+}
+
+bool SaveLoadUI::PanelOpen() const {
+    const engine::Node* panel = saveLoadPanel.get();
+    return panel && panel->activeInHierarchy();
 }
 
 // ---- messages and delays ----

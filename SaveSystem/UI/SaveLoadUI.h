@@ -109,6 +109,7 @@ private:
     void StartNewGameIn(int slot);
     void ShowProgressPanel();
 
+    bool PanelOpen() const;
     void OnProgress(float progress);
     void OnSaveCompleted(int slot, bool success);
     void OnLoadCompleted(int slot, bool success);
