@@ -31,3 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, fonts-dejavu-core, fontconfig")
 include(CPack)
+
+if(NIGHTJAM_BUILD_TESTS)
+  add_test(NAME InstallLayout
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DPREFIX=${PROJECT_BINARY_DIR}/install-check
+                   -P ${PROJECT_SOURCE_DIR}/packaging/CheckInstall.cmake)
+endif()
