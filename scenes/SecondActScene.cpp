@@ -784,8 +784,25 @@ void BuildShopPanel(Jam::JamProductionUIManager* ui, Node* board) {
             const auto& item = economy.value()->Item(i);
             caption = item.label + "+" + std::to_string(item.amount) + "\n" + std::to_string(item.price) + " 货币";
         }
-        ui->shopButtons[static_cast<std::size_t>(i)] =
-            TextButton("Buy" + std::to_string(i), shop, RectTransform::TopLeft(x, y, 230, 100), caption, 24);
+        Button* buy = TextButton("Buy" + std::to_string(i), shop, RectTransform::TopLeft(x, y, 230, 100), caption, 24);
+        ui->shopButtons[static_cast<std::size_t>(i)] = buy;
+        // What the purchase improves, as a mark at the button's left; the caption moves over for it.
+        static constexpr const char* kDisciplines[] = {"Planning", "Art", "Programming", "Music", "Operation"};
+        static constexpr const char* kOthers[] = {"Mood", "Efficiency", "Efficiency", "Operations", "Luck"};
+        const char* improves = i < 15 ? kDisciplines[i % 5] : kOthers[i - 15];
+        if (auto picture = Resources::LoadSprite(std::string("Images/Jam/Shop/") + improves)) {
+            Image* icon =
+                PanelImage(Panel("Icon", buy->node(), RectTransform::TopLeft(10, 30, 40, 40), Color::White()));
+            if (icon) {
+                icon->sprite = picture;
+                icon->raycastTarget = false;
+            }
+            if (Node* label = buy->node()->FindChild("Label")) {
+                label->rect = RectTransform::Stretch();
+                label->rect.sizeDelta = {-60, 0};
+                label->rect.anchoredPosition = {26, 0};
+            }
+        }
     }
 }
 

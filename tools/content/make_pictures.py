@@ -256,6 +256,37 @@ def direction_sim():
                      "#ffc45a", "#d08a1a")
 
 
+def shop_icon(inner, colour):
+    # Small round marks on the shop's buttons: what a purchase improves.
+    return svg(64, 64, f'<circle cx="32" cy="32" r="30" fill="{colour}"/>'
+               '<circle cx="32" cy="32" r="30" fill="none" stroke="#fff" stroke-opacity="0.6" stroke-width="2"/>' + inner)
+
+
+SHOP_ICONS = {
+    "Planning": ('<path d="M32 12 a13 13 0 0 1 8 23 v6 h-16 v-6 a13 13 0 0 1 8 -23 z" fill="#fff"/>'
+                 '<rect x="25" y="44" width="14" height="4" rx="2" fill="#fff"/><rect x="27" y="50" width="10" height="3" rx="1.5" fill="#fff"/>',
+                 "#8a5ad0"),
+    "Art": ('<path d="M44 12 l8 8 -20 20 -8 -8 z" fill="#fff"/>'
+            '<path d="M22 34 l8 8 q-2 10 -16 10 q4 -4 2 -10 q2 -8 6 -8 z" fill="#ffe0f0"/>', "#d44c94"),
+    "Programming": ('<path d="M24 20 L12 32 L24 44 M40 20 L52 32 L40 44" fill="none" stroke="#fff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/>'
+                    '<path d="M35 16 L29 48" stroke="#bfe0ff" stroke-width="4" stroke-linecap="round"/>', "#2d62c8"),
+    "Music": ('<path d="M26 44 V18 l20 -5 v26" fill="none" stroke="#fff" stroke-width="4.5" stroke-linejoin="round"/>'
+              '<ellipse cx="21" cy="45" rx="7" ry="5" fill="#fff"/><ellipse cx="41" cy="40" rx="7" ry="5" fill="#fff"/>', "#1a8c60"),
+    "Operation": ('<path d="M14 27 h8 l20 -11 v32 l-20 -11 h-8 z" fill="#fff"/>'
+                  '<path d="M22 38 l4 12 h6 l-4 -12" fill="#fff"/><path d="M48 24 q5 8 0 16" fill="none" stroke="#fff" stroke-width="3.5" stroke-linecap="round"/>',
+                  "#d88020"),
+    "Mood": ('<path d="M32 50 C10 36 14 16 26 18 q4 1 6 6 q2 -5 6 -6 C50 16 54 36 32 50 z" fill="#fff"/>', "#e25858"),
+    "Efficiency": ('<path d="M36 10 L18 36 h12 l-4 18 l20 -28 h-12 z" fill="#fff"/>', "#c89a10"),
+    "Operations": ('<circle cx="32" cy="33" r="17" fill="none" stroke="#fff" stroke-width="4.5"/>'
+                   '<path d="M32 22 v12 l8 5" fill="none" stroke="#fff" stroke-width="4" stroke-linecap="round"/>'
+                   '<path d="M26 10 h12" stroke="#fff" stroke-width="4" stroke-linecap="round"/>', "#4a5a88"),
+    "Luck": ('<path d="M22 46 h20 M32 46 V22" stroke="#fff" stroke-width="3"/>'
+             '<circle cx="25" cy="22" r="3" fill="#ffb060"/><circle cx="32" cy="18" r="3" fill="#ffb060"/><circle cx="39" cy="22" r="3" fill="#ffb060"/>'
+             '<path d="M25 22 v22 M39 22 v22" stroke="#fff" stroke-width="2.5"/>'
+             '<path d="M18 48 h28 l-3 6 h-22 z" fill="#fff"/>', "#a04a2a"),
+}
+
+
 def badge():
     # Rounded pill for the profession badges on the teammate cards; tinted by the card.
     return svg(96, 56, '<rect x="1" y="1" width="94" height="54" rx="14" fill="#fff"/>'
@@ -384,6 +415,7 @@ PICTURES = {
     "Images/Jam/Directions/Sim": direction_sim,
     "Images/Jam/Badge": badge,
     "Images/Jam/Hall": jam_hall,
+    **{f"Images/Jam/Shop/{name}": (lambda i=inner, c=colour: shop_icon(i, c)) for name, (inner, colour) in SHOP_ICONS.items()},
     **{f"Images/Jam/Portraits/Portrait_{k + 1}": (lambda k=k: portrait(k)) for k in range(8)},
     "Images/Jam/IncenseAltar": incense_altar,
 }
