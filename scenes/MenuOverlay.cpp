@@ -146,6 +146,11 @@ Node* BuildMenuOverlay(bool inGame) {
         };
         for (const char* path : {"SaveLoadPanel/Body/SaveTab", "SaveLoadPanel/Body/Save"})
             if (Node* n = saveHost->FindChild(path)) overlay->saveOnlyControls.emplace_back(n);
+        if (!inGame) {
+            // Where nothing can be saved, the load tab and the delete button close the gaps.
+            if (Node* tab = saveHost->FindChild("SaveLoadPanel/Body/LoadTab")) tab->rect.anchoredPosition.x = 16;
+            if (Node* del = saveHost->FindChild("SaveLoadPanel/Body/Delete")) del->rect.anchoredPosition.y = 208;
+        }
     }
     overlay->confirmDialog = BuildConfirm(root, overlay);
 
