@@ -8,7 +8,9 @@
 #include "platform/ui/Button.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
+#include "shell/StartAtMinute.h"
 #include "shell/TimeManager.h"
+#include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
 
 using namespace engine;
@@ -89,6 +91,28 @@ TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
     host.StepSeconds(2);  // through the loading scene
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "SecondAct")
         << "stuck at minute " << TimeManager::Instance()->currentMinutes;
+}
+
+}  // namespace
+
+namespace {
+
+// The main god's popup earns its achievement only when the player is fooled into saying yes.
+TEST_F(DesktopSceneTest, TheMainGodAchievementComesFromTheYesNotFromThePopup) {
+    Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = 40;
+    host.StepSeconds(4);
+    while (host.Click("Canvas/DialogPanel/OK")) {}
+    ASSERT_TRUE(host.IsShown("Canvas/MainGodPopup"));
+    AchievementSystem* achievements = AchievementSystem::Instance();
+    EXPECT_FALSE(achievements->IsAchievementUnlocked("main_god"));
+    ASSERT_TRUE(host.Click("Canvas/MainGodPopup/No"));
+    EXPECT_FALSE(host.IsShown("Canvas/MainGodPopup"));
+    EXPECT_FALSE(achievements->IsAchievementUnlocked("main_god"));
+
+    UIManager::Instance()->OpenWindow("MainGodPopup");
+    host.Step();
+    ASSERT_TRUE(host.Click("Canvas/MainGodPopup/Yes"));
+    EXPECT_TRUE(achievements->IsAchievementUnlocked("main_god"));
 }
 
 }  // namespace
