@@ -169,6 +169,19 @@ TEST_F(GameSessionTest, LeavingWithUnsavedProgressAsksFirst) {
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
+TEST_F(GameSessionTest, QuittingWithUnsavedProgressCanSaveIntoTheSlotFirst) {
+    NewGameFromTitle();
+    SpendMinutes(6);
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Quit"));
+    ASSERT_TRUE(host.IsShown(kConfirm));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    ASSERT_TRUE(host.Click(std::string(kConfirm) + "Answer1"));  // 保存并退出
+    host.StepSeconds(1);
+    EXPECT_TRUE(Application::IsQuitRequested());
+    ASSERT_NE(Saves().CachedSave(1), nullptr);
+    EXPECT_FLOAT_EQ(Saves().CachedSave(1)->timeData.currentMinutes, 6);
+}
+
 TEST_F(GameSessionTest, QuickSaveAndQuickLoadRestoreTheMomentWithConfirmations) {
     NewGameFromTitle();
     host.PressKey(Key::F9);
