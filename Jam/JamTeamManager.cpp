@@ -25,18 +25,30 @@ JamTeamManager::Teammate JamTeamManager::GenerateRandomTeammate() const {
 
 JamTeamManager::Teammate JamTeamManager::Generate(const std::vector<Teammate>& alsoTaken) const {
     auto t = std::make_shared<JamTeammateData>();  // draws a built-in name
-    // A name nobody in the team (or in the same batch of candidates) has yet.
-    std::vector<const std::string*> free;
+    // A name nobody in the team (or in the same batch of candidates) has yet. Most names are free, so a
+    // few random picks find one; only a crowded list is searched whole.
     auto taken = [&](const std::string& n) {
         for (const auto* list : {&teammates_, &alsoTaken})
             for (const Teammate& other : *list)
                 if (other && other->name == n) return true;
         return false;
     };
-    for (const std::string& n : teammateNames)
-        if (!taken(n)) free.push_back(&n);
-    if (!free.empty())
-        t->name = *free[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+    const int count = static_cast<int>(teammateNames.size());
+    bool named = false;
+    for (int attempt = 0; attempt < 8 && count > 0 && !named; ++attempt) {
+        const std::string& n = teammateNames[static_cast<std::size_t>(engine::Random::Range(0, count))];
+        if (!taken(n)) {
+            t->name = n;
+            named = true;
+        }
+    }
+    if (!named) {
+        std::vector<const std::string*> free;
+        for (const std::string& n : teammateNames)
+            if (!taken(n)) free.push_back(&n);
+        if (!free.empty())
+            t->name = *free[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+    }
     int total = 0;
     if (possibleTotalAbility.empty())
         Log::Error("GenerateRandomTeammate: possibleTotalAbility is empty, using a total of 0.");

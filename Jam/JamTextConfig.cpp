@@ -7,6 +7,7 @@
 #include "Jam/JamConfigLoader.h"
 #include "Jam/JamRules.h"
 #include "platform/core/Log.h"
+#include "platform/io/Resources.h"
 
 namespace Jam {
 
@@ -16,8 +17,16 @@ engine::Result<std::shared_ptr<const JamTextConfig>> JamTextConfig::Shared(std::
 
 const JamTextConfig& JamTextConfig::Get() {
     static const JamTextConfig empty;
+    // Asked for on every log line of a jam: the last answer is kept while the content folder stays.
+    static std::string root;
+    static std::shared_ptr<const JamTextConfig> last;
+    if (last && root == engine::Resources::Root()) return *last;
     auto texts = Shared();
-    if (texts) return *texts.value();
+    if (texts) {
+        root = engine::Resources::Root();
+        last = texts.value();
+        return *last;
+    }
     static bool reported = false;
     if (!reported) engine::Log::Error("Jam texts could not be loaded: " + texts.error());
     reported = true;

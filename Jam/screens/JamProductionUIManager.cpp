@@ -69,7 +69,7 @@ void RaiseToNine(int& value, int amount = 1) {
 }
 
 void SetRunningTimeText(const engine::Ref<engine::Text>& label, int value) {
-    JamUi::SetText(label, std::to_string(value));
+    if (label) JamUi::SetText(label, std::to_string(value));
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ void JamProductionUIManager::DoWork(int ability) {
             UpdatePlayerUI();
             // What really went in: efficiency times ability, which can be 0.
             const int added = project ? project->GetAttribute(a) - before : 0;
-            AddLog(PickLine(JamTextConfig::Get().doWorkLines, JamRules::GetAbilityName(a), added));
+            if (LogWanted()) AddLog(PickLine(JamTextConfig::Get().doWorkLines, JamRules::GetAbilityName(a), added));
         }
     }
     JamUi::Show(doWorkPanel, false);
@@ -260,7 +260,7 @@ void JamProductionUIManager::Relax() {
     if (!player->Relax()) return ShowTip("队长精神饱满，不用再休息了", kTipSeconds);
     ConsumeOperation();
     UpdatePlayerUI();
-    AddLog(PickLine(JamTextConfig::Get().relaxLines, player->GetCurrentEfficiency() - before));
+    if (LogWanted()) AddLog(PickLine(JamTextConfig::Get().relaxLines, player->GetCurrentEfficiency() - before));
 }
 
 void JamProductionUIManager::EndRound() {
@@ -326,7 +326,7 @@ void JamProductionUIManager::RebuildRecruitPanel() {
 void JamProductionUIManager::UpdateRecruitCount() {
     const JamTeamManager* team = JamTeamManager::Instance();
     const JamPlayerManager* player = JamPlayerManager::Instance();
-    if (team && player)
+    if (team && player && recruitCountText)
         JamUi::SetText(recruitCountText, fmt::format("{0}/{1}", team->GetTeamCount(), player->GetManagement()));
 }
 
@@ -473,7 +473,8 @@ void JamProductionUIManager::Overtime(int teammateIndex) {
     if (JamProjectManager* project = JamProjectManager::Instance()) project->AddAttribute(ability, amount);
     t.mood = std::max(0, t.mood - 2);
     team->UpdateAllTeammatesExtraBonus();
-    AddLog(fmt::format("加班队友：{0}，{1}+{2}，心情-2", t.name, JamRules::GetAbilityName(ability), amount));
+    if (LogWanted())
+        AddLog(fmt::format("加班队友：{0}，{1}+{2}，心情-2", t.name, JamRules::GetAbilityName(ability), amount));
 }
 
 // --- Labels and progress ---
@@ -544,34 +545,34 @@ void JamProductionUIManager::Buy(Purchase purchase) {
     const std::string name = JamRules::GetAbilityName(ability);
     if (purchase < BuyTeamMood && group == 0) {
         project->AddAttribute(ability, amount);
-        AddLog(fmt::format("购买：作品{0}+{1}", name, amount));
+        if (LogWanted()) AddLog(fmt::format("购买：作品{0}+{1}", name, amount));
     } else if (purchase < BuyTeamMood && group == 1) {
         if (player) RaiseToNine(player->abilities[static_cast<std::size_t>(ability)], amount);
-        AddLog(fmt::format("购买：队长{0}+{1}", name, amount));
+        if (LogWanted()) AddLog(fmt::format("购买：队长{0}+{1}", name, amount));
         UpdatePlayerUI();
     } else if (purchase < BuyTeamMood) {
         if (team)
             for (const auto& t : team->GetAllTeammates())
                 RaiseToNine(t->abilities[static_cast<std::size_t>(ability)], amount);
-        AddLog(fmt::format("购买：全体队友{0}+{1}", name, amount));
+        if (LogWanted()) AddLog(fmt::format("购买：全体队友{0}+{1}", name, amount));
         RefreshTeammateCards();
     } else if (purchase == BuyTeamMood) {
         if (team)
             for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->mood, amount);
-        AddLog(fmt::format("购买：全体队友心情+{0}", amount));
+        if (LogWanted()) AddLog(fmt::format("购买：全体队友心情+{0}", amount));
         RefreshTeammateCards();
     } else if (purchase == BuyTeamEfficiency) {
         if (team)
             for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->efficiency, amount);
-        AddLog(fmt::format("购买：全体队友效率+{0}", amount));
+        if (LogWanted()) AddLog(fmt::format("购买：全体队友效率+{0}", amount));
         RefreshTeammateCards();
     } else if (purchase == BuyPlayerEfficiency) {
         if (player) RaiseToNine(player->efficiency, amount);
-        AddLog(fmt::format("购买：队长效率+{0}", amount));
+        if (LogWanted()) AddLog(fmt::format("购买：队长效率+{0}", amount));
         UpdatePlayerUI();
     } else if (purchase == BuyOperationUpgrade) {
         if (player) player->shopOperationUpgrade += amount;
-        AddLog(fmt::format("购买：每回合操作次数+{0}（下回合起）", amount));
+        if (LogWanted()) AddLog(fmt::format("购买：每回合操作次数+{0}（下回合起）", amount));
     } else {
         if (player) player->shopLuckUpgrade += amount;
         AddLog("购买：赛博烧香大吉几率增加");
@@ -611,7 +612,7 @@ void JamProductionUIManager::ApplyFortune(LuckResult fortune) {
         case LuckResult::XiaoJi: {
             const auto ability = static_cast<JamAbilityType>(engine::Random::Range(0, kJamAbilityTypeCount));
             if (JamProjectManager* project = JamProjectManager::Instance()) project->AddAttribute(ability, 50);
-            AddLog(fmt::format("赛博烧香：小吉！作品{0}+50", JamRules::GetAbilityName(ability)));
+            if (LogWanted()) AddLog(fmt::format("赛博烧香：小吉！作品{0}+50", JamRules::GetAbilityName(ability)));
             result = "小吉：随机作品属性+50";
             break;
         }
@@ -659,6 +660,10 @@ engine::Sequence JamProductionUIManager::TipSequence(std::string message, float 
         co_await engine::NextFrame();
     }
     if (tipText) node->SetActive(false);
+}
+
+bool JamProductionUIManager::LogWanted() {
+    return JamLogManager::Instance() || Log::HasSink();
 }
 
 void JamProductionUIManager::AddLog(const std::string& message) {

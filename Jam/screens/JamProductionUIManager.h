@@ -108,6 +108,8 @@ public:
 
     void ShowTip(const std::string& message, float duration);
     void AddLog(const std::string& message);
+    // Whether a log line would reach anyone (the jam log, or a diagnostic sink): headless jams skip formatting.
+    static bool LogWanted();
     bool ConsumeOperation();
     void Overtime(int teammateIndex);
     void ShowRecruitPanel();

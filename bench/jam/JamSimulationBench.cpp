@@ -22,7 +22,8 @@ double CpuSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double budget = argc > 1 ? std::atof(argv[1]) : 1.0;
+    double budget = argc > 1 ? std::strtod(argv[1], nullptr) : 1.0;
+    if (!(budget > 0)) budget = 1.0;
     engine::Log::SetConsoleEnabled(false);
     jam_balance::PlayJam(jam_balance::Strategy::Attentive, 4, 1);  // configuration tables are read here, once
     double slowest = 0;

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--jams" && i + 1 < argc)
-            jams = std::atoi(argv[++i]);
+            jams = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
         else if (a == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--suggest")
@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: jam_balance [--jams N] [--seed S] [--suggest]\n");
             return 2;
         }
+    }
+    if (jams < 1) {
+        std::fprintf(stderr, "jam_balance: --jams needs a positive number\n");
+        return 2;
     }
     engine::Log::SetConsoleEnabled(false);
     std::vector<Strategy> all;
