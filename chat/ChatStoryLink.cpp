@@ -55,18 +55,38 @@ bool ChatStoryLink::ConditionHolds(std::string_view condition) {
     return true;
 }
 
+namespace {
+
+// The story event an effect item fires, or empty.
+std::string_view FiredEvent(std::string_view item) {
+    for (std::string_view prefix : {std::string_view("触发:"), std::string_view("触发：")})
+        if (item.substr(0, prefix.size()) == prefix) return Trim(item.substr(prefix.size()));
+    return {};
+}
+
+}  // namespace
+
+bool ChatStoryLink::EventsAlreadyFired(std::string_view effects) {
+    const EventManager* story = EventManager::Instance();
+    if (!story) return false;
+    bool any = false;
+    for (std::string_view item : Split(effects, {";", "；"})) {
+        const std::string_view id = FiredEvent(item);
+        if (id.empty()) continue;
+        if (!story->IsEventTriggered(std::string(id))) return false;
+        any = true;
+    }
+    return any;
+}
+
 void ChatStoryLink::ApplyEffects(std::string_view effects) {
     EventManager* story = EventManager::Instance();
     if (!story) return;
     for (std::string_view item : Split(effects, {";", "；"})) {
-        for (std::string_view prefix : {std::string_view("触发:"), std::string_view("触发：")}) {
-            if (item.substr(0, prefix.size()) == prefix) {
-                story->TriggerEvent(std::string(Trim(item.substr(prefix.size()))));
-                item = {};
-                break;
-            }
+        if (const std::string_view id = FiredEvent(item); !id.empty()) {
+            story->TriggerEvent(std::string(id));
+            continue;
         }
-        if (item.empty()) continue;
         if (const auto eq = item.find('='); eq != std::string_view::npos) {
             story->SetGameVariable(std::string(Trim(item.substr(0, eq))), std::string(Trim(item.substr(eq + 1))));
         } else {

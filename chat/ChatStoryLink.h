@@ -12,4 +12,7 @@ class ChatStoryLink {
 public:
     static bool ConditionHolds(std::string_view condition);
     static void ApplyEffects(std::string_view effects);
+    // Whether the effects fire story events and every one of them has already fired (a file opened
+    // before the game was saved).
+    static bool EventsAlreadyFired(std::string_view effects);
 };

@@ -342,6 +342,8 @@ void GroupChatSystem_TableBased::MakeFileEntry(Node* entry, const std::shared_pt
     auto* card = entry->GetComponent<engine::Image>();
     if (!card) card = entry->AddComponent<engine::Image>();
     card->color = engine::Color::FromBytes(255, 244, 214);
+    // A file opened before the game was saved shows as opened after a load.
+    if (ChatStoryLink::EventsAlreadyFired(message->specialFlag)) openedFiles_.insert(message->messageID);
     auto* button = entry->GetComponent<engine::Button>();
     if (!button) button = entry->AddComponent<engine::Button>();
     if (auto* display = entry->GetComponent<ChatMessageDisplay>())

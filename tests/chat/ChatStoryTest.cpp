@@ -86,6 +86,13 @@ TEST_F(ChatStoryTest, AReplySetsVariablesThatChooseLaterEventsAndFilesOpenByACli
     EXPECT_TRUE(chat->IsFileOpened(7));
     Entry("说明.txt")->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(Var("看过说明"), "是");
+
+    // After a load the file whose story event has fired reads as opened.
+    const SaveSystem::ChatSystemSaveData saved = chat->GetSaveData();
+    chat->LoadSaveData(&saved);
+    ASSERT_NE(Entry("资料.zip"), nullptr);
+    EXPECT_EQ(Entry("资料.zip")->GetComponent<ChatMessageDisplay>()->contentText->text(), "【文件】资料.zip（已打开）");
+    EXPECT_TRUE(chat->IsFileOpened(7));
 }
 
 TEST_F(ChatStoryTest, TheOtherAnswerTakesTheOtherBranch) {
