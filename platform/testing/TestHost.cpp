@@ -32,6 +32,16 @@ TestHost::TestHost(HostOptions options) : options_(options) {
     world_->layoutAndDraw = [this] { UiSystem::LayoutAll(*world_); };
 }
 
+void TestHost::Restart() {
+    world_.reset();
+    events_.reset();
+    Application::ResetQuit();
+    world_ = std::make_unique<World>();
+    events_ = std::make_unique<EventSystem>();
+    world_->routeInput = [this] { events_->RouteInput(); };
+    world_->layoutAndDraw = [this] { UiSystem::LayoutAll(*world_); };
+}
+
 TestHost::~TestHost() {
     world_.reset();
     events_.reset();

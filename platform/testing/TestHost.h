@@ -38,6 +38,9 @@ public:
 
     // Builds a registered scene now, replacing the current one; false when it is not in the build.
     bool LoadScene(const std::string& name);
+    // As a new process would find it after the game quit: a fresh engine loop
+    // (no scene, no kept objects, no quit request) on the same data folder.
+    void Restart();
     // Frames of the fixed frame time.
     void Step(int frames = 1);
     // As many frames as it takes for `seconds` of frame time to pass.

@@ -1,0 +1,122 @@
+// The random player: its events survive the trip through a replay file, a
+// replay comes out exactly as the run it recorded, seeded runs over both acts
+// find no fault, and the kept replays of faults once found stay fixed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "tools/monkey/MonkeyPlayer.h"
+
+using namespace monkey;
+
+namespace {
+
+std::string Figures(const Outcome& o) {
+    return "events " + std::to_string(o.played.events.size()) + ", restarts " + std::to_string(o.restarts) +
+           ", saves read back " + std::to_string(o.savesChecked) + ", loads " + std::to_string(o.loadsChecked) +
+           ", act 1 minute " + std::to_string(o.highestMinute) + ", jam day " + std::to_string(o.highestJamDay);
+}
+
+TEST(MonkeyRecordingTest, EveryKindOfEventReadsBackFromItsLine) {
+    const Event events[] = {
+        {Action::Click, 812.5f, 403.25f},
+        {Action::Drag, 10, 20, -300.5f, 44, 4},
+        {Action::Scroll, 700, 500, 0, -3},
+        {Action::Key, 0, 0, 0, 0, 0, engine::Key::F9},
+        {Action::Wait, 0, 0, 0, 0, 37},
+        {Action::SpendTime, 0, 0, 0, 0, 12},
+        {Action::Save, 0, 0, 0, 0, -2},
+        {Action::Load, 0, 0, 0, 0, 5},
+        {Action::Quit},
+        {Action::Pause, 0, 0, 0, 0, 1},
+    };
+    Recording r;
+    r.seed = 18446744073709551615ull;
+    r.events.assign(std::begin(events), std::end(events));
+    std::string error;
+    const auto back = ReadRecording(WriteRecording(r), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, r.seed);
+    EXPECT_EQ(back->events, r.events);
+}
+
+TEST(MonkeyRecordingTest, ADamagedFileIsRefusedWithItsLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", "no \"nightjam-monkey 1 seed N\" line"},
+        {"click 1 2\n", "line 1: expected \"nightjam-monkey 1 seed N\""},
+        {"nightjam-monkey 1 seed 4\nclick 1\n", "line 2: not an event: click 1"},
+        {"nightjam-monkey 1 seed 4\n# a note\nwait -3\n", "line 3: not an event: wait -3"},
+        {"nightjam-monkey 1 seed 4\nkey NoSuchKey\n", "line 2: not an event: key NoSuchKey"},
+        {"nightjam-monkey 1 seed 4\nclick nan 3\n", "line 2: not an event: click nan 3"},
+        {"nightjam-monkey 1 seed 4\ndrag 1 2 3 4 0\n", "line 2: not an event: drag 1 2 3 4 0"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReadRecording(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(MonkeyPlayTest, AReplayPlaysTheRunItRecordedExactly) {
+    Options options;
+    options.seed = 77;
+    options.events = 400;
+    options.finalLoadCheck = false;
+    const Outcome run = Play(options);
+    ASSERT_TRUE(run.ok) << run.fault;
+    std::string error;
+    const auto recording = ReadRecording(WriteRecording(run.played), &error);
+    ASSERT_TRUE(recording) << error;
+    Options again;
+    again.seed = recording->seed;
+    again.replay = &recording->events;
+    again.finalLoadCheck = false;
+    const Outcome replay = Play(again);
+    ASSERT_TRUE(replay.ok) << replay.fault;
+    EXPECT_EQ(replay.finalState, run.finalState);
+    EXPECT_EQ(Figures(replay), Figures(run));
+}
+
+// Seeded runs through the title, both acts, saves, loads and restarts.
+class MonkeySeedTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonkeySeedTest, FindsNoFault) {
+    Options options;
+    options.seed = static_cast<std::uint64_t>(GetParam());
+    options.events = 800;
+    const Outcome o = Play(options);
+    std::cout << "[monkey] seed " << options.seed << ": " << Figures(o) << "\n";
+    EXPECT_TRUE(o.ok) << "seed " << options.seed << " after event " << o.failedEvent + 1 << ": " << o.fault
+                      << "\nreplay:\n"
+                      << WriteRecording(o.played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeedTest, ::testing::Values(1, 2, 3, 4));
+
+// Each file under replays/ is a run that once found a fault; it must play through clean.
+TEST(MonkeyReplayTest, KeptReplaysPlayWithoutAFault) {
+    const std::filesystem::path folder = std::filesystem::path(NIGHTJAM_SOURCE_DIR) / "tests/monkey/replays";
+    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no kept replays";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".events") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        const auto recording = ReadRecording(text, &error);
+        ASSERT_TRUE(recording) << entry.path() << ": " << error;
+        Options options;
+        options.seed = recording->seed;
+        options.replay = &recording->events;
+        const Outcome o = Play(options);
+        EXPECT_TRUE(o.ok) << entry.path() << " after event " << o.failedEvent + 1 << ": " << o.fault;
+    }
+}
+
+}  // namespace
