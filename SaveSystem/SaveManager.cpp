@@ -17,7 +17,6 @@
 #include "platform/io/LocalTime.h"
 #include "platform/io/Screen.h"
 #include "platform/ui/Utf8.h"
-#include "shell/AudioManager.h"
 #include "shell/TimeManager.h"
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
@@ -343,10 +342,6 @@ SettingsSaveData SaveManager::CollectSettingsData() const {
         settings.loopPlaylist = music->loopPlaylist;
         settings.musicMuted = music->muted;
     }
-    if (const AudioManager* audio = AudioManager::Instance()) {
-        settings.sfxVolume = audio->GetSoundVolume();
-        settings.sfxMuted = audio->IsSoundMuted();
-    }
     settings.qualityLevel = engine::Screen::qualityLevel();
     settings.vSync = engine::Screen::vSync();
     settings.fullscreen = engine::Screen::fullScreen();
@@ -586,10 +581,6 @@ engine::Sequence SaveManager::RestoreGameDataWithProgress(GameSaveData saveData)
 void SaveManager::RestoreSettingsData(const SettingsSaveData* settingsData) {
     if (!settingsData) return;
     MusicPlayerLink::Apply(*settingsData);
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->SetSoundVolume(settingsData->sfxVolume);
-        audio->SetSoundMuted(settingsData->sfxMuted);
-    }
     engine::Screen::SetQualityLevel(settingsData->qualityLevel);
     engine::Screen::SetVSync(settingsData->vSync);
     bool switched = false;

@@ -26,7 +26,8 @@ public:
 
     void Awake() override;
 
-    static constexpr float kDefaultVolume = 0.8f;  // the settings' default effects volume
+    // Full: the player's effects volume from the settings applies to every effect on top of this.
+    static constexpr float kDefaultVolume = 1.0f;
 
 private:
     void ApplyVolume();

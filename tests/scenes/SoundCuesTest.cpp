@@ -8,6 +8,7 @@
 
 #include "platform/media/AudioBackend.h"
 #include "platform/media/AudioClip.h"
+#include "platform/media/AudioSource.h"
 #include "platform/testing/TestHost.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
@@ -66,14 +67,23 @@ TEST_F(SoundCuesTest, EveryEffectIsInTheListAndPlaysAtTheEffectsVolume) {
     std::vector<std::string> names = Names();
     std::erase(names, "MessageIn");  // the chat may be talking meanwhile
     EXPECT_EQ(names, (std::vector<std::string>{"Click", "WindowOpen"}));
-    for (const Played& p : backend->played) EXPECT_FLOAT_EQ(p.volume, AudioManager::kDefaultVolume);
+    // The settings' effects volume scales every effect.
+    const float bus = AudioSource::effectsBusVolume();
+    for (const Played& p : backend->played) EXPECT_FLOAT_EQ(p.volume, AudioManager::kDefaultVolume * bus);
 
     backend->played.clear();
     audio->SetSoundVolume(0.25f);
     AchievementSystem::Instance()->UnlockAchievement("main_god");
     host.Step();
     ASSERT_TRUE(Heard("Achievement"));
-    EXPECT_FLOAT_EQ(backend->played.back().volume, 0.25f);
+    EXPECT_FLOAT_EQ(backend->played.back().volume, 0.25f * bus);
+
+    backend->played.clear();
+    AudioSource::SetBusVolumes(AudioSource::musicBusVolume(), 0.5f, false);
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
+    ASSERT_FALSE(backend->played.empty());
+    EXPECT_FLOAT_EQ(backend->played.front().volume, 0.25f * 0.5f) << "the settings' effects volume applies";
+    AudioSource::SetBusVolumes(AudioSource::musicBusVolume(), bus, false);
 
     backend->played.clear();
     audio->SetSoundMuted(true);
