@@ -194,8 +194,18 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& ut
         it->second.lastUsed = frame_;
         return &it->second;
     }
+    if (collecting_) {
+        requests_.push_back({keyBuffer_, utf8, fontSize, pixelSize, bold, italic, rgb});
+        return nullptr;
+    }
     int ascent = 0;
     SDL_Surface* s = RenderRun(utf8, pixelSize, bold, italic, rgb, &ascent);
+    return MakeTextTexture(keyBuffer_, s, ascent, utf8, fontSize, bold, italic);
+}
+
+const SdlRenderer::CachedTexture* SdlRenderer::MakeTextTexture(const std::string& key, SDL_Surface* s, int ascent,
+                                                               const std::string& utf8, float fontSize, bool bold,
+                                                               bool italic) {
     if (!s) return nullptr;
     CachedTexture t;
     t.texture = SDL_CreateTextureFromSurface(window_.renderer(), s);
@@ -209,12 +219,10 @@ const SdlRenderer::CachedTexture* SdlRenderer::TextTexture(const std::string& ut
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     ++stats_.textTexturesMade;
-    return &textCache_.emplace(keyBuffer_, t).first->second;
+    return &textCache_.emplace(key, t).first->second;
 }
 
-SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb,
-                                    int* ascent) {
-    const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+SdlRenderer::Pieces SdlRenderer::Split(const std::string& utf8, int pixelSize, bool bold, bool italic) {
     // Pieces of one font each; almost every run is a single piece in the main font.
     std::vector<std::pair<int, std::string>> pieces;
     Utf8::ForEachCodePoint(utf8, [&](char32_t cp) {
@@ -222,16 +230,27 @@ SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool
         if (pieces.empty() || pieces.back().first != font) pieces.emplace_back(font, std::string());
         Utf8::Append(pieces.back().second, cp);
     });
-    if (pieces.size() == 1 && pieces[0].first == 0) {
-        TTF_Font* f = FontAt(pixelSize, bold, italic);
+    Pieces out;
+    out.single = pieces.size() == 1 && pieces[0].first == 0;
+    if (out.single) {
+        out.parts.emplace_back(FontAt(pixelSize, bold, italic), utf8);
+        return out;
+    }
+    for (auto& [font, text] : pieces) out.parts.emplace_back(FontAt(pixelSize, bold, italic, font), std::move(text));
+    return out;
+}
+
+SDL_Surface* SdlRenderer::Compose(const Pieces& pieces, std::uint32_t rgb, int* ascent) {
+    const SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    if (pieces.single) {
+        TTF_Font* f = pieces.parts[0].first;
         if (!f) return nullptr;
         *ascent = TTF_FontAscent(f);
-        return TTF_RenderUTF8_Blended(f, utf8.c_str(), ink);
+        return TTF_RenderUTF8_Blended(f, pieces.parts[0].second.c_str(), ink);
     }
     std::vector<std::pair<SDL_Surface*, int>> parts;  // surface, its font's ascent
     int width = 0, top = 0, below = 0;
-    for (const auto& [font, text] : pieces) {
-        TTF_Font* f = FontAt(pixelSize, bold, italic, font);
+    for (const auto& [f, text] : pieces.parts) {
         SDL_Surface* part = f ? TTF_RenderUTF8_Blended(f, text.c_str(), ink) : nullptr;
         if (!part) continue;
         const int a = TTF_FontAscent(f);
@@ -254,6 +273,11 @@ SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool
     }
     *ascent = top;
     return whole;
+}
+
+SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb,
+                                    int* ascent) {
+    return Compose(Split(utf8, pixelSize, bold, italic), rgb, ascent);
 }
 
 SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revision, int* width, int* height) {
@@ -324,8 +348,11 @@ void SdlRenderer::WaitForFonts() {
 }
 
 void SdlRenderer::RenderTextsAhead(const std::vector<UiNodeVisit>& visits) {
+    // What the frame's texts lack, collected as drawing would ask for it.
     const std::size_t keep = ops_.size();
     const Stats before = stats_;
+    requests_.clear();
+    collecting_ = true;
     for (const UiNodeVisit& v : visits) {
         if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
         visitClipped_ = v.clip.has_value();
@@ -334,10 +361,34 @@ void SdlRenderer::RenderTextsAhead(const std::vector<UiNodeVisit>& visits) {
             if (t->IsActiveAndEnabled()) TextOps(*t, v);
         });
     }
+    collecting_ = false;
     ops_.resize(keep);
-    const int made = stats_.textTexturesMade;
     stats_ = before;
-    stats_.textTexturesMade = made;
+    // Each size and style draws on its own thread: its fonts are its own. Fonts
+    // are opened (and characters sorted to fonts) here, before any thread starts.
+    struct Job {
+        const TextRequest* request;
+        Pieces pieces;
+        SDL_Surface* surface = nullptr;
+        int ascent = 0;
+    };
+    std::vector<Job> jobs;
+    std::unordered_map<std::string, bool> seen;
+    for (const TextRequest& r : requests_)
+        if (seen.emplace(r.key, true).second) jobs.push_back({&r, Split(r.utf8, r.pixelSize, r.bold, r.italic)});
+    std::unordered_map<int, std::vector<Job*>> byFont;
+    for (Job& j : jobs)
+        byFont[(j.request->pixelSize * 4 + (j.request->bold ? 1 : 0) + (j.request->italic ? 2 : 0))].push_back(&j);
+    std::vector<std::future<void>> drawing;
+    for (auto& [font, group] : byFont)
+        drawing.push_back(std::async(std::launch::async, [&group = group] {
+            for (Job* j : group) j->surface = Compose(j->pieces, j->request->rgb, &j->ascent);
+        }));
+    for (std::future<void>& d : drawing) d.wait();
+    for (Job& j : jobs)
+        MakeTextTexture(j.request->key, j.surface, j.ascent, j.request->utf8, j.request->fontSize, j.request->bold,
+                        j.request->italic);
+    requests_.clear();
 }
 
 void SdlRenderer::Evict() {

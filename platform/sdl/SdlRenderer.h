@@ -140,6 +140,26 @@ private:
                                      std::uint32_t rgb);
     TTF_Font* FontAt(int pixelSize, bool bold, bool italic, int font = 0);
     // A run drawn with the main font, and with the symbol font where the main one lacks a glyph.
+    // A run cut into pieces of one font each, with the fonts to draw them in.
+    struct Pieces {
+        std::vector<std::pair<TTF_Font*, std::string>> parts;
+        bool single = false;  // one piece in the main font
+    };
+    Pieces Split(const std::string& utf8, int pixelSize, bool bold, bool italic);
+    // Draws the pieces; touches nothing but their fonts, so runs whose fonts differ can be drawn at once.
+    static SDL_Surface* Compose(const Pieces& pieces, std::uint32_t rgb, int* ascent);
+    // A text texture asked for while collecting (see RenderTextsAhead).
+    struct TextRequest {
+        std::string key, utf8;
+        float fontSize = 0;
+        int pixelSize = 0;
+        bool bold = false, italic = false;
+        std::uint32_t rgb = 0;
+    };
+    bool collecting_ = false;
+    std::vector<TextRequest> requests_;
+    const CachedTexture* MakeTextTexture(const std::string& key, SDL_Surface* s, int ascent, const std::string& utf8,
+                                         float fontSize, bool bold, bool italic);
     SDL_Surface* RenderRun(const std::string& utf8, int pixelSize, bool bold, bool italic, std::uint32_t rgb,
                            int* ascent);
     void DropTextures();
