@@ -1,5 +1,7 @@
 #include "story/EventManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "shell/AudioManager.h"
@@ -133,16 +135,17 @@ void EventManager::TriggerEvent(const std::string& eventID) {
     }
     e->currentState = EventState::Triggered;
     Debug("事件触发: " + e->eventName);
-    StartSequence(ExecuteEventActions(e));
+    stepRuns_[e->eventID] = StartSequence(ExecuteEventActions(e));
     OnEventTriggered.Invoke(e);
 }
 
-engine::Sequence EventManager::ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent) {
-    gameEvent->currentActionIndex = 0;
-    gameEvent->actionCompletedList.clear();
+engine::Sequence EventManager::ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent, int from) {
+    gameEvent->currentActionIndex = from;
+    gameEvent->actionCompletedList.assign(static_cast<std::size_t>(from), true);
     // Copied: a listener of a step may edit the event's list while this runs.
     const std::vector<EventAction> actions = gameEvent->actions;
-    for (const EventAction& action : actions) {
+    for (std::size_t i = static_cast<std::size_t>(from); i < actions.size(); ++i) {
+        const EventAction& action = actions[i];
         gameEvent->actionCompletedList.push_back(false);
         if (action.delay > 0) co_await engine::WaitSeconds(action.delay);
         ExecuteAction(action);
@@ -358,6 +361,16 @@ void EventManager::LoadSaveData(const SaveSystem::EventSaveData* data) {
         e.actualTriggerTime = s.actualTriggerTime;
         e.currentActionIndex = s.actionIndex;
         e.actionCompletedList = s.actionCompleted;
+        // Saved while its steps ran (the new day's auto-save lands in the evening's last
+        // wait): the steps not yet done run again from the first of them, else the
+        // event would stay running for ever and what it leads to (act 2) never come.
+        if (e.currentState == EventState::Triggered) {
+            const auto done = std::find(e.actionCompletedList.begin(), e.actionCompletedList.end(), false);
+            const int from = static_cast<int>(std::min<std::ptrdiff_t>(done - e.actionCompletedList.begin(),
+                                                                       static_cast<std::ptrdiff_t>(e.actions.size())));
+            if (auto run = stepRuns_.find(e.eventID); run != stepRuns_.end()) StopSequence(run->second);
+            stepRuns_[e.eventID] = StartSequence(ExecuteEventActions(*it, from));
+        }
     }
     gameVariables.clear();
     for (const SaveSystem::VariableData& d : data->gameVariables) {

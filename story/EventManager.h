@@ -92,7 +92,8 @@ private:
 
     void InitializeEventSystem();
     void ActivateInitialEvents();
-    engine::Sequence ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent);
+    // From step `from` on; the steps before it are taken as done (a restored event resumes).
+    engine::Sequence ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent, int from = 0);
     void ExecuteAction(const EventAction& action);
     void OnMinutePassed(const std::string& timeText);
     void OnScheduledTimeEvent(const std::string& timePointName);
@@ -103,6 +104,8 @@ private:
     void Debug(const std::string& text) const;
 
     std::map<std::string, std::shared_ptr<GameEvent>> eventDictionary;
+    // The running step sequence of each event, so a restore can take its place.
+    std::map<std::string, engine::SequenceHandle> stepRuns_;
     // In the order of first writing, which is the order a save lists them.
     std::vector<std::pair<std::string, StoryVariable>> gameVariables;
 

@@ -302,7 +302,7 @@ TEST_F(EventManagerTest, SaveWritesStatesAndVariablesThatRestoreThroughJsonText)
     EXPECT_EQ(events->GetSaveData().gameVariables.size(), 6u);
 }
 
-TEST_F(EventManagerTest, RestoreLeavesUnmentionedEventsInactiveAndDoesNotRunSteps) {
+TEST_F(EventManagerTest, RestoreLeavesUnmentionedEventsInactiveAndResumesARunningEvent) {
     Build();
     SaveSystem::EventSaveData data;
     SaveSystem::EventStateData files;
@@ -333,10 +333,14 @@ TEST_F(EventManagerTest, RestoreLeavesUnmentionedEventsInactiveAndDoesNotRunStep
     EXPECT_EQ(events->allEvents[2]->actionCompletedList, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(events->GetGameVariable<std::string>("count", ""), "abc");
     EXPECT_TRUE(log.Contains("事件系统已从存档恢复，共恢复 4 个事件状态"));
+    EXPECT_EQ(State("main_god"), EventState::Triggered) << "its last step waits for its delay again";
     Frames(40);
     EXPECT_EQ(State("computer_virus"), EventState::Inactive) << "it can no longer fire by itself";
-    EXPECT_EQ(State("main_god"), EventState::Triggered) << "its remaining steps never run";
-    EXPECT_FALSE(achievements->IsAchievementUnlocked("main_god"));
+    EXPECT_EQ(State("main_god"), EventState::Completed) << "the step not yet done ran";
+    EXPECT_TRUE(achievements->IsAchievementUnlocked("main_god"));
+    int steps = 0;
+    for (const std::string& line : log.Texts()) steps += line.find("执行动作") != std::string::npos;
+    EXPECT_EQ(steps, 1) << "the steps done before the save stay done";
 }
 
 TEST_F(EventManagerTest, ResetRestoresInitialStatesAndClearsVariables) {
