@@ -205,9 +205,16 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
     data.settingsData.sfxMuted = prefs.muted;
     data.settingsData.textSpeed = prefs.textSpeed;
     if (saves) WriteThumbnail(saves->GetSaveFileName(slot));
-    if (InSecondAct())
-        if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance(); jam && !jam->SaveGame(JamSlotName(slot)))
-            Toast("第二幕的进度没能保存");
+    if (InSecondAct()) {
+        if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) {
+            const std::string file = "JamGame_" + JamSlotName(slot) + ".json";
+            const bool hadFile = DataFolder::Exists(file);
+            if (jam->SaveGame(JamSlotName(slot)))
+                jamWrite_ = JamWrite{slot, file, hadFile};
+            else
+                Toast("第二幕的进度没能保存");
+        }
+    }
     pendingFingerprint_ = Fingerprint();
     pendingFingerprintSlot_ = slot;
 }
@@ -231,10 +238,28 @@ void GameSession::WriteThumbnail(const std::string& saveFile) {
 
 void GameSession::OnSaveCompleted(int slot, bool ok) {
     if (ok && slot == pendingFingerprintSlot_) savedFingerprint_ = pendingFingerprint_;
+    if (jamWrite_ && jamWrite_->slot == slot) {
+        // The two acts' files of a slot belong together: without the act-1 file the jam file goes back too.
+        if (!ok) UndoJamWrite();
+        jamWrite_.reset();
+    }
     if (slot == SaveManager::QuickSaveSlot && quickSaveAsked_) {
         quickSaveAsked_ = false;
         Toast(ok ? "已快速存档（F9 读取）" : "快速存档失败");
     }
+}
+
+void GameSession::UndoJamWrite() {
+    const JamWrite& w = *jamWrite_;
+    // Saving moved the previous good file to the backup.
+    const std::string backup = w.file + ".backup";
+    engine::Status s = w.hadFile && DataFolder::Exists(backup) ? DataFolder::Copy(backup, w.file)
+                       : !w.hadFile                            ? DataFolder::Delete(w.file)
+                                                               : engine::Status::Ok();
+    if (!s)
+        engine::Log::Error("[GameSession] 第二幕存档未能复原: {}", s.error());
+    else
+        engine::Log::Warning("[GameSession] 存档失败，第二幕存档已复原: {}", w.file);
 }
 
 std::string GameSession::Fingerprint() const {

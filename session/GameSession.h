@@ -111,6 +111,14 @@ private:
     std::string pendingFingerprint_;
     int pendingFingerprintSlot_ = 0;
     bool quickSaveAsked_ = false;
+    // The jam file written with an act-1 save still in progress, so that a failed act-1 save can take it back.
+    struct JamWrite {
+        int slot = 0;
+        std::string file;
+        bool hadFile = false;
+    };
+    std::optional<JamWrite> jamWrite_;
+    void UndoJamWrite();
     std::string curtainMessage_;
     std::string pendingToast_;  // shown by the next scene's overlay
     engine::Ref<SessionOverlay> overlay_;

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/Json.h"
 #include "platform/io/PngWriter.h"
 #include "platform/io/Screen.h"
 #include "platform/io/ScreenCapture.h"
@@ -268,6 +269,31 @@ TEST_F(GameSessionTest, ActTwoSavesLoadBackIntoActTwo) {
     ASSERT_NE(Jam::JamGameManager::Instance(), nullptr);
     EXPECT_EQ(Jam::JamGameManager::Instance()->projectManager->GetSaveData()->currency, 77);
     EXPECT_EQ(Toast(), "已读取快速存档");
+}
+
+TEST_F(GameSessionTest, AFailedActOneSaveTakesItsJamSaveBack) {
+    NewGameFromTitle();
+    SceneManager::LoadScene(scenes::kSecondAct);
+    host.StepSeconds(2);
+    Jam::JamGameManager* jam = Jam::JamGameManager::Instance();
+    ASSERT_NE(jam, nullptr);
+    auto currencyOnDisk = [&] {
+        const auto text = DataFolder::ReadText("JamGame_save_slot_3.json");
+        auto parsed = text ? Json::Parse(text.value()) : Result<nlohmann::ordered_json>::Fail("");
+        return parsed ? parsed.value()["project"]["currency"].get<int>() : -1;
+    };
+    jam->projectManager->GetSaveData()->currency = 5;
+    Saves().SaveGame(3, "手动存档3");
+    host.StepSeconds(1);
+    ASSERT_EQ(currencyOnDisk(), 5);
+
+    // The act-1 file cannot be written: a folder stands where it goes.
+    ASSERT_TRUE(DataFolder::Delete("GameSaves/save_slot_3.json"));
+    ASSERT_TRUE(DataFolder::CreateFolder("GameSaves/save_slot_3.json"));
+    jam->projectManager->GetSaveData()->currency = 9;
+    Saves().SaveGame(3, "手动存档3");
+    host.StepSeconds(1);
+    EXPECT_EQ(currencyOnDisk(), 5);
 }
 
 TEST_F(GameSessionTest, BuildingTheDesktopAgainKeepsTheTaskbarOnTheLiveManagers) {
