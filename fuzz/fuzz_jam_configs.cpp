@@ -35,15 +35,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string_view text = fuzz::Text(data + 1, size - 1);
     switch (data[0] % 9) {
-        case 0: Read<JamDirectionConfig>(text); break;
-        case 1: Read<JamEconomyConfig>(text); break;
-        case 2: Read<JamEventCatalog>(text); break;
-        case 3: Read<JamLotteryConfig>(text); break;
-        case 4: Read<JamLotteryEffectConfig>(text); break;
-        case 5: Read<JamLotteryLevelConfig>(text); break;
-        case 6: Read<JamTargetTable>(text); break;
-        case 7: Read<JamTeammateConfig>(text); break;
-        default: Read<JamTextConfig>(text); break;
+        case 0:
+            Read<JamDirectionConfig>(text);
+            break;
+        case 1:
+            Read<JamEconomyConfig>(text);
+            break;
+        case 2:
+            Read<JamEventCatalog>(text);
+            break;
+        case 3:
+            Read<JamLotteryConfig>(text);
+            break;
+        case 4:
+            Read<JamLotteryEffectConfig>(text);
+            break;
+        case 5:
+            Read<JamLotteryLevelConfig>(text);
+            break;
+        case 6:
+            Read<JamTargetTable>(text);
+            break;
+        case 7:
+            Read<JamTeammateConfig>(text);
+            break;
+        default:
+            Read<JamTextConfig>(text);
+            break;
     }
     return 0;
 }
