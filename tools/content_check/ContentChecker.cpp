@@ -204,8 +204,18 @@ std::optional<float> LatestMinute(const std::vector<std::shared_ptr<GameEvent>>&
     for (const auto& e : events)
         if (e) byId.emplace(e->eventID, e.get());
     std::map<std::string, float> fires;  // event id -> minute it certainly fires
+    auto leaves = [](const GameEvent& e) {
+        return std::any_of(e.actions.begin(), e.actions.end(), [](const EventAction& a) {
+            return a.actionType == ActionType::ChangeScene && a.targetID != scenes::kDesktop &&
+                   engine::SceneManager::SceneExists(a.targetID);
+        });
+    };
+    // An event held back only by events that leave the act fires, or the act has ended already.
     auto ready = [&](const GameEvent& e, float& at) {
-        if (!e.blockingEvents.empty()) return false;
+        for (const std::string& b : e.blockingEvents) {
+            const auto it = byId.find(b);
+            if (it == byId.end() || !leaves(*it->second)) return false;
+        }
         for (const std::string& r : e.requiredEvents) {
             const auto it = fires.find(r);
             if (it == fires.end()) return false;
@@ -245,10 +255,7 @@ std::optional<float> LatestMinute(const std::vector<std::shared_ptr<GameEvent>>&
     }
     std::optional<float> end;
     for (const auto& [id, minute] : fires)
-        for (const EventAction& a : byId[id]->actions)
-            if (a.actionType == ActionType::ChangeScene && a.targetID != scenes::kDesktop &&
-                engine::SceneManager::SceneExists(a.targetID))
-                end = end ? std::min(*end, minute) : minute;
+        if (leaves(*byId[id])) end = end ? std::min(*end, minute) : minute;
     return end;
 }
 

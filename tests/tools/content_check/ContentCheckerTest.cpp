@@ -99,7 +99,9 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
                                              longText + longText + longText + R"("},
     {"action": "OpenWindow", "target": "email_Found"}
   ]},
-  {"eventID": "out", "trigger": "TimeBased", "triggerTime": 50, "steps": [{"action": "ChangeScene", "target": "SecondAct"}]}
+  {"eventID": "out", "trigger": "TimeBased", "triggerTime": 50, "blockingEvents": ["escape"],
+   "steps": [{"action": "ChangeScene", "target": "SecondAct"}]},
+  {"eventID": "escape", "trigger": "Manual", "steps": [{"action": "ChangeScene", "target": "SecondAct"}]}
 ]}
 )");
     Write("Data/Desktop/Emails.json", R"({"emails": [
