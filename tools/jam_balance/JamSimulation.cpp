@@ -38,6 +38,8 @@ std::string_view NameOf(Strategy s) {
             return "shop-attributes";
         case Strategy::AllOnKey:
             return "all-on-key";
+        case Strategy::ShopCaptain:
+            return "shop-captain";
         case Strategy::kCount:
             break;
     }

@@ -21,6 +21,7 @@ enum class Strategy {
     PressureSpam,    // every operation pressures someone
     ShopAttributes,  // every coin buys project points for the key discipline
     AllOnKey,        // the whole team works the key discipline
+    ShopCaptain,     // every coin buys the captain's key ability and efficiency, then works
     kCount
 };
 std::string_view NameOf(Strategy s);
