@@ -168,8 +168,7 @@ void JamProductionUIManager::InitializeProductionUI() {
     UpdateProjectAttributesUI();
     UpdateRequirementTexts();
     UpdateCurrencyUI();
-    if (const JamGameStateManager* state = JamGameStateManager::Instance())
-        remainingOperations = state->CalculateOperationsForCurrentRound();
+    if (const JamGameStateManager* state = JamGameStateManager::Instance()) remainingOperations = RoundBudget(*state);
     UpdateOperationUI();
 }
 
@@ -187,7 +186,7 @@ void JamProductionUIManager::OnPhaseChanged(JamGamePhase phase) {
 void JamProductionUIManager::OnRoundChanged(int round) {
     SetRunningTimeText(roundText, round);
     const JamGameStateManager* state = JamGameStateManager::Instance();
-    if (state) remainingOperations = state->CalculateOperationsForCurrentRound();
+    if (state) remainingOperations = RoundBudget(*state);
     UpdateOperationUI();
     // Only a production round brings an event and pay: none pops up over the preparation or the
     // wrap-up, and a loaded jam is announced again without being played on.
@@ -207,7 +206,18 @@ void JamProductionUIManager::OnEventTriggered(const JamEventData& e) {
 
 // --- Operations ---
 
+int JamProductionUIManager::RoundBudget(const JamGameStateManager& state) {
+    // A loaded jam goes on with the operations its round had left when it was saved.
+    if (JamGameManager::IsLoading() && state.GetCurrentPhase() == JamGamePhase::Production)
+        return std::max(0, state.GetSaveData()->remainingOperations);
+    return state.CalculateOperationsForCurrentRound();
+}
+
 void JamProductionUIManager::UpdateOperationUI() {
+    // Kept in the state record, so a jam save holds what this round has left.
+    if (JamGameStateManager* state = JamGameStateManager::Instance();
+        state && state->GetCurrentPhase() == JamGamePhase::Production)
+        state->GetSaveData()->remainingOperations = remainingOperations;
     SetRunningTimeText(operationsText, remainingOperations);
     SetRunningTimeText(operationsText2, remainingOperations);
     const bool any = remainingOperations > 0;

@@ -30,6 +30,7 @@
 namespace Jam {
 
 class JamDraggableCard;
+class JamGameStateManager;
 class JamTeammateDetailPanel;
 
 class JamProductionUIManager : public engine::Component, public engine::SingleInstance<JamProductionUIManager> {
@@ -145,6 +146,7 @@ private:
     void OnRoundChanged(int round);
     void OnEventTriggered(const JamEventData& e);
     void UpdateOperationUI();
+    static int RoundBudget(const JamGameStateManager& state);
     void UpdateProgressBar();
     void UpdateRequirementTexts();
     void CreateCard(int index);

@@ -1,6 +1,7 @@
 // The production board, its shop and lottery, the teammate panels, on the act-2 scene put into production.
 #include <gtest/gtest.h>
 
+#include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
@@ -163,6 +164,20 @@ TEST_F(JamBoardTest, PurchasesNeedTheirPriceAndStopAtNine) {
     EXPECT_EQ(host.Label(std::string(kBoard) + "/ShopPanel/Buy1"),
               "作品美术+" + std::to_string(amount) + "\n" +
                   std::to_string(Board().PriceOf(JamProductionUIManager::BuyArtAttr)) + " 货币");
+}
+
+// A saved round goes on after a load with the operations it had left, not a fresh budget.
+TEST_F(JamBoardTest, ALoadedRoundKeepsTheOperationsItHadLeft) {
+    Board().remainingOperations = 2;
+    Board().ConsumeOperation();
+    ASSERT_TRUE(Get<JamGameManager>().SaveGame("ops"));
+    Board().EndRound();
+    ASSERT_NE(Board().remainingOperations, 1);
+    ASSERT_TRUE(Get<JamGameManager>().LoadGame("ops"));
+    EXPECT_EQ(Board().remainingOperations, 1);
+    EXPECT_EQ(host.Label(std::string(kBoard) + "/TopBar/Operations"), "1");
+    Board().EndRound();
+    EXPECT_EQ(Board().remainingOperations, Get<JamGameStateManager>().CalculateOperationsForCurrentRound());
 }
 
 TEST_F(JamBoardTest, TheOperationUpgradeCountsFromTheNextRound) {
