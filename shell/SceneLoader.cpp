@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "shell/UIManager.h"
 
 using engine::Log;
 using engine::SceneManager;
@@ -13,11 +14,33 @@ void SceneLoader::Awake() {
 void SceneLoader::LoadScene(const std::string& sceneName) {
     // Two story events may ask for the same scene within one answer (the day's end and the virus):
     // the scene is built once.
-    if (sceneName == SceneManager::GetActiveSceneName() || (passingLoadingScene_ && sceneName == targetSceneName)) {
+    if (sceneName == SceneManager::GetActiveSceneName() ||
+        ((passingLoadingScene_ || waitingForDialog_) && sceneName == targetSceneName)) {
         Log::Info("已在切换到场景 " + sceneName + "，忽略重复请求");
         return;
     }
+    // A story dialog on screen is read first: the scene would take it away unread.
+    if (DialogOnScreen()) {
+        Log::Info("等玩家读完对话框再切换到场景: " + sceneName);
+        targetSceneName = sceneName;
+        if (!waitingForDialog_) {
+            waitingForDialog_ = true;
+            StartSequence(LoadAfterDialog(sceneName));
+        }
+        return;
+    }
     Load(sceneName);
+}
+
+bool SceneLoader::DialogOnScreen() {
+    const UIManager* ui = UIManager::Instance();
+    return ui && ui->dialogPanel && ui->dialogPanel->activeInHierarchy();
+}
+
+engine::Sequence SceneLoader::LoadAfterDialog(std::string sceneName) {
+    while (DialogOnScreen()) co_await engine::NextFrame();
+    waitingForDialog_ = false;
+    Load(targetSceneName.empty() ? sceneName : targetSceneName);
 }
 
 void SceneLoader::Load(const std::string& sceneName) {

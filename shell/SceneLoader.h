@@ -18,7 +18,10 @@ public:
 
 private:
     void Load(const std::string& sceneName);
+    static bool DialogOnScreen();
+    engine::Sequence LoadAfterDialog(std::string sceneName);
     engine::Sequence LoadTargetAfterLoadingScene();
 
     bool passingLoadingScene_ = false;
+    bool waitingForDialog_ = false;
 };

@@ -170,6 +170,32 @@ TEST_F(ServicesTest, SceneLoaderPassesThroughTheLoadingSceneWhenTheBuildHasOne) 
     engine::SceneManager::Unregister("SecondAct");
 }
 
+// The scene the story asks for waits until the player has dismissed the dialog on screen.
+TEST_F(ServicesTest, SceneChangeWaitsForTheDialogOnScreen) {
+    Node* panel = Node::Create("Dialog");
+    UIManager* ui = nullptr;
+    SceneLoader* loader = nullptr;
+    {
+        engine::BuildBatch batch;
+        ui = Node::Create("UI")->AddComponent<UIManager>();
+        ui->dialogPanel = panel;
+        loader = Node::Create("Loader")->AddComponent<SceneLoader>();
+        loader->loadingSceneName.clear();
+    }
+    int builds = 0;
+    engine::SceneManager::Register("SecondAct", [&builds] { ++builds; });
+    ui->ShowDialog("电脑突然蓝屏...");
+    loader->LoadScene("SecondAct");
+    loader->LoadScene("SecondAct");
+    for (int i = 0; i < 20; ++i) world.Step(0.1f);
+    EXPECT_EQ(builds, 0) << "not while the dialog is up";
+    ui->DismissDialog();
+    for (int i = 0; i < 3; ++i) world.Step(0.1f);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "SecondAct");
+    engine::SceneManager::Unregister("SecondAct");
+}
+
 TEST_F(ServicesTest, PoolHandsOutIdleObjectsThenFreshCopies) {
     auto* pools = Node::Create("Pools")->AddComponent<ObjectPoolManager>();
     engine::Template bullet("Test/Bullet", [](Node* parent) { return Node::Create("Bullet", parent); });

@@ -57,6 +57,9 @@ TEST_F(EventManagerTest, PlayThroughGroupFilesThenVirusThenSecondAct) {
     EXPECT_TRUE(dialog->activeSelf());
     EXPECT_TRUE(achievements->IsAchievementUnlocked("computer_virus"));
 
+    // The player reads both dialogs; the scene change never takes one away unread.
+    ui->DismissDialog();
+    ui->DismissDialog();
     int frames = 0;
     while (!log.Contains("加载场景: SecondAct") && frames < 100) {
         Frames(1);
@@ -76,6 +79,11 @@ TEST_F(EventManagerTest, OneLongAddTimeFiresTheFourTimedEventsInTableOrder) {
     EXPECT_EQ(fired, (std::vector<std::string>{"group_files", "main_god", "battlefield_open", "force_transition"}));
     EXPECT_TRUE(mainGod->activeSelf());
     EXPECT_TRUE(queue->activeSelf());
+    EXPECT_TRUE(log.Contains("等玩家读完对话框再切换到场景: SecondAct"));
+    for (int i = 0; i < 10 && !log.Contains("加载场景: SecondAct"); ++i) {
+        while (dialog->activeSelf()) ui->DismissDialog();  // the player reads them, the virus's too
+        Frames(1);
+    }
     EXPECT_TRUE(log.Contains("加载场景: SecondAct"));
     EXPECT_EQ(State("game_start"), EventState::Active) << "armed from the start, so the minute rule never fires it";
 }
