@@ -221,6 +221,7 @@ void JamUIManager::ChooseProfile(int index) {
     // A profile carries no profession: the one already chosen stays chosen, with its +2 on the new profile.
     if (!profession.empty()) player->SetProfession(profession);
     playerAttrSelected = true;
+    UpdateRecruitCount();
     if (Node* container = profileContainer.get()) {
         int i = 0;
         for (const auto& child : container->children()) {
@@ -285,8 +286,11 @@ void JamUIManager::RebuildCandidates() {
 void JamUIManager::UpdateRecruitCount() {
     const JamTeamManager* team = JamTeamManager::Instance();
     const JamPlayerManager* player = JamPlayerManager::Instance();
+    // Before a profile is chosen there is no management to lead by yet.
     if (team && player)
-        JamUi::SetText(recruitCountText, fmt::format("{0}/{1}", team->GetTeamCount(), player->GetManagement()));
+        JamUi::SetText(recruitCountText, player->GetManagement() > 0
+                                             ? fmt::format("{0}/{1}", team->GetTeamCount(), player->GetManagement())
+                                             : fmt::format("{0}/—", team->GetTeamCount()));
 }
 
 void JamUIManager::RecruitCandidate(int index) {
