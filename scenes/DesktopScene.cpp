@@ -181,13 +181,17 @@ Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
 void BuildAchievements(Desk& d, AchievementSystem* fresh) {
     AchievementSystem* achievements = Live(fresh);
     Node* toast =
-        Panel("AchievementPopup", d.canvas, RectTransform::TopLeft(1440, 760, 440, 120), Color::FromBytes(30, 34, 44));
-    Label("Header", toast, RectTransform::TopLeft(20, 10, 400, 30), "成就解锁", 20, Color::FromBytes(255, 196, 64));
+        Panel("AchievementPopup", d.canvas, RectTransform::TopLeft(1360, 760, 520, 120), Color::FromBytes(30, 34, 44));
+    if (Image* trophy = PanelImage(Panel("Trophy", toast, RectTransform::TopLeft(18, 22, 76, 76), Color::White()))) {
+        trophy->sprite = Resources::LoadSprite("Images/UI/Achievement_Unlocked");
+        trophy->raycastTarget = false;
+    }
+    Label("Header", toast, RectTransform::TopLeft(110, 10, 390, 30), "成就解锁", 20, Color::FromBytes(255, 196, 64));
     achievements->achievementPopup = toast;
     achievements->achievementNameText =
-        Label("Name", toast, RectTransform::TopLeft(20, 40, 400, 36), "", 28, Color::White());
+        Label("Name", toast, RectTransform::TopLeft(110, 40, 390, 36), "", 28, Color::White());
     achievements->achievementDescText =
-        Label("Desc", toast, RectTransform::TopLeft(20, 78, 400, 32), "", 20, Color::FromBytes(200, 204, 214));
+        Label("Desc", toast, RectTransform::TopLeft(110, 78, 390, 32), "", 20, Color::FromBytes(200, 204, 214));
     toast->SetActive(false);
 
     Node* body = nullptr;

@@ -17,6 +17,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
+#include "story/AchievementSystem.h"
 
 using namespace engine;
 
@@ -163,6 +164,15 @@ bool WalkDesktop(TestHost& host, const Visit& visit, std::string* error) {
     for (const auto& c : canvas->children())
         if (!c->activeSelf() && c->name != "Taskbar") windows.push_back(c.get());
     for (Node* w : windows) {
+        if (w->name == "AchievementPopup") {  // shown with a real achievement's texts
+            if (AchievementSystem* a = AchievementSystem::Instance()) {
+                a->UnlockAchievement("main_god");
+                host.Step();
+                visit("desktop-AchievementPopup");
+                w->SetActive(false);
+                continue;
+            }
+        }
         if (w->name == "AchievementPanel") {  // its list is filled when the taskbar opens it
             if (!ClickAll(host, {"Canvas/Taskbar/Achievements"}, error)) return false;
             visit("desktop-AchievementPanel");
