@@ -310,6 +310,35 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revi
     return it->second.texture;
 }
 
+std::vector<std::uint32_t> SdlRenderer::TextureFormats() const {
+    SDL_RendererInfo info{};
+    if (!window_.renderer() || SDL_GetRendererInfo(window_.renderer(), &info) != 0) return {};
+    return std::vector<std::uint32_t>(info.texture_formats, info.texture_formats + info.num_texture_formats);
+}
+
+SDL_Surface* SdlRenderer::ToTextureFormat(SDL_Surface* decoded, const std::vector<std::uint32_t>& formats) {
+    // The format SDL_CreateTextureFromSurface would convert to, chosen the way
+    // it chooses: the surface's own if the renderer takes it, else the first
+    // plain one with or without alpha as the surface has it. Converting here,
+    // off the main thread, leaves it only the upload; anything unusual
+    // (palettes, colour keys) is left to it.
+    if (!decoded || formats.empty() || decoded->format->palette || SDL_HasColorKey(decoded)) return decoded;
+    const std::uint32_t own = decoded->format->format;
+    if (std::find(formats.begin(), formats.end(), own) != formats.end()) return decoded;
+    const bool alpha = decoded->format->Amask != 0;
+    std::uint32_t target = formats.front();
+    for (std::uint32_t f : formats)
+        if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_ISPIXELFORMAT_ALPHA(f) == alpha) {
+            target = f;
+            break;
+        }
+    if (SDL_ISPIXELFORMAT_FOURCC(target)) return decoded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, target, 0);
+    if (!converted) return decoded;
+    SDL_FreeSurface(decoded);
+    return converted;
+}
+
 void SdlRenderer::PrefetchSprites() {
     PrefetchFrom(UiTraversal::DrawOrder());
 }
@@ -322,7 +351,9 @@ void SdlRenderer::PrefetchFrom(const std::vector<UiNodeVisit>& visits) {
             const std::string& file = image->sprite->file;
             if (spriteCache_.count(file) || pendingSprites_.count(file)) return;
             // IMG_Load reads and decodes one file on its own; nothing else is shared.
-            pendingSprites_.emplace(file, std::async(std::launch::async, [file] { return IMG_Load(file.c_str()); }));
+            pendingSprites_.emplace(file, std::async(std::launch::async, [file, formats = TextureFormats()] {
+                                        return ToTextureFormat(IMG_Load(file.c_str()), formats);
+                                    }));
         });
         // A font at a new size gets its first look on another thread too. Fonts
         // are opened here, one at a time, as the font engine asks.

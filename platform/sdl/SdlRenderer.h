@@ -183,6 +183,8 @@ private:
     std::vector<std::future<void>> warmingFonts_;
     std::unordered_map<int, bool> warmedFonts_;
     void PrefetchFrom(const std::vector<UiNodeVisit>& visits);
+    std::vector<std::uint32_t> TextureFormats() const;
+    static SDL_Surface* ToTextureFormat(SDL_Surface* decoded, const std::vector<std::uint32_t>& formats);
     void WaitForFonts();
     // Renders the texts of the frame while pictures decode, so both happen at once.
     void RenderTextsAhead(const std::vector<UiNodeVisit>& visits);
