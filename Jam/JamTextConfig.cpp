@@ -11,6 +11,13 @@
 
 namespace Jam {
 
+engine::Result<JamTextConfig> JamTextConfig::Load(std::string_view path) {
+    JamTextConfig texts;
+    if (engine::Status s = JamConfigLoader::Load(path, texts); !s)
+        return engine::Result<JamTextConfig>::Fail(s.error());
+    return engine::Result<JamTextConfig>::Ok(std::move(texts));
+}
+
 engine::Result<std::shared_ptr<const JamTextConfig>> JamTextConfig::Shared(std::string_view path) {
     return JamConfigLoader::LoadShared<JamTextConfig>(path);
 }

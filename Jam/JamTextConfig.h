@@ -65,6 +65,7 @@ public:
     std::vector<Comments> comments;          // one per discipline
     Results results;
 
+    static engine::Result<JamTextConfig> Load(std::string_view path = kResourcePath);
     // Loaded once per process and content folder.
     static engine::Result<std::shared_ptr<const JamTextConfig>> Shared(std::string_view path = kResourcePath);
     // The shipped texts, or an empty table (and one error line) when they cannot be read.

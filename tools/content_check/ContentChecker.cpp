@@ -13,12 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "Jam/JamDirectionConfig.h"
+#include "Jam/JamEconomyConfig.h"
 #include "Jam/JamEventCatalog.h"
 #include "Jam/JamLotteryConfig.h"
 #include "Jam/JamLotteryEffectConfig.h"
 #include "Jam/JamLotteryLevelConfig.h"
 #include "Jam/JamTargetTable.h"
 #include "Jam/JamTeammateConfig.h"
+#include "Jam/JamTextConfig.h"
 #include "apps/MusicTrack.h"
 #include "chat/ChatDataManager.h"
 #include "platform/core/SceneManager.h"
@@ -344,6 +346,8 @@ void CheckJam(Run& run) {
         {Jam::JamLotteryLevelConfig::kResourcePath, Jam::JamLotteryLevelConfig::Load().error()},
         {Jam::JamTargetTable::kResourcePath, Jam::JamTargetTable::Load().error()},
         {Jam::JamTeammateConfig::kResourcePath, Jam::JamTeammateConfig::Load().error()},
+        {Jam::JamEconomyConfig::kResourcePath, Jam::JamEconomyConfig::Load().error()},
+        {Jam::JamTextConfig::kResourcePath, Jam::JamTextConfig::Load().error()},
     };
     for (const Config& c : configs) {
         if (c.error.empty()) continue;
