@@ -38,12 +38,13 @@ void LoadSoundEffects(AudioManager& audio) {
     }
 }
 
-void SoundCues::Play(const char* id) const {
+void SoundCues::Play(const char* id) {
+    if (id != sfx::kMessageIn) playedThisFrame_ = true;  // the others' messages are not the click's doing
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(id);
 }
 
 void SoundCues::Start() {
-    clickToken_ = Button::AnyClicked().Add([this] { Play(sfx::kClick); });
+    clickToken_ = Button::AnyClicked().Add([this] { clickPending_ = true; });
     Attach();
 }
 
@@ -162,6 +163,10 @@ void SoundCues::Update() {
         }
     }
     WatchWindows();
+    // A click says nothing new when what it did already made a sound (a reply, an answer, a window).
+    if (clickPending_ && !playedThisFrame_) Play(sfx::kClick);
+    clickPending_ = false;
+    playedThisFrame_ = false;
 }
 
 }  // namespace scenes

@@ -50,7 +50,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Play(const char* id) const;
+    void Play(const char* id);
     void Attach();
     void Detach();
     void WatchWindows();
@@ -67,6 +67,7 @@ private:
     std::string scene_;
     int chatCount_ = -1;
     bool replySent_ = false;
+    bool clickPending_ = false, playedThisFrame_ = false;
     bool answerPending_ = false, answerRight_ = false;
     int searchCooldown_ = 0;
     // Windows seen on the canvas and whether they were shown last frame.

@@ -62,11 +62,14 @@ TEST_F(SoundCuesTest, EveryEffectIsInTheListAndPlaysAtTheEffectsVolume) {
     ASSERT_NE(audio, nullptr);
     ASSERT_EQ(audio->soundEffects.size(), 10u) << "every effect file is found";
     backend->played.clear();
+    // A click that opens a window is heard as the window opening; one that closes it as a click.
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
+    host.Step();
     ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
     host.Step();
     std::vector<std::string> names = Names();
     std::erase(names, "MessageIn");  // the chat may be talking meanwhile
-    EXPECT_EQ(names, (std::vector<std::string>{"Click", "WindowOpen"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"WindowOpen", "Click"}));
     // The settings' effects volume scales every effect.
     const float bus = AudioSource::effectsBusVolume();
     for (const Played& p : backend->played) EXPECT_FLOAT_EQ(p.volume, AudioManager::kDefaultVolume * bus);
