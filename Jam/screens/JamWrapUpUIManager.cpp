@@ -203,10 +203,14 @@ std::string JamWrapUpUIManager::ResultLine() {
 
 void JamWrapUpUIManager::Finish() {
     Log::Info("Wrap-up finished.");
-    if (finishScene.empty() || !engine::SceneManager::SceneExists(finishScene)) return;
-    // The jam's managers live across scenes; a finished jam must not carry into the next one.
+    const bool toScene = !finishScene.empty() && engine::SceneManager::SceneExists(finishScene);
+    if (!onFinished && !toScene) return;
+    // The jam clock lives across scenes; a finished jam must not carry into the next one.
     JamGameManager::EndJam();
-    engine::SceneManager::LoadScene(finishScene);
+    if (onFinished)
+        onFinished();
+    else
+        engine::SceneManager::LoadScene(finishScene);
 }
 
 }  // namespace Jam

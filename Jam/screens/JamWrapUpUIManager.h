@@ -3,6 +3,7 @@
 // statistics with a title, a roast and the rule that chose them, then the
 // five attribute scores with a comment each against the targets.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ public:
     std::array<engine::Ref<engine::Text>, 5> scoreTexts, commentTexts;
     // Pass, excellent or neither, against which targets; refreshed on every page.
     std::vector<engine::Ref<engine::Text>> resultTexts;
-    // Where the last page's button leads (the jam's managers end there); "" stays on the last page.
+    // Where the last page's button leads once the jam's managers have ended: `onFinished` when set
+    // (the game's way back to its title), else the scene `finishScene`; neither stays on the last page.
+    std::function<void()> onFinished;
     std::string finishScene;
 
     void InitializeWrapUp();

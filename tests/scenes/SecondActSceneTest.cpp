@@ -215,7 +215,7 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
     ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page5/Next"));
     EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
     host.Step();
-    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Desktop");
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Title");
     EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
 }
 

@@ -104,7 +104,7 @@ TEST_F(JamWrapUpTest, TheEndOfAJamShowsTheVerdictAndLeadsOutOfActTwo) {
     wrap.ShowPage(5);
     ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page5/Next"));
     host.Step();
-    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Desktop");
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Title");
     EXPECT_EQ(JamGameManager::Instance(), nullptr) << "the finished jam's managers are gone";
     EXPECT_EQ(JamTimeManager::Instance(), nullptr);
 }
