@@ -677,6 +677,7 @@ bool JamProductionUIManager::LogWanted() {
 }
 
 void JamProductionUIManager::AddLog(const std::string& message) {
+    if (message.empty()) return;  // a text table that could not be read has no line to give
     if (JamLogManager* log = JamLogManager::Instance())
         log->AddLog(message);
     else
