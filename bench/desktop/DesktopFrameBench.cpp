@@ -78,11 +78,16 @@ Figures Measure(engine::SdlApp& app, engine::World& world, int count, const std:
     return f;
 }
 
-// CPU from `act` until the frames after it have laid out and drawn what it did.
-double TimeWithFrames(engine::SdlApp& app, engine::World& world, const std::function<void()>& act) {
+// CPU from `act` until the frames after it have laid out and drawn what it did;
+// `drawing` gets the part spent in those frames' drawing and presenting.
+double TimeWithFrames(engine::SdlApp& app, engine::World& world, const std::function<void()>& act, double* drawing) {
     const double t0 = CpuMs();
     act();
-    for (int i = 0; i < 3; ++i) app.Frame(world, kDt);
+    *drawing = 0;
+    for (int i = 0; i < 3; ++i) {
+        app.Frame(world, kDt);
+        *drawing += app.lastDrawMs();
+    }
     return CpuMs() - t0;
 }
 
@@ -240,14 +245,20 @@ int main(int argc, char** argv) {
 
     // Growth: the same work at two sizes.
     for (int n : {500, 1000, 2000}) {
-        const double ms = TimeWithFrames(app, desk->world, [&] { desk->LoadHistory(n); });
-        std::printf("history rebuild, %4d messages      %8.2f ms  (%zu entries)\n", n, ms, desk->Entries());
+        double drawing = 0;
+        const double ms = TimeWithFrames(
+            app, desk->world, [&] { desk->LoadHistory(n); }, &drawing);
+        std::printf("history rebuild, %4d messages      %8.2f ms  (%zu entries; drawing %.2f ms of it)\n", n, ms,
+                    desk->Entries(), drawing);
     }
     desk->LoadHistory(1000);
     for (int i = 0; i < 5; ++i) app.Frame(desk->world, kDt);
     for (int n : {250, 1000}) {
-        const double ms = TimeWithFrames(app, desk->world, [&] { desk->Reveal(n); });
-        std::printf("reveal in one frame, %4d messages  %8.2f ms  (%zu entries)\n", n, ms, desk->Entries());
+        double drawing = 0;
+        const double ms = TimeWithFrames(
+            app, desk->world, [&] { desk->Reveal(n); }, &drawing);
+        std::printf("reveal in one frame, %4d messages  %8.2f ms  (%zu entries; drawing %.2f ms of it)\n", n, ms,
+                    desk->Entries(), drawing);
     }
 
     // The frames: 2,000 chat entries and 400 work-log lines.

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <ctime>
 #include <future>
 
 #include "platform/core/Log.h"
@@ -163,6 +164,14 @@ std::string SdlApp::ScreenshotPath() const {
     return DataFolder::FullPath(name);
 }
 
+namespace {
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+}  // namespace
+
 bool SdlApp::Frame(World& world, float dt) {
     PumpEvents();
     if (Application::IsQuitRequested()) quit_ = true;
@@ -181,6 +190,7 @@ bool SdlApp::Frame(World& world, float dt) {
     }
     world.layoutAndDraw = [this, &world] {
         UiSystem::LayoutAll(world);
+        const double drawStart = ThreadCpuMs();
         renderer_->DrawFrame();
         if (!pendingShot_.empty()) {
             const Status s = window_.Screenshot(pendingShot_);
@@ -192,6 +202,7 @@ bool SdlApp::Frame(World& world, float dt) {
             pendingShot_.clear();
         }
         window_.Present();
+        lastDrawMs_ = ThreadCpuMs() - drawStart;
         if (afterPresent) afterPresent();
     };
     world.Step(dt);

@@ -53,6 +53,8 @@ public:
     // Screenshot on the next drawn frame, before it is presented.
     void RequestScreenshot(std::string pngFile) { pendingShot_ = std::move(pngFile); }
 
+    // Thread CPU of the last frame's drawing and presenting (benchmarks).
+    double lastDrawMs() const { return lastDrawMs_; }
     // Called after each frame is presented (start-up measurement).
     std::function<void()> afterPresent;
 
@@ -74,6 +76,7 @@ private:
     bool quitNotified_ = false;
     bool paused_ = false;
     bool firstFrame_ = true;
+    double lastDrawMs_ = 0;
     std::string pendingShot_;
 };
 
