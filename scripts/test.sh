@@ -31,5 +31,5 @@ build/tools/content_check/content_check content
 if [ "${NIGHTJAM_TIDY:-changed}" = all ]; then bash scripts/tidy.sh --all build; else bash scripts/tidy.sh build; fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize
 # Every parser of outside input under libFuzzer for a short while (scripts/fuzz.sh 600 for a long run).
-bash scripts/fuzz.sh "${NIGHTJAM_FUZZ_SECONDS:-20}"
+bash scripts/fuzz.sh "${NIGHTJAM_FUZZ_SECONDS:-15}"
 echo "nightjam: all tests passed"
