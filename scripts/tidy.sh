@@ -2,8 +2,9 @@
 # Runs clang-tidy with the root .clang-tidy; any warning fails, as compiler warnings do.
 # Usage: scripts/tidy.sh [--all] [build-dir]
 #   By default it checks the C++ files that differ from main (committed or not, new files included;
-#   a changed header is checked through the source file beside it). --all checks every source of
-#   the build. The build directory (default: build) must be configured: its compile_commands.json is used.
+#   a changed header is checked through the source file beside it); on main itself, those of the
+#   last commit. --all checks every source of the build. The build directory (default: build) must be
+#   configured: its compile_commands.json is used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 all=false
@@ -28,7 +29,14 @@ if $all; then
   files=("${known[@]}")
 else
   base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null || true)
-  if [ -z "$base" ]; then echo "nightjam: no main branch to compare with; use --all" >&2; exit 1; fi
+  # On main itself (or without a main to compare with) the last commit's files are checked.
+  if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
+    base=$(git rev-parse -q --verify HEAD~1 || true)
+  fi
+  if [ -z "$base" ]; then
+    echo "nightjam: clang-tidy: nothing to compare with (a single commit); run scripts/tidy.sh --all"
+    exit 0
+  fi
   declare -A wanted=()
   while IFS= read -r f; do
     case "$f" in
