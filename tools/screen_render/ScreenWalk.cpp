@@ -17,6 +17,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
+#include "scenes/TitleScene.h"
 #include "story/AchievementSystem.h"
 
 using namespace engine;
@@ -147,6 +148,22 @@ void DismissEvent(TestHost& host) {
     if (host.IsShown("Canvas/Overlay/EventPopup")) host.Click("Canvas/Overlay/EventPopup/Confirm");
 }
 
+// The title screen and the panels it opens.
+void WalkTitle(TestHost& host, const Visit& visit) {
+    if (!host.LoadScene(scenes::kTitle)) return;
+    host.StepSeconds(1);
+    visit("title");
+    Node* canvas = host.Find("Canvas");
+    if (!canvas) return;
+    std::vector<Node*> hidden;
+    for (const auto& c : canvas->children())
+        if (!c->activeSelf()) hidden.push_back(c.get());
+    for (Node* n : hidden) {
+        ShowFor shown(host, n);
+        visit("title-" + n->name);
+    }
+}
+
 bool WalkDesktop(TestHost& host, const Visit& visit, std::string* error) {
     if (!host.LoadScene(scenes::kDesktop)) return Fail(error, "no desktop scene");
     host.StepSeconds(3);
@@ -259,6 +276,7 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
 
 bool Walk(TestHost& host, const Visit& visit, std::string* error) {
     scenes::RegisterAll();
+    WalkTitle(host, visit);
     if (!WalkDesktop(host, visit, error)) return false;
     if (host.LoadScene(scenes::kLoadingScene)) {
         host.Step();
