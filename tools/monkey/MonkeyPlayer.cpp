@@ -525,9 +525,27 @@ private:
                 Fault(fmt::format("the jam went back from phase {} round {} to phase {} round {} {}",
                                   watched_.jamRound.first, watched_.jamRound.second, now.first, now.second, where));
         }
+        CheckTheEveningEnds(where);
         if (!out_.ok) return;
         host_.log().Clear();
         Observe();
+    }
+
+    // The evening ends at minute 120 at the latest: a desk still open well after
+    // that (in game time, so a pause does not count) can never reach act 2.
+    void CheckTheEveningEnds(const std::string& where) {
+        TimeManager* clock = TimeManager::Instance();
+        if (!clock || clock->currentMinutes < 120 || engine::SceneManager::GetActiveSceneName() != scenes::kDesktop) {
+            overdue_.reset();
+            return;
+        }
+        if (!(overdue_ == clock)) {
+            overdue_ = clock;
+            overdueSince_ = engine::Time::time();
+        } else if (engine::Time::time() - overdueSince_ > kOverdueSeconds) {
+            Fault(fmt::format("act 1 is still open at minute {}, {} s of play after its end, {}", clock->currentMinutes,
+                              kOverdueSeconds, where));
+        }
     }
 
     void Count() {
@@ -650,6 +668,9 @@ private:
     Watched watched_;
     engine::Ref<SaveSystem::SaveManager> watchedSaves_;
     double baseSeconds_ = 0;
+    static constexpr double kOverdueSeconds = 60;
+    engine::Ref<TimeManager> overdue_;
+    double overdueSince_ = 0;
 };
 
 }  // namespace
