@@ -1,6 +1,7 @@
 // Faults the random player found, each played through the real scenes as it found them.
 #include <gtest/gtest.h>
 
+#include "Jam/screens/JamWrapUpUIManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Key.h"
 #include "platform/testing/TestHost.h"
@@ -50,6 +51,29 @@ TEST_F(RandomPlayFaultsTest, ASaveMadeWhileTheEveningEndsStillLeadsToActTwo) {
     ASSERT_EQ(Scene(), scenes::kDesktop);
     host.StepSeconds(30);
     EXPECT_EQ(Scene(), scenes::kSecondAct);
+}
+
+// Finishing the jam ends the game: back to the title with nothing of the old
+// evening kept, so the next evening's desk is whole (its chat button once
+// reached a chat destroyed with the duplicate managers of a second desk).
+TEST_F(RandomPlayFaultsTest, FinishingTheJamLeadsBackToTheTitleAndANewEveningIsWhole) {
+    ASSERT_TRUE(host.Click("Canvas/NewGame"));
+    Settle();
+    SceneManager::LoadScene(scenes::kSecondAct);
+    host.StepSeconds(2);
+    ASSERT_EQ(Scene(), scenes::kSecondAct);
+    ASSERT_NE(Jam::JamWrapUpUIManager::Instance(), nullptr);
+    Jam::JamWrapUpUIManager::Instance()->Finish();
+    host.StepSeconds(2);
+    ASSERT_EQ(Scene(), scenes::kTitle);
+    ASSERT_TRUE(host.Click("Canvas/NewGame"));
+    Settle();
+    ASSERT_EQ(Scene(), scenes::kDesktop);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, 0);
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Chat"));
+    host.Step();
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Chat"));
+    EXPECT_TRUE(host.Find("GameManager/GroupChat") || host.Find("Canvas/ChatWindow"));
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ public:
         for (int i = 0; i < count && out_.ok; ++i) {
             const Event e = options_.replay ? (*options_.replay)[static_cast<std::size_t>(i)] : Pick();
             out_.played.events.push_back(e);
+            if (options_.onEvent) options_.onEvent(e);
             try {
                 Apply(e);
                 if (engine::Application::IsQuitRequested()) Restart(false);

@@ -8,6 +8,7 @@
 // Every event is recorded in a concrete form (screen points, keys, slots), so
 // a run written to a file plays back exactly, whatever the picking does later.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ struct Options {
     int events = 1000;
     // When set, these events are applied instead of picking new ones.
     const std::vector<Event>* replay = nullptr;
+    // Called with each event just before it is applied (a journal that a crash cannot lose).
+    std::function<void(const Event&)> onEvent;
     // Load every save found at the end of the run.
     bool finalLoadCheck = true;
 };

@@ -1,8 +1,8 @@
 // nightjam_monkey: long random-play runs of the whole game, headless.
 //   nightjam_monkey --seed S --events N [--runs R] [--out FILE]
 //   nightjam_monkey --replay FILE
-// A failing run prints its seed and writes its events to FILE (by default
-// monkey-<seed>.events), which --replay plays back exactly.
+// A failing run prints its seed and leaves its events in FILE (by default
+// monkey-<seed>.events), which --replay plays back exactly; so does a crash.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -108,26 +108,40 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int failed = 0;
     for (int r = 0; r < runs; ++r) {
         monkey::Options options;
         options.seed = *seed + static_cast<std::uint64_t>(r);
         options.events = events;
+        // The events go to the file as they are played, so a crash keeps them too;
+        // a run without a fault removes it.
+        const std::string path = out.empty() ? "monkey-" + std::to_string(options.seed) + ".events"
+                                 : runs > 1  ? out + "." + std::to_string(options.seed)
+                                             : out;
+        std::FILE* journal = std::fopen(path.c_str(), "wb");
+        if (!journal) {
+            std::fprintf(stderr, "nightjam_monkey: cannot write %s\n", path.c_str());
+            return 2;
+        }
+        std::fprintf(journal, "nightjam-monkey 1 seed %llu\n", static_cast<unsigned long long>(options.seed));
+        std::fflush(journal);
+        options.onEvent = [journal](const monkey::Event& e) {
+            std::fprintf(journal, "%s\n", monkey::ToLine(e).c_str());
+            std::fflush(journal);
+        };
         const auto start = std::chrono::steady_clock::now();
         const monkey::Outcome o = monkey::Play(options);
+        const bool written = std::fclose(journal) == 0;
         Report(o, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (o.ok) continue;
+        if (o.ok) {
+            std::remove(path.c_str());
+            continue;
+        }
         ++failed;
-        const std::string file =
-            out.empty() ? "monkey-" + std::to_string(options.seed) + ".events" : (runs > 1 ? out + "." : out);
-        const std::string path = runs > 1 && !out.empty() ? file + std::to_string(options.seed) : file;
-        const std::string recording = monkey::WriteRecording(o.played);
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        const bool written = f && std::fwrite(recording.data(), 1, recording.size(), f) == recording.size();
-        if (f && std::fclose(f) != 0) f = nullptr;
         std::printf("FAULT with seed %llu after event %d: %s\n  events written to %s (%s)\n",
                     static_cast<unsigned long long>(options.seed), o.failedEvent + 1, o.fault.c_str(), path.c_str(),
-                    written && f ? "replay with --replay" : "could not be written");
+                    written ? "replay with --replay" : "could not be written");
     }
     return failed ? 1 : 0;
 }
