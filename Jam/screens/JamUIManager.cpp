@@ -129,6 +129,9 @@ void JamUIManager::StartRound(int round) {
         RefreshProfiles();
     } else if (round == 2) {
         ResetEngineButtons();
+        // A loaded jam keeps the engine its save chose.
+        if (const JamProjectManager* project = JamProjectManager::Instance(); project && JamGameManager::IsLoading())
+            ChooseEngine(static_cast<int>(project->GetCurrentEngine()));
         RefreshCandidates();
     } else if (round == 3) {
         selectedDirection = -1;

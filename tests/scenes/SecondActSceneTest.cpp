@@ -169,11 +169,17 @@ TEST_F(SecondActSceneTest, TheJamSavesAndLoadsFromThePreparationScreen) {
     EXPECT_TRUE(host.IsShown(P("RecruitGroup")));
     EXPECT_EQ(ActiveChildren(P("RecruitGroup/Offers")), 5);
     EXPECT_EQ(host.Label(P("TopBar/Operations")), "5");
+    // The engine chosen before the save is chosen again; the team is what the save had.
+    ASSERT_TRUE(host.Click(P("EngineGroup/Unreal")));
+    ASSERT_TRUE(host.Click(P("TopBar/Save")));
+    ASSERT_TRUE(host.Click(P("TopBar/Load")));
+    EXPECT_TRUE(host.IsShown(P("EngineGroup/Unreal_Selected")));
+    EXPECT_EQ(Get<Jam::JamProjectManager>().GetCurrentEngine(), Jam::JamEngineType::Unreal);
 
-    // A damaged file is refused with a tip and the backup (there is none yet) cannot stand in.
+    // A damaged file is refused with a tip and the previous save, kept as the backup, loads instead.
     ASSERT_TRUE(engine::DataFolder::WriteText("JamGame_auto.json", "{}"));
     ASSERT_TRUE(host.Click(P("TopBar/Load")));
-    EXPECT_EQ(Tip(), "存档已损坏，加载失败！");
+    EXPECT_EQ(Tip(), "存档已损坏，已从备份加载");
     EXPECT_EQ(State()->GetCurrentRound(), 2);
 }
 
