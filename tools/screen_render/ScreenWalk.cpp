@@ -148,6 +148,19 @@ void DismissEvent(TestHost& host) {
     if (host.IsShown("Canvas/Overlay/EventPopup")) host.Click("Canvas/Overlay/EventPopup/Confirm");
 }
 
+// The menus drawn over a scene (pause menu, settings, saves, confirmation), one at a time.
+void WalkMenus(TestHost& host, const Visit& visit, const std::string& prefix) {
+    Node* menus = host.Find("Menus");
+    if (!menus) return;
+    std::vector<Node*> hidden;
+    for (const auto& c : menus->children())
+        if (!c->activeSelf() && c->name != "Curtain") hidden.push_back(c.get());
+    for (Node* n : hidden) {
+        ShowFor shown(host, n);
+        visit(prefix + "-menu-" + n->name);
+    }
+}
+
 // The title screen and the panels it opens.
 void WalkTitle(TestHost& host, const Visit& visit) {
     if (!host.LoadScene(scenes::kTitle)) return;
@@ -162,6 +175,7 @@ void WalkTitle(TestHost& host, const Visit& visit) {
         ShowFor shown(host, n);
         visit("title-" + n->name);
     }
+    WalkMenus(host, visit, "title");
 }
 
 bool WalkDesktop(TestHost& host, const Visit& visit, std::string* error) {
@@ -202,6 +216,11 @@ bool WalkDesktop(TestHost& host, const Visit& visit, std::string* error) {
     if (!ClickAll(host, {"Canvas/Taskbar/Saves"}, error)) return false;
     host.Step();
     visit("desktop-saves");
+    // Closed by its own back button, wherever the taskbar opened it.
+    for (const char* back : {"Canvas/SaveLoad/SaveLoadPanel/Body/Back", "Menus/SaveLoad/SaveLoadPanel/Body/Back"})
+        if (host.IsShown(back)) host.Click(back);
+    host.Step();
+    WalkMenus(host, visit, "desktop");
     return true;
 }
 
