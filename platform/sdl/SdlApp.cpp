@@ -54,7 +54,7 @@ Status SdlApp::Init(const AppOptions& o) {
     if (!metrics) return Status::Fail(metrics.error());
     // The fonts get ready while the window opens, which is mostly waiting.
     std::future<void> warm = std::async(std::launch::async, [m = metrics.value()] { m->Warm(); });
-    const Status opened = window_.Open(o.window);
+    Status opened = window_.Open(o.window);  // not const: returned by move
     warm.wait();
     if (!opened) return opened;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
