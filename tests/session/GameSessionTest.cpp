@@ -71,7 +71,7 @@ protected:
         Settle();
         ASSERT_EQ(Scene(), scenes::kDesktop);
     }
-    void SpendMinutes(float minutes) {
+    void SpendMinutes(int minutes) {
         TimeManager::Instance()->AddTime(minutes);
         host.Step();
     }
@@ -202,7 +202,7 @@ TEST_F(GameSessionTest, QuickSaveAndQuickLoadRestoreTheMomentWithConfirmations) 
 
 TEST_F(GameSessionTest, SavesCarryAPictureOfTheMomentAndTheScreenShowsIt) {
     // A capture of a 4x2 screen, standing in for the window.
-    const std::vector<std::uint8_t> rgba(4 * 2 * 4, 200);
+    const std::vector<std::uint8_t> rgba(std::size_t{4} * 2 * 4, 200);
     const std::vector<std::uint8_t> picture = PngWriter::Encode(rgba, 4, 2);
     int captures = 0;
     ScreenCapture::SetBackend([&](int) {

@@ -234,9 +234,8 @@ std::optional<float> LatestMinute(const std::vector<std::shared_ptr<GameEvent>>&
             if (e->triggerType == EventTriggerType::TimeBased && e->triggerTime > 0) {
                 // A timed event whose requirements are still open at its minute stays armed and never fires.
                 if (ready(*e, at) && at <= e->triggerTime) when = e->triggerTime;
-            } else if (e->triggerType == EventTriggerType::ConditionBased) {
-                if (ready(*e, at)) when = at;
-            } else if (e->triggerType == EventTriggerType::Manual && id == "GameStart") {
+            } else if (e->triggerType == EventTriggerType::ConditionBased ||
+                       (e->triggerType == EventTriggerType::Manual && id == "GameStart")) {
                 if (ready(*e, at)) when = at;
             }
             if (!when)  // fired by a step of an event that certainly fires
@@ -356,10 +355,11 @@ void CheckJam(Run& run) {
         const std::size_t own = message.find(file + ": ");
         if (own != std::string_view::npos) message.remove_prefix(own + file.size() + 2);
         int line = 0;
-        if (const std::size_t at = message.find("line "); message.starts_with("invalid JSON") && at != message.npos) {
+        if (const std::size_t at = message.find("line ");
+            message.starts_with("invalid JSON") && at != std::string_view::npos) {
             std::from_chars(message.data() + at + 5, message.data() + message.size(), line);
         } else if (const std::size_t colon = message.find(": ");
-                   colon != std::string_view::npos && message.substr(0, colon).find(' ') == message.npos) {
+                   colon != std::string_view::npos && message.substr(0, colon).find(' ') == std::string_view::npos) {
             const engine::ContentJson doc = engine::ContentJson::Load(c.path);
             line = doc.LineOf(PointerFromKeyPath(message.substr(0, colon)));
         }

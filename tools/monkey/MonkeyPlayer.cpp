@@ -141,8 +141,6 @@ std::optional<Event> FromLine(std::string_view line) {
             good = want(0);
             break;
         case Action::Wait:
-            good = want(1) && Number(w[1], e.n) && e.n >= 0 && e.n <= 100000;
-            break;
         case Action::SpendTime:
             good = want(1) && Number(w[1], e.n) && e.n >= 0 && e.n <= 100000;
             break;
@@ -200,7 +198,7 @@ constexpr const char* kSequenceException = "[Sequence] a timed sequence ended wi
 // Local time for the run: a fixed evening that moves with the frames played, so
 // "the latest save" and every save time come out the same on a replay.
 engine::DateTime LocalTimeAt(double seconds) {
-    const auto total = static_cast<std::int64_t>(seconds) + 20 * 3600;  // from 2026-12-01 20:00
+    const auto total = static_cast<std::int64_t>(seconds) + std::int64_t{20} * 3600;  // from 2026-12-01 20:00
     std::int64_t days = total / 86400;
     engine::DateTime t;
     t.year = 2026;
@@ -467,7 +465,7 @@ private:
                 host_.Step(e.n);
                 break;
             case Action::SpendTime:
-                if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(static_cast<float>(e.n));
+                if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(e.n);
                 host_.Step();
                 break;
             case Action::Save:

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (a == "--seed" && hasValue) {
+        }
+        if (a == "--seed" && hasValue) {
             seed = NumberOf<std::uint64_t>(argv[++i]);
             if (!seed) break;
         } else if (a == "--events" && hasValue) {

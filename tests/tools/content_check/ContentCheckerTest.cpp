@@ -123,7 +123,8 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
     ASSERT_NE(weight, std::string::npos);
     catalog.replace(weight, 8, "\"weight\": \"heavy\", \"unused\"");
     Write("Jam/Configs/EventCatalog.json", catalog);
-    const int weightLine = static_cast<int>(std::count(catalog.begin(), catalog.begin() + weight, '\n')) + 1;
+    const int weightLine =
+        static_cast<int>(std::count(catalog.begin(), catalog.begin() + static_cast<std::ptrdiff_t>(weight), '\n')) + 1;
 
     const auto findings = ContentChecker::Check(root.path());
     struct Expected {
