@@ -84,13 +84,14 @@ TEST(MonkeyPlayTest, AReplayPlaysTheRunItRecordedExactly) {
     EXPECT_EQ(Figures(replay), Figures(run));
 }
 
-// Seeded runs through the title, both acts, saves, loads and restarts.
+// Seeded runs through the title, both acts, saves, loads and restarts (these
+// seeds went deep into the jam when they were picked; any seed must pass).
 class MonkeySeedTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(MonkeySeedTest, FindsNoFault) {
     Options options;
     options.seed = static_cast<std::uint64_t>(GetParam());
-    options.events = 800;
+    options.events = 1500;
     const Outcome o = Play(options);
     std::cout << "[monkey] seed " << options.seed << ": " << Figures(o) << "\n";
     EXPECT_TRUE(o.ok) << "seed " << options.seed << " after event " << o.failedEvent + 1 << ": " << o.fault
@@ -98,7 +99,7 @@ TEST_P(MonkeySeedTest, FindsNoFault) {
                       << WriteRecording(o.played);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeedTest, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeedTest, ::testing::Values(1, 5, 7, 18));
 
 // Each file under replays/ is a run that once found a fault; it must play through clean.
 TEST(MonkeyReplayTest, KeptReplaysPlayWithoutAFault) {

@@ -589,17 +589,23 @@ private:
         });
     }
 
-    static std::string WhyUnreadable(const std::string& file) {
+    static engine::Result<SaveSystem::GameSaveData> ReadSave(const std::string& file) {
+        using R = engine::Result<SaveSystem::GameSaveData>;
         auto bytes = engine::DataFolder::ReadBytes(file);
-        if (!bytes) return bytes.error();
+        if (!bytes) return R::Fail(bytes.error());
         auto text = SaveSystem::SaveManager::Decompress(bytes.value());
-        if (!text) return text.error();
+        if (!text) return R::Fail(text.error());
         auto parsed = engine::Json::Parse(text.value());
-        if (!parsed || !parsed.value().is_object()) return "not a JSON record";
+        if (!parsed || !parsed.value().is_object()) return R::Fail("not a JSON record");
         SaveSystem::GameSaveData data;
         engine::json_detail::ReadAny(parsed.value(), data);
-        if (!data.ValidateIntegrity()) return "the checksum does not match";
-        return {};
+        if (!data.ValidateIntegrity()) return R::Fail("the checksum does not match");
+        return R::Ok(std::move(data));
+    }
+
+    static std::string WhyUnreadable(const std::string& file) {
+        auto record = ReadSave(file);
+        return record ? std::string{} : record.error();
     }
 
     // At the end, each save on disk is loaded from the title as a player would.
@@ -612,6 +618,7 @@ private:
             auto* session = session::GameSession::Instance();
             if (!session) return Fault("no game session to load with");
             for (int i = 0; i < 600 && session->IsBusy(); ++i) host_.Step();
+            const auto record = ReadSave(saves->GetSaveFileName(slot));
             host_.log().Clear();
             if (!session->LoadSlot(slot)) {
                 Fault(fmt::format("the save in slot {} is on disk but the game would not load it", slot));
@@ -625,8 +632,16 @@ private:
                     (line.text.find("加载游戏失败") != std::string::npos ||
                      line.text.find("Failed to load game") != std::string::npos))
                     return Fault(fmt::format("loading slot {}: {}", slot, line.text));
+            for (const auto& line : host_.log().Lines())
+                if (line.text.starts_with("[GameSession] ") && (line.text.find("第二幕的存档") != std::string::npos ||
+                                                                line.text.find("失败") != std::string::npos))
+                    return Fault(fmt::format("loading slot {}: {}", slot, line.text));
             if (engine::SceneManager::GetActiveSceneName() == scenes::kTitle)
                 return Fault(fmt::format("loading slot {} went back to the title", slot));
+            const TimeManager* clock = TimeManager::Instance();
+            if (record && clock && clock->currentMinutes != record.value().timeData.currentMinutes)
+                return Fault(fmt::format("slot {} was saved at minute {} but loads at minute {}", slot,
+                                         record.value().timeData.currentMinutes, clock->currentMinutes));
         }
     }
 
