@@ -288,7 +288,23 @@ private:
     // The game quit (its own button, or the window closed): the platform tells
     // every component, then the next start opens the title on the same data.
     void Restart(bool closeWindow) {
+        // Quitting in the middle of play keeps that moment in the auto-save.
+        std::optional<float> kept;
+        auto* session = session::GameSession::Instance();
+        auto* saves = SaveSystem::SaveManager::Instance();
+        if (session && session->InGame() && !session->IsBusy() && saves && saves->enableAutoSave &&
+            saves->GetCurrentSaveSlot() > 0 && !saves->GetLoadOperationStatus())
+            if (const TimeManager* clock = TimeManager::Instance()) kept = clock->currentMinutes;
+        const std::string autoFile = saves ? saves->GetSaveFileName(SaveSystem::SaveManager::AutoSaveSlot) : "";
         if (closeWindow || engine::Application::IsQuitRequested()) engine::Application::NotifyQuit();
+        if (kept) {
+            auto record = ReadSave(autoFile);
+            if (!record)
+                Fault(fmt::format("quitting at minute {} left no readable auto-save: {}", *kept, record.error()));
+            else if (record.value().timeData.currentMinutes != *kept)
+                Fault(fmt::format("quitting at minute {} kept minute {} in the auto-save", *kept,
+                                  record.value().timeData.currentMinutes));
+        }
         baseSeconds_ += engine::Time::time();
         host_.Restart();
         Preferences::Current() = Preferences::Load();
