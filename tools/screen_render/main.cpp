@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -26,7 +27,14 @@ struct Size {
 };
 
 bool ParseSize(const std::string& s, Size& out) {
-    return std::sscanf(s.c_str(), "%dx%d", &out.width, &out.height) == 2 && out.width > 0 && out.height > 0;
+    // "WxH" with nothing else: a typo must be refused, not read as a smaller size.
+    const std::size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    const char* end = s.data() + s.size();
+    const auto w = std::from_chars(s.data(), s.data() + x, out.width);
+    const auto h = std::from_chars(s.data() + x + 1, end, out.height);
+    return w.ec == std::errc{} && w.ptr == s.data() + x && h.ec == std::errc{} && h.ptr == end && out.width > 0 &&
+           out.height > 0;
 }
 
 int RenderAt(const std::filesystem::path& folder, Size size) {

@@ -24,7 +24,6 @@ protected:
         return "SecondActRefreshCounters";
     }
 
-protected:
     JamPreparationUIManager& Prep() { return Get<JamPreparationUIManager>(); }
     static constexpr const char* kProfiles = "Canvas/PreparationUI/Page1/Profiles";
     static constexpr const char* kCandidates = "Canvas/PreparationUI/Page2/Candidates";

@@ -105,10 +105,13 @@ TEST_F(AudioSourceTest, LengthsComeFromHeadersAndTheLastOggPage) {
              std::filesystem::resize_file(f, 44 + 8000);
          },
          0.5f},
-        {"small ogg", [](const std::string& f) { WriteOgg(f, 44100, 44100 * 3, 0); }, 3.0f},
-        {"long ogg", [](const std::string& f) { WriteOgg(f, 48000, 48000 * 200, 600 * 1024); }, 200.0f},
+        {"small ogg", [](const std::string& f) { WriteOgg(f, 44100, 44100ULL * 3, 0); }, 3.0f},
+        {"long ogg", [](const std::string& f) { WriteOgg(f, 48000, 48000ULL * 200, std::size_t{600} * 1024); }, 200.0f},
         {"ogg with a long tail after its last page",
-         [](const std::string& f) { WriteOgg(f, 22050, 22050 * 7, 300 * 1024, 150 * 1024); }, 7.0f},
+         [](const std::string& f) {
+             WriteOgg(f, 22050, 22050ULL * 7, std::size_t{300} * 1024, std::size_t{150} * 1024);
+         },
+         7.0f},
         {"ogg with only its first page", [](const std::string& f) { WriteOgg(f, 44100, 0, 0); }, 0.0f},
         {"neither", [](const std::string& f) { std::ofstream(f) << std::string(5000, 'n'); }, 0.0f},
         {"empty", [](const std::string& f) { std::ofstream{f}; }, 0.0f},
