@@ -155,7 +155,6 @@ private:
     engine::Node* ContainerOf(int index) const;
     void RebuildRecruitPanel();
     void UpdateRecruitCount();
-    engine::Sequence TipSequence(std::string message, float duration);
 
     engine::SequenceHandle tip_;
     engine::EventToken phaseToken_, roundToken_, teamToken_, attributeToken_, eventToken_;

@@ -425,25 +425,7 @@ void JamUIManager::ShowTip(const std::string& message, float duration) {
     Log::Info("[Tip] " + message);
     if (!tipText) return;
     if (tip_) StopSequence(tip_);
-    tip_ = StartSequence(TipSequence(message, duration));
-}
-
-engine::Sequence JamUIManager::TipSequence(std::string message, float duration) {
-    engine::Text* label = tipText.get();
-    if (!label) co_return;
-    label->SetText(message);
-    Node* node = label->node();
-    engine::OpacityGroup* group = node->GetComponent<engine::OpacityGroup>();
-    if (!group) group = node->AddComponent<engine::OpacityGroup>();
-    group->alpha = 1;
-    node->SetActive(true);
-    co_await engine::WaitSeconds(duration);
-    for (float t = 0; t < 1.0f; t += engine::Time::deltaTime()) {
-        if (!tipText) co_return;
-        group->alpha = 1.0f - t;
-        co_await engine::NextFrame();
-    }
-    if (tipText) node->SetActive(false);
+    tip_ = StartSequence(JamUi::FadingTip(tipText, message, duration));
 }
 
 }  // namespace Jam

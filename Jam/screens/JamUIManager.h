@@ -100,7 +100,6 @@ private:
     void ResetProfessionButtons();
     void ResetEngineButtons();
     static void FillPerson(engine::Node* item, const JamTeammateData& t);
-    engine::Sequence TipSequence(std::string message, float duration);
 
     engine::SequenceHandle tip_;
     engine::EventToken phaseToken_, roundToken_, teamToken_;

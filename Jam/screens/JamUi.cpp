@@ -1,5 +1,8 @@
 #include "Jam/screens/JamUi.h"
 
+#include "platform/core/Time.h"
+#include "platform/ui/OpacityGroup.h"
+
 namespace Jam {
 
 void JamUi::SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -37,6 +40,24 @@ engine::Button* JamUi::ItemButton(engine::Node* item) {
 
 void JamUi::SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
     if (engine::Button* b = button.get()) b->interactable = interactable;
+}
+
+engine::Sequence JamUi::FadingTip(engine::Ref<engine::Text> tip, std::string message, float duration) {
+    engine::Text* label = tip.get();
+    if (!label) co_return;
+    label->SetText(message);
+    engine::Node* node = label->node();
+    engine::OpacityGroup* group = node->GetComponent<engine::OpacityGroup>();
+    if (!group) group = node->AddComponent<engine::OpacityGroup>();
+    group->alpha = 1;
+    node->SetActive(true);
+    co_await engine::WaitSeconds(duration);
+    for (float t = 0; t < 1.0f; t += engine::Time::deltaTime()) {
+        if (!tip) co_return;
+        group->alpha = 1.0f - t;
+        co_await engine::NextFrame();
+    }
+    if (tip) node->SetActive(false);
 }
 
 }  // namespace Jam

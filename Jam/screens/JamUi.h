@@ -6,6 +6,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -33,6 +34,8 @@ public:
     // The button on an item's top node (templates carry one for clicks).
     static engine::Button* ItemButton(engine::Node* item);
     static void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable);
+    // Shows the message on the tip label, then fades it out; ends early when the label goes.
+    static engine::Sequence FadingTip(engine::Ref<engine::Text> tip, std::string message, float duration);
 };
 
 }  // namespace Jam
