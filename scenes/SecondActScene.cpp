@@ -244,6 +244,20 @@ Node* BuildTeammateCard(Node* parent) {
     return card;
 }
 
+// A card's column of captions with their value labels (caption, value label name).
+struct StatRowBoxes {
+    float top, step, height, valueWidth;
+};
+void StatRows(Node* card, const std::array<std::pair<std::string, std::string>, 7>& rows, StatRowBoxes box) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = box.top + static_cast<float>(i) * box.step;
+        Label(rows[i].first + "_Caption", card, RectTransform::TopLeft(30, y, 140, box.height), rows[i].first, 26,
+              colors::kMutedInk);
+        Label(rows[i].second, card, RectTransform::TopLeft(170, y, box.valueWidth, box.height), "", 28, colors::kInk,
+              Alignment::UpperRight);
+    }
+}
+
 Node* BuildBoardRecruitCard(Node* parent) {
     Node* card = CardBase("BoardRecruitCard", parent, 300, 430, "Frame");
     Label("名称_text", card, RectTransform::TopLeft(20, 18, 260, 48), "", 34);
@@ -254,13 +268,7 @@ Node* BuildBoardRecruitCard(Node* parent) {
                                                                       {"运营", "运营_text"},
                                                                       {"心情", "心情_text"},
                                                                       {"效率", "效率_text"}}};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float y = 76.0f + static_cast<float>(i) * 42.0f;
-        Label(rows[i].first + "_Caption", card, RectTransform::TopLeft(30, y, 140, 38), rows[i].first, 26,
-              colors::kMutedInk);
-        Label(rows[i].second, card, RectTransform::TopLeft(170, y, 100, 38), "", 28, colors::kInk,
-              Alignment::UpperRight);
-    }
+    StatRows(card, rows, {76, 42, 38, 100});
     Label("Hint", card, RectTransform::TopLeft(20, 376, 260, 36), "点击招募", 24, colors::kAccent,
           Alignment::MiddleCenter);
     return card;
@@ -295,13 +303,7 @@ Node* BuildClassicProfileItem(Node* parent) {
                                                                       {"运营", "运营_text"},
                                                                       {"管理", "管理_text"},
                                                                       {"效率", "效率_text"}}};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float y = 72.0f + static_cast<float>(i) * 46.0f;
-        Label(rows[i].first + "_Caption", item, RectTransform::TopLeft(30, y, 140, 40), rows[i].first, 26,
-              colors::kMutedInk);
-        Label(rows[i].second, item, RectTransform::TopLeft(170, y, 120, 40), "", 28, colors::kInk,
-              Alignment::UpperRight);
-    }
+    StatRows(item, rows, {72, 46, 40, 120});
     TextButton("确定_Button", item, RectTransform::TopLeft(30, 420, 260, 72), "选这套", 28);
     Node* chosen = Panel("已选择_Button", item, RectTransform::TopLeft(30, 420, 260, 72), jam_colors::kSelected);
     Label("Label", chosen, RectTransform::Stretch(), "已选择", 28, colors::kInk, Alignment::MiddleCenter);
