@@ -25,7 +25,7 @@ void GroupChatSystem_TableBased::DebugLog(fmt::format_string<A...> f, A&&... a) 
 }
 
 void GroupChatSystem_TableBased::Start() {
-    if (autoInitialize && !isInitialized) startUp_ = StartSequence(StartUpSequence());
+    if (autoInitialize && !initialized_) startUp_ = StartSequence(StartUpSequence());
 }
 
 Sequence GroupChatSystem_TableBased::StartUpSequence() {
@@ -51,26 +51,26 @@ void GroupChatSystem_TableBased::InitializeChatSystem() {
         Log::Error("ChatDataManager实例未找到！");
         return;
     }
-    chatEvents = loader->ChatEvents();
-    DebugLog("获取到 {0} 个聊天事件", chatEvents ? chatEvents->size() : 0);
-    if (!chatEvents || chatEvents->empty()) {
+    chatEvents_ = loader->ChatEvents();
+    DebugLog("获取到 {0} 个聊天事件", chatEvents_ ? chatEvents_->size() : 0);
+    if (!chatEvents_ || chatEvents_->empty()) {
         Log::Error("聊天事件列表为空！");
         DebugLog("可能的原因：");
         DebugLog("1. CSV文件路径错误");
         DebugLog("2. CSV文件格式错误");
         DebugLog("3. 数据未加载完成");
-        chatEvents = loader->GetAllChatEvents();
-        DebugLog("通过反射获取到 {0} 个事件", chatEvents->size());
-        if (chatEvents->empty()) return;
+        chatEvents_ = loader->GetAllChatEvents();
+        DebugLog("通过反射获取到 {0} 个事件", chatEvents_->size());
+        if (chatEvents_->empty()) return;
     }
-    DebugLog("成功获取到 {0} 个聊天事件", chatEvents->size());
-    for (std::size_t i = 0; i < chatEvents->size(); ++i) {
-        const TableChatEvent& e = *(*chatEvents)[i];
+    DebugLog("成功获取到 {0} 个聊天事件", chatEvents_->size());
+    for (std::size_t i = 0; i < chatEvents_->size(); ++i) {
+        const TableChatEvent& e = *(*chatEvents_)[i];
         DebugLog("[{0}] {1} (ID: {2}, 触发时间: {3}, 消息组数: {4})", i, e.eventName, e.eventID, e.triggerTime,
                  e.messageGroups.size());
     }
-    playerCharacter = loader->GetPlayerCharacter();
-    DebugLog("玩家角色: {0}", playerCharacter ? playerCharacter->characterName : std::string());
+    playerCharacter_ = loader->GetPlayerCharacter();
+    DebugLog("玩家角色: {0}", playerCharacter_ ? playerCharacter_->characterName : std::string());
 
     // A second start-up (a reload) must not leave the first click actions behind.
     for (std::size_t i = 0; i < buttonTokens_.size() && i < messageOptionButtons.size(); ++i)
@@ -87,9 +87,9 @@ void GroupChatSystem_TableBased::InitializeChatSystem() {
     }
 
     ClearChatHistory();
-    messageGroupQueue.clear();
+    messageGroupQueue_.clear();
     AddSystemMessage(" 群聊系统已连接");
-    isInitialized = true;
+    initialized_ = true;
     DebugLog("=== 群聊系统初始化完成 ===");
     if (pendingRestore_) {
         // A save was loaded while start-up was pending: it decides the state, and starts the time check.
@@ -117,7 +117,7 @@ Sequence GroupChatSystem_TableBased::TimeCheckLoop() {
 void GroupChatSystem_TableBased::CheckForTimeTriggers() {
     const TimeManager* clock = TimeManager::Instance();
     // Held here: a listener of the event start may reload the tables and replace the list.
-    const std::shared_ptr<ChatEventList> events = chatEvents;
+    const std::shared_ptr<ChatEventList> events = chatEvents_;
     if (!clock || !events) return;
     const float now = clock->currentMinutes;
     for (const auto& e : *events) {
@@ -143,7 +143,7 @@ void GroupChatSystem_TableBased::TriggerChatEvent(const std::shared_ptr<TableCha
 }
 
 bool GroupChatSystem_TableBased::IsBusy() const {
-    return isProcessingGroup || isWaitingForPlayerChoice || !messageGroupQueue.empty();
+    return processingGroup_ || waitingForPlayerChoice_ || !messageGroupQueue_.empty();
 }
 
 void GroupChatSystem_TableBased::StartEvent(const std::shared_ptr<TableChatEvent>& e) {
@@ -153,14 +153,14 @@ void GroupChatSystem_TableBased::StartEvent(const std::shared_ptr<TableChatEvent
         StartNextPendingEvent();
         return;
     }
-    currentEvent = e;
-    messageGroupQueue.clear();
+    currentEvent_ = e;
+    messageGroupQueue_.clear();
     for (const auto& g : e->messageGroups)
-        if (!g->isProcessed) messageGroupQueue.push_back(g);
+        if (!g->isProcessed) messageGroupQueue_.push_back(g);
     OnEventStarted.Invoke(e);
     AddSystemMessage("【" + e->eventName + "】开始了");
     DebugLog("触发聊天事件: {0}，共 {1} 个消息组", e->eventName, e->messageGroups.size());
-    if (!isProcessingGroup && !isWaitingForPlayerChoice && !messageGroupQueue.empty()) StartQueueProcessing();
+    if (!processingGroup_ && !waitingForPlayerChoice_ && !messageGroupQueue_.empty()) StartQueueProcessing();
     OnChatEventTriggered.Invoke(e->eventName);
     if (!IsBusy()) StartNextPendingEvent();
 }
@@ -172,13 +172,21 @@ void GroupChatSystem_TableBased::StartNextPendingEvent() {
     StartEvent(next);
 }
 
+void GroupChatSystem_TableBased::CutConversation() {
+    processingGroup_ = false;
+    waitingForPlayerChoice_ = false;
+    currentPlayerChoiceGroup_ = nullptr;
+    messageGroupQueue_.clear();
+    HideOptionButtons();
+}
+
 void GroupChatSystem_TableBased::TriggerChatEventByName(std::string_view eventName) {
     if (ChatDataManager* loader = ChatDataManager::Instance())
         if (auto e = loader->GetChatEventByName(eventName)) TriggerChatEvent(e);
 }
 
 void GroupChatSystem_TableBased::RunTestTrigger() {
-    const std::shared_ptr<ChatEventList> events = chatEvents;
+    const std::shared_ptr<ChatEventList> events = chatEvents_;
     if (!events || events->empty()) {
         DebugLog("没有聊天事件可触发");
         return;
@@ -206,13 +214,13 @@ void GroupChatSystem_TableBased::StartQueueProcessing(float startDelay) {
 }
 
 Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
-    isProcessingGroup = true;
+    processingGroup_ = true;
     // After a reply with a delay of its own, the others answer once it is visible.
     if (startDelay > 0) co_await engine::WaitSeconds(startDelay);
-    while (!messageGroupQueue.empty()) {
-        if (isWaitingForPlayerChoice) co_return;
-        const std::shared_ptr<TableMessageGroup> group = messageGroupQueue.front();
-        messageGroupQueue.pop_front();
+    while (!messageGroupQueue_.empty()) {
+        if (waitingForPlayerChoice_) co_return;
+        const std::shared_ptr<TableMessageGroup> group = messageGroupQueue_.front();
+        messageGroupQueue_.pop_front();
         if (group->groupType == MessageGroupType::PlayerChoiceGroup) {
             if (group->messages.empty()) {
                 // Nothing to offer: count it as answered instead of halting the chat for good.
@@ -220,18 +228,18 @@ Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
                 DebugLog("选择组 {0} 没有选项，已跳过", group->groupID);
                 continue;
             }
-            currentPlayerChoiceGroup = group;
-            isWaitingForPlayerChoice = true;
+            currentPlayerChoiceGroup_ = group;
+            waitingForPlayerChoice_ = true;
             ShowMessageOptions(*group);
             break;
         }
         if (group->groupType == MessageGroupType::NonPlayerGroup) co_await PlayNonPlayerGroup(group);
     }
-    if (isWaitingForPlayerChoice) co_return;
-    isProcessingGroup = false;
-    if (currentEvent && std::all_of(currentEvent->messageGroups.begin(), currentEvent->messageGroups.end(),
-                                    [](const auto& g) { return g->isProcessed; })) {
-        const std::shared_ptr<TableChatEvent> done = currentEvent;
+    if (waitingForPlayerChoice_) co_return;
+    processingGroup_ = false;
+    if (currentEvent_ && std::all_of(currentEvent_->messageGroups.begin(), currentEvent_->messageGroups.end(),
+                                     [](const auto& g) { return g->isProcessed; })) {
+        const std::shared_ptr<TableChatEvent> done = currentEvent_;
         OnEventCompleted.Invoke(done);
         AddSystemMessage("【" + done->eventName + "】已结束");
         DebugLog("聊天事件完成: {0}", done->eventName);
@@ -271,27 +279,27 @@ void GroupChatSystem_TableBased::HideOptionButtons() {
 }
 
 void GroupChatSystem_TableBased::OnMessageOptionSelected(int optionIndex) {
-    if (!currentPlayerChoiceGroup || optionIndex < 0 ||
-        static_cast<std::size_t>(optionIndex) >= currentPlayerChoiceGroup->messages.size())
+    if (!currentPlayerChoiceGroup_ || optionIndex < 0 ||
+        static_cast<std::size_t>(optionIndex) >= currentPlayerChoiceGroup_->messages.size())
         return;
     HideOptionButtons();
-    const std::shared_ptr<TableMessageGroup> group = currentPlayerChoiceGroup;
+    const std::shared_ptr<TableMessageGroup> group = currentPlayerChoiceGroup_;
     RecordChoice(group->groupID, optionIndex);
     const std::shared_ptr<TableChatMessage> reply = group->messages[static_cast<std::size_t>(optionIndex)];
     DisplayMessage(reply);
     // Before the clock moves, so that what the minute sets off already sees the answer.
     ChatStoryLink::ApplyEffects(reply->specialFlag);
     if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(1);
-    sentMessagesCount += 1;
-    OnMessageSent.Invoke(sentMessagesCount);
+    sentMessagesCount_ += 1;
+    OnMessageSent.Invoke(sentMessagesCount_);
     group->isProcessed = true;
-    isWaitingForPlayerChoice = false;
-    currentPlayerChoiceGroup = nullptr;
-    if (messageGroupQueue.empty() && pendingEvents_.empty())
-        isProcessingGroup = false;
+    waitingForPlayerChoice_ = false;
+    currentPlayerChoiceGroup_ = nullptr;
+    if (messageGroupQueue_.empty() && pendingEvents_.empty())
+        processingGroup_ = false;
     else
         StartQueueProcessing(reply->delay);
-    DebugLog("玩家选择选项 {0}，已发送 {1} 条消息", optionIndex + 1, sentMessagesCount);
+    DebugLog("玩家选择选项 {0}，已发送 {1} 条消息", optionIndex + 1, sentMessagesCount_);
 }
 
 void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatMessage>& message, bool revealNow) {
@@ -325,8 +333,8 @@ void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatM
     row->padding = engine::Padding{10, 10, 5, 5};
     if (message->messageType == kFileMessageType) MakeFileEntry(entry, message);
 
-    chatHistoryObjects.emplace_back(entry);
-    if (!_isReconstructing && !revealNow && message->delay > 0) {
+    historyEntries_.emplace_back(entry);
+    if (!reconstructing_ && !revealNow && message->delay > 0) {
         StartSequence(DelayedReveal(entry, message->delay));
         return;
     }
@@ -431,36 +439,35 @@ void GroupChatSystem_TableBased::CloseChatWindow() {
 void GroupChatSystem_TableBased::UpdateUIInfo() {
     if (const TimeManager* clock = TimeManager::Instance(); timeInfoText && clock)
         timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
-    if (eventInfoText && currentEvent) {
-        const auto& groups = currentEvent->messageGroups;
+    if (eventInfoText && currentEvent_) {
+        const auto& groups = currentEvent_->messageGroups;
         const auto processed =
             std::count_if(groups.begin(), groups.end(), [](const auto& g) { return g->isProcessed; });
-        eventInfoText->SetText(fmt::format("当前: {0} ({1}/{2})", currentEvent->eventName, processed, groups.size()));
+        eventInfoText->SetText(fmt::format("当前: {0} ({1}/{2})", currentEvent_->eventName, processed, groups.size()));
     }
 }
 
 void GroupChatSystem_TableBased::ClearChatHistory() {
     if (chatContentParent)
         for (const auto& child : chatContentParent->children()) engine::Destroy(child.get());
-    chatHistoryObjects.clear();
+    historyEntries_.clear();
 }
 
 void GroupChatSystem_TableBased::ResetChatSystem() {
     DebugLog("重置群聊系统...");
     ClearChatHistory();
-    if (chatEvents) {
-        for (const auto& e : *chatEvents) {
+    if (chatEvents_) {
+        for (const auto& e : *chatEvents_) {
             e->isTriggered = false;
             for (const auto& g : e->messageGroups) g->isProcessed = false;
         }
     }
-    currentEventIndex = -1;
-    currentEvent = nullptr;
-    currentPlayerChoiceGroup = nullptr;
-    isProcessingGroup = false;
-    isWaitingForPlayerChoice = false;
-    sentMessagesCount = 0;
-    messageGroupQueue.clear();
+    currentEvent_ = nullptr;
+    currentPlayerChoiceGroup_ = nullptr;
+    processingGroup_ = false;
+    waitingForPlayerChoice_ = false;
+    sentMessagesCount_ = 0;
+    messageGroupQueue_.clear();
     pendingEvents_.clear();
     openedFiles_.clear();
     HideOptionButtons();
@@ -484,39 +491,39 @@ Sequence GroupChatSystem_TableBased::ReloadSequence() {
 }
 
 std::optional<int> GroupChatSystem_TableBased::RecordedChoice(int groupID) const {
-    for (const auto& [group, option] : playerChoiceResults)
+    for (const auto& [group, option] : playerChoiceResults_)
         if (group == groupID) return option;
     return std::nullopt;
 }
 
 void GroupChatSystem_TableBased::RecordChoice(int groupID, int optionIndex) {
-    for (auto& [group, option] : playerChoiceResults) {
+    for (auto& [group, option] : playerChoiceResults_) {
         if (group == groupID) {
             option = optionIndex;
             return;
         }
     }
-    playerChoiceResults.emplace_back(groupID, optionIndex);
+    playerChoiceResults_.emplace_back(groupID, optionIndex);
 }
 
 SaveSystem::ChatSystemSaveData GroupChatSystem_TableBased::GetSaveData() const {
     SaveSystem::ChatSystemSaveData data;
-    if (!chatHistoryObjects.empty() && chatHistoryObjects.back())
-        if (const auto* display = chatHistoryObjects.back()->GetComponent<ChatMessageDisplay>())
+    if (!historyEntries_.empty() && historyEntries_.back())
+        if (const auto* display = historyEntries_.back()->GetComponent<ChatMessageDisplay>())
             data.lastMessageID = display->messageID;
-    if (currentEvent) data.lastEventID = currentEvent->eventID;
-    if (!messageGroupQueue.empty()) data.lastGroupID = messageGroupQueue.front()->groupID;
-    for (const auto& [group, option] : playerChoiceResults) data.playerChoices.push_back({group, option});
-    if (chatEvents)
-        for (const auto& e : *chatEvents)
+    if (currentEvent_) data.lastEventID = currentEvent_->eventID;
+    if (!messageGroupQueue_.empty()) data.lastGroupID = messageGroupQueue_.front()->groupID;
+    for (const auto& [group, option] : playerChoiceResults_) data.playerChoices.push_back({group, option});
+    if (chatEvents_)
+        for (const auto& e : *chatEvents_)
             if (e->isTriggered) data.triggeredEventIDs.push_back(e->eventID);
-    data.sentMessagesCount = sentMessagesCount;
+    data.sentMessagesCount = sentMessagesCount_;
     return data;
 }
 
 void GroupChatSystem_TableBased::LoadSaveData(const SaveSystem::ChatSystemSaveData* data) {
     if (!data) return;
-    if (!isInitialized && startUp_.IsRunning()) {
+    if (!initialized_ && startUp_.IsRunning()) {
         pendingRestore_ = *data;
         return;
     }
@@ -525,35 +532,53 @@ void GroupChatSystem_TableBased::LoadSaveData(const SaveSystem::ChatSystemSaveDa
 
 void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& data) {
     StopAllSequences();
-    _isReconstructing = true;
+    reconstructing_ = true;
     ClearChatHistory();
+    ResetToSavedProgress(data);
+    const std::vector<std::shared_ptr<TableChatEvent>> ordered = EventsInTriggerOrder();
+    RebuildHistory(data, ordered);
+    ResumeSavedConversation(data, ordered);
+    reconstructing_ = false;
+    // A saved count is outside input: kept to what play can reach, so the next reply cannot overflow it.
+    constexpr int kMaxPlayCount = 1 << 20;
+    sentMessagesCount_ = std::clamp(data.sentMessagesCount, 0, kMaxPlayCount);
+    StartTimeCheck();
+    Log::Info("群聊系统已从存档恢复，共重建 {0} 条消息", historyEntries_.size());
+}
+
+void GroupChatSystem_TableBased::ResetToSavedProgress(const SaveSystem::ChatSystemSaveData& data) {
     // The rebuild decides what is on offer and what is complete; nothing of the state before counts.
-    isWaitingForPlayerChoice = false;
-    currentPlayerChoiceGroup = nullptr;
-    isProcessingGroup = false;
+    waitingForPlayerChoice_ = false;
+    currentPlayerChoiceGroup_ = nullptr;
+    processingGroup_ = false;
     pendingEvents_.clear();
     openedFiles_.clear();
     HideOptionButtons();
-    if (chatEvents) {
-        for (const auto& e : *chatEvents) {
+    if (chatEvents_) {
+        for (const auto& e : *chatEvents_) {
             e->isTriggered = std::find(data.triggeredEventIDs.begin(), data.triggeredEventIDs.end(), e->eventID) !=
                              data.triggeredEventIDs.end();
             for (const auto& g : e->messageGroups) g->isProcessed = false;
         }
     }
-    playerChoiceResults.clear();
+    playerChoiceResults_.clear();
     for (const auto& record : data.playerChoices) RecordChoice(record.groupID, record.selectedIndex);
+}
 
+std::vector<std::shared_ptr<TableChatEvent>> GroupChatSystem_TableBased::EventsInTriggerOrder() const {
+    if (const ChatDataManager* loader = ChatDataManager::Instance()) return loader->GetAllChatEventsSorted();
     std::vector<std::shared_ptr<TableChatEvent>> ordered;
-    if (const ChatDataManager* loader = ChatDataManager::Instance()) {
-        ordered = loader->GetAllChatEventsSorted();
-    } else if (chatEvents) {
-        ordered = *chatEvents;
+    if (chatEvents_) {
+        ordered = *chatEvents_;
         std::stable_sort(ordered.begin(), ordered.end(),
                          [](const auto& a, const auto& b) { return a->triggerTime < b->triggerTime; });
     }
+    return ordered;
+}
+
+void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSaveData& data,
+                                                const std::vector<std::shared_ptr<TableChatEvent>>& ordered) {
     bool found = data.lastMessageID == -1;
-    bool stop = false;
     // An event passed over for its condition showed nothing; one still waiting behind the current one neither.
     const auto played = [&](const TableChatEvent& e) {
         return e.isTriggered && ChatStoryLink::ConditionHolds(e.condition);
@@ -571,11 +596,11 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
                 } else {
                     // No reply yet, or one the group no longer has (the tables changed): ask again.
                     if (choice) {
-                        std::erase_if(playerChoiceResults, [&](const auto& r) { return r.first == g->groupID; });
+                        std::erase_if(playerChoiceResults_, [&](const auto& r) { return r.first == g->groupID; });
                         DebugLog("存档中的选项 {0} 不在消息组 {1} 中，重新显示选项", *choice, g->groupID);
                     }
-                    currentPlayerChoiceGroup = g;
-                    isWaitingForPlayerChoice = true;
+                    currentPlayerChoiceGroup_ = g;
+                    waitingForPlayerChoice_ = true;
                 }
             } else {
                 for (const auto& m : g->messages) {
@@ -584,48 +609,43 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
                 }
                 g->isProcessed = true;
             }
-            if (found || isWaitingForPlayerChoice) {
-                stop = true;
-                break;
-            }
+            // The saved moment is reached: nothing after it had been shown.
+            if (found || waitingForPlayerChoice_) return;
         }
-        if (stop || e->eventID == data.lastEventID) break;
+        if (e->eventID == data.lastEventID) return;
     }
+}
 
-    currentEvent = nullptr;
-    messageGroupQueue.clear();
-    if (data.lastEventID != -1 && chatEvents) {
-        for (const auto& e : *chatEvents) {
+void GroupChatSystem_TableBased::ResumeSavedConversation(const SaveSystem::ChatSystemSaveData& data,
+                                                         const std::vector<std::shared_ptr<TableChatEvent>>& ordered) {
+    currentEvent_ = nullptr;
+    messageGroupQueue_.clear();
+    if (data.lastEventID != -1 && chatEvents_) {
+        for (const auto& e : *chatEvents_) {
             if (e->eventID == data.lastEventID) {
-                currentEvent = e;
+                currentEvent_ = e;
                 break;
             }
         }
         // Whatever of the current event the rebuild did not show whole or answer plays again, in list order.
-        if (currentEvent)
-            for (const auto& g : currentEvent->messageGroups)
-                if (!g->isProcessed && g != currentPlayerChoiceGroup) messageGroupQueue.push_back(g);
+        if (currentEvent_)
+            for (const auto& g : currentEvent_->messageGroups)
+                if (!g->isProcessed && g != currentPlayerChoiceGroup_) messageGroupQueue_.push_back(g);
     }
     // Events that had become due but had not begun wait again behind the current one (their condition is
     // judged when they begin, as in play).
     for (const auto& e : ordered) {
-        if (e == currentEvent || !e->isTriggered || e->messageGroups.empty()) continue;
+        if (e == currentEvent_ || !e->isTriggered || e->messageGroups.empty()) continue;
         if (std::none_of(e->messageGroups.begin(), e->messageGroups.end(),
                          [](const auto& g) { return g->isProcessed; }))
             pendingEvents_.push_back(e);
     }
 
-    if (isWaitingForPlayerChoice && currentPlayerChoiceGroup) {
-        isProcessingGroup = true;
-        ShowMessageOptions(*currentPlayerChoiceGroup);
-    } else if (!messageGroupQueue.empty() || !pendingEvents_.empty()) {
-        isProcessingGroup = true;
+    if (waitingForPlayerChoice_ && currentPlayerChoiceGroup_) {
+        processingGroup_ = true;
+        ShowMessageOptions(*currentPlayerChoiceGroup_);
+    } else if (!messageGroupQueue_.empty() || !pendingEvents_.empty()) {
+        processingGroup_ = true;
         StartQueueProcessing();
     }
-    _isReconstructing = false;
-    // A saved count is outside input: kept to what play can reach, so the next reply cannot overflow it.
-    constexpr int kMaxPlayCount = 1 << 20;
-    sentMessagesCount = std::clamp(data.sentMessagesCount, 0, kMaxPlayCount);
-    StartTimeCheck();
-    Log::Info("群聊系统已从存档恢复，共重建 {0} 条消息", chatHistoryObjects.size());
 }

@@ -54,27 +54,10 @@ public:
     bool testMode = false;
     float initDelay = 1;
 
-    // Run-time state.
-    int currentEventIndex = -1;
-    std::shared_ptr<TableChatEvent> currentEvent;
-    int sentMessagesCount = 0;
-    bool isProcessingGroup = false;
-    bool isWaitingForPlayerChoice = false;
-    std::shared_ptr<TableMessageGroup> currentPlayerChoiceGroup;
-    std::deque<std::shared_ptr<TableMessageGroup>> messageGroupQueue;
-    std::vector<engine::Ref<engine::Node>> chatHistoryObjects;
-    std::shared_ptr<ChatEventList> chatEvents = std::make_shared<ChatEventList>();
-    std::shared_ptr<CharacterData> playerCharacter;
-    bool isInitialized = false;
-
     engine::Event<int> OnMessageSent;
     engine::Event<const std::string&> OnChatEventTriggered;
     engine::Event<const std::shared_ptr<TableChatEvent>&> OnEventStarted;
     engine::Event<const std::shared_ptr<TableChatEvent>&> OnEventCompleted;
-
-    // Chosen option by reply group ID, in the order the groups were first answered.
-    std::vector<std::pair<int, int>> playerChoiceResults;
-    bool _isReconstructing = false;
 
     void Start() override;
 
@@ -83,8 +66,19 @@ public:
     void TriggerChatEventByName(std::string_view eventName);
     void OpenChatWindow();
     void CloseChatWindow();
-    int GetSentMessagesCount() const { return sentMessagesCount; }
-    const std::shared_ptr<TableChatEvent>& GetCurrentEvent() const { return currentEvent; }
+    int GetSentMessagesCount() const { return sentMessagesCount_; }
+    const std::shared_ptr<TableChatEvent>& GetCurrentEvent() const { return currentEvent_; }
+    // Start-up has taken the tables (or a reload has).
+    bool IsInitialized() const { return initialized_; }
+    // A conversation is under way: groups are playing or a reply is on offer.
+    bool IsProcessingGroup() const { return processingGroup_; }
+    bool IsWaitingForPlayerChoice() const { return waitingForPlayerChoice_; }
+    // The events this chat plays, shared with the loader that read them.
+    const std::shared_ptr<ChatEventList>& ChatEvents() const { return chatEvents_; }
+    // The entries of the chat history, oldest first, system lines included.
+    const std::vector<engine::Ref<engine::Node>>& HistoryEntries() const { return historyEntries_; }
+    // Chosen option by reply group ID, in the order the groups were first answered.
+    const std::vector<std::pair<int, int>>& PlayerChoiceResults() const { return playerChoiceResults_; }
     void ReloadData();
     SaveSystem::ChatSystemSaveData GetSaveData() const;
     // Null: nothing. Before start-up has taken the tables, the record is kept
@@ -103,6 +97,9 @@ public:
     bool IsFileOpened(int messageID) const { return openedFiles_.contains(messageID); }
     // Events that became due while another one was still playing, in the order they will start.
     const std::deque<std::shared_ptr<TableChatEvent>>& PendingEvents() const { return pendingEvents_; }
+    // Whatever the chat is saying gives way at once: the groups still to play are dropped and an offered
+    // reply is withdrawn, so the next event starts without waiting (for benchmarks and tools).
+    void CutConversation();
 
 private:
     template <class... A>
@@ -134,10 +131,32 @@ private:
     void ScrollToBottom();
     engine::Sequence ScrollToBottomSequence();
     void UpdateUIInfo();
+    // Rebuilds the history and the conversation under way from a save, in three steps below.
     void Restore(const SaveSystem::ChatSystemSaveData& data);
+    void ResetToSavedProgress(const SaveSystem::ChatSystemSaveData& data);
+    std::vector<std::shared_ptr<TableChatEvent>> EventsInTriggerOrder() const;
+    // Shows what had been shown up to the saved message; stops at a reply still to give.
+    void RebuildHistory(const SaveSystem::ChatSystemSaveData& data,
+                        const std::vector<std::shared_ptr<TableChatEvent>>& ordered);
+    // The current event's unplayed groups and the events due behind it play on.
+    void ResumeSavedConversation(const SaveSystem::ChatSystemSaveData& data,
+                                 const std::vector<std::shared_ptr<TableChatEvent>>& ordered);
     std::optional<int> RecordedChoice(int groupID) const;
     void RecordChoice(int groupID, int optionIndex);
 
+    std::shared_ptr<TableChatEvent> currentEvent_;
+    int sentMessagesCount_ = 0;
+    bool processingGroup_ = false;
+    bool waitingForPlayerChoice_ = false;
+    std::shared_ptr<TableMessageGroup> currentPlayerChoiceGroup_;
+    std::deque<std::shared_ptr<TableMessageGroup>> messageGroupQueue_;
+    std::vector<engine::Ref<engine::Node>> historyEntries_;
+    std::shared_ptr<ChatEventList> chatEvents_ = std::make_shared<ChatEventList>();
+    std::shared_ptr<CharacterData> playerCharacter_;
+    bool initialized_ = false;
+    std::vector<std::pair<int, int>> playerChoiceResults_;
+    // Rebuilding the history from a save: entries show at once, without their delays.
+    bool reconstructing_ = false;
     engine::SequenceHandle startUp_;
     engine::SequenceHandle timeCheck_;
     std::vector<engine::EventToken> buttonTokens_;

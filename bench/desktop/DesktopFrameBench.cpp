@@ -176,13 +176,11 @@ struct Desktop {
     // Starts an event whose `count` messages all show at once.
     void Reveal(int count) {
         // Whatever the evening was saying gives way, so the messages show at once.
-        chat->isProcessingGroup = false;
-        chat->isWaitingForPlayerChoice = false;
-        chat->messageGroupQueue.clear();
+        chat->CutConversation();
         chat->TriggerChatEvent(BenchEvent(*tables, nextID++, count));
     }
 
-    std::size_t Entries() const { return chat->chatHistoryObjects.size(); }
+    std::size_t Entries() const { return chat->HistoryEntries().size(); }
 
     // Answers the story's dialogs as a player would before settling down to
     // read the chat: a window over the list is another measurement.
@@ -240,7 +238,7 @@ int main(int argc, char** argv) {
     }
     desk->chat->timeCheckInterval = 1e9f;  // no story event joins in while measuring
     // The evening's first event plays out (a reply is asked for) before anything is measured.
-    for (int i = 0; i < 3600 && desk->chat->isProcessingGroup && !desk->chat->isWaitingForPlayerChoice; ++i)
+    for (int i = 0; i < 3600 && desk->chat->IsProcessingGroup() && !desk->chat->IsWaitingForPlayerChoice(); ++i)
         app.Frame(desk->world, 0.1f);
 
     // Growth: the same work at two sizes.

@@ -27,7 +27,7 @@ protected:
         NewWorld();
         BuildScene();
         Frames(11);
-        ASSERT_TRUE(chat->isInitialized);
+        ASSERT_TRUE(chat->IsInitialized());
     }
 };
 
@@ -124,7 +124,7 @@ TEST_F(ChatSaveTest, RebuildRulesOverARunningChat) {
         Frames(30);
         EXPECT_EQ(History(false), c.history) << c.what << " (nothing of the old state goes on posting)";
     }
-    EXPECT_EQ(chat->playerChoiceResults, (std::vector<std::pair<int, int>>{{5, 1}}));
+    EXPECT_EQ(chat->PlayerChoiceResults(), (std::vector<std::pair<int, int>>{{5, 1}}));
 
     // After the second case, a save gives the same record back.
     chat->LoadSaveData(&cases[1].data);
@@ -150,10 +150,10 @@ TEST_F(ChatSaveTest, ARecordLoadedBeforeStartUpIsAppliedWhenStartUpTakesTheTable
     data.triggeredEventIDs = {1, 2};
     data.sentMessagesCount = 4;
     chat->LoadSaveData(&data);
-    EXPECT_FALSE(chat->isInitialized);
+    EXPECT_FALSE(chat->IsInitialized());
     EXPECT_TRUE(History(false).empty());
     Frames(8);  // t = 1.1: start-up
-    ASSERT_TRUE(chat->isInitialized);
+    ASSERT_TRUE(chat->IsInitialized());
     EXPECT_EQ(History(false), (Lines{"小美|大家好", "老王|晚上好", "我|我先走了", "小美|[图]", "老王|第二场开始"}));
     EXPECT_EQ(OfferedOptions(), (Lines{"好", "不好"}));
     EXPECT_EQ(chat->GetSentMessagesCount(), 4);

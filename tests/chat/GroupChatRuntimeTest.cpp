@@ -22,7 +22,7 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
     chat->OnEventCompleted.Add([&](const auto& e) { completed.push_back(e->eventName); });
 
     Frames(10);  // t = 1.0: still waiting out initDelay
-    EXPECT_FALSE(chat->isInitialized);
+    EXPECT_FALSE(chat->IsInitialized());
     Frames(1);  // t = 1.1: start-up, first time check, the minute-0 event
     EXPECT_TRUE(log.Contains("[GroupChat] 等待 1 秒后初始化..."));
     EXPECT_TRUE(log.Contains("[GroupChat] [0] 开场 (ID: 1, 触发时间: 0, 消息组数: 3)"));
@@ -42,7 +42,7 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
     EXPECT_FLOAT_EQ(clock->currentMinutes, 1.0f);
     EXPECT_TRUE(OfferedOptions().empty());
     EXPECT_TRUE(log.Contains("[GroupChat] 玩家选择选项 2，已发送 1 条消息"));
-    EXPECT_EQ(chat->playerChoiceResults, (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(chat->PlayerChoiceResults(), (std::vector<std::pair<int, int>>{{2, 1}}));
     Click(0);  // no reply on offer: ignored
     EXPECT_EQ(sent.size(), 1u);
     // The others wait until the reply is visible; the second event, due at minute 1, waits for the first.
@@ -63,7 +63,7 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
     const Lines shown = History();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "系统|【第二场】已结束"), 0);
     EXPECT_EQ(completed.size(), 1u);
-    EXPECT_FALSE(chat->isProcessingGroup);
+    EXPECT_FALSE(chat->IsProcessingGroup());
     EXPECT_EQ(timeText->text(), "游戏时间: 1Day  22:02");
     EXPECT_EQ(eventText->text(), "当前: 第二场 (2/2)");
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
@@ -89,7 +89,7 @@ TEST_F(GroupChatRuntimeTest, OneEventPerCheckThreeButtonsForFiveOptionsAndAnEmpt
     EXPECT_TRUE(log.Contains("[GroupChat] 选择组 7 没有选项，已跳过"));
     EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【空事件】开始了", "系统|【多选】开始了", "我|选项三",
                                 "系统|【空回复】开始了", "小美|空回复之后", "系统|【空回复】已结束"}));
-    EXPECT_FALSE(chat->isWaitingForPlayerChoice);
+    EXPECT_FALSE(chat->IsWaitingForPlayerChoice());
 }
 
 TEST_F(GroupChatRuntimeTest, TestTriggerQueuesTheNextEventBehindTheOneUnderWay) {
@@ -139,9 +139,9 @@ TEST_F(GroupChatRuntimeTest, StartUpWaitsForTheTablesToFinishLoading) {
     BuildScene([](GroupChatSystem_TableBased& c) { c.initDelay = 0; });
     Frames(2);
     EXPECT_TRUE(loader->IsLoading());
-    EXPECT_FALSE(chat->isInitialized);
+    EXPECT_FALSE(chat->IsInitialized());
     Frames(10);
-    EXPECT_TRUE(chat->isInitialized);
+    EXPECT_TRUE(chat->IsInitialized());
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     const auto texts = log.Texts();
     const auto loaded = std::find(texts.begin(), texts.end(), "群聊数据加载完成: 3 个角色, 5 个事件, 14 条消息");
@@ -159,7 +159,7 @@ TEST_F(GroupChatRuntimeTest, FailuresAtStartUpAndAMissingTemplate) {
         engine::Destroy(loader->node());
         Frames(40);
         EXPECT_TRUE(log.Contains("ChatDataManager实例未找到！"));
-        EXPECT_FALSE(chat->isInitialized);
+        EXPECT_FALSE(chat->IsInitialized());
         EXPECT_TRUE(History(false).empty());
     }
     {
@@ -173,7 +173,7 @@ TEST_F(GroupChatRuntimeTest, FailuresAtStartUpAndAMissingTemplate) {
              {"[GroupChat] 可能的原因：", "[GroupChat] 1. CSV文件路径错误", "[GroupChat] 2. CSV文件格式错误",
               "[GroupChat] 3. 数据未加载完成", "[GroupChat] 通过反射获取到 0 个事件"})
             EXPECT_TRUE(log.Contains(hint)) << hint;
-        EXPECT_FALSE(chat->isInitialized);
+        EXPECT_FALSE(chat->IsInitialized());
         EXPECT_TRUE(History(false).empty());
     }
     {
@@ -205,18 +205,18 @@ TEST_F(GroupChatRuntimeTest, ResetAndReload) {
     LogCapture log;
     chat->ResetChatSystem();
     EXPECT_EQ(History(), (Lines{"系统|群聊系统已重置"}));
-    EXPECT_TRUE(std::ranges::none_of(*chat->chatEvents, [](const auto& e) { return e->isTriggered; }));
+    EXPECT_TRUE(std::ranges::none_of(*chat->ChatEvents(), [](const auto& e) { return e->isTriggered; }));
     EXPECT_EQ(chat->GetSentMessagesCount(), 0);
     EXPECT_FALSE(chat->GetCurrentEvent());
     Frames(10);  // the time check still runs and starts the first event again
     EXPECT_EQ(History()[1], "系统|【开场】开始了");
 
-    const auto oldEvents = chat->chatEvents;
+    const auto oldEvents = chat->ChatEvents();
     log.Clear();
     chat->ReloadData();
     Frames(1);
-    EXPECT_NE(chat->chatEvents, oldEvents);
-    EXPECT_EQ(chat->chatEvents, loader->ChatEvents());
+    EXPECT_NE(chat->ChatEvents(), oldEvents);
+    EXPECT_EQ(chat->ChatEvents(), loader->ChatEvents());
     const auto texts = log.Texts();
     EXPECT_LT(std::find(texts.begin(), texts.end(), "群聊数据加载完成: 4 个角色, 5 个事件, 14 条消息"),
               std::find(texts.begin(), texts.end(), "[GroupChat] === 开始初始化群聊系统 ==="));

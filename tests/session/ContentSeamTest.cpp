@@ -48,7 +48,7 @@ TEST(ContentSeamTest, TheGameStartsAndPlaysWithContentReadThroughRwops) {
     auto* chat = host.world().SceneRoot()->GetComponentInChildren<GroupChatSystem_TableBased>();
     if (!chat) chat = host.world().PersistentRoot()->GetComponentInChildren<GroupChatSystem_TableBased>();
     ASSERT_NE(chat, nullptr);
-    EXPECT_TRUE(chat->isInitialized);
+    EXPECT_TRUE(chat->IsInitialized());
     EXPECT_FALSE(host.Label("Canvas/WorkLogWindow/Body/Question").empty());
     ContentSource::Install(nullptr);
 }

@@ -89,7 +89,7 @@ protected:
     // The messages in the chat history, system lines left out.
     std::vector<int> History() const {
         std::vector<int> ids;
-        for (const auto& entry : chat->chatHistoryObjects)
+        for (const auto& entry : chat->HistoryEntries())
             if (entry)
                 if (const auto* d = entry->GetComponent<ChatMessageDisplay>(); d && d->messageID != 0)
                     ids.push_back(d->messageID);
