@@ -1,5 +1,7 @@
 #include "scenes/BattlefieldQueueWindow.h"
 
+#include <algorithm>
+
 #include "apps/BattlefieldQueueSystem.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/Button.h"
@@ -15,7 +17,9 @@ using namespace ui_kit;
 namespace scenes {
 namespace {
 
-constexpr const char* kAdFrames = "Images/Ads/SlimeSlayer";
+constexpr const char* kAdFrames = "Images/Ads/Trailer";
+// The trailer's own speed; a longer one is sped up so it always ends within the ad.
+constexpr float kTrailerFrameRate = 10;
 constexpr Color kNight = Color::FromBytes(18, 22, 34);
 constexpr Color kGameRed = Color::FromBytes(150, 32, 36);
 constexpr Color kGameRedUnfocused = Color::FromBytes(110, 62, 66);
@@ -70,9 +74,11 @@ Node* BuildBattlefieldQueueWindow(Node* canvas) {
     queue->watchAdButton = watch;
     queue->progressSlider = progress;
     queue->adVideoPlayer = video;
-    // Every advertisement is the animated one: no still picture is set.
+    // Every advertisement is the animated one: no still picture is set. The trailer ends on its
+    // end card, which stays up until the ad is over.
     if (video->LoadFrames(kAdFrames))
-        video->frameRate = static_cast<float>(video->frames.size()) / queue->adVideoDuration;
+        video->frameRate =
+            std::max(kTrailerFrameRate, static_cast<float>(video->frames.size()) / queue->adVideoDuration);
 
     window->SetActive(false);
     return window;

@@ -62,15 +62,17 @@ TEST_F(AppWindowsTest, TheStoryOpensTheQueueWindowAndAnAdvertisementPlaysItsFram
     ASSERT_NE(videoNode, nullptr);
     auto* video = videoNode->GetComponent<engine::VideoPlayer>();
     ASSERT_NE(video, nullptr);
-    ASSERT_EQ(video->frames.size(), 12u);
-    EXPECT_FLOAT_EQ(video->length(), 20.0f) << "the frames span the advertisement";
+    ASSERT_GE(video->frames.size(), 60u);
+    EXPECT_LE(video->length(), 20.0f) << "the trailer ends within the advertisement";
 
     ASSERT_TRUE(host.Click("Canvas/BattlefieldQueueWindow/Body/WatchAd"));
     EXPECT_TRUE(video->isPlaying());
     EXPECT_EQ(clock->GetFormattedTime(), "1Day  22:05");
+    host.StepSeconds(5);
+    EXPECT_GT(video->currentFrame(), 30);
     host.StepSeconds(10);
-    EXPECT_GT(video->currentFrame(), 4);
-    host.StepSeconds(10);
+    EXPECT_EQ(video->currentFrame(), static_cast<int>(video->frames.size()) - 1) << "the end card stays up";
+    host.StepSeconds(5);
     EXPECT_FALSE(host.IsShown("Canvas/BattlefieldQueueWindow/Body/AdScreen/AdVideo"));
     EXPECT_EQ(host.Label("Canvas/BattlefieldQueueWindow/Body/QueueNumber"), "排队人数：86");
 
@@ -140,14 +142,14 @@ TEST(DesktopMedia, FramesAndTracksHaveTheirFormats) {
         return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
     };
     int frames = 0;
-    for (const auto& e : fs::directory_iterator(content / "Images/Ads/SlimeSlayer")) {
+    for (const auto& e : fs::directory_iterator(content / "Images/Ads/Trailer")) {
         const auto b = readBytes(e.path(), 24);
         EXPECT_EQ(be32(&b[16]), 480u) << e.path();
         EXPECT_EQ(be32(&b[20]), 270u) << e.path();
         total += fs::file_size(e.path());
         ++frames;
     }
-    EXPECT_EQ(frames, 12);
+    EXPECT_GE(frames, 60) << "a trailer, not a slide show";
     int tracks = 0;
     for (const auto& e : fs::directory_iterator(content / "Audio/Music")) {
         const auto b = readBytes(e.path(), 4);
