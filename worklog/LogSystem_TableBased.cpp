@@ -64,22 +64,22 @@ void LogSystem_TableBased::InitializeLogSystem() {
     if (contentText) contentText->SetText(kReadyText);
     UpdateProgressUI();
 
-    timeTriggerSegments = tables->GetTimeTriggerSegments();
-    if (!timeTriggerSegments || timeTriggerSegments->empty()) {
+    timeTriggerSegments_ = tables->GetTimeTriggerSegments();
+    if (!timeTriggerSegments_ || timeTriggerSegments_->empty()) {
         Log::Warning(std::string(kPrefix) + "没有找到时间段数据，尝试从数据管理器加载...");
         StartSequence(RetryInitialization());
         return;
     }
     AdoptSegments();
-    DebugLog(fmt::format("日志系统初始化完成，共 {0} 个时间段，{1} 个问题", timeTriggerSegments->size(),
-                         totalQuestionsCount));
+    DebugLog(fmt::format("日志系统初始化完成，共 {0} 个时间段，{1} 个问题", timeTriggerSegments_->size(),
+                         totalQuestionsCount_));
 }
 
 engine::Sequence LogSystem_TableBased::RetryInitialization() {
     co_await engine::WaitSeconds(RetryDelay);
     LogDataManager* tables = LogDataManager::Instance();
     if (tables && tables->GetTimeTriggerSegments() && !tables->GetTimeTriggerSegments()->empty()) {
-        timeTriggerSegments = tables->GetTimeTriggerSegments();
+        timeTriggerSegments_ = tables->GetTimeTriggerSegments();
         AdoptSegments();
     } else {
         Log::Error(std::string(kPrefix) + "仍然无法获取时间段数据");
@@ -87,11 +87,11 @@ engine::Sequence LogSystem_TableBased::RetryInitialization() {
 }
 
 bool LogSystem_TableBased::AdoptSegments() {
-    questionDict.clear();
-    totalQuestionsCount = 0;
-    for (const auto& segment : *timeTriggerSegments) {
-        for (const auto& q : segment->questions) questionDict[q->questionID] = q;
-        totalQuestionsCount += static_cast<int>(segment->questions.size());
+    questionDict_.clear();
+    totalQuestionsCount_ = 0;
+    for (const auto& segment : *timeTriggerSegments_) {
+        for (const auto& q : segment->questions) questionDict_[q->questionID] = q;
+        totalQuestionsCount_ += static_cast<int>(segment->questions.size());
     }
     initialized_ = true;
     StartTimeCheck();
@@ -150,11 +150,11 @@ void LogSystem_TableBased::CheckForTimeTriggers() {
     TimeManager* clock = TimeManager::Instance();
     if (!clock) return;
     const float minutes = clock->currentMinutes;
-    const auto& segments = *timeTriggerSegments;
+    const auto& segments = *timeTriggerSegments_;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const TimeTriggerSegment& s = *segments[i];
         if (minutes >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
-            static_cast<int>(i) > currentSegmentIndex) {
+            static_cast<int>(i) > currentSegmentIndex_) {
             TriggerTimeSegment(static_cast<int>(i));
             return;
         }
@@ -164,16 +164,15 @@ void LogSystem_TableBased::CheckForTimeTriggers() {
 // ---- segments and questions -----------------------------------------------
 
 void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
-    if (segmentIndex < 0 || static_cast<std::size_t>(segmentIndex) >= timeTriggerSegments->size()) return;
-    const std::shared_ptr<TimeTriggerSegment> segment = (*timeTriggerSegments)[static_cast<std::size_t>(segmentIndex)];
+    if (segmentIndex < 0 || static_cast<std::size_t>(segmentIndex) >= timeTriggerSegments_->size()) return;
+    const std::shared_ptr<TimeTriggerSegment> segment = (*timeTriggerSegments_)[static_cast<std::size_t>(segmentIndex)];
     segment->hasTriggered = true;
-    currentSegmentIndex = segmentIndex;
-    currentSegment = segment;
-    currentSegmentQuestions = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
-    isSegmentActive = true;
-    waitingForNextSegment = false;
-    questionQueue.assign(segment->questions.begin(), segment->questions.end());
-    currentQuestionIndex = 0;
+    currentSegmentIndex_ = segmentIndex;
+    currentSegment_ = segment;
+    currentSegmentQuestions_ = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
+    segmentActive_ = true;
+    questionQueue_.assign(segment->questions.begin(), segment->questions.end());
+    currentQuestionIndex_ = 0;
 
     TimeManager* clock = TimeManager::Instance();
     const std::string time = clock ? clock->GetFormattedTime() : fmt::format("{0}分钟", segment->triggerTime);
@@ -189,7 +188,7 @@ void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
     } else {
         // The next question of the last answer would otherwise ask this segment's first one unbidden.
         CancelPendingNextQuestion();
-        if (!isAnswering) ClearQuestion();
+        if (!answering_) ClearQuestion();
         AppendLog(kStartPrompt);
         ScrollToBottom();
         UpdateStartButton();
@@ -197,8 +196,8 @@ void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
 }
 
 void LogSystem_TableBased::ClearQuestion() {
-    currentQuestion.reset();
-    isAnswering = false;
+    currentQuestion_.reset();
+    answering_ = false;
     if (questionText) questionText->SetText("");
     for (const auto& b : optionButtons)
         if (b) OptionButtonView::Show(*b, false);
@@ -206,14 +205,14 @@ void LogSystem_TableBased::ClearQuestion() {
 
 void LogSystem_TableBased::UpdateStartButton() {
     // An open question is answered first; the button would otherwise skip it.
-    if (startButton) startButton->SetActive(isSegmentActive && awaitingStart_ && !isAnswering);
+    if (startButton) startButton->SetActive(segmentActive_ && awaitingStart_ && !answering_);
 }
 
 void LogSystem_TableBased::StartCurrentSegment() {
-    if (isSegmentActive && currentSegmentIndex >= 0 && awaitingStart_) {
+    if (segmentActive_ && currentSegmentIndex_ >= 0 && awaitingStart_) {
         awaitingStart_ = false;
         ShowNextQuestion();
-    } else if (isSegmentActive && currentSegmentIndex >= 0) {
+    } else if (segmentActive_ && currentSegmentIndex_ >= 0) {
         Log::Warning(std::string(kPrefix) + "本阶段已经开始，无需再次开始");
     } else {
         Log::Warning(std::string(kPrefix) + "没有活跃的时间段可以开始");
@@ -234,15 +233,15 @@ void LogSystem_TableBased::ShowNextQuestion() {
         UpdateStartButton();
         return;
     }
-    if (questionQueue.empty()) {
+    if (questionQueue_.empty()) {
         CompleteCurrentSegment();
         return;
     }
-    currentQuestion = questionQueue.front();
-    questionQueue.pop_front();
-    isAnswering = true;
-    const int n = ++currentQuestionIndex;
-    const LogQuestion& q = *currentQuestion;
+    currentQuestion_ = questionQueue_.front();
+    questionQueue_.pop_front();
+    answering_ = true;
+    const int n = ++currentQuestionIndex_;
+    const LogQuestion& q = *currentQuestion_;
     if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
 
     OptionButtonView::ShowOptions(
@@ -251,19 +250,19 @@ void LogSystem_TableBased::ShowNextQuestion() {
     AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
     ScrollToBottom();
     UpdateProgressUI();
-    DebugLog(fmt::format("显示问题: {0} ({1}/{2})", q.questionID, n, currentSegmentQuestions->size()));
+    DebugLog(fmt::format("显示问题: {0} ({1}/{2})", q.questionID, n, currentSegmentQuestions_->size()));
 }
 
 void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
-    if (!isAnswering || !currentQuestion) return;
-    const std::shared_ptr<LogQuestion> question = currentQuestion;  // listeners may replace the current one
+    if (!answering_ || !currentQuestion_) return;
+    const std::shared_ptr<LogQuestion> question = currentQuestion_;  // listeners may replace the current one
     const LogQuestion& q = *question;
     if (!OptionButtonView::HasOption(q, optionIndex)) {
         Log::Error(fmt::format("{}无效的选项索引: {}", kPrefix, optionIndex));
         return;
     }
-    isAnswering = false;
-    ++totalQuestionsAnswered;
+    answering_ = false;
+    ++totalQuestionsAnswered_;
     OnAnswerSelected.Invoke(optionIndex);
 
     TimeManager* clock = TimeManager::Instance();
@@ -271,10 +270,10 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
 
     const bool right = std::find(q.correctOptionIndices.begin(), q.correctOptionIndices.end(), optionIndex) !=
                        q.correctOptionIndices.end();
-    answeredQuestions.insert(q.questionID);
-    if (right) correctQuestions.insert(q.questionID);
-    questionSelections[q.questionID].push_back(optionIndex);
-    if ((clock = TimeManager::Instance())) questionAnswerTimes[q.questionID] = clock->currentMinutes;
+    answeredQuestions_.insert(q.questionID);
+    if (right) correctQuestions_.insert(q.questionID);
+    questionSelections_[q.questionID].push_back(optionIndex);
+    if ((clock = TimeManager::Instance())) questionAnswerTimes_[q.questionID] = clock->currentMinutes;
 
     engine::Button* button = static_cast<std::size_t>(optionIndex) < optionButtons.size()
                                  ? optionButtons[static_cast<std::size_t>(optionIndex)].get()
@@ -282,10 +281,10 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
     const std::string feedbackLine = q.feedback.empty() ? std::string() : "\n     " + q.feedback;
     if (right) {
         if (button) OptionButtonView::SetColor(*button, RightColor);
-        ++correctAnswersCount;
+        ++correctAnswersCount_;
         AppendLog("\n   → 回答: " + OptionLine(q, optionIndex) + " ✓" + feedbackLine);
-        OnCorrectAnswer.Invoke(correctAnswersCount);
-        DebugLog(fmt::format("正确回答！当前正确计数: {0}/{1}", correctAnswersCount, totalQuestionsAnswered));
+        OnCorrectAnswer.Invoke(correctAnswersCount_);
+        DebugLog(fmt::format("正确回答！当前正确计数: {0}/{1}", correctAnswersCount_, totalQuestionsAnswered_));
     } else {
         if (button) {
             OptionButtonView::SetColor(*button, WrongColor);
@@ -295,7 +294,7 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
         DebugLog("错误回答，选项 " + GetOptionLetter(optionIndex) + " 被禁用");
         for (std::size_t i = 0; i < optionButtons.size() && i < q.options.size(); ++i) {
             if (engine::Button* b = optionButtons[i].get(); b && b->interactable) {
-                isAnswering = true;
+                answering_ = true;
                 ScrollToBottom();
                 return;
             }
@@ -316,23 +315,22 @@ engine::Sequence LogSystem_TableBased::NextQuestionAfterDelay() {
 }
 
 void LogSystem_TableBased::CompleteCurrentSegment() {
-    if (!isSegmentActive) return;
-    isSegmentActive = false;
-    waitingForNextSegment = true;
+    if (!segmentActive_) return;
+    segmentActive_ = false;
     awaitingStart_ = false;
     ClearQuestion();
     AppendLog("\n=== 阶段完成 ===\n");
     UpdateProgressUI();
     OnSegmentComplete.Invoke();
 
-    const bool allOpened = std::all_of(timeTriggerSegments->begin(), timeTriggerSegments->end(),
+    const bool allOpened = std::all_of(timeTriggerSegments_->begin(), timeTriggerSegments_->end(),
                                        [](const auto& s) { return s->hasTriggered; });
     if (allOpened) {
-        const float rate = totalQuestionsAnswered > 0 ? static_cast<float>(correctAnswersCount) /
-                                                            static_cast<float>(totalQuestionsAnswered) * 100.0f
-                                                      : 0.0f;
+        const float rate = totalQuestionsAnswered_ > 0 ? static_cast<float>(correctAnswersCount_) /
+                                                             static_cast<float>(totalQuestionsAnswered_) * 100.0f
+                                                       : 0.0f;
         AppendLog("\n\n=== 所有日志记录完成 ===\n");
-        AppendLog(fmt::format("最终成绩: {0}/{1} 正确\n", correctAnswersCount, totalQuestionsAnswered));
+        AppendLog(fmt::format("最终成绩: {0}/{1} 正确\n", correctAnswersCount_, totalQuestionsAnswered_));
         AppendLog(fmt::format("正确率: {0:.1f}%", rate));
         OnAllSegmentsComplete.Invoke();
         DebugLog("所有时间段的问题已全部完成");
@@ -345,11 +343,11 @@ void LogSystem_TableBased::CompleteCurrentSegment() {
 
 void LogSystem_TableBased::UpdateProgressUI() {
     if (progressText) {
-        const auto opened = std::count_if(timeTriggerSegments->begin(), timeTriggerSegments->end(),
+        const auto opened = std::count_if(timeTriggerSegments_->begin(), timeTriggerSegments_->end(),
                                           [](const auto& s) { return s->hasTriggered; });
         progressText->SetText(fmt::format("进度: {0}/{1} 阶段 | 问题: {2}/{3} | 正确: {4}", opened,
-                                          timeTriggerSegments->size(), totalQuestionsAnswered, totalQuestionsCount,
-                                          correctAnswersCount));
+                                          timeTriggerSegments_->size(), totalQuestionsAnswered_, totalQuestionsCount_,
+                                          correctAnswersCount_));
     }
     TimeManager* clock = TimeManager::Instance();
     if (timeInfoText && clock) timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
@@ -378,43 +376,42 @@ engine::Sequence LogSystem_TableBased::ScrollAtEndOfFrame(float pos) {
 }
 
 float LogSystem_TableBased::GetOverallProgress() const {
-    return totalQuestionsCount > 0
-               ? static_cast<float>(totalQuestionsAnswered) / static_cast<float>(totalQuestionsCount)
+    return totalQuestionsCount_ > 0
+               ? static_cast<float>(totalQuestionsAnswered_) / static_cast<float>(totalQuestionsCount_)
                : 0.0f;
 }
 
 float LogSystem_TableBased::GetAccuracyRate() const {
-    return totalQuestionsAnswered > 0
-               ? static_cast<float>(correctAnswersCount) / static_cast<float>(totalQuestionsAnswered)
+    return totalQuestionsAnswered_ > 0
+               ? static_cast<float>(correctAnswersCount_) / static_cast<float>(totalQuestionsAnswered_)
                : 0.0f;
 }
 
 std::vector<int> LogSystem_TableBased::GetSelectedOptions(int questionID) const {
-    const auto it = questionSelections.find(questionID);
-    return it == questionSelections.end() ? std::vector<int>{} : it->second;
+    const auto it = questionSelections_.find(questionID);
+    return it == questionSelections_.end() ? std::vector<int>{} : it->second;
 }
 
 float LogSystem_TableBased::GetAnswerTime(int questionID) const {
-    const auto it = questionAnswerTimes.find(questionID);
-    return it == questionAnswerTimes.end() ? -1.0f : it->second;
+    const auto it = questionAnswerTimes_.find(questionID);
+    return it == questionAnswerTimes_.end() ? -1.0f : it->second;
 }
 
 // ---- reset, save and restore ------------------------------------------------
 
 void LogSystem_TableBased::ResetLogSystem() {
     CancelPendingNextQuestion();
-    currentSegmentIndex = -1;
-    currentSegment.reset();
-    correctAnswersCount = 0;
-    totalQuestionsAnswered = 0;
-    isSegmentActive = false;
-    waitingForNextSegment = true;
+    currentSegmentIndex_ = -1;
+    currentSegment_.reset();
+    correctAnswersCount_ = 0;
+    totalQuestionsAnswered_ = 0;
+    segmentActive_ = false;
     awaitingStart_ = false;
-    for (const auto& s : *timeTriggerSegments) s->hasTriggered = false;
-    answeredQuestions.clear();
-    correctQuestions.clear();
-    questionSelections.clear();
-    questionAnswerTimes.clear();
+    for (const auto& s : *timeTriggerSegments_) s->hasTriggered = false;
+    answeredQuestions_.clear();
+    correctQuestions_.clear();
+    questionSelections_.clear();
+    questionAnswerTimes_.clear();
     if (contentText) contentText->SetText(kReadyText);
     if (questionText) questionText->SetText("");
     for (const auto& b : optionButtons)
@@ -426,48 +423,48 @@ void LogSystem_TableBased::ResetLogSystem() {
 
 SaveSystem::LogSystemSaveData LogSystem_TableBased::GetSaveData() const {
     SaveSystem::LogSystemSaveData data;
-    data.currentSegmentID = currentSegment ? currentSegment->segmentID : -1;
-    data.currentQuestionIndex = currentQuestionIndex;
-    for (const auto& segment : *timeTriggerSegments)
+    data.currentSegmentID = currentSegment_ ? currentSegment_->segmentID : -1;
+    data.currentQuestionIndex = currentQuestionIndex_;
+    for (const auto& segment : *timeTriggerSegments_)
         for (const auto& q : segment->questions)
             if (IsQuestionAnswered(q->questionID))
                 data.answeredQuestions.push_back(
                     {q->questionID, GetSelectedOptions(q->questionID), IsQuestionCorrect(q->questionID)});
-    data.correctAnswersCount = correctAnswersCount;
-    data.totalQuestionsAnswered = totalQuestionsAnswered;
+    data.correctAnswersCount = correctAnswersCount_;
+    data.totalQuestionsAnswered = totalQuestionsAnswered_;
     return data;
 }
 
 void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* data) {
     if (!data) return;
     CancelPendingNextQuestion();
-    answeredQuestions.clear();
-    correctQuestions.clear();
-    questionSelections.clear();
+    answeredQuestions_.clear();
+    correctQuestions_.clear();
+    questionSelections_.clear();
     // Saved numbers are outside input: kept to what play can reach, so the next answer cannot overflow them.
     constexpr int kMaxPlayCount = 1 << 20;
-    correctAnswersCount = std::clamp(data->correctAnswersCount, 0, kMaxPlayCount);
-    totalQuestionsAnswered = std::clamp(data->totalQuestionsAnswered, 0, kMaxPlayCount);
+    correctAnswersCount_ = std::clamp(data->correctAnswersCount, 0, kMaxPlayCount);
+    totalQuestionsAnswered_ = std::clamp(data->totalQuestionsAnswered, 0, kMaxPlayCount);
     for (const auto& a : data->answeredQuestions) {
-        answeredQuestions.insert(a.questionID);
-        if (a.isCorrect) correctQuestions.insert(a.questionID);
-        questionSelections[a.questionID] = a.selectedOptions;
+        answeredQuestions_.insert(a.questionID);
+        if (a.isCorrect) correctQuestions_.insert(a.questionID);
+        questionSelections_[a.questionID] = a.selectedOptions;
     }
 
-    for (const auto& segment : *timeTriggerSegments) {
-        segment->hasTriggered = std::any_of(answeredQuestions.begin(), answeredQuestions.end(), [&](int id) {
-            const auto q = questionDict.find(id);
-            return q != questionDict.end() && q->second->segmentID == segment->segmentID;
+    for (const auto& segment : *timeTriggerSegments_) {
+        segment->hasTriggered = std::any_of(answeredQuestions_.begin(), answeredQuestions_.end(), [&](int id) {
+            const auto q = questionDict_.find(id);
+            return q != questionDict_.end() && q->second->segmentID == segment->segmentID;
         });
     }
 
-    currentSegment.reset();
-    currentSegmentIndex = -1;
+    currentSegment_.reset();
+    currentSegmentIndex_ = -1;
     if (data->currentSegmentID != -1) {
-        for (std::size_t i = 0; i < timeTriggerSegments->size(); ++i) {
-            if ((*timeTriggerSegments)[i]->segmentID == data->currentSegmentID) {
-                currentSegment = (*timeTriggerSegments)[i];
-                currentSegmentIndex = static_cast<int>(i);
+        for (std::size_t i = 0; i < timeTriggerSegments_->size(); ++i) {
+            if ((*timeTriggerSegments_)[i]->segmentID == data->currentSegmentID) {
+                currentSegment_ = (*timeTriggerSegments_)[i];
+                currentSegmentIndex_ = static_cast<int>(i);
                 break;
             }
         }
@@ -476,43 +473,41 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
     // Whatever was on screen belongs to the state before the load: no stale question with dead buttons.
     ClearQuestion();
     awaitingStart_ = false;
-    questionQueue.clear();
-    if (currentSegment) {
+    questionQueue_.clear();
+    if (currentSegment_) {
         // The open segment counts as opened even without a click: it is open
         // again, and the check never reopens a segment at the current position.
-        currentSegment->hasTriggered = true;
-        isSegmentActive = true;
-        waitingForNextSegment = false;
-        currentSegmentQuestions = std::shared_ptr<LogQuestionList>(currentSegment, &currentSegment->questions);
-        currentQuestionIndex =
-            std::clamp(data->currentQuestionIndex, 0, static_cast<int>(currentSegment->questions.size()));
+        currentSegment_->hasTriggered = true;
+        segmentActive_ = true;
+        currentSegmentQuestions_ = std::shared_ptr<LogQuestionList>(currentSegment_, &currentSegment_->questions);
+        currentQuestionIndex_ =
+            std::clamp(data->currentQuestionIndex, 0, static_cast<int>(currentSegment_->questions.size()));
         // From the question on screen at save time on; questions skipped
         // before it stay skipped, answered ones are never asked again.
-        const std::size_t from = static_cast<std::size_t>(std::max(0, currentQuestionIndex - 1));
-        for (std::size_t i = from; i < currentSegment->questions.size(); ++i)
-            if (!IsQuestionAnswered(currentSegment->questions[i]->questionID))
-                questionQueue.push_back(currentSegment->questions[i]);
+        const std::size_t from = static_cast<std::size_t>(std::max(0, currentQuestionIndex_ - 1));
+        for (std::size_t i = from; i < currentSegment_->questions.size(); ++i)
+            if (!IsQuestionAnswered(currentSegment_->questions[i]->questionID))
+                questionQueue_.push_back(currentSegment_->questions[i]);
     } else {
-        isSegmentActive = false;
-        waitingForNextSegment = true;
-        currentSegmentQuestions = std::make_shared<LogQuestionList>();
+        segmentActive_ = false;
+        currentSegmentQuestions_ = std::make_shared<LogQuestionList>();
     }
 
     RebuildLogContent();
     UpdateProgressUI();
     UpdateTimeDisplay();
-    DebugLog("日志系统已从存档恢复，当前段: " + (currentSegment ? currentSegment->segmentName : std::string("无")));
+    DebugLog("日志系统已从存档恢复，当前段: " + (currentSegment_ ? currentSegment_->segmentName : std::string("无")));
 
-    if (currentSegment) {
+    if (currentSegment_) {
         // A started segment goes on at once; one waiting for its start button
         // shows the prompt again, since the rebuilt text has none.
-        if (currentQuestionIndex > 0 || currentSegment->autoStart) {
+        if (currentQuestionIndex_ > 0 || currentSegment_->autoStart) {
             // The question that was on screen comes back under its own number.
-            const auto& questions = currentSegment->questions;
-            const std::size_t onScreen = static_cast<std::size_t>(std::max(0, currentQuestionIndex - 1));
-            if (currentQuestionIndex > 0 && !questionQueue.empty() && onScreen < questions.size() &&
-                questionQueue.front() == questions[onScreen])
-                --currentQuestionIndex;
+            const auto& questions = currentSegment_->questions;
+            const std::size_t onScreen = static_cast<std::size_t>(std::max(0, currentQuestionIndex_ - 1));
+            if (currentQuestionIndex_ > 0 && !questionQueue_.empty() && onScreen < questions.size() &&
+                questionQueue_.front() == questions[onScreen])
+                --currentQuestionIndex_;
             ShowNextQuestion();
         } else {
             awaitingStart_ = true;
@@ -526,7 +521,7 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
 
 void LogSystem_TableBased::RebuildLogContent() {
     std::string text;
-    for (const auto& segment : *timeTriggerSegments) {
+    for (const auto& segment : *timeTriggerSegments_) {
         if (!segment->hasTriggered) continue;
         text += "\n\n=== [" + GetTimeString(segment->triggerTime) + "] 阶段: " + segment->segmentName + " ===\n";
         for (const auto& q : segment->questions) {

@@ -45,27 +45,6 @@ public:
     bool enableDebugLog = true;
     float timeCheckInterval = 1.0f;
 
-    // Run-time state.
-    int currentSegmentIndex = -1;
-    int currentQuestionIndex = 0;  // questions of the current segment shown so far
-    bool isSegmentActive = false;
-    bool waitingForNextSegment = true;
-    // After start-up the very list held by the work-log tables.
-    std::shared_ptr<TimeSegmentList> timeTriggerSegments = std::make_shared<TimeSegmentList>();
-    std::shared_ptr<LogQuestionList> currentSegmentQuestions = std::make_shared<LogQuestionList>();
-    std::deque<std::shared_ptr<LogQuestion>> questionQueue;
-    std::shared_ptr<LogQuestion> currentQuestion;
-    std::shared_ptr<TimeTriggerSegment> currentSegment;
-    int correctAnswersCount = 0;
-    int totalQuestionsAnswered = 0;  // every accepted click, wrong tries included
-    int totalQuestionsCount = 0;
-    bool isAnswering = false;
-    std::set<int> answeredQuestions;
-    std::set<int> correctQuestions;
-    std::map<int, std::vector<int>> questionSelections;
-    std::map<int, float> questionAnswerTimes;
-    std::map<int, std::shared_ptr<LogQuestion>> questionDict;
-
     engine::Event<int> OnAnswerSelected;
     engine::Event<int> OnCorrectAnswer;
     engine::Event<> OnSegmentComplete;
@@ -90,6 +69,23 @@ public:
     bool IsAwaitingStart() const { return awaitingStart_; }
     // Whether the periodic time check is running (it stops after the last segment).
     bool IsTimeCheckRunning() const { return timeCheckRunning_; }
+    // A question is on screen and waits for a click.
+    bool IsAnswering() const { return answering_; }
+    bool IsSegmentActive() const { return segmentActive_; }
+    // Index of the segment opened last in Segments(); -1 before the first.
+    int CurrentSegmentIndex() const { return currentSegmentIndex_; }
+    // After start-up the very list held by the work-log tables.
+    const std::shared_ptr<TimeSegmentList>& Segments() const { return timeTriggerSegments_; }
+    // The questions of the current segment not shown yet.
+    const std::deque<std::shared_ptr<LogQuestion>>& QuestionQueue() const { return questionQueue_; }
+    int CorrectAnswersCount() const { return correctAnswersCount_; }
+    // Every accepted click, wrong tries included.
+    int TotalQuestionsAnswered() const { return totalQuestionsAnswered_; }
+    // Questions in all segments.
+    int TotalQuestionsCount() const { return totalQuestionsCount_; }
+    const std::set<int>& AnsweredQuestions() const { return answeredQuestions_; }
+    // Game minute of the last click on each question, by question ID (not saved).
+    const std::map<int, float>& AnswerTimes() const { return questionAnswerTimes_; }
 
     void Start() override;
     void OnDestroy() override;
@@ -104,8 +100,8 @@ private:
     static std::string GetOptionLetter(int index);
     void RebuildLogContent();
     static std::string GetTimeString(int minutes);
-    bool IsQuestionAnswered(int questionID) const { return answeredQuestions.contains(questionID); }
-    bool IsQuestionCorrect(int questionID) const { return correctQuestions.contains(questionID); }
+    bool IsQuestionAnswered(int questionID) const { return answeredQuestions_.contains(questionID); }
+    bool IsQuestionCorrect(int questionID) const { return correctQuestions_.contains(questionID); }
     std::vector<int> GetSelectedOptions(int questionID) const;
     float GetAnswerTime(int questionID) const;
     void RestoreScrollPosition(float pos);
@@ -128,6 +124,24 @@ private:
     engine::Sequence RetryInitialization();
     engine::Sequence NextQuestionAfterDelay();
     engine::Sequence ScrollAtEndOfFrame(float pos);
+
+    int currentSegmentIndex_ = -1;
+    int currentQuestionIndex_ = 0;  // questions of the current segment shown so far
+    bool segmentActive_ = false;
+    std::shared_ptr<TimeSegmentList> timeTriggerSegments_ = std::make_shared<TimeSegmentList>();
+    std::shared_ptr<LogQuestionList> currentSegmentQuestions_ = std::make_shared<LogQuestionList>();
+    std::deque<std::shared_ptr<LogQuestion>> questionQueue_;
+    std::shared_ptr<LogQuestion> currentQuestion_;
+    std::shared_ptr<TimeTriggerSegment> currentSegment_;
+    int correctAnswersCount_ = 0;
+    int totalQuestionsAnswered_ = 0;  // every accepted click, wrong tries included
+    int totalQuestionsCount_ = 0;
+    bool answering_ = false;
+    std::set<int> answeredQuestions_;
+    std::set<int> correctQuestions_;
+    std::map<int, std::vector<int>> questionSelections_;
+    std::map<int, float> questionAnswerTimes_;
+    std::map<int, std::shared_ptr<LogQuestion>> questionDict_;
 
     engine::SequenceHandle timeCheck_;
     engine::SequenceHandle nextQuestion_;

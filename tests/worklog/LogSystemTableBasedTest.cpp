@@ -74,7 +74,7 @@ TEST_F(TableLogTest, FirstSegmentOpensAtStartAndAWrongThenRightClickIsLogged) {
     EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[1]), LogSystem_TableBased::RightColor);
     EXPECT_EQ(scene.clock->currentMinutes, 6);
     scene.Click(2);
-    EXPECT_EQ(logSystem->totalQuestionsAnswered, 2) << "no click is taken between questions";
+    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 2) << "no click is taken between questions";
     EXPECT_EQ(selected, (std::vector<int>{0, 1}));
     EXPECT_EQ(correct, std::vector<int>{1});
     EXPECT_TRUE(log.Contains("[LogSystem] 正确回答！当前正确计数: 1/2"));
@@ -218,8 +218,8 @@ TEST_F(TableLogTest, FourOptionsRightIsCThreeClicksThreeCostsAndTheNextAfterTheL
     scene.Frames(5);
     scene.Click(2);
     EXPECT_EQ(scene.clock->currentMinutes, 12);
-    EXPECT_EQ(logSystem->totalQuestionsAnswered, 3);
-    EXPECT_EQ(logSystem->correctAnswersCount, 1);
+    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 3);
+    EXPECT_EQ(logSystem->CorrectAnswersCount(), 1);
     EXPECT_TRUE(Content().ends_with("\n   → 回答: A. 甲 ✗\n   → 回答: B. 乙 ✗\n   → 回答: C. 丙 ✓")) << Content();
     scene.Frames(14);
     EXPECT_EQ(scene.ui.question->text(), "1. 四选一？");
@@ -269,8 +269,8 @@ TEST_F(TableLogTest, ResetClosesEverythingAndRestartsTheStoppedCheck) {
     // The restarted check's first pass reopens the segment whose time has passed.
     EXPECT_TRUE(logSystem->IsTimeCheckRunning());
     EXPECT_EQ(Content(), "工作日志系统 - 就绪\n\n\n=== [1Day  22:01] 阶段: 唯一 ===\n\n1. 问？");
-    EXPECT_EQ(logSystem->totalQuestionsAnswered, 0);
-    EXPECT_TRUE(logSystem->answeredQuestions.empty());
+    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 0);
+    EXPECT_TRUE(logSystem->AnsweredQuestions().empty());
     EXPECT_EQ(scene.ui.progress->text(), "进度: 1/1 阶段 | 问题: 0/1 | 正确: 0");
     EXPECT_TRUE(log.Texts(LogLevel::Info).empty()) << "diagnostics are off";
 }
@@ -304,7 +304,7 @@ TEST_F(TableLogTest, StartUpWithoutTablesOrSegments) {
         w.tables->LoadAllData();
         log.Clear();
         w.Frames(5);
-        EXPECT_EQ(l->totalQuestionsCount, 4);
+        EXPECT_EQ(l->TotalQuestionsCount(), 4);
         EXPECT_TRUE(w.ui.content->text().ends_with("阶段: 晨会 ===\n\n1. 第一题？"));
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     }
@@ -314,8 +314,8 @@ TEST_F(TableLogTest, ClickOnAnOptionTheQuestionLacksIsAnErrorAndTheQuestionStays
     BuildDefault();
     scene.ui.buttons[3]->onClick.Invoke();  // hidden: question 11 has three options
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] 无效的选项索引: 3"});
-    EXPECT_EQ(logSystem->totalQuestionsAnswered, 0);
-    EXPECT_TRUE(logSystem->isAnswering);
+    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 0);
+    EXPECT_TRUE(logSystem->IsAnswering());
     EXPECT_EQ(scene.clock->currentMinutes, 0);
 }
 
@@ -331,8 +331,8 @@ TEST_F(TableLogTest, WindowOpensAndClosesAndClicksWaitForAPlayingGame) {
     scene.game->ChangeGameState(GameState::Paused);
     scene.Click(1);
     EXPECT_EQ(scene.clock->currentMinutes, 0) << "the clock refuses to move";
-    EXPECT_EQ(logSystem->correctAnswersCount, 1) << "the answer still counts";
-    EXPECT_EQ(logSystem->questionAnswerTimes.at(11), 0);
+    EXPECT_EQ(logSystem->CorrectAnswersCount(), 1) << "the answer still counts";
+    EXPECT_EQ(logSystem->AnswerTimes().at(11), 0);
 }
 
 }  // namespace
