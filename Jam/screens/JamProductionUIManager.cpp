@@ -129,7 +129,10 @@ void JamProductionUIManager::Start() {
     JamUi::Bind(incenseButton, [this] { BurnIncense(); });
     JamUi::Bind(incenseConfirmButton, [this] { JamUi::Show(incensePanel, false); });
     JamUi::Bind(shopButton, [this] {
-        if (Node* shop = shopPanel.get()) shop->SetActive(!shop->activeSelf());
+        if (shopPanel && shopPanel->activeSelf())
+            shopPanel->SetActive(false);
+        else
+            ShowPanel(shopPanel);
     });
     for (int i = 0; i < kPurchaseCount; ++i) JamUi::Bind(shopButtons[i], [this, i] { Buy(static_cast<Purchase>(i)); });
 
@@ -201,7 +204,7 @@ void JamProductionUIManager::OnEventTriggered(const JamEventData& e) {
     JamUi::SetText(eventTitleText, e.eventName);
     JamUi::SetText(eventDescriptionText, e.description);
     JamUi::SetText(eventEffectText, e.effectDescription);
-    JamUi::Show(eventPanel, true);
+    ShowPanel(eventPanel);
 }
 
 // --- Operations ---
@@ -239,7 +242,7 @@ bool JamProductionUIManager::ConsumeOperation() {
 
 void JamProductionUIManager::ShowDoWorkOptions() {
     if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
-    JamUi::Show(doWorkPanel, true);
+    ShowPanel(doWorkPanel);
     JamUi::SetInteractable(doWorkButton, false);
 }
 
@@ -304,7 +307,7 @@ void JamProductionUIManager::EndRound() {
 
 void JamProductionUIManager::ShowRecruitPanel() {
     if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
-    JamUi::Show(recruitPanel, true);
+    ShowPanel(recruitPanel);
     RefreshRecruitOptions();
 }
 
@@ -642,8 +645,22 @@ void JamProductionUIManager::ApplyFortune(LuckResult fortune) {
     }
     if (incensePanel) {
         JamUi::SetText(incenseResultText, result);
-        incensePanel->SetActive(true);
+        ShowPanel(incensePanel);
     }
+}
+
+// --- Panels ---
+
+void JamProductionUIManager::ShowPanel(const engine::Ref<engine::Node>& panel) {
+    if (!panel) return;
+    JamTeammateHoverPanel::HideShownPanel();
+    panel->SetActive(true);
+}
+
+bool JamProductionUIManager::AnyPanelShown() const {
+    for (const engine::Ref<engine::Node>* p : {&doWorkPanel, &recruitPanel, &eventPanel, &shopPanel, &incensePanel})
+        if (*p && (*p)->activeInHierarchy()) return true;
+    return detailPanel && detailPanel->node()->activeInHierarchy();
 }
 
 // --- Tips and log ---

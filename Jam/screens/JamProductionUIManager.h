@@ -123,6 +123,9 @@ public:
     void UpdateProjectAttributesUI();
     void RefreshTeammateCards();
     std::shared_ptr<JamTeammateData> GetRandomTeammate() const;
+    // Whether one of the board's panels (do work, recruit, event, shop, incense, detail) is open:
+    // a card's pop-up then stays closed, as it would sit beside or under the panel.
+    bool AnyPanelShown() const;
 
     void ShowDoWorkOptions();
     void DoWork(int ability);
@@ -155,6 +158,7 @@ private:
     engine::Node* ContainerOf(int index) const;
     void RebuildRecruitPanel();
     void UpdateRecruitCount();
+    void ShowPanel(const engine::Ref<engine::Node>& panel);
 
     engine::SequenceHandle tip_;
     engine::EventToken phaseToken_, roundToken_, teamToken_, attributeToken_, eventToken_;

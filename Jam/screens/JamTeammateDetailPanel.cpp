@@ -56,7 +56,7 @@ void JamTeammateDetailPanel::ShowTeammate(int index) {
     shown_ = team->GetAllTeammates()[static_cast<std::size_t>(index)];
     Fill(*team->GetAllTeammates()[static_cast<std::size_t>(index)]);
     // One panel about a teammate at a time: the small pop-up would sit over this one.
-    if (JamTeammateHoverPanel* hover = JamTeammateHoverPanel::CurrentOpenPanel()) hover->HidePanel();
+    JamTeammateHoverPanel::HideShownPanel();
     node()->SetActive(true);
 }
 

@@ -65,9 +65,8 @@ engine::Sequence JamTeammateHoverPanel::OpenAfterDelay() {
 void JamTeammateHoverPanel::ShowPanel() {
     engine::Node* panel = panelObject.get();
     if (!panel) return;
-    // Never over the detail panel of the same board.
-    if (const JamProductionUIManager* board = JamProductionUIManager::Instance();
-        board && board->detailPanel && board->detailPanel->node()->activeInHierarchy())
+    // Never beside or under a panel of the same board (the detail panel, the shop...).
+    if (const JamProductionUIManager* board = JamProductionUIManager::Instance(); board && board->AnyPanelShown())
         return;
     RefreshLabels();
     // Drawn above the neighbouring columns, and on the side of the card where the columns have room.
@@ -80,10 +79,16 @@ void JamTeammateHoverPanel::ShowPanel() {
     const float room = right - card.Right();
     panel->rect.anchoredPosition.x = room >= width + 8 ? card.width + 8 : -width - 8;
     panel->SetActive(true);
+    shown_ = this;
 }
 
 void JamTeammateHoverPanel::HidePanel() {
     JamUi::Show(panelObject, false);
+}
+
+void JamTeammateHoverPanel::HideShownPanel() {
+    if (JamTeammateHoverPanel* shown = shown_.get()) shown->HidePanel();
+    if (JamTeammateHoverPanel* pinned = currentOpen_.get()) pinned->HidePanel();
 }
 
 void JamTeammateHoverPanel::RefreshLabels() {

@@ -23,6 +23,8 @@ public:
 
     // Shared by every card: the panel a click opened last.
     static JamTeammateHoverPanel* CurrentOpenPanel() { return currentOpen_.get(); }
+    // Hides whichever card's pop-up is on screen, pinned by a click or opened by hovering.
+    static void HideShownPanel();
 
     void SetTeammateIndex(int index) { teammateIndex = index; }
     void ShowPanel();
@@ -42,6 +44,7 @@ private:
 
     engine::SequenceHandle pending_;
     static inline engine::Ref<JamTeammateHoverPanel> currentOpen_;
+    static inline engine::Ref<JamTeammateHoverPanel> shown_;
 };
 
 }  // namespace Jam

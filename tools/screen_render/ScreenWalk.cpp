@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "Jam/screens/JamProductionUIManager.h"
-#include "Jam/screens/JamTeammateDetailPanel.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -257,22 +255,37 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
 
     const std::string board = "Canvas/ProductionUI/Board";
     const std::string card = board + "/Columns/休息区/TeammateCard";
-    if (host.Hover(card)) visit("jam-board-hover");
+    // The pop-up opens after the pointer has rested on the card.
+    if (host.Hover(card)) {
+        host.StepSeconds(0.6f);
+        if (!host.IsShown(card + "/HoverPanel")) return Fail(error, "no hover panel over " + card);
+        visit("jam-board-hover");
+    }
+    // A click on the card pins its pop-up and opens the detail panel: the two must never both show.
+    if (!ClickAll(host, {card}, error)) return false;
+    if (!host.IsShown(board + "/DetailPanel")) return Fail(error, "a click on a card opens no detail panel");
+    visit("jam-board-detail");
+    if (!ClickAll(host, {board + "/DetailPanel/Close"}, error)) return false;
     host.Hover(board + "/TopBar/Title");  // the pointer moves on, as it does to reach any button
     host.StepSeconds(0.5f);
-    // The detail panel as the board opens it for a card (a click on the card also pins its hover panel).
-    if (Jam::JamProductionUIManager* ui = Jam::JamProductionUIManager::Instance()) {
-        if (Jam::JamTeammateDetailPanel* detail = ui->detailPanel.get()) {
-            detail->ShowTeammate(0);
-            host.Step();
-            visit("jam-board-detail");
-            detail->Hide();
-            host.Step();
-        }
+    // Panels opened by their own buttons, so they show what a player sees (candidates, a lottery result).
+    const std::pair<const char*, const char*> opened[] = {{"DoWorkPanel", "PlayerPanel/DoWork"},
+                                                          {"RecruitPanel", "PlayerPanel/Recruit"},
+                                                          {"ShopPanel", "TopBar/Shop"},
+                                                          {"IncensePanel", "TopBar/Incense"}};
+    for (const auto& [panel, button] : opened) {
+        if (!ClickAll(host, {board + "/" + button}, error)) return false;
+        if (!host.IsShown(board + "/" + panel)) return Fail(error, std::string(button) + " opens no " + panel);
+        visit(std::string("jam-board-") + panel);
+        host.Find(board + "/" + panel)->SetActive(false);
+        host.Step();
     }
     if (Node* b = host.Find(board)) {
         for (const auto& c : b->children()) {
-            if (c->activeSelf() || !EndsWith(c->name, "Panel")) continue;
+            if (c->activeSelf() || !EndsWith(c->name, "Panel") || c->name == "DetailPanel") continue;
+            bool seen = false;
+            for (const auto& o : opened) seen = seen || c->name == o.first;
+            if (seen) continue;
             ShowFor shown(host, c.get());
             visit("jam-board-" + c->name);
         }
