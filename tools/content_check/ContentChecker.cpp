@@ -332,6 +332,31 @@ std::string PointerFromKeyPath(std::string_view where) {
     return p;
 }
 
+// Pictures the jam's tables name by path: a typo would leave an empty card on screen.
+void CheckJamPictures(Run& run) {
+    struct Named {
+        std::string_view table, rows, key;
+    };
+    const Named named[] = {{Jam::JamDirectionConfig::kResourcePath, "directions", "icon"},
+                           {Jam::JamTeammateConfig::kResourcePath, "availableTeammates", "avatar"}};
+    for (const Named& n : named) {
+        const engine::ContentJson doc = engine::ContentJson::Load(n.table);
+        if (!doc.valid()) continue;  // the table's own error is reported above
+        const auto rows = doc.Root().find(n.rows);
+        if (rows == doc.Root().end() || !rows->is_array()) continue;
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            const auto& row = (*rows)[i];
+            if (!row.is_object()) continue;
+            const auto picture = row.find(n.key);
+            if (picture == row.end() || !picture->is_string()) continue;
+            const std::string& path = picture->get_ref<const std::string&>();
+            if (!path.empty() && !engine::Resources::FindFile(path, kImageExtensions))
+                run.Error(std::string(n.table) + ".json", doc.LineOf(fmt::format("/{0}/{1}/{2}", n.rows, i, n.key)),
+                          fmt::format("图片 \"{0}\" 不存在", path));
+        }
+    }
+}
+
 void CheckJam(Run& run) {
     struct Config {
         std::string_view path;
@@ -365,6 +390,7 @@ void CheckJam(Run& run) {
         }
         run.Error(file, line, std::string(message));
     }
+    CheckJamPictures(run);
 }
 
 }  // namespace

@@ -118,6 +118,14 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
           "{\"tracks\": [\n  {\"music\": \"Audio/Music/keyboard_rain\", \"name\": \"好\"},\n"
           "  {\"music\": \"Audio/Music/gone\", \"name\": \"没了\"}\n]}\n");
     Write("Jam/Configs/LotteryConfig.json", "{\n  \"x\": [1,\n}\n");
+    std::string directions = Read(root / "Jam/Configs/DirectionConfig.json");
+    const std::size_t music = directions.find("Images/Jam/Directions/Music");
+    ASSERT_NE(music, std::string::npos);
+    directions.replace(music, 27, "Images/Jam/Directions/Gone");
+    Write("Jam/Configs/DirectionConfig.json", directions);
+    const int musicLine = static_cast<int>(std::count(directions.begin(),
+                                                      directions.begin() + static_cast<std::ptrdiff_t>(music), '\n')) +
+                          1;
     std::string catalog = Read(root / "Jam/Configs/EventCatalog.json");
     const std::size_t weight = catalog.find("\"weight\"");
     ASSERT_NE(weight, std::string::npos);
@@ -178,6 +186,7 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Desktop/Playlist.json", 3, S::Error, "Audio/Music/gone"},
         {"Jam/Configs/LotteryConfig.json", 3, S::Error, "JSON"},
         {"Jam/Configs/EventCatalog.json", weightLine, S::Error, "weight"},
+        {"Jam/Configs/DirectionConfig.json", musicLine, S::Error, "Images/Jam/Directions/Gone"},
     };
     for (const Expected& e : expected) {
         const bool found = std::any_of(findings.begin(), findings.end(), [&](const ContentFinding& f) {
