@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "tools/monkey/MonkeyPlayer.h"
 
@@ -18,7 +20,8 @@ namespace {
 std::string Figures(const Outcome& o) {
     return "events " + std::to_string(o.played.events.size()) + ", restarts " + std::to_string(o.restarts) +
            ", saves read back " + std::to_string(o.savesChecked) + ", loads " + std::to_string(o.loadsChecked) +
-           ", act 1 minute " + std::to_string(o.highestMinute) + ", jam day " + std::to_string(o.highestJamDay);
+           ", asked during a load " + std::to_string(o.askedDuringLoad) + ", act 1 minute " +
+           std::to_string(o.highestMinute) + ", jam day " + std::to_string(o.highestJamDay);
 }
 
 TEST(MonkeyRecordingTest, EveryKindOfEventReadsBackFromItsLine) {
@@ -33,6 +36,8 @@ TEST(MonkeyRecordingTest, EveryKindOfEventReadsBackFromItsLine) {
         {Action::Load, 0, 0, 0, 0, 5},
         {Action::Quit},
         {Action::Pause, 0, 0, 0, 0, 1},
+        {Action::SaveDuringLoad, 0, 0, 0, 0, -1, engine::Key::None, 3, 7},
+        {Action::NewGameDuringLoad, 0, 0, 0, 0, 5, engine::Key::None, 2, 0},
     };
     Recording r;
     r.seed = 18446744073709551615ull;
@@ -56,6 +61,7 @@ TEST(MonkeyRecordingTest, ADamagedFileIsRefusedWithItsLine) {
         {"nightjam-monkey 1 seed 4\nkey NoSuchKey\n", "line 2: not an event: key NoSuchKey"},
         {"nightjam-monkey 1 seed 4\nclick nan 3\n", "line 2: not an event: click nan 3"},
         {"nightjam-monkey 1 seed 4\ndrag 1 2 3 4 0\n", "line 2: not an event: drag 1 2 3 4 0"},
+        {"nightjam-monkey 1 seed 4\nloadsave 1 2\n", "line 2: not an event: loadsave 1 2"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -99,12 +105,33 @@ TEST_P(MonkeySeedTest, FindsNoFault) {
                       << WriteRecording(o.played);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeedTest, ::testing::Values(1, 5, 7, 18));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeedTest, ::testing::Values(12, 22, 47, 74));
 
-// Each file under replays/ is a run that once found a fault; it must play through clean.
+// What a kept replay's "# reaches:" line says it goes through, and whether the run did.
+std::string MissedReaches(std::string_view text, const Outcome& o) {
+    std::string missed;
+    const std::string_view tag = "# reaches:";
+    const std::size_t at = text.find(tag);
+    if (at == std::string_view::npos) return missed;
+    std::string_view rest = text.substr(at + tag.size());
+    rest = rest.substr(0, rest.find('\n'));
+    std::istringstream words{std::string(rest)};
+    for (std::string w; words >> w;) {
+        const bool reached = w == "act2"                ? o.actTwoEntries > 0
+                             : w == "saves"             ? o.savesChecked > 0
+                             : w == "asked-during-load" ? o.askedDuringLoad > 0
+                                                        : false;
+        if (!reached) missed += " " + w;
+    }
+    return missed;
+}
+
+// Each file under replays/ is a run kept for what it goes through (a fault once
+// found, or a path worth walking every time); it must play through clean and
+// still get where its "# reaches:" line says.
 TEST(MonkeyReplayTest, KeptReplaysPlayWithoutAFault) {
     const std::filesystem::path folder = std::filesystem::path(NIGHTJAM_SOURCE_DIR) / "tests/monkey/replays";
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no kept replays";
+    int played = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".events") continue;
         std::ifstream in(entry.path(), std::ios::binary);
@@ -116,8 +143,14 @@ TEST(MonkeyReplayTest, KeptReplaysPlayWithoutAFault) {
         options.seed = recording->seed;
         options.replay = &recording->events;
         const Outcome o = Play(options);
+        ++played;
+        std::cout << "[monkey] " << entry.path().filename().string() << ": " << Figures(o) << "\n";
         EXPECT_TRUE(o.ok) << entry.path() << " after event " << o.failedEvent + 1 << ": " << o.fault;
+        EXPECT_EQ(MissedReaches(text, o), "") << entry.path()
+                                              << " no longer gets there (the screens moved under its clicks?): "
+                                                 "record a new one as the README says";
     }
+    EXPECT_GT(played, 0);
 }
 
 }  // namespace

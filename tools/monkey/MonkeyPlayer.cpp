@@ -64,8 +64,8 @@ std::optional<Key> KeyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-constexpr std::array<const char*, 10> kActionNames{"click", "drag", "scroll", "key",  "wait",
-                                                   "time",  "save", "load",   "quit", "pause"};
+constexpr std::array<const char*, 12> kActionNames{"click", "drag", "scroll", "key",   "wait",     "time",
+                                                   "save",  "load", "quit",   "pause", "loadsave", "loadnew"};
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -104,6 +104,9 @@ std::string ToLine(const Event& e) {
             return fmt::format("{} {}", name, NameOf(e.key) ? NameOf(e.key) : "None");
         case Action::Quit:
             return name;
+        case Action::SaveDuringLoad:
+        case Action::NewGameDuringLoad:
+            return fmt::format("{} {} {} {}", name, e.n, e.other, e.delay);
         default:
             return fmt::format("{} {}", name, e.n);
     }
@@ -143,6 +146,11 @@ std::optional<Event> FromLine(std::string_view line) {
         case Action::Wait:
         case Action::SpendTime:
             good = want(1) && Number(w[1], e.n) && e.n >= 0 && e.n <= 100000;
+            break;
+        case Action::SaveDuringLoad:
+        case Action::NewGameDuringLoad:
+            good = want(3) && Number(w[1], e.n) && Number(w[2], e.other) && Number(w[3], e.delay) && e.delay >= 0 &&
+                   e.delay <= 1000;
             break;
         default:
             good = want(1) && Number(w[1], e.n);
@@ -364,7 +372,7 @@ private:
         Collect(host_.world().SceneRoot(), t);
         Collect(host_.world().PersistentRoot(), t);
         // What a player does most is click what is on screen; the rest keeps every path busy.
-        const std::array<double, 11> weights{
+        const std::array<double, 13> weights{
             t.clicks.empty() ? 0.0 : 48.0,  // a button or anything clickable
             4,                              // anywhere on the screen
             t.drags.empty() ? 0.0 : 10.0,   // a card, a window, a slider
@@ -376,6 +384,8 @@ private:
             2,                              // loading a slot
             0.2,                            // closing the window
             1,                              // the app sent to the background and back
+            0.5,                            // a save asked for while a load runs
+            0.3,                            // a new game asked for while a load runs
         };
         std::discrete_distribution<int> kind(weights.begin(), weights.end());
         Event e;
@@ -439,10 +449,23 @@ private:
             case 9:
                 e.action = Action::Quit;
                 break;
-            default:
+            case 10:
                 e.action = Action::Pause;
                 e.n = 1;
                 break;
+            default: {
+                static constexpr std::array kLoaded{
+                    1, 2, 3, 4, 5, SaveSystem::SaveManager::AutoSaveSlot, SaveSystem::SaveManager::QuickSaveSlot};
+                static constexpr std::array kAsked{1, 2, 3, 4, 5, SaveSystem::SaveManager::QuickSaveSlot};
+                const bool save = Uniform(0, 1) == 0;
+                e.action = save ? Action::SaveDuringLoad : Action::NewGameDuringLoad;
+                e.n = kLoaded[static_cast<std::size_t>(Uniform(0, static_cast<int>(kLoaded.size()) - 1))];
+                // A new game goes into a numbered slot only.
+                e.other =
+                    kAsked[static_cast<std::size_t>(Uniform(0, static_cast<int>(kAsked.size()) - (save ? 1 : 2)))];
+                e.delay = Uniform(0, 8);
+                break;
+            }
         }
         return e;
     }
@@ -502,7 +525,39 @@ private:
                 host_.world().BroadcastApplicationPause(false);
                 host_.Step();
                 break;
+            case Action::SaveDuringLoad:
+            case Action::NewGameDuringLoad:
+                AskDuringLoad(e);
+                break;
         }
+    }
+
+    // Halfway through a load the systems hold part old, part loaded state: a save
+    // or a new game asked for then must be refused (or wait), never mix the two.
+    void AskDuringLoad(const Event& e) {
+        auto* session = session::GameSession::Instance();
+        if (!session || !session->LoadSlot(e.n)) {
+            host_.Step();
+            return;
+        }
+        // The flow builds the scene first; its new save manager then reads the file over some frames.
+        SaveSystem::SaveManager* saves = nullptr;
+        for (int i = 0; i < 600; ++i) {
+            host_.Step();
+            saves = SaveSystem::SaveManager::Instance();
+            if (saves && saves->GetLoadOperationStatus()) break;
+        }
+        for (int i = 0; i < e.delay && saves && saves->GetLoadOperationStatus(); ++i) host_.Step();
+        if (!saves || !saves->GetLoadOperationStatus()) return;  // it ended (or failed) first
+        WatchSaves();                                            // a save made now is checked like any other
+        ++out_.askedDuringLoad;
+        if (e.action == Action::SaveDuringLoad) {
+            saves->SaveGame(e.other, "读档时存档");
+        } else {
+            session->NewGame(e.other);
+            saves->StartNewGame(e.other);
+        }
+        host_.Step();
     }
 
     // --- checking ------------------------------------------------------------

@@ -18,7 +18,22 @@
 
 namespace monkey {
 
-enum class Action { Click, Drag, Scroll, Key, Wait, SpendTime, Save, Load, Quit, Pause };
+// SaveDuringLoad / NewGameDuringLoad: a load of slot `n`, and `delay` frames into its
+// restore a save into (a new game in) slot `other`.
+enum class Action {
+    Click,
+    Drag,
+    Scroll,
+    Key,
+    Wait,
+    SpendTime,
+    Save,
+    Load,
+    Quit,
+    Pause,
+    SaveDuringLoad,
+    NewGameDuringLoad
+};
 
 struct Event {
     Action action = Action::Wait;
@@ -26,6 +41,8 @@ struct Event {
     float dx = 0, dy = 0;  // drag distance; dy is the amount of a scroll
     int n = 0;             // drag steps, frames waited, minutes, slot, paused flag
     engine::Key key = engine::Key::None;
+    int other = 0;  // the slot asked for in the middle of a load
+    int delay = 0;  // frames into that load
 
     bool operator==(const Event&) const = default;
 };
@@ -54,6 +71,7 @@ struct Outcome {
     int restarts = 0;
     int savesChecked = 0;
     int loadsChecked = 0;
+    int askedDuringLoad = 0;  // saves and new games asked for while a load ran
     int actTwoEntries = 0;
     int scenesBuilt = 0;
     int eventsOnTitle = 0, eventsInActOne = 0, eventsInActTwo = 0;

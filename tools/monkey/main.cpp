@@ -1,8 +1,9 @@
 // nightjam_monkey: long random-play runs of the whole game, headless.
-//   nightjam_monkey --seed S --events N [--runs R] [--out FILE]
+//   nightjam_monkey --seed S --events N [--runs R] [--out FILE] [--keep]
 //   nightjam_monkey --replay FILE
 // A failing run prints its seed and leaves its events in FILE (by default
 // monkey-<seed>.events), which --replay plays back exactly; so does a crash.
+// --keep leaves the file of a run that passed too (a replay worth keeping).
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -15,10 +16,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nightjam_monkey --seed S --events N [--runs R] [--out FILE]\n"
+    "usage: nightjam_monkey --seed S --events N [--runs R] [--out FILE] [--keep]\n"
     "       nightjam_monkey --replay FILE\n"
     "Plays the game headless with a seeded random player; R runs use the seeds S, S+1, ...\n"
-    "A failing run writes its events to FILE (default monkey-<seed>.events).\n";
+    "A failing run writes its events to FILE (default monkey-<seed>.events); --keep keeps it for a passing run too.\n";
 
 template <class T>
 std::optional<T> NumberOf(std::string_view s) {
@@ -31,10 +32,12 @@ std::optional<T> NumberOf(std::string_view s) {
 void Report(const monkey::Outcome& o, double seconds) {
     std::printf(
         "seed %llu: %zu events, %d restarts, %d scenes from the title, %d times into act 2, %d saves "
-        "read back, %d saves loaded; events on the title %d, act 1 %d (minute %d), act 2 %d (jam day %d); %.1f s\n",
+        "read back, %d saves loaded, %d asked for during a load; events on the title %d, act 1 %d (minute %d), act 2 "
+        "%d "
+        "(jam day %d); %.1f s\n",
         static_cast<unsigned long long>(o.played.seed), o.played.events.size(), o.restarts, o.scenesBuilt,
-        o.actTwoEntries, o.savesChecked, o.loadsChecked, o.eventsOnTitle, o.eventsInActOne, o.highestMinute,
-        o.eventsInActTwo, o.highestJamDay, seconds);
+        o.actTwoEntries, o.savesChecked, o.loadsChecked, o.askedDuringLoad, o.eventsOnTitle, o.eventsInActOne,
+        o.highestMinute, o.eventsInActTwo, o.highestJamDay, seconds);
 }
 
 int Replay(const std::string& path) {
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     int runs = 1;
     std::string out;
     std::string replay;
+    bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -97,6 +101,8 @@ int main(int argc, char** argv) {
             runs = *r;
         } else if (a == "--out" && hasValue) {
             out = argv[++i];
+        } else if (a == "--keep") {
+            keep = true;
         } else if (a == "--replay" && hasValue) {
             replay = argv[++i];
         } else {
@@ -136,7 +142,10 @@ int main(int argc, char** argv) {
         const bool written = std::fclose(journal) == 0;
         Report(o, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (o.ok) {
-            std::remove(path.c_str());
+            if (keep)
+                std::printf("  events written to %s\n", path.c_str());
+            else
+                std::remove(path.c_str());
             continue;
         }
         ++failed;
