@@ -26,18 +26,18 @@ T* Part(Node* entry, const char* path) {
 }  // namespace
 
 void GroupChatSystem::Start() {
-    messageGroupQueue.clear();
-    chatHistoryObjects.clear();
+    messageGroupQueue_.clear();
+    historyEntries_.clear();
 
-    avatarDictionary.clear();
+    avatars_.clear();
     const auto& player = playerAvatar ? playerAvatar : defaultAvatar;
-    avatarDictionary["我"] = player;
-    avatarDictionary["玩家"] = player;
-    avatarDictionary["系统"] = systemAvatar ? systemAvatar : defaultAvatar;
+    avatars_["我"] = player;
+    avatars_["玩家"] = player;
+    avatars_["系统"] = systemAvatar ? systemAvatar : defaultAvatar;
     for (const ChatEvent& e : chatEvents)
         for (const ChatMessage& m : e.messages)
-            if (!m.sender.empty() && !avatarDictionary.contains(m.sender))
-                avatarDictionary[m.sender] = m.avatar ? m.avatar : defaultAvatar;
+            if (!m.sender.empty() && !avatars_.contains(m.sender))
+                avatars_[m.sender] = m.avatar ? m.avatar : defaultAvatar;
 
     RemoveEntries();
     const Ref<GroupChatSystem> self(this);
@@ -69,8 +69,8 @@ void GroupChatSystem::OnTimeEventTriggered(const std::string& eventName) {
     if (e == chatEvents.end()) return;
     e->isTriggered = true;
     const auto groups = GroupMessages(*e);
-    messageGroupQueue.insert(messageGroupQueue.end(), groups.begin(), groups.end());
-    if (!isProcessingGroup && !isWaitingForPlayerChoice) StartQueueProcessing();
+    messageGroupQueue_.insert(messageGroupQueue_.end(), groups.begin(), groups.end());
+    if (!processingGroup_ && !waitingForPlayerChoice_) StartQueueProcessing();
     OnChatEventTriggered.Invoke(eventName);
     Log::Info("触发聊天事件：{0}，生成 {1} 个消息组", eventName, groups.size());
 }
@@ -91,20 +91,20 @@ void GroupChatSystem::StartQueueProcessing() {
 }
 
 Sequence GroupChatSystem::ProcessMessageQueue() {
-    isProcessingGroup = true;
-    while (!messageGroupQueue.empty()) {
-        if (isWaitingForPlayerChoice) co_return;
-        const std::shared_ptr<MessageGroup> group = messageGroupQueue.front();
-        messageGroupQueue.pop_front();
+    processingGroup_ = true;
+    while (!messageGroupQueue_.empty()) {
+        if (waitingForPlayerChoice_) co_return;
+        const std::shared_ptr<MessageGroup> group = messageGroupQueue_.front();
+        messageGroupQueue_.pop_front();
         if (group->groupType == MessageGroupType::PlayerChoiceGroup) {
-            currentPlayerChoiceGroup = group;
-            isWaitingForPlayerChoice = true;
+            currentPlayerChoiceGroup_ = group;
+            waitingForPlayerChoice_ = true;
             ShowMessageOptions(*group);
             co_return;
         }
         if (group->groupType == MessageGroupType::NonPlayerGroup) co_await PlayNonPlayerGroup(group);
     }
-    if (!isWaitingForPlayerChoice) isProcessingGroup = false;
+    if (!waitingForPlayerChoice_) processingGroup_ = false;
 }
 
 Sequence GroupChatSystem::PlayNonPlayerGroup(std::shared_ptr<MessageGroup> group) {
@@ -138,32 +138,32 @@ void GroupChatSystem::HideOptionButtons() {
 }
 
 void GroupChatSystem::OnMessageOptionSelected(int optionIndex) {
-    if (!currentPlayerChoiceGroup) return;
+    if (!currentPlayerChoiceGroup_) return;
     HideOptionButtons();
-    const std::shared_ptr<MessageGroup> group = currentPlayerChoiceGroup;
+    const std::shared_ptr<MessageGroup> group = currentPlayerChoiceGroup_;
     if (optionIndex >= 0 && static_cast<std::size_t>(optionIndex) < group->messages.size()) {
         const ChatMessage& chosen = group->messages[static_cast<std::size_t>(optionIndex)];
         DisplayMessage(chosen);
         if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(1);
-        sentMessagesCount += 1;
-        OnMessageSent.Invoke(sentMessagesCount);
-        Log::Info("发送消息：{0}，当前计数：{1}", chosen.content, sentMessagesCount);
+        sentMessagesCount_ += 1;
+        OnMessageSent.Invoke(sentMessagesCount_);
+        Log::Info("发送消息：{0}，当前计数：{1}", chosen.content, sentMessagesCount_);
     }
     group->isProcessed = true;
-    isWaitingForPlayerChoice = false;
-    currentPlayerChoiceGroup = nullptr;
-    if (messageGroupQueue.empty())
-        isProcessingGroup = false;
+    waitingForPlayerChoice_ = false;
+    currentPlayerChoiceGroup_ = nullptr;
+    if (messageGroupQueue_.empty())
+        processingGroup_ = false;
     else
         StartQueueProcessing();
 }
 
 std::shared_ptr<const engine::Sprite> GroupChatSystem::AvatarFor(const ChatMessage& message) {
     if (message.avatar) return message.avatar;
-    if (auto known = avatarDictionary.find(message.sender); known != avatarDictionary.end()) return known->second;
+    if (auto known = avatars_.find(message.sender); known != avatars_.end()) return known->second;
     if (const AvatarManager* avatars = AvatarManager::Instance()) {
         auto sprite = avatars->GetAvatar(message.sender).avatarSprite;
-        avatarDictionary[message.sender] = sprite;
+        avatars_[message.sender] = sprite;
         return sprite;
     }
     return defaultAvatar;
@@ -230,7 +230,7 @@ void GroupChatSystem::DisplayMessage(const ChatMessage& message) {
         }
     }
     if (entry) {
-        chatHistoryObjects.emplace_back(entry);
+        historyEntries_.emplace_back(entry);
         StartSequence(RefreshLayoutSequence());
         if (Node* window = chatWindow.get(); window && !window->activeInHierarchy()) {
             if (newMessageIndicator) newMessageIndicator->SetActive(true);
@@ -271,19 +271,19 @@ void GroupChatSystem::RemoveEntries() {
 
 void GroupChatSystem::ClearChatHistory() {
     RemoveEntries();
-    chatHistoryObjects.clear();
+    historyEntries_.clear();
     AddSystemMessage("群聊已清空");
 }
 
 std::string GroupChatSystem::GetDebugInfo() const {
     const auto flag = [](bool b) { return b ? "True" : "False"; };
-    return fmt::format("消息组队列: {0} | ", messageGroupQueue.size()) +
-           fmt::format("处理中: {0} | ", flag(isProcessingGroup)) +
-           fmt::format("等待选择: {0} | ", flag(isWaitingForPlayerChoice)) +
-           fmt::format("已发送: {0}", sentMessagesCount);
+    return fmt::format("消息组队列: {0} | ", messageGroupQueue_.size()) +
+           fmt::format("处理中: {0} | ", flag(processingGroup_)) +
+           fmt::format("等待选择: {0} | ", flag(waitingForPlayerChoice_)) +
+           fmt::format("已发送: {0}", sentMessagesCount_);
 }
 
 void GroupChatSystem::RegisterAvatar(const std::string& characterName,
                                      std::shared_ptr<const engine::Sprite> avatarSprite) {
-    if (!characterName.empty() && avatarSprite) avatarDictionary[characterName] = std::move(avatarSprite);
+    if (!characterName.empty() && avatarSprite) avatars_[characterName] = std::move(avatarSprite);
 }

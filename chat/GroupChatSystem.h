@@ -46,16 +46,8 @@ public:
     engine::Color playerMessageColor{0.07f, 0.47f, 0.92f, 1};
     engine::Color systemMessageColor{0.5f, 0.5f, 0.5f, 1};
 
-    // Run-time state.
-    std::deque<std::shared_ptr<MessageGroup>> messageGroupQueue;
-    std::vector<engine::Ref<engine::Node>> chatHistoryObjects;
-    int sentMessagesCount = 0;
-    bool isProcessingGroup = false;
-    bool isWaitingForPlayerChoice = false;
-    std::shared_ptr<MessageGroup> currentPlayerChoiceGroup;
     engine::Event<int> OnMessageSent;
     engine::Event<const std::string&> OnChatEventTriggered;
-    std::unordered_map<std::string, std::shared_ptr<const engine::Sprite>> avatarDictionary;
 
     void Start() override;
     void OnDestroy() override;
@@ -64,10 +56,18 @@ public:
     void TriggerChatEvent(const std::string& eventName) { OnTimeEventTriggered(eventName); }
     void OpenChatWindow();
     void CloseChatWindow();
-    int GetSentMessagesCount() const { return sentMessagesCount; }
+    int GetSentMessagesCount() const { return sentMessagesCount_; }
+    // A conversation is under way: groups are playing or a reply is on offer.
+    bool IsProcessingGroup() const { return processingGroup_; }
+    bool IsWaitingForPlayerChoice() const { return waitingForPlayerChoice_; }
     void ClearChatHistory();
     std::string GetDebugInfo() const;
     void RegisterAvatar(const std::string& characterName, std::shared_ptr<const engine::Sprite> avatarSprite);
+    // The avatar kept for a sender's name; null if none is.
+    std::shared_ptr<const engine::Sprite> RegisteredAvatar(const std::string& characterName) const {
+        const auto it = avatars_.find(characterName);
+        return it == avatars_.end() ? nullptr : it->second;
+    }
 
     // Reply button `optionIndex` was clicked.
     void OnMessageOptionSelected(int optionIndex);
@@ -86,6 +86,15 @@ private:
     void AddSystemMessage(const std::string& text);
     engine::Sequence RefreshLayoutSequence();
     void RemoveEntries();
+
+    std::deque<std::shared_ptr<MessageGroup>> messageGroupQueue_;
+    std::vector<engine::Ref<engine::Node>> historyEntries_;
+    int sentMessagesCount_ = 0;
+    bool processingGroup_ = false;
+    bool waitingForPlayerChoice_ = false;
+    std::shared_ptr<MessageGroup> currentPlayerChoiceGroup_;
+    // Registered avatars by character name.
+    std::unordered_map<std::string, std::shared_ptr<const engine::Sprite>> avatars_;
 
     engine::EventToken scheduledToken_;
     std::vector<engine::EventToken> buttonTokens_;

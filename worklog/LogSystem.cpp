@@ -56,9 +56,9 @@ void LogSystem::InitializeLogSystem() {
 void LogSystem::Update() {
     if (!initialized_) return;
     const double now = engine::Time::time();
-    if (now - lastCheckTime >= static_cast<double>(timeCheckInterval)) {
+    if (now - lastCheckTime_ >= static_cast<double>(timeCheckInterval)) {
         CheckForTimeTriggers();
-        lastCheckTime = now;
+        lastCheckTime_ = now;
     }
 }
 
@@ -68,7 +68,7 @@ void LogSystem::CheckForTimeTriggers() {
     for (std::size_t i = 0; i < timeTriggerSegments.size(); ++i) {
         const TimeTriggerSegment& s = *timeTriggerSegments[i];
         if (clock->currentMinutes >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
-            static_cast<int>(i) > currentSegmentIndex) {
+            static_cast<int>(i) > currentSegmentIndex_) {
             TriggerTimeSegment(static_cast<int>(i));
             return;
         }
@@ -83,12 +83,12 @@ void LogSystem::TriggerTimeSegment(int segmentIndex) {
     if (segmentIndex < 0 || static_cast<std::size_t>(segmentIndex) >= timeTriggerSegments.size()) return;
     const std::shared_ptr<TimeTriggerSegment> segment = timeTriggerSegments[static_cast<std::size_t>(segmentIndex)];
     segment->hasTriggered = true;
-    currentSegmentIndex = segmentIndex;
-    currentSegmentQuestions = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
-    isSegmentActive = true;
-    waitingForNextSegment = false;
-    questionQueue.assign(segment->questions.begin(), segment->questions.end());
-    currentQuestionIndex = 0;
+    currentSegmentIndex_ = segmentIndex;
+    currentSegmentQuestions_ = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
+    segmentActive_ = true;
+    waitingForNextSegment_ = false;
+    questionQueue_.assign(segment->questions.begin(), segment->questions.end());
+    currentQuestionIndex_ = 0;
 
     TimeManager* clock = TimeManager::Instance();
     const std::string time = clock ? clock->GetFormattedTime() : fmt::format("{0}分钟", segment->triggerTime);
@@ -106,7 +106,7 @@ void LogSystem::TriggerTimeSegment(int segmentIndex) {
 }
 
 void LogSystem::StartCurrentSegment() {
-    if (isSegmentActive && currentSegmentIndex >= 0) {
+    if (segmentActive_ && currentSegmentIndex_ >= 0) {
         awaitingStart_ = false;
         ShowNextQuestion();
     } else
@@ -114,9 +114,9 @@ void LogSystem::StartCurrentSegment() {
 }
 
 void LogSystem::SkipCurrentSegment() {
-    if (!isSegmentActive) return;
-    if (auto segment = GetSegment(currentSegmentIndex)) Log::Info("跳过时间段: " + segment->segmentName);
-    questionQueue.clear();
+    if (!segmentActive_) return;
+    if (auto segment = GetSegment(currentSegmentIndex_)) Log::Info("跳过时间段: " + segment->segmentName);
+    questionQueue_.clear();
     CompleteCurrentSegment();
 }
 
@@ -130,34 +130,34 @@ void LogSystem::CancelPendingSteps() {
 
 void LogSystem::ShowNextQuestion() {
     CancelPendingSteps();
-    if (questionQueue.empty()) {
+    if (questionQueue_.empty()) {
         CompleteCurrentSegment();
         return;
     }
-    currentQuestion = questionQueue.front();
-    questionQueue.pop_front();
-    isAnswering = true;
-    const int n = ++currentQuestionIndex;
-    const LogQuestion& q = *currentQuestion;
+    currentQuestion_ = questionQueue_.front();
+    questionQueue_.pop_front();
+    answering_ = true;
+    const int n = ++currentQuestionIndex_;
+    const LogQuestion& q = *currentQuestion_;
     if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
     OptionButtonView::ShowOptions(
         optionButtons, q, [&q](int i) { return std::string(OptionText(q, i)); }, ReadyColor);
     AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
     ScrollToBottom();
     Log::Info("显示问题: {0} ({1}/{2})", q.questionID, n,
-              currentSegmentQuestions ? currentSegmentQuestions->size() : 0);
+              currentSegmentQuestions_ ? currentSegmentQuestions_->size() : 0);
 }
 
 void LogSystem::OnOptionButtonClick(int optionIndex) {
-    if (!isAnswering || !currentQuestion) return;
-    const std::shared_ptr<LogQuestion> question = currentQuestion;
+    if (!answering_ || !currentQuestion_) return;
+    const std::shared_ptr<LogQuestion> question = currentQuestion_;
     const LogQuestion& q = *question;
     if (!OptionButtonView::HasOption(q, optionIndex)) {
         Log::Error("无效的选项索引: {0}", optionIndex);
         return;
     }
-    isAnswering = false;
-    ++totalQuestionsAnswered;
+    answering_ = false;
+    ++totalQuestionsAnswered_;
     OnAnswerSelected.Invoke(optionIndex);
     if (TimeManager* clock = TimeManager::Instance())
         clock->AddTime(MinutesPerClick);
@@ -171,9 +171,9 @@ void LogSystem::OnOptionButtonClick(int optionIndex) {
 
     const std::size_t shown = std::min(optionButtons.size(), q.options.size());
     if (right) {
-        ++correctAnswersCount;
-        OnCorrectAnswer.Invoke(correctAnswersCount);
-        Log::Info("正确回答！当前正确计数：{0}/{1}", correctAnswersCount, totalQuestionsAnswered);
+        ++correctAnswersCount_;
+        OnCorrectAnswer.Invoke(correctAnswersCount_);
+        Log::Info("正确回答！当前正确计数：{0}/{1}", correctAnswersCount_, totalQuestionsAnswered_);
         for (std::size_t i = 0; i < shown; ++i)
             if (engine::Button* b = optionButtons[i].get()) OptionButtonView::Show(*b, false);
     } else {
@@ -190,7 +190,7 @@ void LogSystem::OnOptionButtonClick(int optionIndex) {
         for (std::size_t i = 0; i < shown; ++i) {
             engine::Button* b = optionButtons[i].get();
             if (b && static_cast<int>(i) != optionIndex && b->node()->activeSelf() && b->interactable) {
-                isAnswering = true;
+                answering_ = true;
                 ScrollToBottom();
                 return;
             }
@@ -217,9 +217,9 @@ engine::Sequence LogSystem::NextQuestionAfterDelay() {
 }
 
 void LogSystem::CompleteCurrentSegment() {
-    if (!isSegmentActive) return;
-    isSegmentActive = false;
-    waitingForNextSegment = true;
+    if (!segmentActive_) return;
+    segmentActive_ = false;
+    waitingForNextSegment_ = true;
     AppendLog("\n=== 阶段完成 ===\n");
     OnSegmentComplete.Invoke();
     if (AreAllSegmentsComplete()) {
@@ -241,8 +241,8 @@ void LogSystem::CloseLogWindow() {
 }
 
 float LogSystem::GetAccuracyRate() const {
-    return totalQuestionsAnswered > 0
-               ? static_cast<float>(correctAnswersCount) / static_cast<float>(totalQuestionsAnswered)
+    return totalQuestionsAnswered_ > 0
+               ? static_cast<float>(correctAnswersCount_) / static_cast<float>(totalQuestionsAnswered_)
                : 0.0f;
 }
 

@@ -34,19 +34,6 @@ public:
     TimeSegmentList timeTriggerSegments;
     float timeCheckInterval = 1.0f;
 
-    // Run-time state.
-    int currentSegmentIndex = -1;
-    int currentQuestionIndex = 0;
-    double lastCheckTime = 0;
-    bool isSegmentActive = false;
-    bool waitingForNextSegment = true;
-    std::shared_ptr<LogQuestionList> currentSegmentQuestions;
-    std::deque<std::shared_ptr<LogQuestion>> questionQueue;
-    std::shared_ptr<LogQuestion> currentQuestion;
-    int correctAnswersCount = 0;
-    int totalQuestionsAnswered = 0;
-    bool isAnswering = false;
-
     engine::Event<int> OnAnswerSelected;
     engine::Event<int> OnCorrectAnswer;
     engine::Event<> OnSegmentComplete;
@@ -59,10 +46,13 @@ public:
     void ShowNextQuestion();
     void OpenLogWindow();
     void CloseLogWindow();
-    int GetCorrectAnswersCount() const { return correctAnswersCount; }
-    int GetTotalQuestionsAnswered() const { return totalQuestionsAnswered; }
+    int GetCorrectAnswersCount() const { return correctAnswersCount_; }
+    int GetTotalQuestionsAnswered() const { return totalQuestionsAnswered_; }
     float GetAccuracyRate() const;
-    int GetCurrentSegmentIndex() const { return currentSegmentIndex; }
+    int GetCurrentSegmentIndex() const { return currentSegmentIndex_; }
+    // A question is on screen and waits for a click.
+    bool IsAnswering() const { return answering_; }
+    bool IsSegmentActive() const { return segmentActive_; }
     // Null outside the list.
     std::shared_ptr<TimeTriggerSegment> GetSegment(int index) const;
     bool AreAllSegmentsComplete() const;
@@ -85,6 +75,18 @@ private:
     engine::Sequence HideAfterDelay(engine::Ref<engine::Button> button);
     engine::Sequence NextQuestionAfterDelay();
     engine::Sequence ScrollAtEndOfFrame();
+
+    int currentSegmentIndex_ = -1;
+    int currentQuestionIndex_ = 0;
+    double lastCheckTime_ = 0;
+    bool segmentActive_ = false;
+    bool waitingForNextSegment_ = true;
+    std::shared_ptr<LogQuestionList> currentSegmentQuestions_;
+    std::deque<std::shared_ptr<LogQuestion>> questionQueue_;
+    std::shared_ptr<LogQuestion> currentQuestion_;
+    int correctAnswersCount_ = 0;
+    int totalQuestionsAnswered_ = 0;
+    bool answering_ = false;
 
     bool initialized_ = false;
     engine::SequenceHandle nextQuestion_;

@@ -73,14 +73,14 @@ public:
     bool IsAnswering() const { return answering_; }
     bool IsSegmentActive() const { return segmentActive_; }
     // Index of the segment opened last in Segments(); -1 before the first.
-    int CurrentSegmentIndex() const { return currentSegmentIndex_; }
+    int GetCurrentSegmentIndex() const { return currentSegmentIndex_; }
     // After start-up the very list held by the work-log tables.
     const std::shared_ptr<TimeSegmentList>& Segments() const { return timeTriggerSegments_; }
     // The questions of the current segment not shown yet.
     const std::deque<std::shared_ptr<LogQuestion>>& QuestionQueue() const { return questionQueue_; }
-    int CorrectAnswersCount() const { return correctAnswersCount_; }
+    int GetCorrectAnswersCount() const { return correctAnswersCount_; }
     // Every accepted click, wrong tries included.
-    int TotalQuestionsAnswered() const { return totalQuestionsAnswered_; }
+    int GetTotalQuestionsAnswered() const { return totalQuestionsAnswered_; }
     // Questions in all segments.
     int TotalQuestionsCount() const { return totalQuestionsCount_; }
     const std::set<int>& AnsweredQuestions() const { return answeredQuestions_; }

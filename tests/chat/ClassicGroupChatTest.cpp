@@ -91,7 +91,7 @@ TEST_F(ClassicGroupChatTest, TimePointsStartEventsWhoseMessagesAreGroupedByWhoSe
     EXPECT_EQ(History(), (Lines{"系统|群聊已连接", "小美|晚上好", "我|不好", "老王|开工", "阿杰|我也来了"}));
     EXPECT_TRUE(log.Contains("显示消息：老王 - 开工"));
     EXPECT_TRUE(log.Contains("非玩家消息组处理完成，包含 1 条消息"));
-    EXPECT_FALSE(classic->isProcessingGroup);
+    EXPECT_FALSE(classic->IsProcessingGroup());
 
     const auto senderOf = [&](int entry) {
         return content->child(entry)->FindChild("GameObject/SenderText")->GetComponent<engine::Text>();
@@ -113,20 +113,20 @@ TEST_F(ClassicGroupChatTest, AvatarRegistryFallbackAReplyOutOfRangeAndClearing) 
     classic->TriggerChatEvent("333");  // already triggered: nothing
     EXPECT_EQ(History(), (Lines{"系统|群聊已连接", "路人|路过"}));
     EXPECT_EQ(AvatarOf(1), managerDefault.get());
-    EXPECT_EQ(classic->avatarDictionary.at("路人"), managerDefault);
+    EXPECT_EQ(classic->RegisteredAvatar("路人"), managerDefault);
     EXPECT_FALSE(avatars->HasAvatar("路人"));
     EXPECT_EQ(avatars->GetAvatar("老王").avatarSprite->path, "wang");
 
     classic->OnMessageOptionSelected(7);  // no such option: answered without a message
-    EXPECT_FALSE(classic->isWaitingForPlayerChoice);
+    EXPECT_FALSE(classic->IsWaitingForPlayerChoice());
     EXPECT_EQ(classic->GetSentMessagesCount(), 0);
     EXPECT_FLOAT_EQ(clock->currentMinutes, 0.0f);
     EXPECT_TRUE(OfferedOptions().empty());
 
     classic->RegisterAvatar("", Sprite("x"));
     classic->RegisterAvatar("阿杰", nullptr);
-    EXPECT_FALSE(classic->avatarDictionary.contains(""));
-    EXPECT_EQ(classic->avatarDictionary.at("阿杰"), jieAvatar);
+    EXPECT_EQ(classic->RegisteredAvatar(""), nullptr);
+    EXPECT_EQ(classic->RegisteredAvatar("阿杰"), jieAvatar);
     classic->ClearChatHistory();
     Frames(1);
     EXPECT_EQ(History(), (Lines{"系统|群聊已清空"}));

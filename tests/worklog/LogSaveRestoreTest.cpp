@@ -83,7 +83,7 @@ TEST_F(LogSaveRestoreTest, WrongTryAndRightAnswerRestoreIntoAFreshRuntimeWithThe
     EXPECT_TRUE(log.Contains("[LogSystem] 日志系统已从存档恢复，当前段: 晨会"));
 
     scene.Click(0);
-    EXPECT_EQ(after->CorrectAnswersCount(), 2);
+    EXPECT_EQ(after->GetCorrectAnswersCount(), 2);
     const LogSystemSaveData again = after->GetSaveData();
     ASSERT_EQ(again.answeredQuestions.size(), 2u);
     EXPECT_EQ(again.answeredQuestions[1].questionID, 12);
@@ -122,7 +122,7 @@ TEST_F(LogSaveRestoreTest, ManualSegmentRestoredBeforeItsStartWaitsForTheButton)
         "\n\n=== [1Day  22:10] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n"));
     EXPECT_FALSE(l->IsAnswering());
     scene.Click(0);
-    EXPECT_EQ(l->TotalQuestionsAnswered(), 0) << "the question on screen before the load takes no click";
+    EXPECT_EQ(l->GetTotalQuestionsAnswered(), 0) << "the question on screen before the load takes no click";
     l->StartCurrentSegment();
     EXPECT_EQ(scene.ui.question->text(), "1. 评审题？");
 }
@@ -137,7 +137,7 @@ TEST_F(LogSaveRestoreTest, WithoutCurrentSegmentDueSegmentsWithoutAnswersOpenAga
     const std::string rebuilt = "\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n第一题？\n   → ✓ B. 乙\n     反馈一";
     EXPECT_EQ(scene.ui.content->text(), rebuilt);
     EXPECT_FALSE(l->IsSegmentActive());
-    EXPECT_EQ(l->CurrentSegmentIndex(), -1);
+    EXPECT_EQ(l->GetCurrentSegmentIndex(), -1);
 
     scene.Frames(10);
     EXPECT_EQ(scene.ui.content->text(),
@@ -152,7 +152,7 @@ TEST_F(LogSaveRestoreTest, EmptyRecordClosesEverythingAndANullRecordIsIgnored) {
     LogSystem_TableBased* l = Build(scene);
     scene.Click(1);
     l->LoadSaveData(nullptr);
-    EXPECT_EQ(l->CorrectAnswersCount(), 1);
+    EXPECT_EQ(l->GetCorrectAnswersCount(), 1);
 
     const LogSystemSaveData empty;
     scene.Frames(15);  // question 12 is on screen
@@ -162,7 +162,7 @@ TEST_F(LogSaveRestoreTest, EmptyRecordClosesEverythingAndANullRecordIsIgnored) {
     EXPECT_EQ(scene.ui.question->text(), "") << "no question left from before the load";
     for (auto* b : scene.ui.buttons) EXPECT_FALSE(OptionButtonView::IsShown(*b));
     EXPECT_EQ(Opened(*l), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(l->CorrectAnswersCount(), 0);
+    EXPECT_EQ(l->GetCorrectAnswersCount(), 0);
     EXPECT_EQ(l->AnswerTimes().size(), 1u) << "answer times are not part of the record";
     const LogSystemSaveData saved = l->GetSaveData();
     EXPECT_EQ(saved.currentSegmentID, -1);
@@ -185,13 +185,13 @@ TEST_F(LogSaveRestoreTest, OutOfRangeSavedNumbersAreClampedBeforePlayCountsOn) {
         LogSystem_TableBased* l = Fresh();
         l->LoadSaveData(&record);
         EXPECT_EQ(scene.ui.question->text(), c.shown) << c.index;
-        const int correct = l->CorrectAnswersCount();
-        const int total = l->TotalQuestionsAnswered();
+        const int correct = l->GetCorrectAnswersCount();
+        const int total = l->GetTotalQuestionsAnswered();
         EXPECT_GE(correct, 0);
         EXPECT_LT(total, INT_MAX);
         scene.Click(0);  // the sanitizer build fails here on an overflow
-        EXPECT_EQ(l->TotalQuestionsAnswered(), total + 1);
-        EXPECT_EQ(l->CorrectAnswersCount(), correct + 1);
+        EXPECT_EQ(l->GetTotalQuestionsAnswered(), total + 1);
+        EXPECT_EQ(l->GetCorrectAnswersCount(), correct + 1);
     }
 }
 

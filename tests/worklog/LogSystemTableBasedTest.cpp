@@ -74,7 +74,7 @@ TEST_F(TableLogTest, FirstSegmentOpensAtStartAndAWrongThenRightClickIsLogged) {
     EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[1]), LogSystem_TableBased::RightColor);
     EXPECT_EQ(scene.clock->currentMinutes, 6);
     scene.Click(2);
-    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 2) << "no click is taken between questions";
+    EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 2) << "no click is taken between questions";
     EXPECT_EQ(selected, (std::vector<int>{0, 1}));
     EXPECT_EQ(correct, std::vector<int>{1});
     EXPECT_TRUE(log.Contains("[LogSystem] 正确回答！当前正确计数: 1/2"));
@@ -218,8 +218,8 @@ TEST_F(TableLogTest, FourOptionsRightIsCThreeClicksThreeCostsAndTheNextAfterTheL
     scene.Frames(5);
     scene.Click(2);
     EXPECT_EQ(scene.clock->currentMinutes, 12);
-    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 3);
-    EXPECT_EQ(logSystem->CorrectAnswersCount(), 1);
+    EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 3);
+    EXPECT_EQ(logSystem->GetCorrectAnswersCount(), 1);
     EXPECT_TRUE(Content().ends_with("\n   → 回答: A. 甲 ✗\n   → 回答: B. 乙 ✗\n   → 回答: C. 丙 ✓")) << Content();
     scene.Frames(14);
     EXPECT_EQ(scene.ui.question->text(), "1. 四选一？");
@@ -269,7 +269,7 @@ TEST_F(TableLogTest, ResetClosesEverythingAndRestartsTheStoppedCheck) {
     // The restarted check's first pass reopens the segment whose time has passed.
     EXPECT_TRUE(logSystem->IsTimeCheckRunning());
     EXPECT_EQ(Content(), "工作日志系统 - 就绪\n\n\n=== [1Day  22:01] 阶段: 唯一 ===\n\n1. 问？");
-    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 0);
+    EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 0);
     EXPECT_TRUE(logSystem->AnsweredQuestions().empty());
     EXPECT_EQ(scene.ui.progress->text(), "进度: 1/1 阶段 | 问题: 0/1 | 正确: 0");
     EXPECT_TRUE(log.Texts(LogLevel::Info).empty()) << "diagnostics are off";
@@ -314,7 +314,7 @@ TEST_F(TableLogTest, ClickOnAnOptionTheQuestionLacksIsAnErrorAndTheQuestionStays
     BuildDefault();
     scene.ui.buttons[3]->onClick.Invoke();  // hidden: question 11 has three options
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] 无效的选项索引: 3"});
-    EXPECT_EQ(logSystem->TotalQuestionsAnswered(), 0);
+    EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 0);
     EXPECT_TRUE(logSystem->IsAnswering());
     EXPECT_EQ(scene.clock->currentMinutes, 0);
 }
@@ -331,7 +331,7 @@ TEST_F(TableLogTest, WindowOpensAndClosesAndClicksWaitForAPlayingGame) {
     scene.game->ChangeGameState(GameState::Paused);
     scene.Click(1);
     EXPECT_EQ(scene.clock->currentMinutes, 0) << "the clock refuses to move";
-    EXPECT_EQ(logSystem->CorrectAnswersCount(), 1) << "the answer still counts";
+    EXPECT_EQ(logSystem->GetCorrectAnswersCount(), 1) << "the answer still counts";
     EXPECT_EQ(logSystem->AnswerTimes().at(11), 0);
 }
 

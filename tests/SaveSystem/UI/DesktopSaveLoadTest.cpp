@@ -58,11 +58,11 @@ protected:
     void Play(int answers) {
         // Tries the options in order until one is right, so that each answer closes its question.
         for (int i = 0; i < answers; ++i) {
-            const int right = log->CorrectAnswersCount();
+            const int right = log->GetCorrectAnswersCount();
             for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"}) {
                 const std::string path = std::string("Canvas/WorkLogWindow/Body/") + option;
                 if (host.IsShown(path)) host.Click(path);
-                if (log->CorrectAnswersCount() > right) break;
+                if (log->GetCorrectAnswersCount() > right) break;
             }
             host.StepSeconds(2);
         }
