@@ -129,6 +129,7 @@ void ReadShop(DesktopContent& c, ContentJson& doc) {
         i.Text("name", item.name, kRequired);
         i.Text("price", item.price, kRequired);
         i.Text("note", item.note);
+        i.Text("picture", item.picture);
         if (i.Finish()) shop.items.push_back(std::move(item));
     }
     o.Finish();

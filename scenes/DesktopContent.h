@@ -55,6 +55,7 @@ public:
         std::string name;
         std::string price;
         std::string note;
+        std::string picture;  // image resource path; empty for none
         int line = 0;
     };
     struct Shop {

@@ -29,6 +29,74 @@ namespace boxes = scenes::text_boxes;
 namespace scenes {
 namespace {
 
+// Each window's boxes, in 1920x1080 canvas units: the look of a window is changed in its table.
+struct Box {
+    float x, y, w, h;
+};
+RectTransform At(const Box& b) {
+    return RectTransform::TopLeft(b.x, b.y, b.w, b.h);
+}
+
+struct IconLayout {
+    float y = 780, width = 104, height = 120;
+    Box picture{20, 4, 64, 64};
+    float captionY = 74;
+    float emailX = 890, firstShortcutX = 1010, step = 120;
+};
+constexpr IconLayout kIcon{};
+
+struct MailLayout {
+    Box window{460, 150, 820, 560};
+    float cascade = 28;    // each further mail opens this much lower and to the right…
+    int cascadeCount = 8;  // …and every eighth starts over
+    float textX = 24, headerY = 16, bodyY = 64;
+    Box picture{24, 264, 772, 140};
+    Box link{310, 420, 200, 56};
+};
+constexpr MailLayout kMail{};
+
+struct AdLayout {
+    Box window{180, 120, 600, 360};
+    float stepX = 110, stepY = 60;
+    int steps = 9;
+    float sloganX = 24, sloganY = 24;
+    Box link{200, 220, 200, 56};
+};
+constexpr AdLayout kAd{};
+
+struct CollectionLayout {
+    Box window{300, 180, 720, 520};  // x of the first; the others open further right
+    float stepX = 120;
+    Box tab{20, 16, 140, 48};
+    float tabStep = 150, tabCaptionX = 4;
+    Box unread{120, 6, 14, 14};
+    Box page{20, 80, 680, 360};
+    float textX = 20, textY = 20;
+};
+constexpr CollectionLayout kCollection{};
+
+struct ShopLayout {
+    Box window{600, 200, 700, 560};
+    float balanceX = 24, balanceY = 16;
+    Box list{10, 56, 680, 384};
+    float listSpacing = 12;
+    float tipX = 24, tipY = 448;
+    Box row{0, 0, 652, 80};
+    Box picture{12, 8, 64, 64};
+    float textX = 16, textBesidePictureX = 92, nameY = 8, noteY = 44;
+    float priceX = 340, priceY = 20;
+    Box buy{500, 14, 136, 52};
+};
+constexpr ShopLayout kShop{};
+
+struct InboxLayout {
+    Box window{320, 110, 760, 780};
+    float margin = 20, spacing = 6;
+    Box entry{0, 0, 700, 64};
+    float labelX = 12, timeX = 540;
+};
+constexpr InboxLayout kInbox{};
+
 // Desktop controls open windows by name through the registry, and bring them to the front.
 void OpenByName(const std::string& name) {
     UIManager* ui = UIManager::Instance();
@@ -52,9 +120,9 @@ void FitTitle(Node* window, const TextBox& box) {
 }
 
 Node* DesktopIcon(Node* parent, const std::string& name, float x, const std::string& caption, Color c) {
-    Node* icon = Panel(name, parent, RectTransform::TopLeft(x, 780, 104, 120), Color{0, 0, 0, 0});
+    Node* icon = Panel(name, parent, RectTransform::TopLeft(x, kIcon.y, kIcon.width, kIcon.height), Color{0, 0, 0, 0});
     icon->AddComponent<Button>();
-    if (Image* picture = PanelImage(Panel("Picture", icon, RectTransform::TopLeft(20, 4, 64, 64), c))) {
+    if (Image* picture = PanelImage(Panel("Picture", icon, At(kIcon.picture), c))) {
         picture->raycastTarget = false;
         // "EmailIcon" shows Images/Desktop/Icon_Email, "CollectionIcon1" Icon_Collection1; the colour
         // stays for a missing picture.
@@ -62,7 +130,7 @@ Node* DesktopIcon(Node* parent, const std::string& name, float x, const std::str
         if (const auto at = stem.find("Icon"); at != std::string::npos) stem.erase(at, 4);
         if ((picture->sprite = Resources::LoadSprite("Images/Desktop/Icon_" + stem))) picture->color = Color::White();
     }
-    boxes::kIconCaption.Place("Caption", icon, 0, 74, caption, Color::White(), Alignment::UpperCenter);
+    boxes::kIconCaption.Place("Caption", icon, 0, kIcon.captionY, caption, Color::White(), Alignment::UpperCenter);
     return icon;
 }
 
@@ -74,65 +142,73 @@ void LinkButton(Node* parent, const RectTransform& r, const DesktopContent::Link
 }
 
 Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
-    const float offset = static_cast<float>(index % 8) * 28;
+    const float offset = static_cast<float>(index % kMail.cascadeCount) * kMail.cascade;
+    Box box = kMail.window;
+    box.x += offset;
+    box.y += offset;
     Node* body = nullptr;
-    Node* w =
-        Window(mail.window, canvas, RectTransform::TopLeft(460 + offset, 150 + offset, 820, 560), mail.subject, &body);
+    Node* w = Window(mail.window, canvas, At(box), mail.subject, &body);
     FitTitle(w, boxes::kMailSubject);
-    CloseButton(w, 820);
-    boxes::kMailHeader.Place("From", body, 24, 16, "发件人：" + mail.sender + "    " + mail.time, colors::kMutedInk);
+    CloseButton(w, box.w);
+    boxes::kMailHeader.Place("From", body, kMail.textX, kMail.headerY, "发件人：" + mail.sender + "    " + mail.time,
+                             colors::kMutedInk);
     const bool withPicture = !mail.picture.empty();
-    (withPicture ? boxes::kMailBodyWithPicture : boxes::kMailBody).Place("Body", body, 24, 64, mail.body, colors::kInk);
+    (withPicture ? boxes::kMailBodyWithPicture : boxes::kMailBody)
+        .Place("Body", body, kMail.textX, kMail.bodyY, mail.body, colors::kInk);
     if (withPicture) {
-        Node* picture = Panel("Picture", body, RectTransform::TopLeft(24, 264, 772, 140), Color::White());
+        Node* picture = Panel("Picture", body, At(kMail.picture), Color::White());
         if (Image* image = PanelImage(picture)) {
             image->sprite = Resources::LoadSprite(mail.picture);
             image->preserveAspect = true;
             image->raycastTarget = false;
         }
     }
-    if (mail.link) LinkButton(body, RectTransform::TopLeft(310, 420, 200, 56), *mail.link);
+    if (mail.link) LinkButton(body, At(kMail.link), *mail.link);
     w->SetActive(false);
     return w;
 }
 
 Node* AdWindow(Node* canvas, const DesktopContent::Ad& ad, int index) {
-    const float step = static_cast<float>(index % 9);
+    const float step = static_cast<float>(index % kAd.steps);
+    Box box = kAd.window;
+    box.x += step * kAd.stepX;
+    box.y += step * kAd.stepY;
     Node* body = nullptr;
-    Node* w = Window(ad.window, canvas, RectTransform::TopLeft(180 + step * 110, 120 + step * 60, 600, 360),
-                     ad.headline, &body);
+    Node* w = Window(ad.window, canvas, At(box), ad.headline, &body);
     FitTitle(w, boxes::kAdHeadline);
     if (Image* background = WindowBackground(w)) background->color = ad.color;
-    CloseButton(w, 600);
-    boxes::kAdSlogan.Place("Slogan", body, 24, 24, ad.slogan, Color::White());
-    if (ad.link) LinkButton(body, RectTransform::TopLeft(200, 220, 200, 56), *ad.link);
+    CloseButton(w, box.w);
+    boxes::kAdSlogan.Place("Slogan", body, kAd.sloganX, kAd.sloganY, ad.slogan, Color::White());
+    if (ad.link) LinkButton(body, At(kAd.link), *ad.link);
     w->SetActive(false);
     return w;
 }
 
 // A window whose body switches between tabs; each page types its text in.
 Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x, PageManager** pagesOut) {
+    Box box = kCollection.window;
+    box.x = x;
     Node* body = nullptr;
-    Node* w = Window(c.window, canvas, RectTransform::TopLeft(x, 180, 720, 520), c.title, &body);
+    Node* w = Window(c.window, canvas, At(box), c.title, &body);
     FitTitle(w, boxes::kCollectionTitle);
-    CloseButton(w, 720);
+    CloseButton(w, box.w);
     auto* pages = body->AddComponent<PageManager>();
     pages->toggleGroup = body->AddComponent<ToggleGroup>();
     const std::size_t shown = std::min<std::size_t>(c.pages.size(), boxes::kMaxTabs);
     for (std::size_t i = 0; i < shown; ++i) {
         const DesktopContent::Page& p = c.pages[i];
-        const float tx = 20 + static_cast<float>(i) * 150;
-        Node* tab = Panel(std::string("Tab") + std::to_string(i + 1), body, RectTransform::TopLeft(tx, 16, 140, 48),
-                          Color::FromBytes(60, 66, 80));
+        Box tabBox = kCollection.tab;
+        tabBox.x += static_cast<float>(i) * kCollection.tabStep;
+        Node* tab = Panel(std::string("Tab") + std::to_string(i + 1), body, At(tabBox), Color::FromBytes(60, 66, 80));
         auto* toggle = tab->AddComponent<Toggle>();
-        Text* caption =
-            boxes::kTabCaption.Place("Caption", tab, 4, 0, p.caption, Color::White(), Alignment::MiddleCenter);
-        Node* dot = Panel("Unread", tab, RectTransform::TopLeft(120, 6, 14, 14), Color::FromBytes(236, 72, 72));
+        Text* caption = boxes::kTabCaption.Place("Caption", tab, kCollection.tabCaptionX, 0, p.caption, Color::White(),
+                                                 Alignment::MiddleCenter);
+        Node* dot = Panel("Unread", tab, At(kCollection.unread), Color::FromBytes(236, 72, 72));
         if (Image* marker = PanelImage(dot)) marker->raycastTarget = false;
 
-        Node* page = Panel(std::string("Page") + std::to_string(i + 1), body, RectTransform::TopLeft(20, 80, 680, 360),
+        Node* page = Panel(std::string("Page") + std::to_string(i + 1), body, At(kCollection.page),
                            Color::FromBytes(246, 247, 250));
-        Text* text = boxes::kPageText.Place("Text", page, 20, 20, p.text, colors::kInk);
+        Text* text = boxes::kPageText.Place("Text", page, kCollection.textX, kCollection.textY, p.text, colors::kInk);
         auto* typer = text->node()->AddComponent<TypewriterEffect>();
         typer->typingSpeed = 0.04f;
         if (AudioManager* audio = AudioManager::Instance()) {
@@ -156,23 +232,36 @@ Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x
 
 Node* Shop(Node* canvas, const DesktopContent::Shop& shop) {
     Node* body = nullptr;
-    Node* w = Window("ShopWindow", canvas, RectTransform::TopLeft(600, 200, 700, 560), shop.title, &body);
+    Node* w = Window("ShopWindow", canvas, At(kShop.window), shop.title, &body);
     FitTitle(w, boxes::kShopTitle);
-    CloseButton(w, 700);
-    boxes::kShopBalance.Place("Balance", body, 24, 16, shop.balance, colors::kMutedInk);
-    Text* tip = boxes::kShopTip.Place("Tip", body, 24, 448, "", Color::FromBytes(200, 60, 60), Alignment::MiddleCenter);
+    CloseButton(w, kShop.window.w);
+    boxes::kShopBalance.Place("Balance", body, kShop.balanceX, kShop.balanceY, shop.balance, colors::kMutedInk);
+    Text* tip = boxes::kShopTip.Place("Tip", body, kShop.tipX, kShop.tipY, "", Color::FromBytes(200, 60, 60),
+                                      Alignment::MiddleCenter);
     // A list, so a writer can stock as many items as they like.
     Node* content = nullptr;
-    ScrollList("Items", body, RectTransform::TopLeft(10, 56, 680, 384), Color::FromBytes(236, 238, 244), 12, &content);
+    ScrollList("Items", body, At(kShop.list), Color::FromBytes(236, 238, 244), kShop.listSpacing, &content);
     for (std::size_t i = 0; i < shop.items.size(); ++i) {
         const DesktopContent::ShopItem& item = shop.items[i];
-        Node* row = Panel(std::string("Item") + std::to_string(i + 1), content, RectTransform::TopLeft(0, 0, 652, 80),
-                          Color::FromBytes(246, 247, 250));
-        row->AddComponent<LayoutElement>()->preferredHeight = 80;
-        boxes::kShopName.Place("Name", row, 16, 8, item.name, colors::kInk);
-        boxes::kShopNote.Place("Note", row, 16, 44, item.note, colors::kMutedInk);
-        boxes::kShopPrice.Place("Price", row, 330, 20, item.price, colors::kInk, Alignment::MiddleRight);
-        Button* buy = TextButton("Buy", row, RectTransform::TopLeft(500, 14, 136, 52), "购买", 24);
+        Node* row =
+            Panel(std::string("Item") + std::to_string(i + 1), content, At(kShop.row), Color::FromBytes(246, 247, 250));
+        row->AddComponent<LayoutElement>()->preferredHeight = kShop.row.h;
+        // A picture that cannot be found leaves the row as text only (the log names the file).
+        auto picture = item.picture.empty() ? nullptr : Resources::LoadSprite(item.picture);
+        if (picture) {
+            Node* frame = Panel("Picture", row, At(kShop.picture), Color::White());
+            if (Image* image = PanelImage(frame)) {
+                image->sprite = picture;
+                image->preserveAspect = true;
+                image->raycastTarget = false;
+            }
+        }
+        const float textX = picture ? kShop.textBesidePictureX : kShop.textX;
+        boxes::kShopName.Place("Name", row, textX, kShop.nameY, item.name, colors::kInk);
+        boxes::kShopNote.Place("Note", row, textX, kShop.noteY, item.note, colors::kMutedInk);
+        boxes::kShopPrice.Place("Price", row, kShop.priceX, kShop.priceY, item.price, colors::kInk,
+                                Alignment::MiddleRight);
+        Button* buy = TextButton("Buy", row, At(kShop.buy), "购买", 24);
         const Ref<Text> tipRef(tip);
         const std::string refusal = shop.refusal;
         buy->onClick.Add([tipRef, refusal] {
@@ -185,24 +274,23 @@ Node* Shop(Node* canvas, const DesktopContent::Shop& shop) {
 
 Node* Inbox(Node* canvas, const DesktopContent& c) {
     Node* body = nullptr;
-    Node* w = Window("Inbox", canvas, RectTransform::TopLeft(320, 110, 760, 780), "邮箱 · 收件箱", &body);
-    CloseButton(w, 760);
+    Node* w = Window("Inbox", canvas, At(kInbox.window), "邮箱 · 收件箱", &body);
+    CloseButton(w, kInbox.window.w);
     Node* content = nullptr;
     RectTransform r = RectTransform::Stretch();
-    r.sizeDelta = {-20, -20};
-    ScrollList("List", body, r, Color::FromBytes(244, 245, 248), 6, &content);
+    r.sizeDelta = {-kInbox.margin, -kInbox.margin};
+    ScrollList("List", body, r, Color::FromBytes(244, 245, 248), kInbox.spacing, &content);
     int row = 0;
     // Newest first.
     for (auto it = c.mails.rbegin(); it != c.mails.rend(); ++it) {
         const DesktopContent::Mail& mail = *it;
         if (!mail.inInbox) continue;
-        Node* entry =
-            Panel("Mail" + std::to_string(++row), content, RectTransform::TopLeft(0, 0, 700, 64), Color::White());
-        entry->AddComponent<LayoutElement>()->preferredHeight = 64;
+        Node* entry = Panel("Mail" + std::to_string(++row), content, At(kInbox.entry), Color::White());
+        entry->AddComponent<LayoutElement>()->preferredHeight = kInbox.entry.h;
         Button* b = entry->AddComponent<Button>();
-        boxes::kInboxEntry.Place("Label", entry, 12, 0, mail.sender + " · " + mail.subject, colors::kInk,
+        boxes::kInboxEntry.Place("Label", entry, kInbox.labelX, 0, mail.sender + " · " + mail.subject, colors::kInk,
                                  Alignment::MiddleLeft);
-        boxes::kInboxTime.Place("Time", entry, 540, 0, mail.time, colors::kMutedInk, Alignment::MiddleRight);
+        boxes::kInboxTime.Place("Time", entry, kInbox.timeX, 0, mail.time, colors::kMutedInk, Alignment::MiddleRight);
         const std::string name = mail.window;
         b->onClick.Add([name] { OpenByName(name); });
     }
@@ -224,17 +312,17 @@ DesktopExtras BuildDesktopExtras(Node* canvas, const DesktopContent& content) {
         x.mails.emplace_back(mail.window, MailWindow(canvas, mail, index++));
     x.inbox = Inbox(canvas, content);
     x.shop = Shop(canvas, content.shop);
-    float collectionX = 300;
+    float collectionX = kCollection.window.x;
     for (const DesktopContent::Collection& c : content.collections) {
         PageManager* pages = nullptr;
         x.collections.emplace_back(c.window, EventCollection(canvas, c, collectionX, &pages));
         x.collectionPages.push_back(pages);
-        collectionX += 120;
+        collectionX += kCollection.stepX;
     }
     index = 0;
     for (const DesktopContent::Ad& ad : content.ads) x.ads.emplace_back(ad.window, AdWindow(canvas, ad, index++));
 
-    x.emailIcon = DesktopIcon(icons, "EmailIcon", 890, "邮箱", Color::FromBytes(70, 130, 220));
+    x.emailIcon = DesktopIcon(icons, "EmailIcon", kIcon.emailX, "邮箱", Color::FromBytes(70, 130, 220));
     const Ref<Node> inbox(x.inbox);
     x.emailIcon->GetComponent<Button>()->onClick.Add([inbox] {
         Node* w = inbox.get();
@@ -258,10 +346,10 @@ DesktopExtras BuildDesktopExtras(Node* canvas, const DesktopContent& content) {
         if (c.icon.empty()) continue;
         shortcuts.push_back({"CollectionIcon" + std::to_string(i + 1), c.icon, c.window, collectionColors[i % 4]});
     }
-    float iconX = 1010;
+    float iconX = kIcon.firstShortcutX;
     for (const Shortcut& s : shortcuts) {
         Node* icon = DesktopIcon(icons, s.node, iconX, s.caption, s.color);
-        iconX += 120;
+        iconX += kIcon.step;
         const std::string name = s.window;
         icon->GetComponent<Button>()->onClick.Add([name] { OpenByName(name); });
     }

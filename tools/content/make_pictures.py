@@ -141,6 +141,64 @@ def icon_folder():
     return icon_frame(inner, "#b8a8f4", "#6a54c8")
 
 
+# ---------------------------------------------------------------- desktop shop items
+
+def shop_item(inner, top, bottom, defs=""):
+    # A soft tile behind each item of the snack shop, lighter than the desktop icons.
+    d = defs + vgrad("tile", [(0, top, 1), (1, bottom, 1)]) + vgrad("gloss", [(0, "#fff", 0.6), (1, "#fff", 0)])
+    body = ('<rect x="4" y="4" width="120" height="120" rx="28" fill="url(#tile)"/>'
+            '<path d="M4 44 Q4 4 44 4 L84 4 Q124 4 124 44 Q64 60 4 44 Z" fill="url(#gloss)"/>' + inner)
+    return svg(128, 128, body, d)
+
+
+def item_iced_coffee():
+    # A tall plastic cup of iced americano, ice cubes and a green straw.
+    d = vgrad("coffee", [(0, "#8a5a34", 1), (1, "#3e2412", 1)])
+    inner = ('<path d="M70 14 L82 14 L74 44" fill="none" stroke="#3aa866" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'
+             '<path d="M36 40 h56 l-7 72 q-21 6 -42 0 z" fill="#fff" fill-opacity="0.55" stroke="#fff" stroke-width="3"/>'
+             '<path d="M40 58 h48 l-5 52 q-19 5 -38 0 z" fill="url(#coffee)"/>'
+             '<rect x="46" y="60" width="14" height="14" rx="3" fill="#e8f4ff" fill-opacity="0.8" transform="rotate(-12 53 67)"/>'
+             '<rect x="64" y="66" width="14" height="14" rx="3" fill="#e8f4ff" fill-opacity="0.7" transform="rotate(14 71 73)"/>'
+             '<rect x="32" y="34" width="64" height="9" rx="4" fill="#fff"/>'
+             '<path d="M48 84 q4 -6 8 0" stroke="#fff" stroke-opacity="0.5" stroke-width="3" fill="none"/>')
+    return shop_item(inner, "#e4f2ff", "#a8cdf0", d)
+
+
+def item_noodles():
+    # A bowl of instant noodles with a fried egg on top and steam.
+    inner = ('<path d="M44 40 q-6 -8 0 -16 M64 38 q-6 -8 0 -16 M84 40 q-6 -8 0 -16" fill="none" stroke="#fff" stroke-width="4" stroke-linecap="round"/>'
+             '<path d="M22 62 h84 q-4 42 -42 44 q-38 -2 -42 -44 z" fill="#e24848" stroke="#9a2020" stroke-width="3"/>'
+             '<path d="M30 76 h68" stroke="#fff" stroke-width="4"/>'
+             '<ellipse cx="64" cy="62" rx="42" ry="9" fill="#f2c060"/>'
+             '<path d="M30 60 q8 -6 16 0 q8 -6 16 0 q8 -6 16 0 q8 -6 16 0" fill="none" stroke="#d89a30" stroke-width="3"/>'
+             '<ellipse cx="70" cy="58" rx="16" ry="7" fill="#fff"/><circle cx="72" cy="57" r="5" fill="#ffb020"/>'
+             '<path d="M88 30 L100 66 M96 28 L104 66" stroke="#c8964a" stroke-width="4" stroke-linecap="round"/>')
+    return shop_item(inner, "#fff0dc", "#f6c98c")
+
+
+def item_neck_pillow():
+    # A U-shaped travel pillow, open at the top: dignity for the cervical spine.
+    arc = "M49 40 A30 30 0 1 0 79 40"
+    inner = (f'<path d="{arc}" fill="none" stroke="#3e4e9a" stroke-width="32" stroke-linecap="round"/>'
+             f'<path d="{arc}" fill="none" stroke="#7a8ce0" stroke-width="26" stroke-linecap="round"/>'
+             f'<path d="{arc}" fill="none" stroke="#fff" stroke-opacity="0.7" stroke-width="2" stroke-dasharray="5 5"/>'
+             '<path d="M36 52 q2 -8 8 -12" fill="none" stroke="#fff" stroke-opacity="0.6" stroke-width="4" stroke-linecap="round"/>')
+    return shop_item(inner, "#eef0ff", "#bcc4f4")
+
+
+def item_slacking_coupon():
+    # A paid-slacking coupon: a ticket with a fish stamped on it, out of stock.
+    inner = ('<g transform="rotate(-10 64 64)">'
+             '<path d="M18 40 h92 v14 a10 10 0 0 0 0 20 v14 h-92 v-14 a10 10 0 0 0 0 -20 z" fill="#ffe39a" stroke="#c8901a" stroke-width="3"/>'
+             '<path d="M84 42 v44" stroke="#c8901a" stroke-width="2.5" stroke-dasharray="5 4"/>'
+             '<path d="M30 64 q14 -14 32 0 q-18 14 -32 0 z M62 64 l10 -8 v16 z" fill="#4682dc"/>'
+             '<circle cx="38" cy="62" r="2.5" fill="#fff"/>'
+             '<path d="M92 56 l8 8 -8 8" fill="none" stroke="#c8901a" stroke-width="3" stroke-linecap="round"/></g>'
+             f'<g transform="rotate(-8 64 103)"><rect x="38" y="90" width="52" height="26" rx="5" fill="#fff" fill-opacity="0.7" stroke="{RED}" stroke-width="3"/>'
+             f'<text x="64" y="110" font-family="WenQuanYi Micro Hei" font-size="18" font-weight="bold" fill="{RED}" text-anchor="middle">缺货</text></g>')
+    return shop_item(inner, "#fff8e0", "#f2d890")
+
+
 # ---------------------------------------------------------------- achievements
 
 def achievement(unlocked):
@@ -402,6 +460,10 @@ PICTURES = {
     "Images/Desktop/Icon_Collection2": icon_main_god,
     "Images/Desktop/Icon_Collection3": icon_book,
     "Images/Desktop/Icon_Collection4": icon_folder,
+    "Images/Desktop/Shop/IcedCoffee": item_iced_coffee,
+    "Images/Desktop/Shop/Noodles": item_noodles,
+    "Images/Desktop/Shop/NeckPillow": item_neck_pillow,
+    "Images/Desktop/Shop/SlackingCoupon": item_slacking_coupon,
     "Images/UI/Achievement_Locked": lambda: achievement(False),
     "Images/UI/Achievement_Unlocked": lambda: achievement(True),
     "Images/Chat/Photo_Noodles": photo_noodles,

@@ -191,6 +191,8 @@ void CheckDesktop(Run& run, const scenes::DesktopContent& c, std::set<std::strin
         run.Fit(boxes::kShopName, item.name, shop, item.line, "商品名");
         run.Fit(boxes::kShopNote, item.note, shop, item.line, "商品备注");
         run.Fit(boxes::kShopPrice, item.price, shop, item.line, "价格");
+        if (!item.picture.empty() && !engine::Resources::FindFile(item.picture, kImageExtensions))
+            run.Error(shop, item.line, fmt::format("商品图片 \"{0}\" 不存在", item.picture));
     }
     run.Fit(boxes::kPopupTitle, c.mainGod.title, popups, c.mainGod.line, "弹窗标题");
     run.Fit(boxes::kPopupMessage, c.mainGod.message, popups, c.mainGod.line, "弹窗文字");

@@ -114,6 +114,11 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
   {"window": "Shop", "sender": "己", "subject": "抢名字", "time": "21:00", "body": "…"}
 ]}
 )");
+    Write("Data/Desktop/Shop.json", R"({"title": "小卖部", "refusal": "没钱", "items": [
+  {"name": "有图", "price": "¥1", "picture": "Images/Desktop/Shop/Noodles"},
+  {"name": "图丢了", "price": "¥2", "picture": "Images/Nope"}
+]}
+)");
     Write("Data/Desktop/Playlist.json",
           "{\"tracks\": [\n  {\"music\": \"Audio/Music/keyboard_rain\", \"name\": \"好\"},\n"
           "  {\"music\": \"Audio/Music/gone\", \"name\": \"没了\"}\n]}\n");
@@ -183,6 +188,7 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Desktop/Emails.json", 6, S::Error, "nowhere"},
         {"Data/Desktop/Ads.json", 3, S::Error, "Emails.json:7"},
         {"Data/Desktop/Emails.json", 8, S::Error, "游戏自带窗口"},
+        {"Data/Desktop/Shop.json", 3, S::Error, "Images/Nope"},
         {"Data/Desktop/Playlist.json", 3, S::Error, "Audio/Music/gone"},
         {"Jam/Configs/LotteryConfig.json", 3, S::Error, "JSON"},
         {"Jam/Configs/EventCatalog.json", weightLine, S::Error, "weight"},
@@ -198,6 +204,9 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
     EXPECT_FALSE(std::any_of(findings.begin(), findings.end(), [](const ContentFinding& f) {
         return f.message.find("email_Found") != std::string::npos && f.severity == ContentFinding::Severity::Warning;
     })) << "a mail a story step opens is reachable";
+    EXPECT_FALSE(std::any_of(findings.begin(), findings.end(), [](const ContentFinding& f) {
+        return f.file == "Data/Desktop/Shop.json" && f.line == 2;
+    })) << "a picture that is there";
     EXPECT_GT(ContentChecker::ErrorCount(findings), 0);
 
     const auto text = ContentChecker::FormatText("copy", findings);
