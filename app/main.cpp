@@ -13,9 +13,9 @@
 #include "scenes/DesktopScene.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/Scenes.h"
+#include "scenes/StartAtMinute.h"
 #include "scenes/TitleScene.h"
 #include "shell/Preferences.h"
-#include "shell/StartAtMinute.h"
 
 #ifndef NIGHTJAM_VERSION
 #define NIGHTJAM_VERSION "0"

@@ -79,12 +79,12 @@ bool ChatStoryLink::EventsAlreadyFired(std::string_view effects) {
     return any;
 }
 
-void ChatStoryLink::ApplyEffects(std::string_view effects) {
+void ChatStoryLink::ApplyEffects(std::string_view effects, bool fireEvents) {
     EventManager* story = EventManager::Instance();
     if (!story) return;
     for (std::string_view item : Split(effects, {";", "；"})) {
         if (const std::string_view id = FiredEvent(item); !id.empty()) {
-            story->TriggerEvent(std::string(id));
+            if (fireEvents) story->TriggerEvent(std::string(id));
             continue;
         }
         if (const auto eq = item.find('='); eq != std::string_view::npos) {

@@ -11,7 +11,8 @@
 class ChatStoryLink {
 public:
     static bool ConditionHolds(std::string_view condition);
-    static void ApplyEffects(std::string_view effects);
+    // fireEvents false: only the variables are set (a late start takes earlier replies as given).
+    static void ApplyEffects(std::string_view effects, bool fireEvents = true);
     // Whether the effects fire story events and every one of them has already fired (a file opened
     // before the game was saved).
     static bool EventsAlreadyFired(std::string_view effects);

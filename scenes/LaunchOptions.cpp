@@ -55,8 +55,8 @@ const char* LaunchOptions::HelpText() {
     return "usage: nightjam [options]\n"
            "  --content DIR     play the content in DIR (a writer's copy of content/)\n"
            "  --start-minute N  start act 1 at once (no title screen) with the clock at minute N\n"
-           "                    (0 is 22:00; everything due\n"
-           "                    before it fires)\n"
+           "                    (0 is 22:00); what came before counts as seen: earlier chat as\n"
+           "                    history (first reply options), no earlier dialogs or windows\n"
            "  --version         print the version and exit\n"
            "  --help            show this text and exit\n"
            "keys in the game: Esc pause menu, F5 quick save, F9 quick load, F11 full screen, F12 screenshot\n";

@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
-#include "shell/StartAtMinute.h"
+#include "scenes/StartAtMinute.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
