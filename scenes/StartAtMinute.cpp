@@ -35,8 +35,8 @@ void CatchUpChat(GroupChatSystem_TableBased& chat, int minute) {
     std::vector<std::shared_ptr<TableChatEvent>> ordered;
     if (const ChatDataManager* loader = ChatDataManager::Instance())
         ordered = loader->GetAllChatEventsSorted();
-    else if (chat.chatEvents)
-        ordered = *chat.chatEvents;
+    else if (chat.ChatEvents())
+        ordered = *chat.ChatEvents();
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a->triggerTime < b->triggerTime; });
     SaveSystem::ChatSystemSaveData record;
@@ -105,16 +105,16 @@ std::vector<std::string> CatchUpStory(EventManager& story, int minute) {
 // The segment in force at the minute (the last one opened by then) opens on the log's next check;
 // the ones before it count as opened and passed.
 void CatchUpLog(LogSystem_TableBased& log, int minute) {
-    const auto& segments = *log.timeTriggerSegments;
+    const auto& segments = *log.Segments();
     int inForce = -1;
     for (std::size_t i = 0; i < segments.size(); ++i)
         if (segments[i]->triggerTime <= minute) inForce = static_cast<int>(i);
-    if (inForce < 1 || log.currentSegmentIndex >= inForce) return;
+    if (inForce < 1 || log.CurrentSegmentIndex() >= inForce) return;
     // An empty record clears what the first minute put on screen.
     const SaveSystem::LogSystemSaveData nothing;
     log.LoadSaveData(&nothing);
+    // The log's check opens the first due segment not yet opened: the one in force.
     for (int i = 0; i < inForce; ++i) segments[static_cast<std::size_t>(i)]->hasTriggered = true;
-    log.currentSegmentIndex = inForce - 1;
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ engine::Sequence StartAtMinute::MoveClock() {
     for (float waited = 0; minute > 0 && waited < 5; waited += engine::Time::unscaledDeltaTime()) {
         const auto* chat = FindInWorld<GroupChatSystem_TableBased>();
         const auto* log = FindInWorld<LogSystem_TableBased>();
-        if ((!chat || chat->isInitialized) && (!log || !log->timeTriggerSegments->empty())) break;
+        if ((!chat || chat->IsInitialized()) && (!log || !log->Segments()->empty())) break;
         co_await engine::NextFrame();
     }
     TimeManager* clock = TimeManager::Instance();

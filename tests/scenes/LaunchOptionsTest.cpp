@@ -99,10 +99,10 @@ TEST(LaunchOptionsTest, StartingLateShowsWhatCameBeforeAsSeenAndPlaysOnFromThere
     // The chat's earlier lines are history, at once, each reply group answered with its first option.
     auto* chat = FindInWorld<GroupChatSystem_TableBased>(host);
     ASSERT_NE(chat, nullptr);
-    EXPECT_FALSE(chat->isWaitingForPlayerChoice);
+    EXPECT_FALSE(chat->IsWaitingForPlayerChoice());
     EXPECT_FALSE(chat->PendingEvents().size() > 1) << "earlier events do not queue up to play";
     int files = 0, replies = 0;
-    for (const auto& entry : chat->chatHistoryObjects) {
+    for (const auto& entry : chat->HistoryEntries()) {
         ASSERT_TRUE(entry && entry->activeSelf()) << "every earlier line shown at once";
         const auto* display = entry->GetComponent<ChatMessageDisplay>();
         if (display && display->isPlayerMessage) ++replies;
@@ -115,17 +115,20 @@ TEST(LaunchOptionsTest, StartingLateShowsWhatCameBeforeAsSeenAndPlaysOnFromThere
     // The work log opens at the segment in force at the minute, asking its first question.
     const auto* log = FindInWorld<LogSystem_TableBased>(host);
     ASSERT_NE(log, nullptr);
-    ASSERT_TRUE(log->currentSegment);
-    EXPECT_LE(log->currentSegment->triggerTime, kMinute);
-    const auto& segments = *log->timeTriggerSegments;
-    const auto next = static_cast<std::size_t>(log->currentSegmentIndex) + 1;
+    const auto& segments = *log->Segments();
+    ASSERT_GE(log->CurrentSegmentIndex(), 0);
+    const auto& inForce = segments[static_cast<std::size_t>(log->CurrentSegmentIndex())];
+    EXPECT_LE(inForce->triggerTime, kMinute);
+    const auto next = static_cast<std::size_t>(log->CurrentSegmentIndex()) + 1;
     if (next < segments.size()) {
         EXPECT_GT(segments[next]->triggerTime, kMinute);
     }
-    EXPECT_EQ(log->currentQuestionIndex, log->currentSegment->autoStart ? 1 : 0);
+    EXPECT_EQ(log->IsAnswering(), inForce->autoStart);
+    EXPECT_EQ(log->QuestionQueue().size() + (log->IsAnswering() ? 1 : 0), inForce->questions.size())
+        << "nothing of the segments before it is asked";
 
     // The files posted earlier still open, and lead on as in play.
-    for (const auto& entry : chat->chatHistoryObjects)
+    for (const auto& entry : chat->HistoryEntries())
         if (auto* button = entry->GetComponent<engine::Button>()) button->onClick.Invoke();
     for (int i = 0; i < 40 && engine::SceneManager::GetActiveSceneName() != "SecondAct"; ++i) {
         host.Click("Canvas/DialogPanel/OK");
