@@ -62,7 +62,7 @@ void JamGameManager::FindManagers() {
     FillFromBelow(eventManager, node());
 }
 
-bool JamGameManager::SaveGame(const std::string& slotName) {
+bool JamGameManager::SaveGame(const std::string& slotName, std::string* checksum, const std::string& pairedOnDisk) {
     FindManagers();  // the jam clock may have woken after this manager
     if (!playerManager || !teamManager || !projectManager || !stateManager || !timeManager) {
         // Such a file could never be loaded whole.
@@ -99,10 +99,15 @@ bool JamGameManager::SaveGame(const std::string& slotName) {
         return false;
     };
     // The previous file becomes the backup only when it is good: a damaged one must not push out a good backup.
-    if (engine::DataFolder::Exists(file) && ReadRecord(file))
-        if (engine::Status s = engine::DataFolder::Copy(file, BackupName(slotName)); !s) return fail(s.error());
+    // It becomes it by a second name: the write below replaces the name "file" only.
+    if (engine::DataFolder::Exists(file)) {
+        auto previous = ReadRecord(file);
+        if (previous && (pairedOnDisk.empty() || previous.value().checksum == pairedOnDisk))
+            if (engine::Status s = engine::DataFolder::Link(file, BackupName(slotName)); !s) return fail(s.error());
+    }
     if (engine::Status s = engine::DataFolder::WriteText(file, engine::Json::Write(data, true)); !s)
         return fail(s.error());
+    if (checksum) *checksum = data.checksum;
     Log::Info("Game saved to " + path);
     Tip("游戏已保存");
     return true;
@@ -146,26 +151,57 @@ engine::Result<JamGameSaveData> JamGameManager::ReadRecord(const std::string& fi
 }
 
 bool JamGameManager::LoadGame(const std::string& slotName) {
+    const LoadResult r = LoadPaired(slotName, "");
+    return r == LoadResult::Loaded || r == LoadResult::LoadedBackup;
+}
+
+bool JamGameManager::HasPairedSave(const std::string& slotName, const std::string& pairedChecksum) {
+    for (const std::string& file : {FileName(slotName), BackupName(slotName)}) {
+        if (!engine::DataFolder::Exists(file)) continue;
+        auto record = ReadRecord(file);
+        if (record && (pairedChecksum.empty() || record.value().checksum == pairedChecksum)) return true;
+    }
+    return false;
+}
+
+JamGameManager::LoadResult JamGameManager::LoadPaired(const std::string& slotName, const std::string& pairedChecksum) {
     const std::string file = FileName(slotName);
     const std::string path = GetSavePath(slotName);
     if (!HasSave(slotName)) {
         Log::Warning("Save file not found: " + path);
         Tip("存档不存在！");
-        return false;
+        return LoadResult::Missing;
     }
-    auto record = engine::DataFolder::Exists(file) ? ReadRecord(file)
-                                                   : engine::Result<JamGameSaveData>::Fail("the file is missing");
+    bool unpaired = false;
+    // A good record of another save is as unusable here as a damaged one, but
+    // it is told apart: the files of the two acts were cut between their writes.
+    const auto read = [&](const std::string& name) {
+        auto record = engine::DataFolder::Exists(name) ? ReadRecord(name)
+                                                       : engine::Result<JamGameSaveData>::Fail("the file is missing");
+        if (record && !pairedChecksum.empty() && record.value().checksum != pairedChecksum) {
+            unpaired = true;
+            return engine::Result<JamGameSaveData>::Fail("it belongs to another save (checksum " +
+                                                         record.value().checksum + ", the save names " +
+                                                         pairedChecksum + ")");
+        }
+        return record;
+    };
+    auto record = read(file);
     bool fromBackup = false;
     if (!record) {
-        Log::Error("Failed to load game: " + path + ": " + record.error());
+        // A file of a later save cut short is expected; its pair is the backup.
+        if (unpaired)
+            Log::Warning("Not loading " + path + ": " + record.error());
+        else
+            Log::Error("Failed to load game: " + path + ": " + record.error());
         auto backup = engine::DataFolder::Exists(BackupName(slotName))
-                          ? ReadRecord(BackupName(slotName))
+                          ? read(BackupName(slotName))
                           : engine::Result<JamGameSaveData>::Fail("there is no backup");
         if (!backup) {
             Log::Error("Failed to load game: " + engine::DataFolder::FullPath(BackupName(slotName)) + ": " +
                        backup.error());
-            Tip("存档已损坏，加载失败！");
-            return false;
+            Tip(unpaired ? "存档和第一幕的存档对不上，加载失败！" : "存档已损坏，加载失败！");
+            return unpaired ? LoadResult::Unpaired : LoadResult::Damaged;
         }
         record = std::move(backup);
         fromBackup = true;
@@ -173,12 +209,13 @@ bool JamGameManager::LoadGame(const std::string& slotName) {
     Apply(record.value());
     if (fromBackup) {
         Log::Warning("Game loaded from the backup of " + path);
-        Tip("存档已损坏，已从备份加载");
+        // The newer file was good but of a later save that did not finish: the backup is this save's own.
+        Tip(unpaired ? "游戏已加载" : "存档已损坏，已从备份加载");
     } else {
         Log::Info("Game loaded from " + path);
         Tip("游戏已加载");
     }
-    return true;
+    return fromBackup ? LoadResult::LoadedBackup : LoadResult::Loaded;
 }
 
 void JamGameManager::Apply(const JamGameSaveData& data) {

@@ -11,7 +11,7 @@
 //   jam->LoadGame(JamGameManager::kAutoSlot);            // true when a file was applied
 // Both report to the player through the current tip screen (IJamTipScreen).
 // A save replaces the file atomically and keeps the previous good file as
-// "<file>.backup". A load checks the whole file first (types, every record,
+// "<file>.backup" (a second name of it, not a copy). A load checks the whole file first (types, every record,
 // the checksum, the generator state) and applies nothing of a file it
 // refuses; it then tries the backup. Loading announces the loaded state to the
 // screens (phase, round, team, attributes) while IsLoading() is true.
@@ -47,8 +47,19 @@ public:
 
     static constexpr const char* kAutoSlot = "auto";
 
-    bool SaveGame(const std::string& slotName);
+    // `checksum`, when given, receives the checksum of the record written.
+    // `pairedOnDisk` names the record the act-1 save on the disk belongs with
+    // ("" none): the previous file becomes the backup only when it is that
+    // one, so a file left by a save cut short never pushes out its pair.
+    bool SaveGame(const std::string& slotName, std::string* checksum = nullptr, const std::string& pairedOnDisk = "");
     bool LoadGame(const std::string& slotName);
+    enum class LoadResult { Loaded, LoadedBackup, Missing, Damaged, Unpaired };
+    // LoadGame restricted to the record whose checksum is `pairedChecksum`
+    // ("" any): the jam save that belongs to an act-1 save. A good file that
+    // carries another checksum is refused (Unpaired) and nothing is applied.
+    LoadResult LoadPaired(const std::string& slotName, const std::string& pairedChecksum);
+    // Whether the file or its backup is a good record with that checksum.
+    static bool HasPairedSave(const std::string& slotName, const std::string& pairedChecksum);
     bool HasSave(const std::string& slotName) const;
     // The file's full path, for messages.
     std::string GetSavePath(const std::string& slotName) const;

@@ -478,6 +478,17 @@ engine::Result<GameSaveData> SaveManager::ReadForLoad(int slot, const std::strin
     auto record = bytes ? ParseSaveBytes(filePath, bytes.value()) : R::Fail(bytes.error());
     if (record && record.value().ValidateIntegrity()) {
         knownGood_[filePath] = Digest(bytes.value());
+        if (!pairCheck || pairCheck(slot, record.value())) return record;
+        const std::string backup = GetBackupFilePath(filePath);
+        auto previous = DataFolder::Exists(backup) ? ReadSaveFile(backup) : R::Fail("no backup");
+        // Only a backup of the same act: the scene for the load is already chosen.
+        if (previous && previous.value().ValidateIntegrity() &&
+            previous.value().metaData.lastSceneName == record.value().metaData.lastSceneName &&
+            pairCheck(slot, previous.value())) {
+            Warn(fmt::format("存档 {0} 与同存的第二幕存档对不上，读取与之配对的备份", slot));
+            return previous;
+        }
+        Warn(fmt::format("存档 {0} 的第二幕存档对不上，备份也一样", slot));
         return record;
     }
     // A file that does not even read (or a folder in its place) is as damaged as one whose checksum fails.

@@ -5,6 +5,7 @@
 // and loading run as timed sequences that report their progress; a new game
 // day, pausing and quitting save automatically.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -50,6 +51,11 @@ public:
     // A record about to be written (any save, the final one at quit too), its
     // metadata stamped; listeners may add what only they know (play time, scene).
     engine::Event<GameSaveData&> OnSaveCollected;
+    // Whether the files saved together with a record (act 2's jam save) are on
+    // the disk as it names them. A load takes the slot file, else its backup
+    // when only the backup is whole with its files: a save cut between its
+    // files leaves the older pair there.
+    std::function<bool(int slot, const GameSaveData&)> pairCheck;
 
     // Slots 1..maxSaveSlots, -1 auto-save, -2 quick save; any other number
     // just names a file.

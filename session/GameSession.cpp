@@ -119,6 +119,11 @@ void GameSession::SubscribeSaves() {
     completedToken_ = saves->OnSaveCompleted.Add([self](int slot, bool ok) {
         if (self) self->OnSaveCompleted(slot, ok);
     });
+    // An act-2 record is whole only with the jam save it names.
+    saves->pairCheck = [self](int slot, const SaveSystem::GameSaveData& data) {
+        if (!self || data.metaData.lastSceneName != self->secondActScene || !data.metaData.jamChecksum) return true;
+        return Jam::JamGameManager::HasPairedSave(JamSlotName(slot), *data.metaData.jamChecksum);
+    };
 }
 
 void GameSession::Update() {
@@ -204,22 +209,30 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
     data.settingsData.sfxVolume = prefs.sfxVolume;
     data.settingsData.sfxMuted = prefs.muted;
     data.settingsData.textSpeed = prefs.textSpeed;
-    if (saves) WriteThumbnail(saves->GetSaveFileName(slot));
+    if (saves) WriteThumbnail(saves->GetSaveFileName(slot), data);
     if (InSecondAct()) {
         if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) {
             const std::string file = "JamGame_" + JamSlotName(slot) + ".json";
             const bool hadFile = DataFolder::Exists(file);
-            if (jam->SaveGame(JamSlotName(slot)))
+            // The jam record the slot's act-1 file on the disk belongs with: it stays the backup.
+            const SaveSystem::GameSaveData* onDisk = nullptr;
+            if (saves && !saves->GetSaveInfo(slot).isEmpty) onDisk = saves->CachedSave(slot);
+            const std::string paired =
+                onDisk && onDisk->metaData.jamChecksum ? *onDisk->metaData.jamChecksum : std::string();
+            std::string checksum;
+            if (jam->SaveGame(JamSlotName(slot), &checksum, paired)) {
                 jamWrite_ = JamWrite{slot, file, hadFile};
-            else
+                data.metaData.jamChecksum = checksum;
+            } else {
                 Toast("第二幕的进度没能保存");
+            }
         }
     }
     pendingFingerprint_ = Fingerprint();
     pendingFingerprintSlot_ = slot;
 }
 
-void GameSession::WriteThumbnail(const std::string& saveFile) {
+void GameSession::WriteThumbnail(const std::string& saveFile, SaveSystem::GameSaveData& data) {
     const std::string file = ThumbnailFileOf(saveFile);
     std::vector<std::uint8_t> png;
     if (paused_ && haveMoment_) {
@@ -227,13 +240,19 @@ void GameSession::WriteThumbnail(const std::string& saveFile) {
     } else if (auto shot = engine::ScreenCapture::CapturePng(thumbnailWidth)) {
         png = std::move(shot).value();
     }
+    // The record names its picture, so an older picture or a torn one is never shown beside it.
+    data.metaData.thumbnailChecksum = std::string();
     if (png.empty()) {
-        // An older picture would show a moment this save is not.
         if (DataFolder::Exists(file)) static_cast<void>(DataFolder::Delete(file));
         return;
     }
-    if (engine::Status s = DataFolder::WriteBytes(file, png); !s)
+    // Not progress: a picture lost in a power cut is a plain frame, so it does
+    // not wait for the disk. The save's own folder flush comes right after.
+    if (engine::Status s = DataFolder::WriteBytesUnflushed(file, png); !s) {
         engine::Log::Warning("[GameSession] 存档截图未保存: {}", s.error());
+        return;
+    }
+    data.metaData.thumbnailChecksum = SaveSystem::UI::SaveSlotButton::PictureChecksum(png);
 }
 
 void GameSession::OnSaveCompleted(int slot, bool ok) {
@@ -253,7 +272,7 @@ void GameSession::UndoJamWrite() {
     const JamWrite& w = *jamWrite_;
     // Saving moved the previous good file to the backup.
     const std::string backup = w.file + ".backup";
-    engine::Status s = w.hadFile && DataFolder::Exists(backup) ? DataFolder::Copy(backup, w.file)
+    engine::Status s = w.hadFile && DataFolder::Exists(backup) ? DataFolder::Link(backup, w.file)
                        : !w.hadFile                            ? DataFolder::Delete(w.file)
                                                                : engine::Status::Ok();
     if (!s)
@@ -433,6 +452,9 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
         BackToTitle();
         co_return;
     }
+    // The load may have taken the slot's backup, the whole pair of an earlier save.
+    if (const SaveSystem::GameSaveData* loaded = saves->CachedSave(slot))
+        savedPlayTime = loaded->metaData.playTimeSeconds;
     playTime_ = savedPlayTime;
     if (slot <= 0 && home > 0) saves->SetCurrentSaveSlot(home);
     // What the fresh scene's start-up opened belongs to a new evening, not to the moment loaded.
@@ -446,9 +468,18 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
     if (scene == secondActScene) {
         Jam::JamGameManager* jam = Jam::JamGameManager::Instance();
         const std::string jamSlot = JamSlotName(slot);
+        const SaveSystem::GameSaveData* loaded = saves->CachedSave(slot);
+        const std::string paired =
+            loaded && loaded->metaData.jamChecksum ? *loaded->metaData.jamChecksum : std::string();
         if (jam && jam->HasSave(jamSlot)) {
             co_await engine::NextFrame();  // the jam screens have started
-            if (!jam->LoadGame(jamSlot)) message = "第二幕的存档读不出来，Game Jam 从头开始";
+            using R = Jam::JamGameManager::LoadResult;
+            jam = Jam::JamGameManager::Instance();
+            const R r = jam ? jam->LoadPaired(jamSlot, paired) : R::Missing;
+            if (r == R::Unpaired)
+                message = "第二幕的存档和这个存档对不上，Game Jam 从头开始";
+            else if (r != R::Loaded && r != R::LoadedBackup)
+                message = "第二幕的存档读不出来，Game Jam 从头开始";
         } else {
             message = "第二幕的存档不见了，Game Jam 从头开始";
         }

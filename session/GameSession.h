@@ -96,7 +96,7 @@ private:
     void SubscribeSaves();
     void OnSaveCollected(SaveSystem::GameSaveData& data);
     void OnSaveCompleted(int slot, bool ok);
-    void WriteThumbnail(const std::string& saveFile);
+    void WriteThumbnail(const std::string& saveFile, SaveSystem::GameSaveData& data);
     std::string Fingerprint() const;
     void HandleKeys();
     void PauseGameTime(bool pause);

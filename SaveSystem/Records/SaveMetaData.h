@@ -1,5 +1,6 @@
 #pragma once
 // What the slot list shows about one saved game.
+#include <optional>
 #include <string>
 
 #include "platform/io/DateTime.h"
@@ -19,6 +20,13 @@ struct SaveMetaData {
     std::string timeString = "22:00";
     std::string location = "办公室";
     int progressPercentage = 0;
+    // Absent in files of older versions, so that their checksums still hold.
+    // The CRC-32 of the picture saved beside this record ("": none): a picture
+    // that does not match belongs to another moment or is damaged.
+    std::optional<std::string> thumbnailChecksum;
+    // The checksum of the jam save written together with this record in act 2:
+    // a load takes the jam file or its backup that carries it.
+    std::optional<std::string> jamChecksum;
 
     // "yyyy-MM-dd HH:mm".
     std::string GetFormattedSaveTime() const;
@@ -39,6 +47,8 @@ struct SaveMetaData {
         v("timeString", timeString);
         v("location", location);
         v("progressPercentage", progressPercentage);
+        v("thumbnailChecksum", thumbnailChecksum);
+        v("jamChecksum", jamChecksum);
     }
 };
 

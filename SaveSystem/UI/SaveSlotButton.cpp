@@ -1,7 +1,9 @@
 #include "SaveSystem/UI/SaveSlotButton.h"
 
 #include <fmt/format.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -36,20 +38,41 @@ std::string SaveSlotButton::ThumbnailFileOf(const std::string& saveFile) {
     return file + ".png";
 }
 
-void SaveSlotButton::ShowThumbnail(const std::string& file) {
+std::string SaveSlotButton::PictureChecksum(std::span<const std::uint8_t> png) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes at most 4 GB a call; a picture is far smaller, but the span type allows more.
+    for (std::size_t at = 0; at < png.size();) {
+        const auto n = static_cast<uInt>(std::min<std::size_t>(png.size() - at, 1u << 30));
+        crc = crc32(crc, png.data() + at, n);
+        at += n;
+    }
+    return fmt::format("{:08X}", static_cast<std::uint32_t>(crc));
+}
+
+std::optional<std::vector<std::uint8_t>> SaveSlotButton::ReadThumbnail(const std::string& file,
+                                                                       const std::optional<std::string>& checksum) {
+    if (file.empty() || (checksum && checksum->empty()) || !engine::DataFolder::Exists(file)) return std::nullopt;
+    auto bytes = engine::DataFolder::ReadBytes(file);
+    if (!bytes || !engine::ImageSize::FromBytes(bytes.value())) return std::nullopt;
+    // The picture is written without waiting for the disk: after a power cut
+    // it may be torn, or be the picture of the save before.
+    if (checksum && PictureChecksum(bytes.value()) != *checksum) return std::nullopt;
+    return std::move(bytes).value();
+}
+
+void SaveSlotButton::ShowThumbnail(const std::string& file, const std::optional<std::string>& checksum) {
     engine::Image* image = thumbnailImage.get();
     if (!image) return;
     image->sprite = nullptr;
     image->color = thumbnailFrameColor;
-    if (file.empty() || !engine::DataFolder::Exists(file)) return;
-    auto bytes = engine::DataFolder::ReadBytes(file);
-    const auto size = bytes ? engine::ImageSize::FromBytes(bytes.value()) : std::nullopt;
+    const auto bytes = ReadThumbnail(file, checksum);
+    const auto size = bytes ? engine::ImageSize::FromBytes(*bytes) : std::nullopt;
     if (!size) return;  // a broken picture is the plain frame, never an error
     engine::Sprite sprite{file, engine::DataFolder::FullPath(file), size->width, size->height};
     // The same file name holds a new picture after every save.
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(sprite.file, ec);
-    sprite.revision = ec ? 1 : static_cast<std::uint64_t>(stamp.time_since_epoch().count()) ^ bytes.value().size();
+    sprite.revision = ec ? 1 : static_cast<std::uint64_t>(stamp.time_since_epoch().count()) ^ bytes->size();
     if (sprite.revision == 0) sprite.revision = 1;
     image->sprite = std::make_shared<const engine::Sprite>(std::move(sprite));
     image->color = engine::Color::White();
@@ -79,7 +102,8 @@ void SaveSlotButton::Refresh() {
     isEmpty = info.isEmpty;
     SetLabel(slotNumberText, SlotName(slotNumber));
     const GameSaveData* record = isEmpty ? nullptr : saves->CachedSave(slotNumber);
-    ShowThumbnail(isEmpty ? std::string() : ThumbnailFileOf(saves->GetSaveFileName(slotNumber)));
+    ShowThumbnail(isEmpty ? std::string() : ThumbnailFileOf(saves->GetSaveFileName(slotNumber)),
+                  record ? record->metaData.thumbnailChecksum : std::nullopt);
     if (isEmpty) {
         SetLabel(saveNameText, "");
         SetLabel(saveTimeText, "");

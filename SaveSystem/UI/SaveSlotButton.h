@@ -1,8 +1,12 @@
 #pragma once
 // One entry of the save/load screen's slot list: the slot's number, name,
 // save time and progress, or "空档", coloured by state.
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -46,6 +50,13 @@ public:
 
     // The picture written beside a save file ("GameSaves/save_slot_1.json" -> "GameSaves/save_slot_1.png").
     static std::string ThumbnailFileOf(const std::string& saveFile);
+    // What the record keeps to recognise its picture: CRC-32, eight hexadecimal digits.
+    static std::string PictureChecksum(std::span<const std::uint8_t> png);
+    // The bytes of the picture beside a save when the screen may show it: a
+    // picture, and the one the record names where it names one ("" none).
+    // Otherwise nothing: the plain frame.
+    static std::optional<std::vector<std::uint8_t>> ReadThumbnail(const std::string& file,
+                                                                  const std::optional<std::string>& checksum);
 
     int SlotNumber() const { return slotNumber; }
     bool IsEmpty() const { return isEmpty; }
@@ -54,7 +65,7 @@ public:
 
 private:
     void Redraw();
-    void ShowThumbnail(const std::string& file);
+    void ShowThumbnail(const std::string& file, const std::optional<std::string>& checksum);
     void OnClick();
 
     int slotNumber = -1;

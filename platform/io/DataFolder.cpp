@@ -124,8 +124,9 @@ Status MakeFolders(const fs::path& absolute) {
 
 // Temporary file beside the target, written, flushed to disk and renamed over
 // the target, then the folder flushed; on any failure the temporary file is
-// removed and the old target stays.
-Status WriteAtomically(const fs::path& target, const void* data, std::size_t size) {
+// removed and the old target stays. Not `durable`: nothing is flushed, so the
+// rename still makes the replacement whole for a crash of the process.
+Status WriteAtomically(const fs::path& target, const void* data, std::size_t size, bool durable = true) {
     const fs::path folder = target.parent_path();
     const std::string name = target.string();
     std::error_code ec;
@@ -159,10 +160,14 @@ Status WriteAtomically(const fs::path& target, const void* data, std::size_t siz
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (Calls().Fsync(fd) != 0) return fail(errno, "write");
+    if (durable && Calls().Fsync(fd) != 0) return fail(errno, "write");
     const int closed = Calls().Close(fd);
     fd = -1;
     if (closed != 0) return fail(errno, "write");
+    if (!durable) {
+        if (Calls().Rename(temp.c_str(), target.c_str()) != 0) return fail(errno, "write");
+        return Status::Ok();
+    }
     // The folder is opened before the rename: a rename that could not be
     // flushed would be reported as a failure with the new file already in place.
     dir = Calls().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
@@ -246,6 +251,12 @@ Status DataFolder::WriteText(std::string_view path, std::string_view text) {
 
 Status DataFolder::WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes) {
     return Write(path, bytes.data(), bytes.size());
+}
+
+Status DataFolder::WriteBytesUnflushed(std::string_view path, std::span<const std::uint8_t> bytes) {
+    auto full = Resolve(path);
+    if (!full) return Status::Fail(fmt::format("cannot write \"{}\": {}", path, full.error()));
+    return WriteAtomically(full.value(), bytes.data(), bytes.size(), false);
 }
 
 Status DataFolder::Copy(std::string_view from, std::string_view to) {

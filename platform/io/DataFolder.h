@@ -32,6 +32,10 @@ public:
     static Result<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
     static Status WriteText(std::string_view path, std::string_view text);
     static Status WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes);
+    // Replaced whole for a crash of the process, but not flushed: a power cut
+    // may lose the new file or leave it torn. Only for what the game can do
+    // without and whose reader checks what it reads (the pictures of saves).
+    static Status WriteBytesUnflushed(std::string_view path, std::span<const std::uint8_t> bytes);
     static Status Copy(std::string_view from, std::string_view to);
     // Makes `to` a second name of the file `from` (a hard link, replacing
     // `to` atomically), or a copy where the file system has no links. Nothing
