@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <utility>
 
 #include "SaveSystem/ISaveSlotList.h"
 #include "SaveSystem/MusicPlayerLink.h"
@@ -188,7 +189,12 @@ void SaveManager::PerformFinalAutoSave() {
     data.metaData.saveName = "最终存档";
     data.metaData.saveTime = engine::LocalTime::Now();
     data.metaData.isAutoSave = true;
+    refusal_.clear();
     OnSaveCollected.Invoke(data);
+    if (const std::string why = std::exchange(refusal_, {}); !why.empty()) {
+        Fail("最终自动存档失败: " + why);
+        return;
+    }
     data.UpdateChecksum();
     if (engine::Status s = EnsureSaveFolder(); !s) {
         Fail("最终自动存档失败: " + s.error());
@@ -225,12 +231,14 @@ void SaveManager::StartSave(int slot, const std::string& saveName, bool isAutoSa
     // The state is taken now, when the save is asked for: by the end of the
     // progress frames a scene change may already have taken the chat and the
     // work log away.
-    PendingSave save{slot, saveName, isAutoSave, CollectAllGameData()};
+    PendingSave save{slot, saveName, isAutoSave, CollectAllGameData(), {}};
     save.data.metaData.saveSlot = slot;
     save.data.metaData.saveName = saveName;
     save.data.metaData.saveTime = engine::LocalTime::Now();
     save.data.metaData.isAutoSave = isAutoSave;
+    refusal_.clear();
     OnSaveCollected.Invoke(save.data);
+    save.refused = std::exchange(refusal_, {});
     if (spreadProgress) {
         pendingSave_ = std::move(save);
         saveHandle_ = StartSequence(SaveSequence());
@@ -268,6 +276,7 @@ void SaveManager::WriteSave(const PendingSave& save) {
         OnSaveCompleted.Invoke(slot, false);
     };
     [&] {
+        if (!save.refused.empty()) return fail(save.refused, "OnSaveCollected");
         if (engine::Status s = EnsureSaveFolder(); !s) return fail(s.error(), "CreateFolder");
         GameSaveData data = save.data;
         data.UpdateChecksum();

@@ -56,6 +56,10 @@ public:
     // when only the backup is whole with its files: a save cut between its
     // files leaves the older pair there.
     std::function<bool(int slot, const GameSaveData&)> pairCheck;
+    // Called by a listener of OnSaveCollected whose own file for this save
+    // could not be written: the record then is not written either, and the
+    // save fails, so the slot keeps its whole older pair.
+    void RefuseCollectedSave(const std::string& why) { refusal_ = why; }
 
     // Slots 1..maxSaveSlots, -1 auto-save, -2 quick save; any other number
     // just names a file.
@@ -101,7 +105,8 @@ private:
         int slot = 0;
         std::string name;
         bool isAutoSave = false;
-        GameSaveData data;  // taken when the save was asked for
+        GameSaveData data;    // taken when the save was asked for
+        std::string refused;  // why a listener refused it, or empty
     };
 
     void InitializeSaveSystem();
@@ -161,6 +166,7 @@ private:
     engine::EventToken dayToken_;
     // Digest of the bytes of each file last verified good, by path.
     std::map<std::string, std::uint64_t> knownGood_;
+    std::string refusal_;  // set during OnSaveCollected
 };
 
 }  // namespace SaveSystem

@@ -224,6 +224,8 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
                 jamWrite_ = JamWrite{slot, file, hadFile};
                 data.metaData.jamChecksum = checksum;
             } else {
+                // Without its jam file the record would pair with an older jam.
+                if (saves) saves->RefuseCollectedSave("第二幕的存档没能写入");
                 Toast("第二幕的进度没能保存");
             }
         }

@@ -30,14 +30,19 @@
 #include "Jam/JamTeamManager.h"
 #include "Jam/JamTimeManager.h"
 #include "SaveSystem/SaveManager.h"
+#include "SaveSystem/UI/SaveSlotButton.h"
 #include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/DataFolderCallsProbe.h"
 #include "platform/io/Json.h"
 #include "platform/io/LocalTime.h"
+#include "platform/io/PngWriter.h"
+#include "platform/io/ScreenCapture.h"
 #include "platform/io/TempFolder.h"
 #include "platform/testing/TestHost.h"
+#include "session/GameSession.h"
 #include "shell/GameManager.h"
 #include "shell/TimeManager.h"
 #include "story/AchievementSystem.h"
@@ -61,33 +66,66 @@ bool Verbose() {
     return v && *v && *v != '0';
 }
 
-// The act-1 managers a save reads, or the jam's, in a data folder of our choosing.
+// An act-2 scene with just what a slot save there touches: the act-1
+// managers, the jam's, and the session that writes the picture and the jam file.
+constexpr const char* kSecondAct = "CrashSecondAct";
+
+void BuildManagers(bool jamManagers) {
+    engine::Node* managers = engine::Node::Create("GameManager");
+    managers->AddComponent<TimeManager>();
+    managers->AddComponent<EventManager>();
+    managers->AddComponent<AchievementSystem>();
+    managers->AddComponent<GameManager>();
+    engine::Node::Create("SaveManager")->AddComponent<SaveManager>();
+    if (jamManagers) {
+        engine::Node* node = engine::Node::Create("JamManagers");
+        node->AddComponent<Jam::JamPlayerManager>();
+        node->AddComponent<Jam::JamTeamManager>();
+        node->AddComponent<Jam::JamProjectManager>();
+        node->AddComponent<Jam::JamTimeManager>();
+        node->AddComponent<Jam::JamGameStateManager>();
+        node->AddComponent<Jam::JamGameManager>();
+    }
+}
+
+// A picture of the moment: a tiny PNG whose grey tells the states apart.
+std::vector<std::uint8_t> Picture(int state) {
+    const std::vector<std::uint8_t> rgba(std::size_t{4} * 2 * 4, static_cast<std::uint8_t>(state));
+    return engine::PngWriter::Encode(rgba, 4, 2);
+}
+
+// The act-1 managers a save reads, or the jam's, in a data folder of our choosing;
+// or the act-2 scene with its session.
 struct Game {
-    explicit Game(const std::string& root, bool jamManagers = false) {
+    explicit Game(const std::string& root, bool jamManagers = false, bool secondAct = false) {
         engine::LocalTime::SetProvider([] { return engine::DateTime{2026, 3, 14, 21, 30, 5}; });
         engine::DataFolder::SetRoot(root);
-        {
+        if (secondAct) {
+            if (!engine::SceneManager::SceneExists(kSecondAct))
+                engine::SceneManager::Register(kSecondAct, [] {
+                    BuildManagers(true);
+                    engine::Node::Create("GameSession")->AddComponent<session::GameSession>();
+                });
+            host.LoadScene(kSecondAct);
+            session::GameSession::Instance()->secondActScene = kSecondAct;
+        } else {
             engine::BuildBatch batch;
-            engine::Node* managers = engine::Node::Create("GameManager");
-            clock = managers->AddComponent<TimeManager>();
-            managers->AddComponent<EventManager>();
-            managers->AddComponent<AchievementSystem>();
-            managers->AddComponent<GameManager>();
-            engine::Node::Create("SaveManager")->AddComponent<SaveManager>();
-            if (jamManagers) {
-                engine::Node* node = engine::Node::Create("JamManagers");
-                node->AddComponent<Jam::JamPlayerManager>();
-                node->AddComponent<Jam::JamTeamManager>();
-                project = node->AddComponent<Jam::JamProjectManager>();
-                node->AddComponent<Jam::JamTimeManager>();
-                node->AddComponent<Jam::JamGameStateManager>();
-                jam = node->AddComponent<Jam::JamGameManager>();
-            }
+            BuildManagers(jamManagers);
         }
-        saves = SaveManager::Instance();
         host.StepSeconds(1.2f);
+        Find();
     }
-    ~Game() { engine::LocalTime::SetProvider({}); }
+    ~Game() {
+        engine::LocalTime::SetProvider({});
+        engine::ScreenCapture::SetBackend(nullptr);
+    }
+    // Again after the session has rebuilt the scene.
+    void Find() {
+        clock = TimeManager::Instance();
+        saves = SaveManager::Instance();
+        project = Jam::JamProjectManager::Instance();
+        jam = Jam::JamGameManager::Instance();
+    }
 
     engine::TestHost host;
     TimeManager* clock = nullptr;
@@ -108,6 +146,9 @@ struct SavePath {
     // folder are created on the way: the old state is no save at all.
     bool fromEmptyDisk = false;
     bool jam = false;  // the jam's own save file instead of the act-1 saves
+    // An act-2 slot save through the session: the picture, the jam file and
+    // the act-1 record, which must load as one moment.
+    bool secondAct = false;
 };
 
 int JamCurrency(const Game& g) {
@@ -168,6 +209,18 @@ const std::vector<SavePath>& Paths() {
          },
          true},
         {"jam save", 0, 20, [](Game&) {}, [](Game& g) { return JamSave(g, 20); }, false, true},
+        {"act-2 slot save with its jam file and picture", 2, 20,
+         [](Game& g) {
+             g.clock->AddTime(20);
+             g.project->projectData->currency = 20;
+             engine::ScreenCapture::SetBackend(
+                 [](int) { return engine::Result<std::vector<std::uint8_t>>::Ok(Picture(20)); });
+         },
+         [](Game& g) {
+             return SaveCompleted(
+                 g, 2, [&] { g.saves->SaveGame(2, "新"); }, 6);
+         },
+         false, false, true},
     };
     return paths;
 }
@@ -177,10 +230,16 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string SaveBytes(int slot, int minutes) {
+// An act-1 record; in act 2 it names its jam file and its picture.
+std::string SaveBytes(int slot, int minutes, const std::string& jamFile = {}, int picture = 0) {
     SaveSystem::GameSaveData d;
     d.metaData.saveSlot = slot;
     d.timeData.currentMinutes = static_cast<float>(minutes);
+    if (!jamFile.empty()) {
+        d.metaData.lastSceneName = kSecondAct;
+        d.metaData.jamChecksum = engine::Json::Parse(jamFile).value()["checksum"].get<std::string>();
+        d.metaData.thumbnailChecksum = SaveSystem::UI::SaveSlotButton::PictureChecksum(Picture(picture));
+    }
     d.UpdateChecksum();
     const auto bytes = SaveManager::Compress(engine::Json::Write(d, true));
     return std::string(bytes.begin(), bytes.end());
@@ -210,6 +269,15 @@ void WriteOldGame(const fs::path& root, const SavePath& path) {
         WriteFile(root / "GameSaves" / name, SaveBytes(slot, kOld));
         WriteFile(root / "GameSaves" / (std::string(name) + ".backup"), SaveBytes(slot, kOlder));
     }
+    if (path.secondAct) {
+        // Each record with its own jam file and picture; the older picture is gone.
+        WriteFile(root / "JamGame_save_slot_2.json", jamOld);
+        WriteFile(root / "JamGame_save_slot_2.json.backup", jamOlder);
+        WriteFile(root / "GameSaves" / "save_slot_2.json", SaveBytes(2, kOld, jamOld, kOld));
+        WriteFile(root / "GameSaves" / "save_slot_2.json.backup", SaveBytes(2, kOlder, jamOlder, kOlder));
+        const auto picture = Picture(kOld);
+        WriteFile(root / "GameSaves" / "save_slot_2.png", std::string(picture.begin(), picture.end()));
+    }
 }
 
 // Runs `body` in a child process and returns its exit code, or -signal.
@@ -223,10 +291,38 @@ int InChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Through the session, as the title's 读取存档 does: the act-1 clock, the
+// jam and the picture the save screen would show must all be one moment.
+int LoadSecondAct(Game& g, const SavePath& path) {
+    session::GameSession* game = session::GameSession::Instance();
+    if (!game->LoadSlot(path.slot)) return g.host.log().ContainsSubstring("该存档槽位为空") ? kNoSave : kLoadFailed;
+    for (int i = 0; i < 600 && game->IsBusy(); ++i) g.host.Step();
+    g.host.Step(3);
+    g.Find();
+    if (engine::SceneManager::GetActiveSceneName() != kSecondAct || !g.clock || !g.project) return kLoadFailed;
+    const int minutes = static_cast<int>(g.clock->currentMinutes);
+    const int currency = JamCurrency(g);
+    const SaveSystem::GameSaveData* record = g.saves->CachedSave(path.slot);
+    const auto picture = SaveSystem::UI::SaveSlotButton::ReadThumbnail(
+        "GameSaves/save_slot_2.png", record ? record->metaData.thumbnailChecksum : std::nullopt);
+    const int state = minutes == kOld && currency == kOld                         ? kOld
+                      : minutes == path.newMinutes && currency == path.newMinutes ? path.newMinutes
+                                                                                  : 0;
+    if (state == 0 || (picture && *picture != Picture(state))) {
+        std::fprintf(stderr, "  loaded minute %d, jam currency %d, %s\n", minutes, currency,
+                     !picture                    ? "no picture"
+                     : *picture == Picture(kOld) ? "the old picture"
+                                                 : "another picture");
+        return kLoadedOther;
+    }
+    return state == kOld ? kLoadedOld : kLoadedNew;
+}
+
 // A fresh process loads the slot: which state it found.
 int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
     return InChild([&] {
-        Game g(root.string(), path.jam);
+        Game g(root.string(), path.jam, path.secondAct);
+        if (path.secondAct) return LoadSecondAct(g, path);
         if (path.jam) {
             const bool ok = g.jam->LoadGame(Jam::JamGameManager::kAutoSlot);
             if (!ok && g.host.log().ContainsSubstring("Save file not found: ")) return kNoSave;
@@ -298,7 +394,7 @@ int SaveInChild(const fs::path& root, const fs::path& countFile, const SavePath&
             if (cut == Cut::Kill) kill(getpid(), SIGKILL);
             return cut == Cut::NoSpace ? ENOSPC : EIO;
         };
-        Game g(root.string(), path.jam);
+        Game g(root.string(), path.jam, path.secondAct);
         path.prepare(g);
         if (!armed) probe.count = 0;
         armed = true;
@@ -528,7 +624,7 @@ TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
                 model.emplace(base);
                 probe.emplace();
             }
-            Game g(root.string(), path.jam);
+            Game g(root.string(), path.jam, path.secondAct);
             path.prepare(g);
             if (!probe) {
                 model.emplace(root);
