@@ -228,6 +228,13 @@ TEST_F(GameSessionTest, SavesCarryAPictureOfTheMomentAndTheScreenShowsIt) {
     EXPECT_EQ(thumbnail("Slots/Content/SaveSlot_2")->sprite, nullptr);
     EXPECT_NE(host.Label(list + "Slots/Content/SaveSlot_1/Detail").find("第一幕"), std::string::npos);
 
+    // A picture of another moment (a power cut after the picture, before its save) is a plain frame too.
+    const std::vector<std::uint8_t> other =
+        PngWriter::Encode(std::vector<std::uint8_t>(std::size_t{4} * 2 * 4, 90), 4, 2);
+    ASSERT_TRUE(DataFolder::WriteBytes("GameSaves/save_slot_1.png", other));
+    host.Find(list + "Slots/Content/SaveSlot_1")->GetComponent<SaveSystem::UI::SaveSlotButton>()->Refresh();
+    EXPECT_EQ(thumbnail("Slots/Content/SaveSlot_1")->sprite, nullptr);
+
     // A broken picture is a plain frame, never an error.
     ASSERT_TRUE(DataFolder::WriteText("GameSaves/save_slot_1.png", "not a picture"));
     host.Find(list + "Slots/Content/SaveSlot_1")->GetComponent<SaveSystem::UI::SaveSlotButton>()->Refresh();
@@ -294,6 +301,64 @@ TEST_F(GameSessionTest, AFailedActOneSaveTakesItsJamSaveBack) {
     Saves().SaveGame(3, "手动存档3");
     host.StepSeconds(1);
     EXPECT_EQ(currencyOnDisk(), 5);
+}
+
+TEST_F(GameSessionTest, AnActTwoSaveLoadsWithTheJamFileItWasSavedWith) {
+    NewGameFromTitle();
+    SceneManager::LoadScene(scenes::kSecondAct);
+    host.StepSeconds(2);
+    const auto currency = [] { return Jam::JamGameManager::Instance()->projectManager->GetSaveData()->currency; };
+    Jam::JamGameManager::Instance()->projectManager->GetSaveData()->currency = 5;
+    Saves().SaveGame(3, "手动存档3");
+    host.StepSeconds(1);
+
+    // Two saves cut short, each after its jam file and before its act-1 file:
+    // the jam file is written when the save is asked for, the act-1 file some frames later.
+    for (int later : {9, 12}) {
+        Jam::JamGameManager::Instance()->projectManager->GetSaveData()->currency = later;
+        Saves().SaveGame(3, "手动存档3");
+        Session().BackToTitle();
+        host.StepSeconds(1.5f);
+        ASSERT_TRUE(Session().LoadSlot(3));
+        Settle();
+        ASSERT_EQ(Scene(), scenes::kSecondAct);
+        EXPECT_EQ(currency(), 5) << "cut with " << later;
+        EXPECT_EQ(Toast(), "已读取存档3");
+    }
+
+    // Neither jam file belongs with the act-1 file: the jam starts over and says so.
+    Session().BackToTitle();
+    host.StepSeconds(1.5f);
+    SaveSystem::GameSaveData data;
+    ASSERT_TRUE(
+        Json::Read(SaveManager::Decompress(DataFolder::ReadBytes("GameSaves/save_slot_3.json").value()).value(), data));
+    const auto writeRecord = [&](const SaveSystem::GameSaveData& d) {
+        SaveSystem::GameSaveData copy = d;
+        copy.UpdateChecksum();
+        ASSERT_TRUE(
+            DataFolder::WriteBytes("GameSaves/save_slot_3.json", SaveManager::Compress(Json::Write(copy, true))));
+        if (DataFolder::Exists("GameSaves/save_slot_3.json.backup")) {
+            ASSERT_TRUE(DataFolder::Delete("GameSaves/save_slot_3.json.backup"));
+        }
+    };
+    SaveSystem::GameSaveData foreign = data;
+    foreign.metaData.jamChecksum = "0BADF00D";
+    writeRecord(foreign);
+    ASSERT_TRUE(Session().LoadSlot(3));
+    Settle();
+    EXPECT_EQ(Toast(), "第二幕的存档和这个存档对不上，Game Jam 从头开始");
+    EXPECT_NE(currency(), 5);
+
+    // A record of an older version names no jam file: the newest good one loads, as it always did.
+    Session().BackToTitle();
+    host.StepSeconds(1.5f);
+    SaveSystem::GameSaveData older = data;
+    older.metaData.jamChecksum.reset();
+    writeRecord(older);
+    ASSERT_TRUE(Session().LoadSlot(3));
+    Settle();
+    EXPECT_EQ(currency(), 12);
+    EXPECT_EQ(Toast(), "已读取存档3");
 }
 
 TEST_F(GameSessionTest, BuildingTheDesktopAgainKeepsTheTaskbarOnTheLiveManagers) {
