@@ -20,6 +20,7 @@
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
@@ -94,6 +95,28 @@ TEST_F(GameSessionTest, TitleOffersContinueOnlyOnceASaveExists) {
     ASSERT_EQ(Scene(), scenes::kTitle);
     EXPECT_TRUE(host.Find("Canvas/Continue")->GetComponent<Button>()->interactable);
     EXPECT_NE(host.Label("Canvas/ContinueInfo").find("存档1"), std::string::npos);
+}
+
+// The title's buttons answer the pointer: a hovered one lights its rim and warms its caption;
+// 继续游戏 without a save stays grey and unlit under the pointer.
+TEST_F(GameSessionTest, TitleButtonsShowWhereThePointerIs) {
+    const auto caption = [&](const char* button) {
+        return host.Find(std::string("Canvas/") + button + "/Label")->GetComponent<Text>()->color;
+    };
+    const Color resting = caption("NewGame");
+    EXPECT_FALSE(host.IsShown("Canvas/NewGame/Glow"));
+    ASSERT_TRUE(host.Hover("Canvas/NewGame"));
+    host.Step();
+    EXPECT_TRUE(host.IsShown("Canvas/NewGame/Glow"));
+    EXPECT_NE(caption("NewGame"), resting);
+    EXPECT_FALSE(host.IsShown("Canvas/Load/Glow"));
+
+    ASSERT_TRUE(host.Hover("Canvas/Continue"));
+    host.Step();
+    EXPECT_FALSE(host.IsShown("Canvas/NewGame/Glow"));
+    EXPECT_FALSE(host.IsShown("Canvas/Continue/Glow"));
+    EXPECT_NE(caption("Continue"), resting);
+    EXPECT_NE(caption("Continue"), caption("NewGame"));
 }
 
 TEST_F(GameSessionTest, ClosingTheWindowSavesAndContinueBringsThatMomentBack) {

@@ -141,6 +141,68 @@ def icon_folder():
     return icon_frame(inner, "#b8a8f4", "#6a54c8")
 
 
+# ---------------------------------------------------------------- title screen
+
+CJK_FONT = "WenQuanYi Micro Hei"  # the font the game draws its Chinese text with
+
+
+def title_logo():
+    # The game's name beside its mark: the nightjar on the crescent moon, and a fish
+    # leaping past it (摸鱼, slacking off, is "touching fish"). Drawn at 1.5x its 720x240 box.
+    d = (rgrad("halo", [(0, LAMP_SOFT, 0.45), (1, LAMP_SOFT, 0)]) + rgrad("moon", [(0, "#fff8d8", 1), (0.75, LAMP_SOFT, 1), (1, LAMP, 1)])
+         + vgrad("name", [(0, "#ffffff", 1), (0.55, "#e6ebff", 1), (1, "#a9b8ec", 1)])
+         + vgrad("fish", [(0, "#8ad0ff", 1), (1, SKY, 1)])
+         + '<filter id="glow" x="-10%" y="-30%" width="120%" height="160%"><feGaussianBlur stdDeviation="7"/></filter>')
+    mark = ('<circle cx="170" cy="180" r="150" fill="url(#halo)"/>'
+            '<path d="M215 70 A110 110 0 1 0 280 245 A88 88 0 1 1 215 70 Z" fill="url(#moon)"/>'
+            # the nightjar perched on the moon's lower horn
+            '<path d="M118 214 Q150 176 206 190 Q176 198 166 226 Q146 212 118 214 Z" fill="#1a2140"/>'
+            '<path d="M150 196 l58 -26 l-34 32 z" fill="#1a2140"/>'
+            '<circle cx="192" cy="192" r="4" fill="#ffe39a"/>'
+            # the fish, mid-leap, with a few drops
+            '<g transform="translate(250 120) rotate(-28)">'
+            '<path d="M-34 0 Q-6 -22 26 0 Q-6 22 -34 0 Z" fill="url(#fish)" stroke="#1d2a4a" stroke-width="3"/>'
+            '<path d="M24 0 L44 -14 L40 0 L44 14 Z" fill="url(#fish)" stroke="#1d2a4a" stroke-width="3" stroke-linejoin="round"/>'
+            '<circle cx="-20" cy="-4" r="3.5" fill="#1d2a4a"/></g>'
+            '<circle cx="300" cy="180" r="4" fill="#8ad0ff"/><circle cx="312" cy="200" r="3" fill="#8ad0ff"/>')
+    name = (f'<text x="350" y="212" font-family="{CJK_FONT}" font-size="150" font-weight="bold" fill="{LAMP}" '
+            f'fill-opacity="0.35" filter="url(#glow)" letter-spacing="6">夜间摸鱼</text>'
+            f'<text x="350" y="212" font-family="{CJK_FONT}" font-size="150" font-weight="bold" fill="url(#name)" '
+            f'stroke="{NIGHT_DEEP}" stroke-width="6" paint-order="stroke" letter-spacing="6">夜间摸鱼</text>'
+            f'<rect x="356" y="250" width="56" height="4" rx="2" fill="{LAMP}"/>'
+            f'<text x="428" y="268" font-family="{CJK_FONT}" font-size="40" fill="{LAMP}" letter-spacing="14">NIGHTJAM</text>')
+    return svg(1080, 360, mark + name, d)
+
+
+def title_shade():
+    # Stretched over the left of the title screen: the menu side darkens, the city stays lit.
+    d = ('<linearGradient id="g" x1="0" y1="0" x2="1" y2="0">'
+         f'<stop offset="0" stop-color="{NIGHT_DEEP}" stop-opacity="0.92"/>'
+         f'<stop offset="0.55" stop-color="{NIGHT_DEEP}" stop-opacity="0.75"/>'
+         f'<stop offset="1" stop-color="{NIGHT_DEEP}" stop-opacity="0"/></linearGradient>')
+    return svg(256, 8, '<rect width="256" height="8" fill="url(#g)"/>', d)
+
+
+def title_button():
+    # The title menu's buttons: night glass with a lamp-lit edge, at twice their 480x76 box.
+    # Kept light so the button's state tint (hovered brighter, pressed darker) shows on it.
+    d = (vgrad("face", [(0, "#3f63b0", 1), (0.5, "#2a4684", 1), (1, "#1d2f5e", 1)])
+         + vgrad("gloss", [(0, "#fff", 0.35), (1, "#fff", 0)]))
+    body = ('<rect x="3" y="3" width="954" height="146" rx="30" fill="url(#face)" stroke="#8fa6e8" stroke-opacity="0.8" stroke-width="3"/>'
+            '<path d="M33 5 H927 Q955 5 955 33 V60 Q480 84 5 60 V33 Q5 5 33 5 Z" fill="url(#gloss)"/>'
+            '<rect x="3" y="3" width="954" height="146" rx="30" fill="none" stroke="#0a1020" stroke-opacity="0.5" stroke-width="1.5"/>')
+    return svg(960, 152, body, d)
+
+
+def title_button_glow():
+    # Laid over a hovered title button: a warm rim and a lamp mark at its left end.
+    d = vgrad("rim", [(0, LAMP_SOFT, 1), (1, LAMP, 1)]) + '<filter id="b" x="-5%" y="-30%" width="110%" height="160%"><feGaussianBlur stdDeviation="5"/></filter>'
+    body = ('<rect x="6" y="6" width="948" height="140" rx="28" fill="none" stroke="#ffc440" stroke-opacity="0.6" stroke-width="10" filter="url(#b)"/>'
+            '<rect x="3" y="3" width="954" height="146" rx="30" fill="none" stroke="url(#rim)" stroke-width="4"/>'
+            '<rect x="28" y="46" width="10" height="60" rx="5" fill="url(#rim)"/>')
+    return svg(960, 152, body, d)
+
+
 # ---------------------------------------------------------------- desktop shop items
 
 def shop_item(inner, top, bottom, defs=""):
@@ -460,6 +522,10 @@ PICTURES = {
     "Images/Desktop/Icon_Collection2": icon_main_god,
     "Images/Desktop/Icon_Collection3": icon_book,
     "Images/Desktop/Icon_Collection4": icon_folder,
+    "Images/UI/TitleLogo": title_logo,
+    "Images/UI/TitleShade": title_shade,
+    "Images/UI/TitleButton": title_button,
+    "Images/UI/TitleButtonGlow": title_button_glow,
     "Images/Desktop/Shop/IcedCoffee": item_iced_coffee,
     "Images/Desktop/Shop/Noodles": item_noodles,
     "Images/Desktop/Shop/NeckPillow": item_neck_pillow,
