@@ -109,7 +109,7 @@ void CatchUpLog(LogSystem_TableBased& log, int minute) {
     int inForce = -1;
     for (std::size_t i = 0; i < segments.size(); ++i)
         if (segments[i]->triggerTime <= minute) inForce = static_cast<int>(i);
-    if (inForce < 1 || log.CurrentSegmentIndex() >= inForce) return;
+    if (inForce < 1 || log.GetCurrentSegmentIndex() >= inForce) return;
     // An empty record clears what the first minute put on screen.
     const SaveSystem::LogSystemSaveData nothing;
     log.LoadSaveData(&nothing);

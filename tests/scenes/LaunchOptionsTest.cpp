@@ -116,10 +116,10 @@ TEST(LaunchOptionsTest, StartingLateShowsWhatCameBeforeAsSeenAndPlaysOnFromThere
     const auto* log = FindInWorld<LogSystem_TableBased>(host);
     ASSERT_NE(log, nullptr);
     const auto& segments = *log->Segments();
-    ASSERT_GE(log->CurrentSegmentIndex(), 0);
-    const auto& inForce = segments[static_cast<std::size_t>(log->CurrentSegmentIndex())];
+    ASSERT_GE(log->GetCurrentSegmentIndex(), 0);
+    const auto& inForce = segments[static_cast<std::size_t>(log->GetCurrentSegmentIndex())];
     EXPECT_LE(inForce->triggerTime, kMinute);
-    const auto next = static_cast<std::size_t>(log->CurrentSegmentIndex()) + 1;
+    const auto next = static_cast<std::size_t>(log->GetCurrentSegmentIndex()) + 1;
     if (next < segments.size()) {
         EXPECT_GT(segments[next]->triggerTime, kMinute);
     }
