@@ -9,6 +9,8 @@ namespace SaveSystem {
 struct SettingsSaveData {
     float masterVolume = 1.0f;
     float musicVolume = 0.8f;
+    // sfxVolume, sfxMuted and textSpeed copy the player's own settings (preferences.json, the
+    // one place they are kept): written with every save for reference, never applied on loading.
     float sfxVolume = 0.8f;
     bool musicMuted = false;
     bool sfxMuted = false;

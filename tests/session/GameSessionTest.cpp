@@ -301,6 +301,28 @@ TEST_F(GameSessionTest, ActTwoSavesLoadBackIntoActTwo) {
     EXPECT_EQ(Toast(), "已读取快速存档");
 }
 
+// The effects volume is the player's setting, not the evening's: a save keeps a copy of it,
+// and loading the save leaves the volume the player has now.
+TEST_F(GameSessionTest, LoadingASaveKeepsThePlayersEffectsVolume) {
+    NewGameFromTitle();
+    Preferences::Current().sfxVolume = 0.3f;
+    Preferences::Current().ApplySoundAndText();
+    Saves().SaveGame(2, "手动存档2");
+    host.StepSeconds(1);
+    SaveSystem::GameSaveData data;
+    ASSERT_TRUE(
+        Json::Read(SaveManager::Decompress(DataFolder::ReadBytes("GameSaves/save_slot_2.json").value()).value(), data));
+    EXPECT_FLOAT_EQ(data.settingsData.sfxVolume, 0.3f);
+
+    Preferences::Current().sfxVolume = 0.9f;
+    Preferences::Current().ApplySoundAndText();
+    ASSERT_TRUE(Session().LoadSlot(2));
+    Settle();
+    EXPECT_EQ(Toast(), "已读取存档2");
+    EXPECT_FLOAT_EQ(AudioSource::effectsBusVolume(), 0.9f);
+    EXPECT_FLOAT_EQ(Preferences::Current().sfxVolume, 0.9f);
+}
+
 TEST_F(GameSessionTest, AFailedActOneSaveTakesItsJamSaveBack) {
     NewGameFromTitle();
     SceneManager::LoadScene(scenes::kSecondAct);
