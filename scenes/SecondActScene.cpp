@@ -66,6 +66,42 @@ void Backdrop(Node* screen) {
     if (image && (image->sprite = Resources::LoadSprite(jam_colors::kHallPicture))) image->color = Color::White();
 }
 
+// The screens are laid out on the 1920x1080 design and follow a wider (phone) or taller (tablet)
+// window: each edge of a box keeps its distance to the side of the parent it is anchored to. The
+// anchors are fractions of the parent (0 left or top, 1 right or bottom); `design` is the parent's
+// size in the design.
+struct Anchors {
+    float x0, y0, x1, y1;
+};
+constexpr Anchors kTopRight{1, 0, 1, 0};
+constexpr Anchors kAcrossTop{0, 0, 1, 0};
+constexpr Anchors kAcrossBottom{0, 1, 1, 1};
+constexpr Anchors kBottomLeft{0, 1, 0, 1};
+constexpr Anchors kBottomRight{1, 1, 1, 1};
+constexpr Anchors kFill{0, 0, 1, 1};
+constexpr Anchors kCentre{0.5f, 0.5f, 0.5f, 0.5f};
+constexpr Vector2 kDesign{1920, 1080};
+
+RectTransform Pinned(float x, float y, float w, float h, Anchors a, Vector2 design = kDesign) {
+    RectTransform r;
+    r.anchorMin = {a.x0, a.y0};
+    r.anchorMax = {a.x1, a.y1};
+    r.pivot = {0, 0};
+    r.anchoredPosition = {x - a.x0 * design.x, y - a.y0 * design.y};
+    r.sizeDelta = {w - (a.x1 - a.x0) * design.x, h - (a.y1 - a.y0) * design.y};
+    return r;
+}
+
+// A teammate's drawn face (the same for a name on every panel), filled in when the teammate is known.
+Image* PortraitBox(Node* parent, const RectTransform& r) {
+    Image* portrait = PanelImage(Panel("Portrait", parent, r, Color::White()));
+    if (portrait) {
+        portrait->raycastTarget = false;
+        portrait->preserveAspect = true;
+    }
+    return portrait;
+}
+
 constexpr const char* kPlayerAttrItem = "Prefabs/Jam/PlayerAttrItem";
 constexpr const char* kRecruitCard = "Prefabs/Jam/RecruitCard";
 constexpr const char* kTeamListItem = "Prefabs/Jam/TeamListItem";
@@ -191,36 +227,40 @@ Node* BuildDirectionCard(Node* parent) {
     return card;
 }
 
-// A teammate's card on the board, with its hover pop-up beside it.
+// A teammate's card on the board, with its hover pop-up beside it. The column sets the card's width:
+// the face and name stay on the left, the badge and mood on the right.
 Node* BuildTeammateCard(Node* parent) {
-    Node* card = Panel("TeammateCard", parent, RectTransform::TopLeft(0, 0, 164, 76), jam_colors::kCard);
+    constexpr Vector2 kCard{164, 76};
+    Node* card = Panel("TeammateCard", parent, RectTransform::TopLeft(0, 0, kCard.x, kCard.y), jam_colors::kCard);
     card->AddComponent<Button>();
     card->AddComponent<OpacityGroup>();
-    Label("Name", card, RectTransform::TopLeft(8, 4, 100, 34), "", 24);
-    Node* badge = Panel("ProfessionBadge", card, RectTransform::TopLeft(108, 8, 48, 28), jam_colors::kMark);
+    PortraitBox(card, RectTransform::TopLeft(5, 4, 40, 40));
+    Label("Name", card, Pinned(50, 6, 68, 32, kAcrossTop, kCard), "", 22);
+    Node* badge = Panel("ProfessionBadge", card, Pinned(120, 9, 38, 24, kTopRight, kCard), jam_colors::kMark);
     if (Image* pill = badge->GetComponent<Image>()) {
         pill->raycastTarget = false;
         pill->sprite = Resources::LoadSprite("Images/Jam/Badge");
     }
-    Label("Profession", badge, RectTransform::Stretch(), "", 18, Color::White(), Alignment::MiddleCenter);
-    Label("EffCaption", card, RectTransform::TopLeft(8, 42, 44, 30), "效率", 20, colors::kMutedInk);
-    Text* eff = Label("Efficiency", card, RectTransform::TopLeft(52, 40, 30, 32), "", 24);
-    Label("MoodCaption", card, RectTransform::TopLeft(86, 42, 44, 30), "心情", 20, colors::kMutedInk);
-    Text* mood = Label("Mood", card, RectTransform::TopLeft(130, 40, 30, 32), "", 24);
+    Label("Profession", badge, RectTransform::Stretch(), "", 16, Color::White(), Alignment::MiddleCenter);
+    Label("EffCaption", card, RectTransform::TopLeft(8, 46, 44, 28), "效率", 20, colors::kMutedInk);
+    Text* eff = Label("Efficiency", card, RectTransform::TopLeft(52, 44, 30, 30), "", 24);
+    Label("MoodCaption", card, Pinned(86, 46, 44, 28, kTopRight, kCard), "心情", 20, colors::kMutedInk);
+    Text* mood = Label("Mood", card, Pinned(130, 44, 30, 30, kTopRight, kCard), "", 24);
     auto* drag = card->AddComponent<Jam::JamDraggableCard>();
     drag->efficiencyText = eff;
     drag->moodText = mood;
 
     auto* hover = card->AddComponent<Jam::JamTeammateHoverPanel>();
-    Node* panel = Panel("HoverPanel", card, RectTransform::TopLeft(172, 0, 300, 356), Color::FromBytes(250, 250, 252));
+    Node* panel = Panel("HoverPanel", card, RectTransform::TopLeft(172, 0, 300, 388), Color::FromBytes(250, 250, 252));
     // Clicks on the pop-up itself stay there instead of reaching the card.
     panel->AddComponent<Button>()->transition = Transition::None;
     hover->panelObject = panel;
-    hover->nameText = Label("Name", panel, RectTransform::TopLeft(14, 8, 160, 36), "", 28);
-    hover->professionText = Label("Profession", panel, RectTransform::TopLeft(170, 12, 120, 30), "", 22,
-                                  colors::kAccent, Alignment::UpperRight);
+    hover->portraitImage = PortraitBox(panel, RectTransform::TopLeft(14, 12, 64, 64));
+    hover->nameText = Label("Name", panel, RectTransform::TopLeft(90, 10, 196, 36), "", 28);
+    hover->professionText =
+        Label("Profession", panel, RectTransform::TopLeft(90, 46, 196, 30), "", 22, colors::kAccent);
     for (int a = 0; a < 5; ++a) {
-        const float y = 50.0f + static_cast<float>(a) * 30.0f;
+        const float y = 86.0f + static_cast<float>(a) * 30.0f;
         Label("Caption" + std::to_string(a), panel, RectTransform::TopLeft(14, y, 80, 28),
               Names()[static_cast<std::size_t>(a)], 22, colors::kMutedInk);
         hover->abilityTexts[a] =
@@ -228,17 +268,17 @@ Node* BuildTeammateCard(Node* parent) {
     }
     const std::array<std::string, 3> captions = {"效率", "额外效率", "心情"};
     for (int i = 0; i < 3; ++i) {
-        const float y = 50.0f + static_cast<float>(i) * 30.0f;
+        const float y = 86.0f + static_cast<float>(i) * 30.0f;
         Label("Caption" + captions[static_cast<std::size_t>(i)], panel, RectTransform::TopLeft(150, y, 100, 28),
               captions[static_cast<std::size_t>(i)], 22, colors::kMutedInk);
         Text* t = Label("Value" + std::to_string(i), panel, RectTransform::TopLeft(250, y, 40, 28), "", 22);
         (i == 0 ? hover->efficiencyText : i == 1 ? hover->extraEfficiencyText : hover->moodText) = t;
     }
-    hover->pressureButton = TextButton("Pressure", panel, RectTransform::TopLeft(14, 214, 130, 56), "施压", 24);
-    hover->encourageButton = TextButton("Encourage", panel, RectTransform::TopLeft(156, 214, 130, 56), "鼓励", 24);
+    hover->pressureButton = TextButton("Pressure", panel, RectTransform::TopLeft(14, 246, 130, 56), "施压", 24);
+    hover->encourageButton = TextButton("Encourage", panel, RectTransform::TopLeft(156, 246, 130, 56), "鼓励", 24);
     hover->overtimeButton =
-        TextButton("Overtime", panel, RectTransform::TopLeft(14, 282, 130, 56), "加班", 24, jam_colors::kSelected);
-    hover->kickButton = TextButton("Kick", panel, RectTransform::TopLeft(156, 282, 130, 56), "踢出", 24,
+        TextButton("Overtime", panel, RectTransform::TopLeft(14, 314, 130, 56), "加班", 24, jam_colors::kSelected);
+    hover->kickButton = TextButton("Kick", panel, RectTransform::TopLeft(156, 314, 130, 56), "踢出", 24,
                                    Color::FromBytes(240, 150, 150));
     panel->SetActive(false);
     return card;
@@ -367,7 +407,7 @@ Node* Row(const std::string& name, Node* parent, const RectTransform& r, float s
 
 Node* Page(const std::string& name, Node* parent, const std::string& hint) {
     Node* page = Node::Create(name, parent);
-    page->rect = RectTransform::TopLeft(0, 96, 1920, 984);
+    page->rect = Pinned(0, 96, 1920, 984, kCentre);
     Label("Hint", page, RectTransform::TopLeft(60, 20, 1800, 40), hint, 28, jam_colors::kHint);
     return page;
 }
@@ -387,7 +427,7 @@ void BuildPreparation(Node* canvas) {
     Backdrop(root);
     auto* prep = root->AddComponent<Jam::JamPreparationUIManager>();
 
-    Node* bar = Panel("TopBar", root, RectTransform::TopLeft(0, 0, 1920, 96), jam_colors::kBar);
+    Node* bar = Panel("TopBar", root, Pinned(0, 0, 1920, 96, kAcrossTop), jam_colors::kBar);
     WhiteLabel("Title", bar, RectTransform::TopLeft(40, 24, 560, 50), "Game Jam · 准备阶段", 36);
     prep->dayText = WhiteLabel("Day", bar, RectTransform::TopLeft(640, 26, 220, 44), "DAY 1/24", 32);
     prep->roundText = WhiteLabel("Round", bar, RectTransform::TopLeft(880, 26, 260, 44), "当前回合 1", 32);
@@ -474,7 +514,8 @@ void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
     auto* prep = root->AddComponent<Jam::JamUIManager>();
     prep->preparationPage = root;
 
-    Node* bar = Panel("TopBar", root, RectTransform::TopLeft(0, 0, 1920, kPrep.barHeight), jam_colors::kBar);
+    Node* bar = Panel("TopBar", root, Pinned(0, 0, 1920, kPrep.barHeight, kAcrossTop), jam_colors::kBar);
+    const Vector2 barSize{1920, kPrep.barHeight};
     WhiteLabel("Title", bar, RectTransform::TopLeft(30, 24, 420, 50), "极夜 Game Jam · 准备", 34);
     auto stat = [&](const std::string& name, float x, const std::string& caption, float captionWidth) {
         Label(name + "Caption", bar, RectTransform::TopLeft(x, 28, captionWidth, 40), caption, 28, jam_colors::kHint);
@@ -485,14 +526,16 @@ void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
     prep->remainingOperationsText = stat("Operations", 800, "剩余操作", 122);
     prep->teamListOpenButton = TextButton("MyTeam", bar, RectTransform::TopLeft(1000, 18, 170, 60), "我的队伍", 26);
     prep->recruitCountText = WhiteLabel("TeamCount", bar, RectTransform::TopLeft(1180, 26, 90, 44), "0/0", 30);
-    prep->saveButton = TextButton("Save", bar, RectTransform::TopLeft(1290, 18, 170, 60), "保存进度", 26);
-    prep->loadButton = TextButton("Load", bar, RectTransform::TopLeft(1476, 18, 170, 60), "读取进度", 26);
-    prep->endRoundButton =
-        TextButton("EndRound", bar, RectTransform::TopLeft(1670, 18, 220, 60), "结束回合", 30, jam_colors::kSelected);
+    // Saving, loading and ending the round keep to the bar's right end.
+    prep->saveButton = TextButton("Save", bar, Pinned(1290, 18, 170, 60, kTopRight, barSize), "保存进度", 26);
+    prep->loadButton = TextButton("Load", bar, Pinned(1476, 18, 170, 60, kTopRight, barSize), "读取进度", 26);
+    prep->endRoundButton = TextButton("EndRound", bar, Pinned(1670, 18, 220, 60, kTopRight, barSize), "结束回合", 30,
+                                      jam_colors::kSelected);
 
+    // A round's choices stay together in the middle of a wider or taller window.
     auto group = [&](const std::string& name, float top, float height, const std::string& caption) {
         Node* g = Node::Create(name, root);
-        g->rect = RectTransform::TopLeft(0, top, 1920, height);
+        g->rect = Pinned(0, top, 1920, height, kCentre);
         WhiteLabel("Caption", g, RectTransform::TopLeft(kPrep.left, 10, 1400, 44), caption, 30);
         return g;
     };
@@ -560,8 +603,8 @@ void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
     prep->teamListContainer = content;
     prep->teamListItemTemplate = Template::Find(kClassicTeamListItem);
 
-    Text* tip = Label("PreparationTip", tipLayer, RectTransform::TopLeft(260, 960, 1400, 56), "", 34, jam_colors::kTip,
-                      Alignment::MiddleCenter);
+    Text* tip = Label("PreparationTip", tipLayer, Pinned(260, 960, 1400, 56, {0.5f, 1, 0.5f, 1}), "", 34,
+                      jam_colors::kTip, Alignment::MiddleCenter);
     tip->node()->AddComponent<OpacityGroup>()->blocksRaycasts = false;
     prep->tipText = tip;
 }
@@ -602,21 +645,23 @@ struct BoardLayout {
 };
 constexpr BoardLayout kBoard{};
 
-RectTransform Box(const BoardBox& b) {
-    return RectTransform::TopLeft(b.x, b.y, b.w, b.h);
+RectTransform Box(const BoardBox& b, Anchors a = {0, 0, 0, 0}, Vector2 design = kDesign) {
+    return Pinned(b.x, b.y, b.w, b.h, a, design);
 }
 
 // The round, the operations left, the currency and the round's buttons.
 void BuildBoardTopBar(Jam::JamProductionUIManager* ui, Node* board) {
-    Node* bar = Panel("TopBar", board, Box(kBoard.topBar), jam_colors::kBar);
+    Node* bar = Panel("TopBar", board, Box(kBoard.topBar, kAcrossTop), jam_colors::kBar);
+    const Vector2 barSize{kBoard.topBar.w, kBoard.topBar.h};
     WhiteLabel("Title", bar, RectTransform::TopLeft(30, 18, 440, 46), "Game Jam · 制作阶段", 34);
     ui->roundText = Stat(bar, "Round", 500, 22, "回合", 70, 30);
     ui->operationsText = Stat(bar, "Operations", 700, 22, "剩余操作", 130, 30);
     ui->currencyText = Stat(bar, "Currency", 960, 22, "货币", 70, 30);
-    ui->shopButton = TextButton("Shop", bar, RectTransform::TopLeft(1200, 12, 160, 56), "商店", 28);
-    ui->incenseButton = TextButton("Incense", bar, RectTransform::TopLeft(1380, 12, 200, 56), "赛博烧香", 28);
-    ui->endRoundButton =
-        TextButton("EndRound", bar, RectTransform::TopLeft(1680, 12, 210, 56), "结束回合", 28, jam_colors::kSelected);
+    // The round's buttons keep to the right end of the bar, however wide the window.
+    ui->shopButton = TextButton("Shop", bar, Pinned(1200, 12, 160, 56, kTopRight, barSize), "商店", 28);
+    ui->incenseButton = TextButton("Incense", bar, Pinned(1380, 12, 200, 56, kTopRight, barSize), "赛博烧香", 28);
+    ui->endRoundButton = TextButton("EndRound", bar, Pinned(1680, 12, 210, 56, kTopRight, barSize), "结束回合", 28,
+                                    jam_colors::kSelected);
 }
 
 // The captain and the player's own actions.
@@ -640,33 +685,44 @@ void BuildCaptainPanel(Jam::JamProductionUIManager* ui, Node* board) {
 
 // The project's attributes against its targets.
 void BuildProjectPanel(Jam::JamProductionUIManager* ui, Node* board) {
-    Node* project = Panel("ProjectPanel", board, Box(kBoard.projectPanel), jam_colors::kPanel);
+    // Down to the bottom of the window; the targets stay at the panel's foot.
+    Node* project = Panel("ProjectPanel", board, Box(kBoard.projectPanel, {0, 0, 0, 1}), jam_colors::kPanel);
+    const Vector2 panelSize{kBoard.projectPanel.w, kBoard.projectPanel.h};
     WhiteLabel("Heading", project, RectTransform::TopLeft(16, 10, 200, 40), "作品属性", 30);
     for (int a = 0; a < 5; ++a)
         ui->projectAttributeTexts[static_cast<std::size_t>(a)] =
             Stat(project, "Attribute" + std::to_string(a), 16, 56.0f + static_cast<float>(a) * 36.0f,
                  Names()[static_cast<std::size_t>(a)], 90);
-    ui->passRequirementText = WhiteLabel("Pass", project, RectTransform::TopLeft(16, 246, 300, 66), "", 22);
-    ui->excellentRequirementText = WhiteLabel("Excellent", project, RectTransform::TopLeft(16, 318, 300, 66), "", 22);
+    ui->passRequirementText = WhiteLabel("Pass", project, Pinned(16, 246, 300, 66, kBottomLeft, panelSize), "", 22);
+    ui->excellentRequirementText =
+        WhiteLabel("Excellent", project, Pinned(16, 318, 300, 66, kBottomLeft, panelSize), "", 22);
 }
 
 // Five work columns and the rest column; a dropped card lands in the column under the pointer.
 void BuildColumns(Jam::JamProductionUIManager* ui, Node* board) {
     Node* columns = Node::Create("Columns", board);
-    columns->rect = Box(kBoard.columns);
+    // The columns share out all the room between the side panels: wider on a phone, taller on a tablet.
+    columns->rect = Box(kBoard.columns, kFill);
+    const Vector2 columnsSize{kBoard.columns.w, kBoard.columns.h};
     const std::array<std::string, 6> columnNames = {"策划区", "美术区", "程序区", "音乐区", "运营区", "休息区"};
     std::array<Node*, 6> areas{};
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
-        Node* column = Panel(
-            columnNames[i], columns,
-            RectTransform::TopLeft(static_cast<float>(i) * kBoard.columnStep, 0, kBoard.columnWidth, kBoard.columns.h),
-            i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
+        const float share = 1.0f / static_cast<float>(columnNames.size());
+        const Anchors slice{static_cast<float>(i) * share, 0, static_cast<float>(i + 1) * share, 1};
+        Node* column = Panel(columnNames[i], columns,
+                             Pinned(static_cast<float>(i) * kBoard.columnStep, 0, kBoard.columnWidth, kBoard.columns.h,
+                                    slice, columnsSize),
+                             i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
         column->tag = "WorkArea";
         auto* layout = column->AddComponent<VerticalLayoutGroup>();
         layout->padding = {8, 8, 56, 8};
         layout->spacing = 6;
-        Text* heading =
-            WhiteLabel("Heading", column, RectTransform::TopLeft(0, 8, kBoard.columnWidth, 40), columnNames[i], 28);
+        // Cards as wide as their column.
+        layout->controlChildWidth = true;
+        layout->childForceExpandWidth = true;
+        Text* heading = WhiteLabel(
+            "Heading", column, Pinned(0, 8, kBoard.columnWidth, 40, kAcrossTop, {kBoard.columnWidth, kBoard.columns.h}),
+            columnNames[i], 28);
         heading->alignment = Alignment::MiddleCenter;
         heading->node()->AddComponent<LayoutElement>()->ignoreLayout = true;
         areas[i] = column;
@@ -682,8 +738,8 @@ void BuildColumns(Jam::JamProductionUIManager* ui, Node* board) {
 
 // Progress of the sum of attributes, with the pass and excellence marks.
 void BuildProgress(Jam::JamProductionUIManager* ui, Node* board) {
-    WhiteLabel("ProgressCaption", board, Box(kBoard.progressCaption), "总进度", 26);
-    Node* track = Panel("Progress", board, Box(kBoard.progress), Color::FromBytes(48, 54, 70));
+    WhiteLabel("ProgressCaption", board, Box(kBoard.progressCaption, kBottomLeft), "总进度", 26);
+    Node* track = Panel("Progress", board, Box(kBoard.progress, kAcrossBottom), Color::FromBytes(48, 54, 70));
     Node* fill = Panel("Fill", track, RectTransform::Stretch(), Color::FromBytes(110, 200, 130));
     auto* slider = track->AddComponent<Slider>();
     slider->fillRect = fill;
@@ -702,11 +758,12 @@ void BuildProgress(Jam::JamProductionUIManager* ui, Node* board) {
 
 // The jam log.
 void BuildLog(Node* host, Node* board) {
-    Node* logPanel = Panel("LogPanel", board, Box(kBoard.logPanel), jam_colors::kPanel);
+    Node* logPanel = Panel("LogPanel", board, Box(kBoard.logPanel, {1, 0, 1, 1}), jam_colors::kPanel);
     WhiteLabel("Heading", logPanel, RectTransform::TopLeft(16, 10, 200, 40), "日志", 30);
     Node* logContent = nullptr;
     ScrollView* logScroll =
-        ScrollList("List", logPanel, Box(kBoard.logList), Color::FromBytes(30, 36, 52), 6, &logContent);
+        ScrollList("List", logPanel, Box(kBoard.logList, kFill, {kBoard.logPanel.w, kBoard.logPanel.h}),
+                   Color::FromBytes(30, 36, 52), 6, &logContent);
     auto* log = host->AddComponent<Jam::JamLogManager>();
     log->logContent = logContent;
     log->scrollRect = logScroll;
@@ -743,12 +800,7 @@ void BuildDetailPanel(Jam::JamProductionUIManager* ui, Node* board) {
     Node* detailNode = Overlay("DetailPanel", board, kBoard.detail.w, kBoard.detail.h, "队友详情");
     auto* detail = detailNode->AddComponent<Jam::JamTeammateDetailPanel>();
     detail->nameText = Label("Name", detailNode, RectTransform::TopLeft(30, 72, 500, 44), "", 34);
-    if (Image* portrait =
-            PanelImage(Panel("Portrait", detailNode, RectTransform::TopLeft(330, 212, 120, 120), Color::White()))) {
-        portrait->raycastTarget = false;
-        portrait->preserveAspect = true;
-        detail->portraitImage = portrait;
-    }
+    detail->portraitImage = PortraitBox(detailNode, RectTransform::TopLeft(330, 212, 120, 120));
     for (int a = 0; a < 5; ++a) {
         const float y = 126.0f + static_cast<float>(a) * 40.0f;
         Label("Caption" + std::to_string(a), detailNode, RectTransform::TopLeft(30, y, 100, 36),
@@ -837,7 +889,8 @@ void BuildEventPopup(Jam::JamProductionUIManager* ui, Node* eventLayer) {
 
 // Refusals and departures are told here, above the board and its panels.
 void BuildBoardTip(Jam::JamProductionUIManager* ui, Node* eventLayer) {
-    Text* tip = Label("Tip", eventLayer, Box(kBoard.tip), "", 34, jam_colors::kTip, Alignment::MiddleCenter);
+    Text* tip =
+        Label("Tip", eventLayer, Box(kBoard.tip, kAcrossBottom), "", 34, jam_colors::kTip, Alignment::MiddleCenter);
     tip->node()->AddComponent<OpacityGroup>()->blocksRaycasts = false;
     ui->tipText = tip;
 }
@@ -875,9 +928,9 @@ void BuildWrapUp(Node* canvas) {
     auto page = [&](int index, const std::string& title) {
         Node* p = Node::Create("Page" + std::to_string(index), root);
         p->rect = RectTransform::Stretch();
-        Text* t = WhiteLabel("Title", p, RectTransform::TopLeft(0, 80, 1920, 80), title, 56);
+        Text* t = WhiteLabel("Title", p, Pinned(0, 80, 1920, 80, kAcrossTop), title, 56);
         t->alignment = Alignment::MiddleCenter;
-        Button* next = TextButton("Next", p, RectTransform::TopLeft(1600, 940, 260, 72), index == 5 ? "完成" : "下一页",
+        Button* next = TextButton("Next", p, Pinned(1600, 940, 260, 72, kBottomRight), index == 5 ? "完成" : "下一页",
                                   30, jam_colors::kSelected);
         wrap->pages.emplace_back(p);
         wrap->nextButtons.emplace_back(next);
@@ -885,7 +938,7 @@ void BuildWrapUp(Node* canvas) {
     };
     auto centered = [](const std::string& name, Node* parent, float y, float h, const std::string& text, float size,
                        Color c) {
-        Text* t = Label(name, parent, RectTransform::TopLeft(160, y, 1600, h), text, size, c, Alignment::MiddleCenter);
+        Text* t = Label(name, parent, Pinned(160, y, 1600, h, kCentre), text, size, c, Alignment::MiddleCenter);
         return t;
     };
     auto verdict = [&](Node* p, std::array<Ref<Text>, 4>& labels) {
@@ -898,9 +951,9 @@ void BuildWrapUp(Node* canvas) {
         const float width = 1600.0f / static_cast<float>(captions.size());
         for (std::size_t i = 0; i < captions.size(); ++i) {
             const float x = 160.0f + static_cast<float>(i) * width;
-            Label(captions[i] + "Caption", p, RectTransform::TopLeft(x, 220, width, 40), captions[i], 30,
-                  jam_colors::kHint, Alignment::MiddleCenter);
-            *targets[i] = Label(captions[i], p, RectTransform::TopLeft(x, 270, width, 90), "", 64, Color::White(),
+            Label(captions[i] + "Caption", p, Pinned(x, 220, width, 40, kCentre), captions[i], 30, jam_colors::kHint,
+                  Alignment::MiddleCenter);
+            *targets[i] = Label(captions[i], p, Pinned(x, 270, width, 90, kCentre), "", 64, Color::White(),
                                 Alignment::MiddleCenter);
         }
     };
@@ -919,13 +972,13 @@ void BuildWrapUp(Node* canvas) {
         for (std::size_t i = 0; i < abilities.size(); ++i) {
             const auto a = static_cast<std::size_t>(abilities[i]);
             const float y = 240.0f + static_cast<float>(i) * 220.0f;
-            Label("Caption" + std::to_string(a), p, RectTransform::TopLeft(160, y, 300, 60), Names()[a], 44,
+            Label("Caption" + std::to_string(a), p, Pinned(160, y, 300, 60, kCentre), Names()[a], 44,
                   jam_colors::kHint);
             // A 52-point line needs about 61 px: the box leaves it room.
-            wrap->scoreTexts[a] = Label("Score" + std::to_string(a), p, RectTransform::TopLeft(460, y - 8, 300, 76), "",
-                                        52, jam_colors::kSelected);
-            wrap->commentTexts[a] = Label("Comment" + std::to_string(a), p,
-                                          RectTransform::TopLeft(160, y + 76, 1600, 110), "", 32, Color::White());
+            wrap->scoreTexts[a] = Label("Score" + std::to_string(a), p, Pinned(460, y - 8, 300, 76, kCentre), "", 52,
+                                        jam_colors::kSelected);
+            wrap->commentTexts[a] = Label("Comment" + std::to_string(a), p, Pinned(160, y + 76, 1600, 110, kCentre), "",
+                                          32, Color::White());
         }
     };
     scores(page(3, "作品评分（一）"), {0, 1});

@@ -16,6 +16,7 @@
 #include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamDraggableCard.h"
 #include "Jam/screens/JamLogManager.h"
+#include "Jam/screens/JamPortraits.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "Jam/screens/JamTeammateHoverPanel.h"
 #include "Jam/screens/JamUi.h"
@@ -399,6 +400,8 @@ void JamProductionUIManager::CreateCard(int index) {
     card->TeammateIndex = index;
     card->UpdateDisplay(t.efficiency, t.mood);
     JamUi::SetChildText(node, "Name", t.name);
+    if (Node* portrait = node->FindChild("Portrait"))
+        if (auto* image = portrait->GetComponent<engine::Image>()) image->sprite = JamPortraits::For(t.name);
     JamUi::SetChildText(node, "ProfessionBadge/Profession", JamRules::GetAbilityName(static_cast<int>(t.profession)));
     if (Node* badge = node->FindChild("ProfessionBadge")) {
         const auto p = static_cast<std::size_t>(t.profession);
@@ -536,9 +539,15 @@ void JamProductionUIManager::UpdateProgressBar() {
     bar->SetValueWithoutNotify(static_cast<float>(project->GetTotalAttribute()));
     bar->UpdateVisuals();
     if (sliderWidth <= 0 || maximum <= 0) return;
-    const float w = sliderWidth / static_cast<float>(maximum);
-    if (Node* mark = passMark.get()) mark->rect.anchoredPosition.x = static_cast<float>(totalPass) * w;
-    if (Node* mark = excellentMark.get()) mark->rect.anchoredPosition.x = static_cast<float>(totalExcellent) * w;
+    // Anchored at their share of the bar, so they stay in place when the window, and the bar with it, is resized.
+    const auto place = [maximum](Node* mark, int total) {
+        if (!mark) return;
+        const float at = static_cast<float>(total) / static_cast<float>(maximum);
+        mark->rect.anchorMin.x = mark->rect.anchorMax.x = at;
+        mark->rect.anchoredPosition.x = 0;
+    };
+    place(passMark.get(), totalPass);
+    place(excellentMark.get(), totalExcellent);
 }
 
 // --- Shop and incense ---

@@ -1,9 +1,11 @@
 #include "Jam/screens/JamTeammateHoverPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/screens/JamPortraits.h"
 #include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "Jam/screens/JamUi.h"
@@ -78,6 +80,10 @@ void JamTeammateHoverPanel::ShowPanel() {
     const float width = panel->rect.sizeDelta.x;
     const float room = right - card.Right();
     panel->rect.anchoredPosition.x = room >= width + 8 ? card.width + 8 : -width - 8;
+    // A card low in its column opens its pop-up upwards, so the pop-up stays on the board.
+    const engine::Node* board = columns ? columns->parent() : nullptr;
+    const float bottom = board ? engine::UiLayout::WorldRect(board).Bottom() : engine::Canvas::kReferenceResolution.y;
+    panel->rect.anchoredPosition.y = std::min(0.0f, bottom - 8 - card.y - panel->rect.sizeDelta.y);
     panel->SetActive(true);
     shown_ = this;
 }
@@ -96,6 +102,7 @@ void JamTeammateHoverPanel::RefreshLabels() {
     if (!team || teammateIndex < 0 || teammateIndex >= team->GetTeamCount()) return;
     const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(teammateIndex)];
     JamUi::SetText(nameText, t.name);
+    if (engine::Image* portrait = portraitImage.get()) portrait->sprite = JamPortraits::For(t.name);
     JamUi::SetText(professionText, JamRules::GetAbilityName(static_cast<int>(t.profession)));
     for (int a = 0; a < kJamAbilityTypeCount; ++a)
         JamUi::SetText(abilityTexts[a], std::to_string(t.abilities[static_cast<std::size_t>(a)]));

@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace Jam {
@@ -19,6 +20,7 @@ public:
     int teammateIndex = -1;
     engine::Ref<engine::Text> nameText, professionText, efficiencyText, extraEfficiencyText, moodText;
     engine::Ref<engine::Text> abilityTexts[5];
+    engine::Ref<engine::Image> portraitImage;  // optional: the teammate's face
     engine::Ref<engine::Button> pressureButton, encourageButton, kickButton, overtimeButton;
 
     // Shared by every card: the panel a click opened last.
