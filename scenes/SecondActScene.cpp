@@ -175,7 +175,8 @@ void ProfessionMarks(Node* parent, const RectTransform& r, float fontSize) {
 
 Node* BuildRecruitCard(Node* parent) {
     Node* card = CardBase("RecruitCard", parent, 320, 470, "Frame");
-    Label("名称_text", card, RectTransform::TopLeft(20, 18, 170, 48), "", 34);
+    PortraitBox(card, RectTransform::TopLeft(18, 16, 52, 52));
+    Label("名称_text", card, RectTransform::TopLeft(78, 18, 120, 48), "", 34);
     ProfessionMarks(card, RectTransform::TopLeft(200, 20, 100, 44), 26);
     Node* area = Node::Create("数值区", card);
     area->rect = RectTransform::TopLeft(24, 84, 272, 330);
@@ -300,7 +301,8 @@ void StatRows(Node* card, const std::array<std::pair<std::string, std::string>, 
 
 Node* BuildBoardRecruitCard(Node* parent) {
     Node* card = CardBase("BoardRecruitCard", parent, 300, 430, "Frame");
-    Label("名称_text", card, RectTransform::TopLeft(20, 18, 260, 48), "", 34);
+    PortraitBox(card, RectTransform::TopLeft(18, 14, 54, 54));
+    Label("名称_text", card, RectTransform::TopLeft(84, 18, 196, 48), "", 34);
     const std::array<std::pair<std::string, std::string>, 7> rows = {{{"策划", "策划_text"},
                                                                       {"美术", "美术_text"},
                                                                       {"程序", "程序_text"},
@@ -365,7 +367,8 @@ Node* BuildClassicTeamListItem(Node* parent) {
     Node* row = Panel("ClassicTeamListItem", parent, RectTransform::TopLeft(0, 0, 1400, 64), jam_colors::kCard);
     row->AddComponent<Button>();
     row->AddComponent<LayoutElement>()->preferredHeight = 64;
-    Label("名称_text", row, RectTransform::TopLeft(20, 12, 140, 40), "", 28);
+    PortraitBox(row, RectTransform::TopLeft(10, 6, 52, 52));
+    Label("名称_text", row, RectTransform::TopLeft(70, 12, 96, 40), "", 28);
     Label("职业_text", row, RectTransform::TopLeft(170, 12, 90, 40), "", 24, colors::kAccent);
     const std::array<std::pair<std::string, std::string>, 7> cells = {{{"策划", "策划_text"},
                                                                        {"美术", "美术_text"},

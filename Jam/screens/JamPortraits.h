@@ -10,7 +10,7 @@ namespace Jam {
 
 class JamPortraits {
 public:
-    static constexpr int kCount = 8;  // Images/Jam/Portraits/Portrait_1 .. _8
+    static constexpr int kCount = 12;  // Images/Jam/Portraits/Portrait_1 .. _12
     // 1 .. kCount, from the name alone.
     static int IndexFor(const std::string& name);
     // Null (and one warning from the loader) when the picture is missing.

@@ -221,6 +221,7 @@ void JamPreparationUIManager::RefreshRecruit() {
 
 void JamPreparationUIManager::FillPersonItem(Node* item, const JamTeammateData& t) {
     JamUi::SetChildText(item, "名称_text", t.name);
+    JamUi::SetChildPortrait(item, "Portrait", t.name);
     for (int a = 0; a < kJamAbilityTypeCount; ++a)
         JamUi::SetChildText(item, kAbilityLabels[a], std::to_string(t.abilities[static_cast<std::size_t>(a)]));
     JamUi::SetChildText(item, "数值区/初始效率数值_text", std::to_string(t.efficiency));

@@ -16,7 +16,6 @@
 #include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamDraggableCard.h"
 #include "Jam/screens/JamLogManager.h"
-#include "Jam/screens/JamPortraits.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "Jam/screens/JamTeammateHoverPanel.h"
 #include "Jam/screens/JamUi.h"
@@ -328,6 +327,7 @@ void JamProductionUIManager::RebuildRecruitPanel() {
         Node* card = recruitCardTemplate.Instantiate(recruitContainer.get());
         if (!card) continue;
         JamUi::SetChildText(card, "名称_text", t.name);
+        JamUi::SetChildPortrait(card, "Portrait", t.name);
         for (int a = 0; a < kJamAbilityTypeCount; ++a)
             JamUi::SetChildText(card, JamRules::GetAbilityName(a) + "_text",
                                 std::to_string(t.abilities[static_cast<std::size_t>(a)]));
@@ -400,8 +400,7 @@ void JamProductionUIManager::CreateCard(int index) {
     card->TeammateIndex = index;
     card->UpdateDisplay(t.efficiency, t.mood);
     JamUi::SetChildText(node, "Name", t.name);
-    if (Node* portrait = node->FindChild("Portrait"))
-        if (auto* image = portrait->GetComponent<engine::Image>()) image->sprite = JamPortraits::For(t.name);
+    JamUi::SetChildPortrait(node, "Portrait", t.name);
     JamUi::SetChildText(node, "ProfessionBadge/Profession", JamRules::GetAbilityName(static_cast<int>(t.profession)));
     if (Node* badge = node->FindChild("ProfessionBadge")) {
         const auto p = static_cast<std::size_t>(t.profession);

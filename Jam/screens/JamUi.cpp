@@ -1,6 +1,8 @@
 #include "Jam/screens/JamUi.h"
 
+#include "Jam/screens/JamPortraits.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
 
 namespace Jam {
@@ -14,6 +16,11 @@ void JamUi::SetChildText(const engine::Node* item, std::string_view path, const 
     engine::Node* child = item->FindChild(path);
     if (!child) return;
     if (engine::Text* t = child->GetComponentInChildren<engine::Text>(true)) t->SetText(text);
+}
+
+void JamUi::SetChildPortrait(const engine::Node* item, std::string_view path, const std::string& name) {
+    engine::Node* child = item ? item->FindChild(path) : nullptr;
+    if (auto* image = child ? child->GetComponent<engine::Image>() : nullptr) image->sprite = JamPortraits::For(name);
 }
 
 void JamUi::ShowChild(const engine::Node* item, std::string_view path, bool shown) {

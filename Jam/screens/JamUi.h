@@ -18,6 +18,8 @@ public:
     static void SetText(const engine::Ref<engine::Text>& label, const std::string& text);
     // The label on the child at `path` (or the first label below it); a missing child is skipped.
     static void SetChildText(const engine::Node* item, std::string_view path, const std::string& text);
+    // The teammate's face on the picture of the child at `path`; a missing child is skipped.
+    static void SetChildPortrait(const engine::Node* item, std::string_view path, const std::string& name);
     static void ShowChild(const engine::Node* item, std::string_view path, bool shown);
     static void Show(const engine::Ref<engine::Node>& node, bool shown);
     // Destroys every child of the container.

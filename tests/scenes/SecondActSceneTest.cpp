@@ -10,9 +10,13 @@
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamTeamManager.h"
 #include "Jam/JamTimeManager.h"
+#include "Jam/screens/JamPortraits.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/DataFolder.h"
 #include "platform/testing/TestHost.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
@@ -223,6 +227,73 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
     host.Step();
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Title");
     EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
+}
+
+// Names are all teammates have to be told apart by: each keeps one face on the team list, its board card,
+// the card's pop-up and the detail panel.
+TEST_F(SecondActSceneTest, ATeammateKeepsOneFaceOnEveryPanel) {
+    const auto face = [&](const std::string& path) -> const Sprite* {
+        const Node* n = host.Find(path);
+        const Image* image = n ? n->GetComponent<Image>() : nullptr;
+        return image ? image->sprite.get() : nullptr;
+    };
+    PlayRoundOne();
+    ASSERT_TRUE(host.Click(P("EngineGroup/Godot")));
+    ASSERT_TRUE(host.Click(P("RecruitGroup/Offers/BoardRecruitCard")));
+    ASSERT_TRUE(host.Click(P("RecruitGroup/Offers/BoardRecruitCard")));
+    const std::string name = Get<Jam::JamTeamManager>().GetAllTeammates()[0]->name;
+    const auto expected = Jam::JamPortraits::For(name);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_NE(face(P("RecruitGroup/Offers/BoardRecruitCard/Portrait")), nullptr) << "candidates show a face too";
+    ASSERT_TRUE(host.Click(P("TopBar/MyTeam")));
+    EXPECT_EQ(face(P("TeamListPage/TeamWindow/Body/List/Content/ClassicTeamListItem/Portrait")), expected.get());
+    ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/TitleBar/Close")));
+    ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
+    PlayRoundThree();
+    DismissEvent();
+
+    const std::string card = "Canvas/ProductionUI/Board/Columns/休息区/TeammateCard";
+    ASSERT_EQ(host.Label(card + "/Name"), name);
+    EXPECT_EQ(face(card + "/Portrait"), expected.get());
+    ASSERT_TRUE(host.Hover(card));
+    host.StepSeconds(0.6f);
+    ASSERT_TRUE(host.IsShown(card + "/HoverPanel"));
+    EXPECT_EQ(face(card + "/HoverPanel/Portrait"), expected.get());
+    ASSERT_TRUE(host.Click(card));
+    ASSERT_TRUE(host.IsShown("Canvas/ProductionUI/Board/DetailPanel"));
+    EXPECT_FALSE(host.IsShown(card + "/HoverPanel")) << "the pop-up would sit over the detail panel";
+    EXPECT_EQ(face("Canvas/ProductionUI/Board/DetailPanel/Portrait"), expected.get());
+}
+
+// A phone's wider and a tablet's taller window are used, not left as empty margins: the board's bars span
+// the window, the log keeps to its right edge and the columns take the room between; a preparation round
+// stays in the middle.
+TEST(SecondActLayout, TheScreensUseTheWholeWindow) {
+    for (const Vector2 size : {Vector2{1920, 1080}, Vector2{2400, 1080}, Vector2{2048, 1536}}) {
+        SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
+        TestHost host(HostOptions{.screenSize = size});
+        scenes::RegisterAll();
+        ASSERT_TRUE(host.LoadScene(scenes::kSecondAct));
+        host.Step();
+        const float scale = Canvas::DefaultScaleFactor();
+        const auto rect = [&](const std::string& path) {
+            const Node* n = host.Find(path);
+            return n ? UiLayout::ScreenRect(n) : Rect{};
+        };
+        const std::string board = "Canvas/ProductionUI/Board/";
+        EXPECT_NEAR(rect(board + "TopBar").width, size.x, 1);
+        EXPECT_NEAR(rect(board + "TopBar/EndRound").Right(), size.x - 30 * scale, 1);
+        const Rect log = rect(board + "LogPanel");
+        EXPECT_NEAR(log.Right(), size.x - 16 * scale, 1);
+        EXPECT_NEAR(log.Bottom(), size.y - 16 * scale, 1);
+        const Rect columns = rect(board + "Columns");
+        EXPECT_NEAR(columns.Right(), log.x - 16 * scale, 1);
+        EXPECT_NEAR(rect(board + "Columns/休息区").Right(), columns.Right() - 8 * scale, 2);
+        EXPECT_NEAR(rect(board + "Progress").Bottom(), size.y - 76 * scale, 1);
+        EXPECT_NEAR(rect(board + "ProjectPanel").Bottom(), size.y - 16 * scale, 1);
+        const Rect offers = rect(std::string(kPrep) + "/ProfileGroup/Offers");
+        EXPECT_NEAR(offers.x + offers.width / 2, size.x / 2, 1);
+    }
 }
 
 TEST(SecondActLoading, TheSceneLoaderPassesThroughTheLoadingScene) {

@@ -432,13 +432,16 @@ def incense_altar():
 
 
 def portrait(k):
-    """Teammate portraits: eight jam developers, told apart by hair, skin, shirt and glasses."""
+    """Teammate portraits: twelve jam developers, told apart by hair, skin, shirt, glasses and headphones."""
     skins = ["#f6d2b0", "#eec19a", "#d9a27a", "#f8dcc4"]
     hairs = ["#2a2020", "#5a3a22", "#1a1a2a", "#8a5a3a", "#3a2a4a", "#c8a060"]
     shirts = ["#4682dc", "#e07a3a", "#5ab08a", "#c85a9a", "#8a6ad8", "#d8b040", "#4a5a78", "#e25858"]
-    skin, hair, shirt = skins[k % 4], hairs[(k * 5) % 6], shirts[k % 8]
+    # The last four wear headphones and mix the looks of the first eight differently.
+    late = k >= 8
+    skin = skins[(k + 2) % 4 if late else k % 4]
+    hair, shirt = hairs[(k * 5 + 1) % 6 if late else (k * 5) % 6], shirts[(k * 3) % 8 if late else k % 8]
     d = vgrad("bg", [(0, "#2a3558", 1), (1, NIGHT_DEEP, 1)])
-    style = k % 4
+    style = (k + 1) % 4 if late else k % 4
     if style == 0:    # short
         hair_path = f'<path d="M34 52 q0 -30 30 -30 q30 0 30 30 q-8 -14 -30 -14 q-22 0 -30 14 z" fill="{hair}"/>'
     elif style == 1:  # long
@@ -451,6 +454,9 @@ def portrait(k):
     glasses = ('<circle cx="54" cy="60" r="7" fill="none" stroke="#222" stroke-width="2.5"/>'
                '<circle cx="74" cy="60" r="7" fill="none" stroke="#222" stroke-width="2.5"/><path d="M61 60 h6" stroke="#222" stroke-width="2.5"/>'
                if k % 3 == 1 else "")
+    headphones = ('<path d="M32 62 q0 -40 32 -40 q32 0 32 40" fill="none" stroke="#30343e" stroke-width="6"/>'
+                  '<rect x="26" y="54" width="12" height="22" rx="5" fill="#e25858"/>'
+                  '<rect x="90" y="54" width="12" height="22" rx="5" fill="#e25858"/>')
     mouth = '<path d="M56 76 q8 6 16 0" fill="none" stroke="#7a3a2a" stroke-width="2.5" stroke-linecap="round"/>' if k % 2 == 0 else \
             '<path d="M57 77 h14" stroke="#7a3a2a" stroke-width="2.5" stroke-linecap="round"/>'
     body = ('<rect width="128" height="128" rx="18" fill="url(#bg)"/>'
@@ -460,7 +466,7 @@ def portrait(k):
             f'<ellipse cx="64" cy="60" rx="28" ry="30" fill="{skin}"/>'
             + hair_path +
             '<circle cx="54" cy="60" r="3" fill="#222"/><circle cx="74" cy="60" r="3" fill="#222"/>'
-            + glasses + mouth +
+            + glasses + mouth + (headphones if late else "") +
             '<ellipse cx="48" cy="70" rx="5" ry="3" fill="#ff8a8a" fill-opacity="0.35"/><ellipse cx="80" cy="70" rx="5" ry="3" fill="#ff8a8a" fill-opacity="0.35"/>')
     return svg(128, 128, body, d)
 
@@ -544,7 +550,7 @@ PICTURES = {
     "Images/Jam/Badge": badge,
     "Images/Jam/Hall": jam_hall,
     **{f"Images/Jam/Shop/{name}": (lambda i=inner, c=colour: shop_icon(i, c)) for name, (inner, colour) in SHOP_ICONS.items()},
-    **{f"Images/Jam/Portraits/Portrait_{k + 1}": (lambda k=k: portrait(k)) for k in range(8)},
+    **{f"Images/Jam/Portraits/Portrait_{k + 1}": (lambda k=k: portrait(k)) for k in range(12)},
     "Images/Jam/IncenseAltar": incense_altar,
 }
 
