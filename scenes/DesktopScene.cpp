@@ -1,10 +1,14 @@
 #include "scenes/DesktopScene.h"
 
+#include <optional>
+#include <vector>
+
 #include "apps/MusicPlayerUI.h"
 #include "chat/ChatDataManager.h"
 #include "chat/ChatMessageTemplates.h"
 #include "chat/GroupChatSystem_TableBased.h"
 #include "platform/core/Template.h"
+#include "platform/core/World.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -24,6 +28,7 @@
 #include "session/GameSession.h"
 #include "session/SessionOverlay.h"
 #include "shell/AudioManager.h"
+#include "shell/ExtraWindows.h"
 #include "shell/GameManager.h"
 #include "shell/ObjectPoolManager.h"
 #include "shell/SceneLoader.h"
@@ -299,9 +304,81 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
     clock->UpdateTimeDisplay();
 }
 
+// The desk's window registry holds one desk's windows: a desk built again gets
+// a registry of its own in place of the old one, whose windows went with their scene.
+UIManager* FreshWindowRegistry() {
+    UIManager* old = UIManager::Instance();
+    if (!old) return Node::Create("Windows")->AddComponent<UIManager>();
+    Node* host = old->node();
+    for (ExtraWindows* extra : host->GetComponents<ExtraWindows>()) Destroy(extra);
+    Destroy(old);
+    return host->AddComponent<UIManager>();
+}
+
+// A desktop built again while the evening's managers live (the scene reloaded, or
+// the story going back to the desk) works on those: fresh ones would give way to
+// them at once, and the chat and work log made under them with them.
+ActOneManagers TakeLiveManagers(GameManager& game, bool withDesktop) {
+    ActOneManagers m;
+    m.managers = game.node();
+    m.clock = TimeManager::Instance();
+    if (!m.clock) m.clock = m.managers->AddComponent<TimeManager>();
+    m.achievements = AchievementSystem::Instance();
+    if (!m.achievements) m.achievements = m.managers->AddComponent<AchievementSystem>();
+    if (!withDesktop) return m;
+    m.ui = FreshWindowRegistry();
+    // Act 2 continued from a save makes its managers without the table loaders.
+    Node* data = nullptr;
+    const auto dataNode = [&data] { return data ? data : (data = Node::Create("Data")); };
+    if (!ChatDataManager::Instance()) dataNode()->AddComponent<ChatDataManager>();
+    if (!LogDataManager::Instance()) dataNode()->AddComponent<LogDataManager>();
+    return m;
+}
+
+// What the chat and the work log of an earlier desk held, carried to the new
+// desk's: those take their place under the kept managers and get it back, as a
+// load would, once they have started.
+struct CarriedDesk {
+    std::optional<SaveSystem::ChatSystemSaveData> chat;
+    std::optional<SaveSystem::LogSystemSaveData> log;
+};
+
+CarriedDesk TakeOverDeskSystems(Node* managers) {
+    CarriedDesk carried;
+    if (auto* chat = managers->GetComponentInChildren<GroupChatSystem_TableBased>(true)) {
+        carried.chat = chat->GetSaveData();
+        Destroy(chat->node());
+    }
+    if (auto* log = managers->GetComponentInChildren<LogSystem_TableBased>(true)) {
+        carried.log = log->GetSaveData();
+        Destroy(log->node());
+    }
+    return carried;
+}
+
+template <class T>
+T* LiveIn(const Node* managers) {
+    std::vector<T*> found;
+    managers->GetComponentsInChildren<T>(found, true);
+    for (T* t : found)
+        if (!t->IsDestroyed()) return t;
+    return nullptr;
+}
+
+void HandOver(CarriedDesk carried, const Node* managers) {
+    if (!carried.chat && !carried.log) return;
+    const Ref<GroupChatSystem_TableBased> chat = LiveIn<GroupChatSystem_TableBased>(managers);
+    const Ref<LogSystem_TableBased> log = LiveIn<LogSystem_TableBased>(managers);
+    World::Current()->PostToLaterFrame([carried = std::move(carried), chat, log] {
+        if (LogSystem_TableBased* l = log.get(); l && carried.log) l->LoadSaveData(&*carried.log);
+        if (GroupChatSystem_TableBased* c = chat.get(); c && carried.chat) c->LoadSaveData(&*carried.chat);
+    });
+}
+
 }  // namespace
 
 ActOneManagers BuildActOneManagers(bool withDesktop) {
+    if (GameManager* live = GameManager::Instance()) return TakeLiveManagers(*live, withDesktop);
     ActOneManagers m;
     // The managers that live on into act 2 sit on one object, as the game manager expects.
     m.managers = Node::Create("GameManager");
@@ -333,6 +410,7 @@ void BuildDesktop() {
     Desk d;
     const ActOneManagers m = BuildActOneManagers(true);
     d.managers = m.managers;
+    CarriedDesk carried = TakeOverDeskSystems(d.managers);
     auto* ui = m.ui;
 
     d.canvas = Node::Create("Canvas");
@@ -349,6 +427,7 @@ void BuildDesktop() {
     content.LogFindings();
     BuildWorkLog(d);
     BuildChat(d);
+    HandOver(std::move(carried), d.managers);
     AssignDesktopExtras(*ui, BuildDesktopExtras(d.canvas, content));
     BuildAchievements(d, m.achievements);
     ui->battlefieldQueue = BuildBattlefieldQueueWindow(d.canvas);

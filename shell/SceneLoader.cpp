@@ -19,6 +19,19 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
         Log::Info("已在切换到场景 " + sceneName + "，忽略重复请求");
         return;
     }
+    Request(sceneName);
+}
+
+void SceneLoader::ReloadCurrentScene() {
+    // A change under way already builds a scene afresh.
+    if (passingLoadingScene_ || waitingForDialog_) {
+        Log::Info("场景切换进行中，忽略重新加载");
+        return;
+    }
+    Request(SceneManager::GetActiveSceneName());
+}
+
+void SceneLoader::Request(const std::string& sceneName) {
     // A story dialog on screen is read first: the scene would take it away unread.
     if (DialogOnScreen()) {
         Log::Info("等玩家读完对话框再切换到场景: " + sceneName);
@@ -57,10 +70,6 @@ void SceneLoader::Load(const std::string& sceneName) {
         return;
     }
     Log::Warning("场景不存在: " + sceneName);
-}
-
-void SceneLoader::ReloadCurrentScene() {
-    Load(SceneManager::GetActiveSceneName());
 }
 
 engine::Sequence SceneLoader::LoadTargetAfterLoadingScene() {

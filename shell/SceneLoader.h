@@ -12,11 +12,13 @@ public:
     std::string targetSceneName;
 
     void LoadScene(const std::string& sceneName);
+    // Builds the current scene again; its kept managers stay.
     void ReloadCurrentScene();
 
     void Awake() override;
 
 private:
+    void Request(const std::string& sceneName);
     void Load(const std::string& sceneName);
     static bool DialogOnScreen();
     engine::Sequence LoadAfterDialog(std::string sceneName);

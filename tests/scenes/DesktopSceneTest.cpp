@@ -1,17 +1,26 @@
 // The act-1 desktop played headless as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "SaveSystem/SaveManager.h"
+#include "chat/GroupChatSystem_TableBased.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SecondActScene.h"
 #include "scenes/StartAtMinute.h"
+#include "shell/SceneLoader.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
+#include "worklog/LogSystem_TableBased.h"
 
 using namespace engine;
 
@@ -113,6 +122,118 @@ TEST_F(DesktopSceneTest, TheMainGodAchievementComesFromTheYesNotFromThePopup) {
     host.Step();
     ASSERT_TRUE(host.Click("Canvas/MainGodPopup/Yes"));
     EXPECT_TRUE(achievements->IsAchievementUnlocked("main_god"));
+}
+
+}  // namespace
+
+namespace {
+
+// The chat's entries as "sender|text", without the system's notices (a restore leaves those out).
+std::vector<std::string> ChatLines(TestHost& host) {
+    std::vector<std::string> lines;
+    const Node* content = host.Find("Canvas/ChatWindow/Body/Messages/Content");
+    if (!content) return lines;
+    for (const auto& entry : content->children()) {
+        std::vector<Text*> texts;
+        entry->GetComponentsInChildren<Text>(texts, true);
+        std::string line;
+        for (const Text* t : texts) line += t->text() + "|";
+        if (!line.starts_with("系统|")) lines.push_back(line);
+    }
+    return lines;
+}
+
+template <class T>
+int CountInWorld() {
+    std::vector<T*> found;
+    World::Current()->SceneRoot()->GetComponentsInChildren<T>(found, true);
+    World::Current()->PersistentRoot()->GetComponentsInChildren<T>(found, true);
+    return static_cast<int>(std::count_if(found.begin(), found.end(), [](T* t) { return !t->IsDestroyed(); }));
+}
+
+// Reloading the desktop while the evening's managers live (they are kept across
+// scenes) must bring back a whole desk on those managers: the same chat history
+// and work log, replies and answers that work, a taskbar and a story that reach
+// the live managers; the chat and the work log still go into act 2's save.
+TEST_F(DesktopSceneTest, AReloadedDesktopComesUpWholeOnTheLiveManagers) {
+    ASSERT_TRUE(host.Click("Canvas/WorkLogWindow/Body/OptionA"));
+    host.StepSeconds(20);  // the chat's first messages arrive
+    const std::vector<std::string> lines = ChatLines(host);
+    ASSERT_FALSE(lines.empty());
+    const std::string clock = host.Label("Canvas/Taskbar/Clock");
+    const float minute = TimeManager::Instance()->currentMinutes;
+
+    SceneLoader::Instance()->ReloadCurrentScene();
+    host.StepSeconds(3);  // the loading scene, then the desk again
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), scenes::kDesktop);
+    EXPECT_EQ(CountInWorld<GroupChatSystem_TableBased>(), 1);
+    EXPECT_EQ(CountInWorld<LogSystem_TableBased>(), 1);
+    EXPECT_EQ(CountInWorld<UIManager>(), 1);
+    const std::vector<std::string> after = ChatLines(host);
+    ASSERT_GE(after.size(), lines.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), after.begin())) << "the chat shows its history";
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, minute);
+    EXPECT_EQ(host.Label("Canvas/Taskbar/Clock"), clock);
+    EXPECT_FALSE(host.Label("Canvas/WorkLogWindow/Body/Question").empty()) << "the work log asks";
+
+    // The taskbar and the story reach the live managers and the new windows.
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
+    host.Step();
+    EXPECT_TRUE(host.IsShown("Canvas/AchievementPanel"));
+    ASSERT_TRUE(host.Click("Canvas/AchievementPanel/TitleBar/Close"));
+    UIManager::Instance()->ShowDialog("还在吗");
+    host.Step();
+    EXPECT_TRUE(host.IsShown("Canvas/DialogPanel"));
+    ASSERT_TRUE(host.Click("Canvas/DialogPanel/OK"));
+    UIManager::Instance()->OpenWindow("shop");
+    const Node* shop = UIManager::Instance()->GetWindow("shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->activeInHierarchy() && shop->IsDescendantOf(host.Find("Canvas"))) << "the new desk's shop";
+    UIManager::Instance()->CloseWindow("shop");
+    TimeManager::Instance()->AddTime(1);
+    host.Step();
+    EXPECT_NE(host.Label("Canvas/Taskbar/Clock"), clock) << "the taskbar clock follows the live clock";
+
+    // Answers and replies still count.
+    LogSystem_TableBased* log = World::Current()->PersistentRoot()->GetComponentInChildren<LogSystem_TableBased>();
+    GroupChatSystem_TableBased* chat =
+        World::Current()->PersistentRoot()->GetComponentInChildren<GroupChatSystem_TableBased>();
+    ASSERT_TRUE(log && chat);
+    const int answered = log->GetSaveData().totalQuestionsAnswered;
+    for (int i = 0; i < 60 && log->GetSaveData().totalQuestionsAnswered == answered; ++i) {
+        for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"})
+            if (host.IsShown(std::string("Canvas/WorkLogWindow/Body/") + option) &&
+                host.Click(std::string("Canvas/WorkLogWindow/Body/") + option))
+                break;
+        host.StepSeconds(1);
+    }
+    EXPECT_GT(log->GetSaveData().totalQuestionsAnswered, answered);
+    const int sent = chat->GetSentMessagesCount();
+    for (int i = 0; i < 600 && chat->GetSentMessagesCount() == sent; ++i) {
+        host.Click("Canvas/DialogPanel/OK");
+        if (!host.Click("Canvas/ChatWindow/Body/Reply1")) {
+            TimeManager::Instance()->AddTime(1);
+            host.StepSeconds(1);
+        }
+    }
+    EXPECT_GT(chat->GetSentMessagesCount(), sent) << "a reply is taken";
+
+    const auto chatBefore = chat->GetSaveData();
+    const auto logBefore = log->GetSaveData();
+    SceneManager::LoadScene(scenes::kSecondAct);
+    host.StepSeconds(2);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), scenes::kSecondAct);
+    SaveSystem::SaveManager* saves = SaveSystem::SaveManager::Instance();
+    ASSERT_NE(saves, nullptr);
+    saves->SaveGame(1, "第二幕");
+    host.StepSeconds(1);
+    const SaveSystem::GameSaveData* saved = saves->CachedSave(1);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FALSE(saved->logSystemData.answeredQuestions.empty());
+    EXPECT_EQ(saved->logSystemData.totalQuestionsAnswered, logBefore.totalQuestionsAnswered);
+    EXPECT_EQ(saved->chatSystemData.sentMessagesCount, chatBefore.sentMessagesCount);
+    EXPECT_EQ(saved->chatSystemData.triggeredEventIDs, chatBefore.triggeredEventIDs);
+    EXPECT_FALSE(saved->chatSystemData.triggeredEventIDs.empty());
 }
 
 }  // namespace
