@@ -18,7 +18,7 @@ std::string Lower(std::string s) {
 }  // namespace
 
 UIManager::Entry* UIManager::Find(const std::string& key) {
-    for (Entry& e : _windowRegistry)
+    for (Entry& e : windowRegistry_)
         if (e.first == key) return &e;
     return nullptr;
 }
@@ -29,11 +29,11 @@ const UIManager::Entry* UIManager::Find(const std::string& key) const {
 
 void UIManager::Awake() {
     if (!ClaimInstance(true)) return;
-    _windowRegistry.clear();
+    windowRegistry_.clear();
     RegisterWindow("dialogPanel", dialogPanel.get());
     RegisterWindow("maingodpopup", mainGodPopup.get());
     RegisterWindow("battlefieldqueue", battlefieldQueue.get());
-    Log::Info("窗口注册表初始化完成，已注册 {0} 个窗口", _windowRegistry.size());
+    Log::Info("窗口注册表初始化完成，已注册 {0} 个窗口", windowRegistry_.size());
 }
 
 const std::array<const char*, 9> UIManager::kAdvertisingWindowNames = {"传奇_广告",   "擦边_广告",   "废土OL_广告",
@@ -70,13 +70,13 @@ void UIManager::RegisterWindow(const std::string& windowName, engine::Node* wind
         e->second = window;
         return;
     }
-    _windowRegistry.emplace_back(key, window);
+    windowRegistry_.emplace_back(key, window);
     Log::Info("已注册窗口: " + windowName);
 }
 
 void UIManager::UnregisterWindow(const std::string& windowName) {
     const std::string key = Lower(windowName);
-    if (std::erase_if(_windowRegistry, [&](const Entry& e) { return e.first == key; }) > 0)
+    if (std::erase_if(windowRegistry_, [&](const Entry& e) { return e.first == key; }) > 0)
         Log::Info("已注销窗口: " + windowName);
 }
 
@@ -156,6 +156,6 @@ bool UIManager::IsWindowRegistered(const std::string& windowName) const {
 
 std::vector<std::string> UIManager::GetAllRegisteredWindowNames() const {
     std::vector<std::string> names;
-    for (const auto& [key, window] : _windowRegistry) names.push_back(key);
+    for (const auto& [key, window] : windowRegistry_) names.push_back(key);
     return names;
 }

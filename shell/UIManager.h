@@ -57,7 +57,7 @@ private:
     const Entry* Find(const std::string& key) const;
 
     // Lower-case keys in registration order; a window of an unloaded scene stays as a null handle.
-    std::vector<Entry> _windowRegistry;
+    std::vector<Entry> windowRegistry_;
     std::vector<std::string> pendingDialogs_;
 
     void PutDialogMessage(engine::Node* panel, const std::string& message);
