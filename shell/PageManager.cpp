@@ -46,8 +46,8 @@ void PageManager::SetUpTabs() {
         if (engine::Node* page = tab.page.get()) page->SetActive(false);
     }
     // Setting up again (after AddPage) keeps the page that is shown, so exactly one stays shown.
-    if (InRange(currentPageIndex)) {
-        PageToggle& current = pageToggles[static_cast<std::size_t>(currentPageIndex)];
+    if (InRange(currentPageIndex_)) {
+        PageToggle& current = pageToggles[static_cast<std::size_t>(currentPageIndex_)];
         if (engine::Node* page = current.page.get()) page->SetActive(true);
         ApplyLook(current, true);
     }
@@ -92,7 +92,7 @@ void PageManager::SwitchToPage(int pageIndex) {
         Log::Error("PageManager: 无效的页面索引 {0}", pageIndex);
         return;
     }
-    if (pageIndex == currentPageIndex) return;
+    if (pageIndex == currentPageIndex_) return;
     if (engine::Node* old = GetCurrentPage()) old->SetActive(false);
     PageToggle& tab = pageToggles[static_cast<std::size_t>(pageIndex)];
     if (engine::Node* page = tab.page.get()) page->SetActive(true);
@@ -100,7 +100,7 @@ void PageManager::SwitchToPage(int pageIndex) {
     switchingTo_ = pageIndex;
     if (engine::Toggle* toggle = tab.toggle.get()) toggle->SetIsOn(true);
     switchingTo_ = outer;
-    currentPageIndex = pageIndex;
+    currentPageIndex_ = pageIndex;
     OnPageSwitched(pageIndex);
 }
 
@@ -119,7 +119,8 @@ void PageManager::SetUnreadStatus(int pageIndex, bool hasUnread) {
     if (!InRange(pageIndex)) return;
     PageToggle& tab = pageToggles[static_cast<std::size_t>(pageIndex)];
     tab.hasUnread = hasUnread;
-    if (engine::Image* icon = tab.unreadIcon.get()) icon->node()->SetActive(hasUnread && pageIndex != currentPageIndex);
+    if (engine::Image* icon = tab.unreadIcon.get())
+        icon->node()->SetActive(hasUnread && pageIndex != currentPageIndex_);
 }
 
 void PageManager::MarkAllAsRead() {
@@ -127,7 +128,7 @@ void PageManager::MarkAllAsRead() {
 }
 
 engine::Node* PageManager::GetCurrentPage() const {
-    return InRange(currentPageIndex) ? pageToggles[static_cast<std::size_t>(currentPageIndex)].page.get() : nullptr;
+    return InRange(currentPageIndex_) ? pageToggles[static_cast<std::size_t>(currentPageIndex_)].page.get() : nullptr;
 }
 
 void PageManager::AddPage(engine::Toggle* toggle, engine::Node* page,

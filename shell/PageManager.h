@@ -19,13 +19,13 @@ public:
     std::vector<PageToggle> pageToggles;
     // The group on this object when unset; created when there is none.
     engine::Ref<engine::ToggleGroup> toggleGroup;
-    int currentPageIndex = -1;  // -1: no page shown
 
     void SwitchToPage(int pageIndex);
     void SwitchToPageByName(const std::string& pageName);
     void SetUnreadStatus(int pageIndex, bool hasUnread);
     void MarkAllAsRead();
-    int GetCurrentPageIndex() const { return currentPageIndex; }
+    // -1: no page shown.
+    int GetCurrentPageIndex() const { return currentPageIndex_; }
     engine::Node* GetCurrentPage() const;
     // Appends a tab (its background is the toggle's own image) and sets every tab up again.
     void AddPage(engine::Toggle* toggle, engine::Node* page, std::shared_ptr<const engine::Sprite> normalBackground,
@@ -53,6 +53,7 @@ private:
     static void ApplyLook(PageToggle& tab, bool selected);
     bool InRange(int i) const { return i >= 0 && i < static_cast<int>(pageToggles.size()); }
 
+    int currentPageIndex_ = -1;
     std::vector<Hook> hooks_;  // one change handler per tab, never two
     int switchingTo_ = -1;     // the tab SwitchToPage is turning on
 };
