@@ -158,8 +158,8 @@ void GameSession::PauseGameTime(bool pause) {
     engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
     if (!pause) haveMoment_ = false;
     if (GameManager* game = GameManager::Instance()) {
-        if (pause && game->currentState == GameState::Playing) game->ChangeGameState(GameState::Paused);
-        if (!pause && game->currentState == GameState::Paused) game->ChangeGameState(GameState::Playing);
+        if (pause && game->GetCurrentState() == GameState::Playing) game->ChangeGameState(GameState::Paused);
+        if (!pause && game->GetCurrentState() == GameState::Paused) game->ChangeGameState(GameState::Playing);
     }
 }
 

@@ -28,14 +28,14 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    currentState = GameState::Playing;
+    currentState_ = GameState::Playing;
     Log::Info("游戏开始！当前时间：22:00");
     if (auto* events = dynamic_cast<IEventTrigger*>(eventManager.get())) events->TriggerEvent("GameStart");
     Log::Info("游戏系统事件绑定准备就绪");
 }
 
 void GameManager::ChangeGameState(GameState newState) {
-    currentState = newState;
+    currentState_ = newState;
     Log::Info("游戏状态切换为：{0}", ToString(newState));
 }
 

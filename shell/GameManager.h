@@ -19,9 +19,8 @@ public:
     engine::Ref<engine::Component> eventManager;
     engine::Ref<engine::Component> achievementSystem;
 
-    GameState currentState = GameState::Playing;
-
     void ChangeGameState(GameState newState);
+    GameState GetCurrentState() const { return currentState_; }
 
     // Any work log / chat exposing `engine::Event<int> OnCorrectAnswer` /
     // `OnMessageSent` (running counts) plugs in here; null is ignored.
@@ -40,5 +39,7 @@ public:
     void Start() override;
 
 private:
+    GameState currentState_ = GameState::Playing;
+
     void UnlockIfReached(int count, const char* achievementID);
 };

@@ -75,7 +75,7 @@ std::string TimeManager::GetFullTimeDescription() const {
 
 void TimeManager::AddTime(int minutesToAdd) {
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->currentState != GameState::Playing) return;
+    if (!gm || gm->GetCurrentState() != GameState::Playing) return;
 
     const int oldDay = currentDay;
     const std::string oldTime = GetFormattedTime();

@@ -147,7 +147,7 @@ TEST_F(GameSessionTest, EscapePausesGameTimeUntilTheMenuCloses) {
     EXPECT_TRUE(host.IsShown(kPause));
     EXPECT_TRUE(Session().IsPaused());
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(GameManager::Instance()->currentState, GameState::Paused);
+    EXPECT_EQ(GameManager::Instance()->GetCurrentState(), GameState::Paused);
     const float minutes = TimeManager::Instance()->currentMinutes;
     TimeManager::Instance()->AddTime(5);
     EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, minutes);
@@ -156,7 +156,7 @@ TEST_F(GameSessionTest, EscapePausesGameTimeUntilTheMenuCloses) {
     EXPECT_FALSE(host.IsShown(kPause));
     EXPECT_FALSE(Session().IsPaused());
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(GameManager::Instance()->currentState, GameState::Playing);
+    EXPECT_EQ(GameManager::Instance()->GetCurrentState(), GameState::Playing);
 
     host.PressKey(Key::Escape);
     ASSERT_TRUE(host.Click(std::string(kPause) + "Resume"));

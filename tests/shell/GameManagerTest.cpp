@@ -47,7 +47,7 @@ TEST_F(GameManagerTest, StartUpFindsItsNeighboursAndAsksForTheStartEvent) {
         engine::BuildBatch batch;
         engine::Node* n = engine::Node::Create("Managers");
         game = n->AddComponent<GameManager>();
-        game->currentState = GameState::GameOver;
+        game->ChangeGameState(GameState::GameOver);
         clock = n->AddComponent<TimeManager>();
         events = n->AddComponent<FakeEvents>();
         achievements = n->AddComponent<FakeAchievements>();
@@ -57,7 +57,7 @@ TEST_F(GameManagerTest, StartUpFindsItsNeighboursAndAsksForTheStartEvent) {
     EXPECT_EQ(game->achievementSystem.get(), achievements);
     EXPECT_TRUE(events->triggered.empty()) << "the start request waits for the first activation";
     world.Step(0.1f);
-    EXPECT_EQ(game->currentState, GameState::Playing);
+    EXPECT_EQ(game->GetCurrentState(), GameState::Playing);
     EXPECT_EQ(events->triggered, std::vector<std::string>{"GameStart"});
     const auto texts = log.Texts();
     auto at = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
@@ -71,7 +71,7 @@ TEST_F(GameManagerTest, StartUpFindsItsNeighboursAndAsksForTheStartEvent) {
 
 TEST_F(GameManagerTest, AloneItIsPlayingAtOnceAndStartsWithoutNeighbours) {
     auto* game = engine::Node::Create("Game")->AddComponent<GameManager>();
-    EXPECT_EQ(game->currentState, GameState::Playing);
+    EXPECT_EQ(game->GetCurrentState(), GameState::Playing);
     EXPECT_FALSE(game->eventManager);
     world.Step(0.1f);
     EXPECT_TRUE(log.Contains("游戏系统事件绑定准备就绪"));
