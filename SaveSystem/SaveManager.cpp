@@ -333,7 +333,7 @@ GameSaveData SaveManager::CollectAllGameData() const {
 SaveMetaData SaveManager::CollectMetaData() const {
     SaveMetaData meta;
     if (TimeManager* clock = TimeManager::Instance()) {
-        meta.day = clock->currentDay;
+        meta.day = clock->GetCurrentDay();
         meta.timeString = clock->GetFormattedTime();
         meta.location = "办公室";
     }
@@ -363,7 +363,7 @@ int SaveManager::CalculateProgressPercentage() const {
     const TimeManager* clock = TimeManager::Instance();
     if (!clock) return 0;
     // Single precision and halves to even, so 6 minutes (2.5) give 2.
-    const float p = clock->currentMinutes / 240.0f * 100.0f;
+    const float p = clock->GetCurrentTimeInMinutes() / 240.0f * 100.0f;
     if (!(p > 0)) return 0;
     if (p >= 100.0f) return 100;
     return static_cast<int>(std::nearbyint(p));

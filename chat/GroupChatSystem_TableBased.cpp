@@ -119,7 +119,7 @@ void GroupChatSystem_TableBased::CheckForTimeTriggers() {
     // Held here: a listener of the event start may reload the tables and replace the list.
     const std::shared_ptr<ChatEventList> events = chatEvents_;
     if (!clock || !events) return;
-    const float now = clock->currentMinutes;
+    const float now = clock->GetCurrentTimeInMinutes();
     for (const auto& e : *events) {
         if (!e->isTriggered && static_cast<float>(e->triggerTime) <= now) {
             TriggerChatEvent(e);
@@ -318,7 +318,7 @@ void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatM
     auto* display = entry->GetComponent<ChatMessageDisplay>();
     if (!display) display = entry->AddComponent<ChatMessageDisplay>();
     const TimeManager* clock = TimeManager::Instance();
-    display->SetMessage(*message, clock ? clock->currentMinutes : static_cast<float>(engine::Time::time()));
+    display->SetMessage(*message, clock ? clock->GetCurrentTimeInMinutes() : static_cast<float>(engine::Time::time()));
 
     auto* fitter = entry->GetComponent<engine::SizeFitter>();
     if (!fitter) fitter = entry->AddComponent<engine::SizeFitter>();

@@ -154,7 +154,7 @@ engine::Sequence StartAtMinute::MoveClock() {
     TimeManager* clock = TimeManager::Instance();
     if (!clock) {
         engine::Log::Warning("没有游戏时钟，无法从第 {0} 分钟开始", minute);
-    } else if (const int step = minute - static_cast<int>(clock->currentMinutes); step > 0) {
+    } else if (const int step = minute - static_cast<int>(clock->GetCurrentTimeInMinutes()); step > 0) {
         engine::Log::Info("从第 {0} 分钟开始", minute);
         CatchUp(minute);
         clock->AddTime(step);

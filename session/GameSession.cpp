@@ -286,7 +286,7 @@ void GameSession::UndoJamWrite() {
 std::string GameSession::Fingerprint() const {
     // Only what the player's actions change: the chat and the work log also move on by themselves.
     std::string f;
-    if (TimeManager* clock = TimeManager::Instance()) f += fmt::format("t{0};", clock->currentMinutes);
+    if (TimeManager* clock = TimeManager::Instance()) f += fmt::format("t{0};", clock->GetCurrentTimeInMinutes());
     if (AchievementSystem* a = AchievementSystem::Instance())
         f += engine::Json::Write(AchievementFlags{a->GetSaveData()}, false);
     if (auto* log = FindInWorld<LogSystem_TableBased>()) {

@@ -40,11 +40,11 @@ void TimeManager::Start() {
 }
 
 void TimeManager::InitializeTimeSystem() {
-    currentDay = 1;
-    currentMinutes = 0;
-    triggeredTimePoints.fill(false);
+    currentDay_ = 1;
+    currentMinutes_ = 0;
+    triggeredTimePoints_.fill(false);
     UpdateTimeDisplay();
-    Log::Info("时间系统初始化完成，当前游戏时间：{0}，累计分钟数：{1}", GetFormattedTime(), currentMinutes);
+    Log::Info("时间系统初始化完成，当前游戏时间：{0}，累计分钟数：{1}", GetFormattedTime(), currentMinutes_);
     OnTimeChanged.Invoke(GetFormattedTime());
 }
 
@@ -58,36 +58,36 @@ std::string TimeManager::FormatMinutes(float minutes) {
 }
 
 std::string TimeManager::Get24HourTime() const {
-    const int t = WholeMinutes(currentMinutes);
+    const int t = WholeMinutes(currentMinutes_);
     const int hour = t % MinutesPerGameDay / 60 + 22;
     return TwoDigits(hour) + ":" + TwoDigits(t % 60);
 }
 
 int TimeManager::GetTimeOfDayInMinutes() const {
-    return WholeMinutes(currentMinutes) % MinutesPerGameDay;
+    return WholeMinutes(currentMinutes_) % MinutesPerGameDay;
 }
 
 std::string TimeManager::GetFullTimeDescription() const {
-    const int t = WholeMinutes(currentMinutes);
+    const int t = WholeMinutes(currentMinutes_);
     const int r = t % MinutesPerGameDay;
-    return fmt::format("第{}天 {}:{} (累计分钟数: {})", currentDay, TwoDigits(r / 60 + 22), TwoDigits(r % 60), t);
+    return fmt::format("第{}天 {}:{} (累计分钟数: {})", currentDay_, TwoDigits(r / 60 + 22), TwoDigits(r % 60), t);
 }
 
 void TimeManager::AddTime(int minutesToAdd) {
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->GetCurrentState() != GameState::Playing) return;
 
-    const int oldDay = currentDay;
+    const int oldDay = currentDay_;
     const std::string oldTime = GetFormattedTime();
-    currentMinutes += static_cast<float>(minutesToAdd);
-    currentDay = DayOf(currentMinutes);
-    if (currentDay > oldDay) {
-        Log::Info("天数增加：{0} → {1}", oldDay, currentDay);
-        OnDayPassed.Invoke(currentDay);
+    currentMinutes_ += static_cast<float>(minutesToAdd);
+    currentDay_ = DayOf(currentMinutes_);
+    if (currentDay_ > oldDay) {
+        Log::Info("天数增加：{0} → {1}", oldDay, currentDay_);
+        OnDayPassed.Invoke(currentDay_);
     }
     UpdateTimeDisplay();
     const std::string newTime = GetFormattedTime();
-    Log::Info("时间增加 {0} 分钟，从 {1} 到 {2}，累计分钟数：{3}", minutesToAdd, oldTime, newTime, currentMinutes);
+    Log::Info("时间增加 {0} 分钟，从 {1} 到 {2}，累计分钟数：{3}", minutesToAdd, oldTime, newTime, currentMinutes_);
     OnTimeChanged.Invoke(newTime);
     OnMinutePassed.Invoke(newTime);
     CheckScheduledEvents();
@@ -95,21 +95,21 @@ void TimeManager::AddTime(int minutesToAdd) {
 
 void TimeManager::JumpToTime(int targetMinutes) {
     if (targetMinutes < 0) return;
-    const int oldDay = currentDay;
-    const float oldMinutes = currentMinutes;
-    currentMinutes = static_cast<float>(targetMinutes);
-    currentDay = targetMinutes / MinutesPerGameDay + 1;
-    if (currentDay != oldDay) OnDayPassed.Invoke(currentDay);
-    triggeredTimePoints.fill(false);
+    const int oldDay = currentDay_;
+    const float oldMinutes = currentMinutes_;
+    currentMinutes_ = static_cast<float>(targetMinutes);
+    currentDay_ = targetMinutes / MinutesPerGameDay + 1;
+    if (currentDay_ != oldDay) OnDayPassed.Invoke(currentDay_);
+    triggeredTimePoints_.fill(false);
     UpdateTimeDisplay();
     CheckScheduledEvents();
     Log::Info("时间跳转：从 {0} 分钟到 {1} 分钟，当前时间：{2}", oldMinutes, targetMinutes, GetFormattedTime());
 }
 
 void TimeManager::ResetTimeSystem() {
-    currentDay = 1;
-    currentMinutes = 0;
-    triggeredTimePoints.fill(false);
+    currentDay_ = 1;
+    currentMinutes_ = 0;
+    triggeredTimePoints_.fill(false);
     UpdateTimeDisplay();
     Log::Info("时间系统已重置");
 }
@@ -125,8 +125,8 @@ void TimeManager::CheckScheduledEvents() {
     // so a nested check never fires the same point twice.
     for (int i = 0; i < TimePointCount; ++i) {
         const auto idx = static_cast<std::size_t>(i);
-        if (currentMinutes < static_cast<float>(keyTimePoints[idx]) || triggeredTimePoints[idx]) continue;
-        triggeredTimePoints[idx] = true;
+        if (currentMinutes_ < static_cast<float>(keyTimePoints[idx]) || triggeredTimePoints_[idx]) continue;
+        triggeredTimePoints_[idx] = true;
         // The last three points have no name: they count as passed and raise nothing.
         const std::optional<std::string> name = GetEventNameByTime(keyTimePoints[idx]);
         if (!name) continue;
@@ -170,15 +170,15 @@ std::optional<std::string> TimeManager::GetEventNameByTime(int minutes) {
 
 int TimeManager::GetLastTriggeredIndex() const {
     for (int i = TimePointCount - 1; i >= 0; --i)
-        if (triggeredTimePoints[static_cast<std::size_t>(i)]) return i;
+        if (triggeredTimePoints_[static_cast<std::size_t>(i)]) return i;
     return -1;
 }
 
 SaveSystem::TimeSaveData TimeManager::GetSaveData() const {
     SaveSystem::TimeSaveData data;
-    data.currentMinutes = currentMinutes;
-    data.currentDay = currentDay;
-    data.triggeredTimePoints = std::vector<bool>(triggeredTimePoints.begin(), triggeredTimePoints.end());
+    data.currentMinutes = currentMinutes_;
+    data.currentDay = currentDay_;
+    data.triggeredTimePoints = std::vector<bool>(triggeredTimePoints_.begin(), triggeredTimePoints_.end());
     data.lastTriggeredIndex = GetLastTriggeredIndex();
     data.lastFormattedTime = GetFormattedTime();
     data.last24HourTime = Get24HourTime();
@@ -187,13 +187,13 @@ SaveSystem::TimeSaveData TimeManager::GetSaveData() const {
 
 void TimeManager::LoadSaveData(const SaveSystem::TimeSaveData* data) {
     if (!data) return;
-    currentMinutes = data->currentMinutes;
-    currentDay = data->currentDay;
+    currentMinutes_ = data->currentMinutes;
+    currentDay_ = data->currentDay;
     if (!data->triggeredTimePoints.empty()) {
         const std::vector<bool>& stored = data->triggeredTimePoints;
-        triggeredTimePoints.fill(false);
-        for (std::size_t i = 0; i < stored.size() && i < triggeredTimePoints.size(); ++i)
-            triggeredTimePoints[i] = stored[i];
+        triggeredTimePoints_.fill(false);
+        for (std::size_t i = 0; i < stored.size() && i < triggeredTimePoints_.size(); ++i)
+            triggeredTimePoints_[i] = stored[i];
     }
     UpdateTimeDisplay();
     Log::Info("时间系统已从存档恢复，当前时间：" + GetFormattedTime());

@@ -30,21 +30,20 @@ public:
     engine::Ref<engine::Text> currentTime3;
     engine::Ref<engine::Text> currentTime4;
 
-    int currentDay = 1;
-    float currentMinutes = 0;
     static constexpr std::array<int, TimePointCount> keyTimePoints = {0,   5,   120,  245,  365,  485,  605,  725,
                                                                       845, 965, 1085, 1205, 1325, 1445, 1565, 1685};
-    std::array<bool, TimePointCount> triggeredTimePoints{};
 
     void AddTime(int minutesToAdd);
     void JumpToTime(int targetMinutes);
     void ResetTimeSystem();
     void UpdateTimeDisplay();
 
-    std::string GetFormattedTime() const { return FormatMinutes(currentMinutes); }
+    std::string GetFormattedTime() const { return FormatMinutes(currentMinutes_); }
     std::string Get24HourTime() const;
-    float GetCurrentTimeInMinutes() const { return currentMinutes; }
-    int GetCurrentDay() const { return currentDay; }
+    float GetCurrentTimeInMinutes() const { return currentMinutes_; }
+    int GetCurrentDay() const { return currentDay_; }
+    // Which of keyTimePoints have fired since the last reset or restore.
+    const std::array<bool, TimePointCount>& GetTriggeredTimePoints() const { return triggeredTimePoints_; }
     int GetTimeOfDayInMinutes() const;
     std::string GetFullTimeDescription() const;
 
@@ -62,4 +61,8 @@ private:
     void CheckScheduledEvents();
     static std::optional<std::string> GetEventNameByTime(int minutes);
     int GetLastTriggeredIndex() const;
+
+    int currentDay_ = 1;
+    float currentMinutes_ = 0;
+    std::array<bool, TimePointCount> triggeredTimePoints_{};
 };

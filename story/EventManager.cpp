@@ -113,7 +113,7 @@ void EventManager::ActivateInitialEvents() {
             e->currentState = EventState::Active;
         else
             e->currentState =
-                clock && clock->currentMinutes >= e->triggerTime ? EventState::Active : EventState::Inactive;
+                clock && clock->GetCurrentTimeInMinutes() >= e->triggerTime ? EventState::Active : EventState::Inactive;
     }
     Log::Info("初始事件激活完成");
 }
@@ -157,7 +157,7 @@ engine::Sequence EventManager::ExecuteEventActions(std::shared_ptr<GameEvent> ga
     }
     gameEvent->currentState = EventState::Completed;
     const TimeManager* clock = TimeManager::Instance();
-    gameEvent->actualTriggerTime = clock ? clock->currentMinutes : 0.0f;
+    gameEvent->actualTriggerTime = clock ? clock->GetCurrentTimeInMinutes() : 0.0f;
     OnEventCompleted.Invoke(gameEvent);
 }
 
@@ -202,7 +202,7 @@ void EventManager::ExecuteAction(const EventAction& action) {
 void EventManager::OnMinutePassed(const std::string& timeText) {
     const TimeManager* clock = TimeManager::Instance();
     if (!clock) return;
-    const float minutes = clock->currentMinutes;
+    const float minutes = clock->GetCurrentTimeInMinutes();
     // A snapshot: steps may register events while this loop runs.
     const std::vector<std::shared_ptr<GameEvent>> events = allEvents;
     for (const auto& e : events) {

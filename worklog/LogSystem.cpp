@@ -67,7 +67,7 @@ void LogSystem::CheckForTimeTriggers() {
     if (!clock) return;
     for (std::size_t i = 0; i < timeTriggerSegments.size(); ++i) {
         const TimeTriggerSegment& s = *timeTriggerSegments[i];
-        if (clock->currentMinutes >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
+        if (clock->GetCurrentTimeInMinutes() >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
             static_cast<int>(i) > currentSegmentIndex_) {
             TriggerTimeSegment(static_cast<int>(i));
             return;

@@ -149,7 +149,7 @@ engine::Sequence LogSystem_TableBased::TimeCheckLoop() {
 void LogSystem_TableBased::CheckForTimeTriggers() {
     TimeManager* clock = TimeManager::Instance();
     if (!clock) return;
-    const float minutes = clock->currentMinutes;
+    const float minutes = clock->GetCurrentTimeInMinutes();
     const auto& segments = *timeTriggerSegments_;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const TimeTriggerSegment& s = *segments[i];
@@ -273,7 +273,7 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
     answeredQuestions_.insert(q.questionID);
     if (right) correctQuestions_.insert(q.questionID);
     questionSelections_[q.questionID].push_back(optionIndex);
-    if ((clock = TimeManager::Instance())) questionAnswerTimes_[q.questionID] = clock->currentMinutes;
+    if ((clock = TimeManager::Instance())) questionAnswerTimes_[q.questionID] = clock->GetCurrentTimeInMinutes();
 
     engine::Button* button = static_cast<std::size_t>(optionIndex) < optionButtons.size()
                                  ? optionButtons[static_cast<std::size_t>(optionIndex)].get()

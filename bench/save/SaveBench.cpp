@@ -48,7 +48,7 @@ double Percentile(std::vector<double> v, double q) {
 // Answers what the work log asks and replies in the chat until just before
 // the story leaves the desktop, so the save holds an evening's worth.
 void Play(engine::TestHost& host, const TimeManager& clock) {
-    for (int round = 0; round < 200 && clock.currentMinutes < 28; ++round) {
+    for (int round = 0; round < 200 && clock.GetCurrentTimeInMinutes() < 28; ++round) {
         bool acted = false;
         for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"}) {
             const std::string path = std::string("Canvas/WorkLogWindow/Body/") + option;
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     }
 
     const double fullP50 = Percentile(full, 0.5), anchorP50 = Percentile(anchor, 0.5);
-    std::printf("game minute %.0f; ", static_cast<double>(clock->currentMinutes));
+    std::printf("game minute %.0f; ", static_cast<double>(clock->GetCurrentTimeInMinutes()));
     std::printf("save file: %zu bytes compressed, %zu bytes of JSON; %d rounds%s\n", file.value().size(),
                 json.value().size(), rounds, allGood ? "" : " (SOME SAVES FAILED)");
     std::printf("full save:  p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms)\n", fullP50, Percentile(full, 0.9),

@@ -69,7 +69,7 @@ JamRun PlayJam(std::uint64_t seed) {
         state->TryAdvanceRound();
         run.afterRounds.push_back(fmt::format("{} {}: day {}, {} / {}", ToString(state->GetCurrentPhase()),
                                               state->GetCurrentRound(), clock->GetCurrentDay(),
-                                              clock->GetCurrentMinutes(), actOne->currentMinutes));
+                                              clock->GetCurrentMinutes(), actOne->GetCurrentTimeInMinutes()));
     };
     auto recruit = [&](int wanted) {
         for (const auto& candidate : team->GenerateTeammateBatch(5)) {

@@ -57,7 +57,7 @@ TEST_F(JamTimeManagerTest, ARoundStartSetsTheDayFiresItsPointsAgainAndMovesTheAc
     EXPECT_EQ(clock->GetCurrentMinutes(), 120.0f);
     EXPECT_EQ(clock->GetCurrentDay(), 2);
     EXPECT_EQ(label->text(), "2Day  22:00");
-    EXPECT_EQ(actOneClock->currentMinutes, 120.0f);
+    EXPECT_EQ(actOneClock->GetCurrentTimeInMinutes(), 120.0f);
     EXPECT_EQ(actOneClock->GetCurrentDay(), 2);
     EXPECT_TRUE(host.log().Contains("Round start time set to round 2, minutes = 120"));
     EXPECT_TRUE(host.log().Contains("Scheduled event triggered: 团队管理理念之争 at 1Day  23:55"));
@@ -67,7 +67,7 @@ TEST_F(JamTimeManagerTest, ARoundStartSetsTheDayFiresItsPointsAgainAndMovesTheAc
     EXPECT_EQ(trace.size(), 17u) << "all 16 points and the time";
     clock->SetRoundStartTime(24);
     EXPECT_EQ(clock->GetFormattedTime(), "24Day  22:00");
-    EXPECT_EQ(actOneClock->currentMinutes, 2760.0f);
+    EXPECT_EQ(actOneClock->GetCurrentTimeInMinutes(), 2760.0f);
 }
 
 TEST_F(JamTimeManagerTest, AddTimeRaisesTheDayOnceThenTimeMinuteAndPoints) {
@@ -90,7 +90,7 @@ TEST_F(JamTimeManagerTest, AddTimeRaisesTheDayOnceThenTimeMinuteAndPoints) {
     EXPECT_EQ(clock->Get24HourTime(), "22:10");
     EXPECT_EQ(clock->GetTimeOfDayInMinutes(), 10);
     EXPECT_EQ(clock->GetFullDescription(), "2Day  22:10 (累计分钟: 130)");
-    EXPECT_EQ(actOneClock->currentMinutes, 0.0f) << "only round starts move act 1";
+    EXPECT_EQ(actOneClock->GetCurrentTimeInMinutes(), 0.0f) << "only round starts move act 1";
 }
 
 TEST_F(JamTimeManagerTest, JumpsClearAndRefireThePointsWithoutTimeNotifications) {

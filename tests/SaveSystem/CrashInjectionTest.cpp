@@ -300,7 +300,7 @@ int LoadSecondAct(Game& g, const SavePath& path) {
     g.host.Step(3);
     g.Find();
     if (engine::SceneManager::GetActiveSceneName() != kSecondAct || !g.clock || !g.project) return kLoadFailed;
-    const int minutes = static_cast<int>(g.clock->currentMinutes);
+    const int minutes = static_cast<int>(g.clock->GetCurrentTimeInMinutes());
     const int currency = JamCurrency(g);
     const SaveSystem::GameSaveData* record = g.saves->CachedSave(path.slot);
     const auto picture = SaveSystem::UI::SaveSlotButton::ReadThumbnail(
@@ -344,7 +344,7 @@ int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
                     std::fprintf(stderr, "  %s\n", e.c_str());
             return kLoadFailed;
         }
-        const int minutes = static_cast<int>(g.clock->currentMinutes);
+        const int minutes = static_cast<int>(g.clock->GetCurrentTimeInMinutes());
         if (minutes == kOld) return kLoadedOld;
         if (minutes == path.newMinutes) return kLoadedNew;
         std::fprintf(stderr, "  loaded minute %d\n", minutes);

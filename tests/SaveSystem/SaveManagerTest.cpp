@@ -117,7 +117,7 @@ TEST_F(SaveManagerTest, LoadRestoresOneSystemPerFrameInOrder) {
     Record();
     Trace seen;
     saves->OnSaveProgress.Add([&](float) {
-        seen.push_back(fmt::format("{} {} {}", clock->currentMinutes, events->GetGameVariable("mood", 0),
+        seen.push_back(fmt::format("{} {} {}", clock->GetCurrentTimeInMinutes(), events->GetGameVariable("mood", 0),
                                    achievements->IsAchievementUnlocked("main_god")));
     });
     saves->LoadGame(1);
@@ -321,7 +321,7 @@ TEST_F(SaveManagerTest, NewGameResetsTheClockAndStoryAndSavesIntoTheSlot) {
     events->SetGameVariable("x", 1);
     saves->StartNewGame(3);
     EXPECT_EQ(saves->GetCurrentSaveSlot(), 3);
-    EXPECT_EQ(clock->currentMinutes, 0);
+    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 0);
     host.Step(5);
     const GameSaveData d = Read("save_slot_3.json");
     EXPECT_EQ(d.metaData.saveName, "新游戏");

@@ -54,7 +54,7 @@ TEST_F(SaveRobustnessTest, ADamagedSlotLoadsFromItsBackupOnAFullOrReadOnlyDisk) 
             LoadNow(2);
         }
         EXPECT_EQ(saves->GetCurrentSaveSlot(), 2);
-        EXPECT_EQ(clock->currentMinutes, 42);
+        EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 42);
         EXPECT_TRUE(host.log().ContainsSubstring("[SaveManager] 恢复备份失败，本次从备份加载: "));
         EXPECT_EQ(Bytes("save_slot_2.json"), damaged) << "nothing could be written";
 
@@ -71,7 +71,7 @@ TEST_F(SaveRobustnessTest, AFolderInPlaceOfTheSlotFileDoesNotHideItsBackup) {
     EXPECT_EQ(saves->GetSaveInfo(3).saveName, "三的备份");
     LoadNow(3);
     EXPECT_EQ(saves->GetCurrentSaveSlot(), 3);
-    EXPECT_EQ(clock->currentMinutes, 7);
+    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 7);
 
     LoadNow(4);
     EXPECT_EQ(Errors().back(), "[SaveManager] 加载游戏失败: 存档损坏且无有效备份");
@@ -93,7 +93,7 @@ TEST_F(SaveRobustnessTest, ASaveOrNewGameAskedForDuringALoadIsRefusedUntilItEnds
     EXPECT_FALSE(Exists("save_slot_3.json"));
     EXPECT_FALSE(Exists("save_slot_4.json"));
     EXPECT_EQ(saves->GetCurrentSaveSlot(), 1);
-    EXPECT_EQ(clock->currentMinutes, 20);
+    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 20);
 
     SaveNow(3, "之后");
     EXPECT_EQ(Read("save_slot_3.json").timeData.currentMinutes, 20);

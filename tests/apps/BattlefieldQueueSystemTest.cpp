@@ -125,7 +125,7 @@ TEST_F(QueueTest, EachAdvertisementShortensTheQueueThenTheUnitsFallBelowOnePerso
         EXPECT_EQ(number->color, s.countColour);
         EXPECT_EQ(status->text(), s.status);
         EXPECT_NEAR(slider->value(), s.progress, 1e-6);
-        EXPECT_FLOAT_EQ(clock->currentMinutes, 5.0f * static_cast<float>(ad));
+        EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 5.0f * static_cast<float>(ad));
         EXPECT_EQ(queue->hasTransitioned, ad == 9);
         EXPECT_EQ(Unlocks("battlefield_pdd"), ad >= 7 ? 1 : 0);
         EXPECT_EQ(microReached, ad >= 6 ? 1 : 0);
@@ -143,7 +143,7 @@ TEST_F(QueueTest, TheFifthAdvertisementEarnsAdWatcherAsItStarts) {
     ASSERT_TRUE(host.Click("Window/WatchAd"));
     EXPECT_TRUE(queue->isPlayingAd);
     EXPECT_EQ(Unlocks("ad_watcher"), 1);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 25.0f) << "the time is spent when the advertisement starts";
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 25.0f) << "the time is spent when the advertisement starts";
 }
 
 TEST_F(QueueTest, TheButtonDoesNothingWhileAnAdvertisementRuns) {
@@ -155,7 +155,7 @@ TEST_F(QueueTest, TheButtonDoesNothingWhileAnAdvertisementRuns) {
     EXPECT_TRUE(host.Click("Window/WatchAd"));
     button->onClick.Invoke();  // even a click that reaches the handler is refused
     EXPECT_EQ(queue->adWatchCount, 1);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 5.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 5.0f);
 
     host.StepSeconds(15);
     EXPECT_EQ(number->text(), "排队人数：86");
@@ -217,7 +217,7 @@ TEST_F(QueueTest, ManualStepsCostNoTimeAndNoAdvertisement) {
     queue->ManualReduceQueue();
     EXPECT_EQ(number->text(), "排队人数：86");
     EXPECT_EQ(queue->adWatchCount, 0);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 0.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 0.0f);
     ASSERT_TRUE(host.Click("Window/WatchAd"));
     queue->ManualReduceQueue();  // refused while the advertisement runs
     EXPECT_EQ(number->text(), "排队人数：86");

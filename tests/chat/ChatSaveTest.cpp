@@ -65,7 +65,7 @@ TEST_F(ChatSaveTest, SaveAtAReplyInTheSecondEventRestoresIntoAFreshRuntime) {
     Click(1);
     EXPECT_EQ(History().back(), "我|不好");
     EXPECT_EQ(sent, (std::vector<int>{2}));
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 2.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 2.0f);
 }
 
 TEST_F(ChatSaveTest, SaveWhileAMessageIsPendingRebuildsItsGroupWholeAndTheEventStillEnds) {

@@ -81,7 +81,7 @@ TEST_F(ClassicGroupChatTest, TimePointsStartEventsWhoseMessagesAreGroupedByWhoSe
     classic->OnMessageSent.Add([&](int n) { sent.push_back(n); });
     Click(1);
     EXPECT_EQ(sent, (std::vector<int>{1}));
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 6.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 6.0f);
     EXPECT_TRUE(log.Contains("发送消息：不好，当前计数：1"));
     EXPECT_TRUE(log.Contains("水群成就进度：1/10"));
     EXPECT_EQ(History().back(), "我|不好");
@@ -120,7 +120,7 @@ TEST_F(ClassicGroupChatTest, AvatarRegistryFallbackAReplyOutOfRangeAndClearing) 
     classic->OnMessageOptionSelected(7);  // no such option: answered without a message
     EXPECT_FALSE(classic->IsWaitingForPlayerChoice());
     EXPECT_EQ(classic->GetSentMessagesCount(), 0);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 0.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 0.0f);
     EXPECT_TRUE(OfferedOptions().empty());
 
     classic->RegisterAvatar("", Sprite("x"));

@@ -39,7 +39,7 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
     chat->OnMessageOptionSelected(5);  // beyond the group: ignored
     Click(1);                          // "我先走了" has a delay of 2 s of its own
     EXPECT_EQ(sent, (std::vector<int>{1}));
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 1.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 1.0f);
     EXPECT_TRUE(OfferedOptions().empty());
     EXPECT_TRUE(log.Contains("[GroupChat] 玩家选择选项 2，已发送 1 条消息"));
     EXPECT_EQ(chat->PlayerChoiceResults(), (std::vector<std::pair<int, int>>{{2, 1}}));

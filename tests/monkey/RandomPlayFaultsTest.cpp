@@ -69,7 +69,7 @@ TEST_F(RandomPlayFaultsTest, FinishingTheJamLeadsBackToTheTitleAndANewEveningIsW
     ASSERT_TRUE(host.Click("Canvas/NewGame"));
     Settle();
     ASSERT_EQ(Scene(), scenes::kDesktop);
-    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, 0);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), 0);
     ASSERT_TRUE(host.Click("Canvas/Taskbar/Chat"));
     host.Step();
     ASSERT_TRUE(host.Click("Canvas/Taskbar/Chat"));

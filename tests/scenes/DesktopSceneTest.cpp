@@ -49,10 +49,10 @@ TEST_F(DesktopSceneTest, StartsOnTheFirstEveningWithChatAndWorkLogRunning) {
 TEST_F(DesktopSceneTest, AnsweringSpendsGameTimeOnTheClock) {
     const TimeManager* clock = TimeManager::Instance();
     ASSERT_NE(clock, nullptr);
-    const float before = clock->currentMinutes;
+    const float before = clock->GetCurrentTimeInMinutes();
     ASSERT_TRUE(host.Click("Canvas/WorkLogWindow/Body/OptionA"));
     host.StepSeconds(2);
-    EXPECT_GT(clock->currentMinutes, before);
+    EXPECT_GT(clock->GetCurrentTimeInMinutes(), before);
     EXPECT_NE(host.Label("Canvas/Taskbar/Clock"), "1Day  22:00");
 }
 
@@ -99,7 +99,7 @@ TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
     }
     host.StepSeconds(2);  // through the loading scene
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "SecondAct")
-        << "stuck at minute " << TimeManager::Instance()->currentMinutes;
+        << "stuck at minute " << TimeManager::Instance()->GetCurrentTimeInMinutes();
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(LaunchOptionsTest, StartingLateShowsWhatCameBeforeAsSeenAndPlaysOnFromThere
     constexpr int kMinute = 90;
     engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = kMinute;
     host.StepSeconds(3);
-    EXPECT_EQ(TimeManager::Instance()->currentMinutes, static_cast<float>(kMinute));
+    EXPECT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), static_cast<float>(kMinute));
     EXPECT_EQ(host.Label("Canvas/Taskbar/Clock"), "1Day  23:30");
 
     // The story events before the minute are done, without their dialogs and windows.

@@ -83,7 +83,7 @@ Playthrough PlayOnce(unsigned seed) {
         }
         host.StepSeconds(std::uniform_real_distribution<float>(0.25f, 1.5f)(rng));
     }
-    if (const TimeManager* clock = TimeManager::Instance()) run.minutes = clock->currentMinutes;
+    if (const TimeManager* clock = TimeManager::Instance()) run.minutes = clock->GetCurrentTimeInMinutes();
     if (const AchievementSystem* a = AchievementSystem::Instance())
         for (const auto& achievement : a->allAchievements)
             if (achievement.isUnlocked) run.achievements.push_back(achievement.achievementID);

@@ -134,7 +134,7 @@ TEST_F(GameSessionTest, ClosingTheWindowSavesAndContinueBringsThatMomentBack) {
     ASSERT_TRUE(host.Click("Canvas/Continue"));
     Settle();
     ASSERT_EQ(Scene(), scenes::kDesktop);
-    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, 7);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), 7);
     // Play goes on in the slot the auto-save belongs to, so the next quit saves too.
     EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
     EXPECT_GE(Session().playTimeSeconds(), 3.0f);
@@ -148,9 +148,9 @@ TEST_F(GameSessionTest, EscapePausesGameTimeUntilTheMenuCloses) {
     EXPECT_TRUE(Session().IsPaused());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(GameManager::Instance()->GetCurrentState(), GameState::Paused);
-    const float minutes = TimeManager::Instance()->currentMinutes;
+    const float minutes = TimeManager::Instance()->GetCurrentTimeInMinutes();
     TimeManager::Instance()->AddTime(5);
-    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, minutes);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), minutes);
 
     host.PressKey(Key::Escape);
     EXPECT_FALSE(host.IsShown(kPause));
@@ -219,7 +219,7 @@ TEST_F(GameSessionTest, QuickSaveAndQuickLoadRestoreTheMomentWithConfirmations) 
 
     host.PressKey(Key::F9);
     Settle();
-    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, 4);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), 4);
     EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
 }
 

@@ -32,7 +32,7 @@ protected:
     }
 
     std::vector<bool> Flags() const {
-        return std::vector<bool>(clock->triggeredTimePoints.begin(), clock->triggeredTimePoints.end());
+        return std::vector<bool>(clock->GetTriggeredTimePoints().begin(), clock->GetTriggeredTimePoints().end());
     }
 
     engine::World world;
@@ -77,7 +77,7 @@ TEST_F(TimeManagerTest, NegativeTimeMovesBackWithoutADayNotification) {
     trace.clear();
     clock->AddTime(-20);
     EXPECT_EQ(clock->GetCurrentDay(), 1);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 110.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 110.0f);
     EXPECT_EQ(trace, (std::vector<std::string>{"time 1Day  23:50", "minute 1Day  23:50"}));
     clock->AddTime(0);  // zero still notifies
     EXPECT_EQ(trace.size(), 4u);
@@ -88,14 +88,14 @@ TEST_F(TimeManagerTest, NothingIsSpentUnlessTheGameIsPlaying) {
     game->ChangeGameState(GameState::Paused);
     clock->AddTime(30);
     EXPECT_TRUE(trace.empty());
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 0.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 0.0f);
     game->ChangeGameState(GameState::Playing);
     clock->AddTime(30);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 30.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 30.0f);
 
     engine::Destroy(game->node()->GetComponent<GameManager>());
     clock->AddTime(30);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 30.0f) << "without a game manager the clock stands still";
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 30.0f) << "without a game manager the clock stands still";
 }
 
 TEST_F(TimeManagerTest, JumpSetsTheClockAndFiresEveryPointUpToTheTargetAgain) {
@@ -112,7 +112,7 @@ TEST_F(TimeManagerTest, JumpSetsTheClockAndFiresEveryPointUpToTheTargetAgain) {
     trace.clear();
     clock->JumpToTime(-1);
     EXPECT_TRUE(trace.empty());
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 130.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 130.0f);
 
     game->ChangeGameState(GameState::Paused);
     clock->JumpToTime(130);  // the state is not looked at; same day, so no day notification
@@ -129,7 +129,7 @@ TEST_F(TimeManagerTest, UnnamedLatePointsAreMarkedSilentlyAndTheCallerGoesOn) {
     EXPECT_EQ(late.size(), 13u);
     EXPECT_EQ(late.back(), "结束语");
     EXPECT_EQ(Flags(), std::vector<bool>(16, true));
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 1701.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 1701.0f);
     EXPECT_EQ(clock->GetSaveData().lastTriggeredIndex, 15);
 
     late.clear();
@@ -149,7 +149,7 @@ TEST_F(TimeManagerTest, ListenerThatSpendsTimeDoesNotFireAPointTwice) {
     clock->AddTime(1);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "point 111"), 1);
-    EXPECT_FLOAT_EQ(clock->currentMinutes, 6.0f);
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 6.0f);
 }
 
 TEST_F(TimeManagerTest, Texts) {
@@ -161,7 +161,9 @@ TEST_F(TimeManagerTest, Texts) {
     };
     for (const Case& c : {Case{0, "1Day  22:00", "22:00", 0}, Case{65, "1Day  23:05", "23:05", 65},
                           Case{245.9f, "3Day  22:05", "22:05", 5}, Case{1685, "15Day  22:05", "22:05", 5}}) {
-        clock->currentMinutes = c.minutes;
+        SaveSystem::TimeSaveData at;
+        at.currentMinutes = c.minutes;
+        clock->LoadSaveData(&at);
         EXPECT_EQ(clock->GetFormattedTime(), c.formatted) << c.minutes;
         EXPECT_EQ(clock->Get24HourTime(), c.hhmm) << c.minutes;
         EXPECT_EQ(clock->GetTimeOfDayInMinutes(), c.timeOfDay) << c.minutes;

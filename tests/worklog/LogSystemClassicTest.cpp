@@ -84,7 +84,7 @@ TEST_F(ClassicLogTest, WrongOptionHidesHalfASecondLaterAndARightOneHidesAllAtOnc
 
     scene.Click(0);
     EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[0]), LogSystem::WrongColor);
-    EXPECT_EQ(scene.clock->currentMinutes, 2) << "two minutes whatever the question's cost";
+    EXPECT_EQ(scene.clock->GetCurrentTimeInMinutes(), 2) << "two minutes whatever the question's cost";
     EXPECT_TRUE(log.Contains("错误回答，选项 0 被隐藏"));
     EXPECT_TRUE(Shown(0));
     EXPECT_TRUE(scene.Click(1)) << "the player tries again at once";

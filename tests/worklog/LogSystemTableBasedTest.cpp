@@ -68,11 +68,11 @@ TEST_F(TableLogTest, FirstSegmentOpensAtStartAndAWrongThenRightClickIsLogged) {
     ASSERT_TRUE(scene.Click(0));
     EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[0]), LogSystem_TableBased::WrongColor);
     EXPECT_FALSE(scene.Click(0)) << "a wrong option is greyed out";
-    EXPECT_EQ(scene.clock->currentMinutes, 3);
+    EXPECT_EQ(scene.clock->GetCurrentTimeInMinutes(), 3);
     EXPECT_TRUE(log.Contains("[LogSystem] 错误回答，选项 A 被禁用"));
     ASSERT_TRUE(scene.Click(1));
     EXPECT_EQ(OptionButtonView::GetColor(*scene.ui.buttons[1]), LogSystem_TableBased::RightColor);
-    EXPECT_EQ(scene.clock->currentMinutes, 6);
+    EXPECT_EQ(scene.clock->GetCurrentTimeInMinutes(), 6);
     scene.Click(2);
     EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 2) << "no click is taken between questions";
     EXPECT_EQ(selected, (std::vector<int>{0, 1}));
@@ -217,7 +217,7 @@ TEST_F(TableLogTest, FourOptionsRightIsCThreeClicksThreeCostsAndTheNextAfterTheL
     scene.Click(1);
     scene.Frames(5);
     scene.Click(2);
-    EXPECT_EQ(scene.clock->currentMinutes, 12);
+    EXPECT_EQ(scene.clock->GetCurrentTimeInMinutes(), 12);
     EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 3);
     EXPECT_EQ(logSystem->GetCorrectAnswersCount(), 1);
     EXPECT_TRUE(Content().ends_with("\n   → 回答: A. 甲 ✗\n   → 回答: B. 乙 ✗\n   → 回答: C. 丙 ✓")) << Content();
@@ -316,7 +316,7 @@ TEST_F(TableLogTest, ClickOnAnOptionTheQuestionLacksIsAnErrorAndTheQuestionStays
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] 无效的选项索引: 3"});
     EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 0);
     EXPECT_TRUE(logSystem->IsAnswering());
-    EXPECT_EQ(scene.clock->currentMinutes, 0);
+    EXPECT_EQ(scene.clock->GetCurrentTimeInMinutes(), 0);
 }
 
 TEST_F(TableLogTest, WindowOpensAndClosesAndClicksWaitForAPlayingGame) {
@@ -330,7 +330,7 @@ TEST_F(TableLogTest, WindowOpensAndClosesAndClicksWaitForAPlayingGame) {
 
     scene.game->ChangeGameState(GameState::Paused);
     scene.Click(1);
-    EXPECT_EQ(scene.clock->currentMinutes, 0) << "the clock refuses to move";
+    EXPECT_EQ(scene.clock->GetCurrentTimeInMinutes(), 0) << "the clock refuses to move";
     EXPECT_EQ(logSystem->GetCorrectAnswersCount(), 1) << "the answer still counts";
     EXPECT_EQ(logSystem->AnswerTimes().at(11), 0);
 }

@@ -302,7 +302,7 @@ private:
         auto* saves = SaveSystem::SaveManager::Instance();
         if (session && session->InGame() && !session->IsBusy() && saves && saves->enableAutoSave &&
             saves->GetCurrentSaveSlot() > 0 && !saves->GetLoadOperationStatus())
-            if (const TimeManager* clock = TimeManager::Instance()) kept = clock->currentMinutes;
+            if (const TimeManager* clock = TimeManager::Instance()) kept = clock->GetCurrentTimeInMinutes();
         const std::string autoFile = saves ? saves->GetSaveFileName(SaveSystem::SaveManager::AutoSaveSlot) : "";
         if (closeWindow || engine::Application::IsQuitRequested()) engine::Application::NotifyQuit();
         if (kept) {
@@ -577,13 +577,13 @@ private:
                                  LogShows("JamGameStateManager loaded.");
         const std::string where = fmt::format("after \"{}\"", ToLine(e));
 
-        if (clock && watched_.clock == clock && !act1Restored && clock->currentMinutes < watched_.minutes) {
+        if (clock && watched_.clock == clock && !act1Restored && clock->GetCurrentTimeInMinutes() < watched_.minutes) {
             // Act 2's round start sets the desk's clock to the jam day; nothing else may turn it back.
             const bool byJam = jamClock && LogShows("Round start time set to round") &&
-                               clock->currentMinutes == jamClock->GetCurrentMinutes();
+                               clock->GetCurrentTimeInMinutes() == jamClock->GetCurrentMinutes();
             if (!byJam)
                 Fault(fmt::format("the clock went back from minute {} to {} {}", watched_.minutes,
-                                  clock->currentMinutes, where));
+                                  clock->GetCurrentTimeInMinutes(), where));
         }
         if (jamClock && watched_.jamClock == jamClock && !jamRestored &&
             jamClock->GetCurrentMinutes() < watched_.jamMinutes)
@@ -605,7 +605,8 @@ private:
     // that (in game time, so a pause does not count) can never reach act 2.
     void CheckTheEveningEnds(const std::string& where) {
         TimeManager* clock = TimeManager::Instance();
-        if (!clock || clock->currentMinutes < 120 || engine::SceneManager::GetActiveSceneName() != scenes::kDesktop) {
+        if (!clock || clock->GetCurrentTimeInMinutes() < 120 ||
+            engine::SceneManager::GetActiveSceneName() != scenes::kDesktop) {
             overdue_.reset();
             return;
         }
@@ -613,8 +614,8 @@ private:
             overdue_ = clock;
             overdueSince_ = engine::Time::time();
         } else if (engine::Time::time() - overdueSince_ > kOverdueSeconds) {
-            Fault(fmt::format("act 1 is still open at minute {}, {} s of play after its end, {}", clock->currentMinutes,
-                              kOverdueSeconds, where));
+            Fault(fmt::format("act 1 is still open at minute {}, {} s of play after its end, {}",
+                              clock->GetCurrentTimeInMinutes(), kOverdueSeconds, where));
         }
     }
 
@@ -624,7 +625,7 @@ private:
         if (scene == scenes::kDesktop) ++out_.eventsInActOne;
         if (scene == scenes::kSecondAct) ++out_.eventsInActTwo;
         if (TimeManager* clock = TimeManager::Instance())
-            out_.highestMinute = std::max(out_.highestMinute, static_cast<int>(clock->currentMinutes));
+            out_.highestMinute = std::max(out_.highestMinute, static_cast<int>(clock->GetCurrentTimeInMinutes()));
         if (Jam::JamTimeManager* jam = Jam::JamTimeManager::Instance())
             out_.highestJamDay = std::max(out_.highestJamDay, jam->GetCurrentDay());
     }
@@ -632,7 +633,7 @@ private:
     void Observe() {
         TimeManager* clock = TimeManager::Instance();
         watched_.clock = clock;
-        watched_.minutes = clock ? clock->currentMinutes : 0;
+        watched_.minutes = clock ? clock->GetCurrentTimeInMinutes() : 0;
         Jam::JamTimeManager* jamClock = Jam::JamTimeManager::Instance();
         watched_.jamClock = jamClock;
         watched_.jamMinutes = jamClock ? jamClock->GetCurrentMinutes() : 0;
@@ -710,15 +711,16 @@ private:
             if (engine::SceneManager::GetActiveSceneName() == scenes::kTitle)
                 return Fault(fmt::format("loading slot {} went back to the title", slot));
             const TimeManager* clock = TimeManager::Instance();
-            if (record && clock && clock->currentMinutes != record.value().timeData.currentMinutes)
+            if (record && clock && clock->GetCurrentTimeInMinutes() != record.value().timeData.currentMinutes)
                 return Fault(fmt::format("slot {} was saved at minute {} but loads at minute {}", slot,
-                                         record.value().timeData.currentMinutes, clock->currentMinutes));
+                                         record.value().timeData.currentMinutes, clock->GetCurrentTimeInMinutes()));
         }
     }
 
     std::string State() const {
         std::string s = engine::SceneManager::GetActiveSceneName();
-        if (const TimeManager* clock = TimeManager::Instance()) s += fmt::format(" minute {}", clock->currentMinutes);
+        if (const TimeManager* clock = TimeManager::Instance())
+            s += fmt::format(" minute {}", clock->GetCurrentTimeInMinutes());
         if (const auto* jam = Jam::JamTimeManager::Instance()) s += fmt::format(" jam {}", jam->GetCurrentMinutes());
         if (const auto* st = Jam::JamGameStateManager::Instance())
             s += fmt::format(" phase {} round {}", static_cast<int>(st->GetCurrentPhase()), st->GetCurrentRound());

@@ -105,7 +105,7 @@ protected:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() {
-        return {clock->currentMinutes, host.Label("Canvas/Taskbar/Clock"), ChatProgress(chat->GetSaveData()),
+        return {clock->GetCurrentTimeInMinutes(), host.Label("Canvas/Taskbar/Clock"), ChatProgress(chat->GetSaveData()),
                 Json::Write(log->GetSaveData(), false), History()};
     }
 
@@ -157,7 +157,7 @@ TEST_F(DesktopSaveLoadTest, ANewGameStartsTheChatAndTheWorkLogOverWithTheClock) 
     Play(2);
     ASSERT_FALSE(log->GetSaveData().answeredQuestions.empty());
     UseSlot(true, 2, "NewGame");
-    EXPECT_EQ(clock->currentMinutes, 0);
+    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 0);
     EXPECT_TRUE(log->GetSaveData().answeredQuestions.empty());
     const auto triggered = chat->GetSaveData().triggeredEventIDs;
     EXPECT_EQ(std::count(triggered.begin(), triggered.end(), 2), 0)

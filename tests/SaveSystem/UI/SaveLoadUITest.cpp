@@ -146,7 +146,7 @@ TEST_F(SaveLoadUITest, TheLoadTabOffersOnlyOccupiedSlotsAndLoadingClosesTheScree
     EXPECT_FALSE(saves->GetLoadOperationStatus());
     EXPECT_TRUE(Interactable("Save"));
     EXPECT_FALSE(host.IsShown(kPanel));
-    EXPECT_EQ(clock->currentMinutes, 20);
+    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 20);
     EXPECT_EQ(saves->GetCurrentSaveSlot(), 2);
     EXPECT_FLOAT_EQ(ui->saveProgressSlider->value(), 1);
     EXPECT_TRUE(host.log().Contains("[SaveLoadUI] 游戏加载成功！"));
@@ -182,12 +182,12 @@ TEST_F(SaveLoadUITest, NewGameAsksBeforeReplacingASave) {
               "存档槽1已有存档：\n新游戏\n03/14 21:30\n\n是否覆盖并开始新游戏？");
     ASSERT_TRUE(host.Click(std::string(kDialog) + "/Cancel"));
     EXPECT_FALSE(host.IsShown(kDialog));
-    EXPECT_EQ(clock->currentMinutes, 15) << "cancelling changes nothing";
+    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 15) << "cancelling changes nothing";
 
     ASSERT_TRUE(Clicks("NewGame"));
     ASSERT_TRUE(host.Click(std::string(kDialog) + "/Confirm"));
     EXPECT_FALSE(host.IsShown(kDialog));
-    EXPECT_EQ(clock->currentMinutes, 0);
+    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 0);
     host.Step(5);
     EXPECT_EQ(Read("save_slot_1.json").timeData.currentMinutes, 0);
 }
