@@ -161,7 +161,7 @@ TEST_F(DesktopSceneTest, AReloadedDesktopComesUpWholeOnTheLiveManagers) {
     const std::vector<std::string> lines = ChatLines(host);
     ASSERT_FALSE(lines.empty());
     const std::string clock = host.Label("Canvas/Taskbar/Clock");
-    const float minute = TimeManager::Instance()->currentMinutes;
+    const float minute = TimeManager::Instance()->GetCurrentTimeInMinutes();
 
     SceneLoader::Instance()->ReloadCurrentScene();
     host.StepSeconds(3);  // the loading scene, then the desk again
@@ -172,7 +172,7 @@ TEST_F(DesktopSceneTest, AReloadedDesktopComesUpWholeOnTheLiveManagers) {
     const std::vector<std::string> after = ChatLines(host);
     ASSERT_GE(after.size(), lines.size());
     EXPECT_TRUE(std::equal(lines.begin(), lines.end(), after.begin())) << "the chat shows its history";
-    EXPECT_FLOAT_EQ(TimeManager::Instance()->currentMinutes, minute);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), minute);
     EXPECT_EQ(host.Label("Canvas/Taskbar/Clock"), clock);
     EXPECT_FALSE(host.Label("Canvas/WorkLogWindow/Body/Question").empty()) << "the work log asks";
 
