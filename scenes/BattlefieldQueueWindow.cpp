@@ -38,8 +38,9 @@ Node* BuildBattlefieldQueueWindow(Node* canvas) {
     }
 
     Node* screen = Panel("AdScreen", body, RectTransform::TopLeft(120, 16, 480, 270), Color::FromBytes(6, 8, 14));
-    Label("Idle", screen, RectTransform::Stretch(), "服务器火爆，排队人数过多", 26, Color{1, 1, 1, 0.35f},
-          Alignment::MiddleCenter);
+    Node* notice = Panel("IdleBand", screen, RectTransform::Centered(480, 52), Color{0, 0, 0, 0});
+    Text* idle = Label("Idle", notice, RectTransform::Stretch(), "服务器火爆，排队人数过多", 26, Color{1, 1, 1, 0.35f},
+                       Alignment::MiddleCenter);
     Node* videoNode = Node::Create("AdVideo", screen);
     videoNode->rect = RectTransform::Stretch();
     videoNode->AddComponent<Image>();
@@ -76,9 +77,17 @@ Node* BuildBattlefieldQueueWindow(Node* canvas) {
     queue->adVideoPlayer = video;
     // Every advertisement is the animated one: no still picture is set. The trailer ends on its
     // end card, which stays up until the ad is over.
-    if (video->LoadFrames(kAdFrames))
+    if (video->LoadFrames(kAdFrames)) {
         video->frameRate =
             std::max(kTrailerFrameRate, static_cast<float>(video->frames.size()) / queue->adVideoDuration);
+        // Between ads the screen shows the trailer's end card, darkened, as a poster behind the notice.
+        if (Image* poster = PanelImage(screen)) {
+            poster->sprite = video->frames.back();
+            poster->color = Color::FromBytes(96, 98, 112);
+            if (Image* shade = PanelImage(notice)) shade->color = Color{0.02f, 0.03f, 0.06f, 0.78f};
+            idle->color = Color{1, 1, 1, 0.9f};
+        }
+    }
 
     window->SetActive(false);
     return window;

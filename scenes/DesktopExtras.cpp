@@ -50,6 +50,7 @@ struct MailLayout {
     float cascade = 28;    // each further mail opens this much lower and to the right…
     int cascadeCount = 8;  // …and every eighth starts over
     float textX = 24, headerY = 16, bodyY = 64;
+    Box rule{24, 54, 772, 2};  // between the sender line and the body
     Box picture{24, 264, 772, 140};
     Box link{310, 420, 200, 56};
 };
@@ -152,6 +153,8 @@ Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
     CloseButton(w, box.w);
     boxes::kMailHeader.Place("From", body, kMail.textX, kMail.headerY, "发件人：" + mail.sender + "    " + mail.time,
                              colors::kMutedInk);
+    if (Image* rule = PanelImage(Panel("Rule", body, At(kMail.rule), Color::FromBytes(214, 218, 228))))
+        rule->raycastTarget = false;
     const bool withPicture = !mail.picture.empty();
     (withPicture ? boxes::kMailBodyWithPicture : boxes::kMailBody)
         .Place("Body", body, kMail.textX, kMail.bodyY, mail.body, colors::kInk);
@@ -195,6 +198,11 @@ Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x
     auto* pages = body->AddComponent<PageManager>();
     pages->toggleGroup = body->AddComponent<ToggleGroup>();
     const std::size_t shown = std::min<std::size_t>(c.pages.size(), boxes::kMaxTabs);
+    // Without both tab pictures the tabs stay plain colours.
+    auto tabPicture = Resources::LoadSprite("Images/UI/Tab");
+    auto openTabPicture = Resources::LoadSprite("Images/UI/TabSelected");
+    if (!tabPicture || !openTabPicture) tabPicture = openTabPicture = nullptr;
+    const auto unreadPicture = Resources::LoadSprite("Images/UI/UnreadDot");
     for (std::size_t i = 0; i < shown; ++i) {
         const DesktopContent::Page& p = c.pages[i];
         Box tabBox = kCollection.tab;
@@ -203,8 +211,15 @@ Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x
         auto* toggle = tab->AddComponent<Toggle>();
         Text* caption = boxes::kTabCaption.Place("Caption", tab, kCollection.tabCaptionX, 0, p.caption, Color::White(),
                                                  Alignment::MiddleCenter);
+        if (Image* face = PanelImage(tab); face && tabPicture) {
+            face->sprite = tabPicture;
+            face->color = Color::White();
+        }
         Node* dot = Panel("Unread", tab, At(kCollection.unread), Color::FromBytes(236, 72, 72));
-        if (Image* marker = PanelImage(dot)) marker->raycastTarget = false;
+        if (Image* marker = PanelImage(dot)) {
+            marker->raycastTarget = false;
+            if ((marker->sprite = unreadPicture)) marker->color = Color::White();
+        }
 
         Node* page = Panel(std::string("Page") + std::to_string(i + 1), body, At(kCollection.page),
                            Color::FromBytes(246, 247, 250));
@@ -221,6 +236,8 @@ Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x
         pt.toggle = toggle;
         pt.page = page;
         pt.buttonBackground = tab->GetComponent<Image>();
+        pt.normalBackground = tabPicture;
+        pt.selectedBackground = openTabPicture;
         pt.buttonText = caption;
         pt.unreadIcon = dot->GetComponent<Image>();
         pages->pageToggles.push_back(std::move(pt));

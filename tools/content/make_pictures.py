@@ -195,12 +195,30 @@ def title_button():
 
 
 def title_button_glow():
-    # Laid over a hovered title button: a warm rim and a lamp mark at its left end.
+    # Laid over a hovered title button: a warm rim.
     d = vgrad("rim", [(0, LAMP_SOFT, 1), (1, LAMP, 1)]) + '<filter id="b" x="-5%" y="-30%" width="110%" height="160%"><feGaussianBlur stdDeviation="5"/></filter>'
     body = ('<rect x="6" y="6" width="948" height="140" rx="28" fill="none" stroke="#ffc440" stroke-opacity="0.6" stroke-width="10" filter="url(#b)"/>'
-            '<rect x="3" y="3" width="954" height="146" rx="30" fill="none" stroke="url(#rim)" stroke-width="4"/>'
-            '<rect x="28" y="46" width="10" height="60" rx="5" fill="url(#rim)"/>')
+            '<rect x="3" y="3" width="954" height="146" rx="30" fill="none" stroke="url(#rim)" stroke-width="4"/>')
     return svg(960, 152, body, d)
+
+
+# ---------------------------------------------------------------- tabs of the event collections
+
+def tab(selected):
+    # A tab with rounded top corners at twice its 140x48 box; the open one is night blue over a lamp line.
+    if selected:
+        d = vgrad("g", [(0, "#4a70c0", 1), (1, "#2a4684", 1)])
+        line = f'<rect x="14" y="88" width="252" height="6" rx="3" fill="{LAMP}"/>'
+    else:
+        d = vgrad("g", [(0, "#58607a", 1), (1, "#3c4256", 1)])
+        line = ""
+    body = ('<path d="M0 96 V20 Q0 2 18 2 H262 Q280 2 280 20 V96 Z" fill="url(#g)"/>'
+            '<path d="M4 40 V22 Q4 6 20 6 H260 Q276 6 276 22 V40 Z" fill="#fff" fill-opacity="0.12"/>' + line)
+    return svg(280, 96, body, d)
+
+
+def unread_dot():
+    return svg(28, 28, f'<circle cx="14" cy="14" r="12" fill="{RED}" stroke="#fff" stroke-width="3"/>')
 
 
 # ---------------------------------------------------------------- desktop shop items
@@ -532,6 +550,9 @@ PICTURES = {
     "Images/UI/TitleShade": title_shade,
     "Images/UI/TitleButton": title_button,
     "Images/UI/TitleButtonGlow": title_button_glow,
+    "Images/UI/Tab": lambda: tab(False),
+    "Images/UI/TabSelected": lambda: tab(True),
+    "Images/UI/UnreadDot": unread_dot,
     "Images/Desktop/Shop/IcedCoffee": item_iced_coffee,
     "Images/Desktop/Shop/Noodles": item_noodles,
     "Images/Desktop/Shop/NeckPillow": item_neck_pillow,
