@@ -191,20 +191,12 @@ void SaveManager::PerformFinalAutoSave() {
     data.metaData.isAutoSave = true;
     refusal_.clear();
     OnSaveCollected.Invoke(data);
-    if (const std::string why = std::exchange(refusal_, {}); !why.empty()) {
-        Fail("最终自动存档失败: " + why);
-        return;
-    }
+    const auto fail = [](const std::string& why) { Fail("最终自动存档失败: " + why); };
+    if (const std::string why = std::exchange(refusal_, {}); !why.empty()) return fail(why);
     data.UpdateChecksum();
-    if (engine::Status s = EnsureSaveFolder(); !s) {
-        Fail("最终自动存档失败: " + s.error());
-        return;
-    }
-    if (engine::Status s = DataFolder::WriteBytes(GetAutoSaveFilePath(), Compress(engine::Json::Write(data, true)));
-        !s) {
-        Fail("最终自动存档失败: " + s.error());
-        return;
-    }
+    if (engine::Status s = EnsureSaveFolder(); !s) return fail(s.error());
+    if (engine::Status s = DataFolder::WriteBytes(GetAutoSaveFilePath(), Compress(engine::Json::Write(data, true))); !s)
+        return fail(s.error());
     saveDataCache[AutoSaveSlot] = std::move(data);
     Debug("最终自动存档完成");
 }
@@ -285,11 +277,13 @@ void SaveManager::WriteSave(const PendingSave& save) {
 
         const std::string path = FileOf(slot);
         Debug("目标文件路径: " + DataFolder::FullPath(path));
+        const std::string backup = GetBackupFilePath(path);
+        bool linked = false;
         if (DataFolder::Exists(path)) {
-            const std::string backup = GetBackupFilePath(path);
             if (IsGoodSaveFile(path)) {
                 // The previous file itself becomes the backup: a second name, not a second copy.
                 if (engine::Status s = DataFolder::Link(path, backup); !s) return fail(s.error(), "Link");
+                linked = true;
                 Debug("已创建备份: " + DataFolder::FullPath(backup));
             } else {
                 // A damaged file must not replace the last good copy.
@@ -297,17 +291,24 @@ void SaveManager::WriteSave(const PendingSave& save) {
             }
         }
 
-        if (engine::Status s = DataFolder::WriteBytes(path, Compress(json)); !s) return fail(s.error(), "WriteBytes");
-        const auto length = DataFolder::Length(path);
-        Debug(fmt::format("文件写入完成，大小: {0} 字节", length ? length.value() : 0));
+        const std::vector<std::uint8_t> bytes = Compress(json);
+        if (engine::Status s =
+                linked ? DataFolder::WriteBytesKeeping(path, bytes, backup) : DataFolder::WriteBytes(path, bytes);
+            !s)
+            return fail(s.error(), "WriteBytes");
+        Debug(fmt::format("文件写入完成，大小: {0} 字节", bytes.size()));
         saveDataCache[slot] = std::move(data);
 
-        if (ValidateSaveFile(path)) {
+        // What the disk gives back must be the very bytes of the record just checked.
+        auto back = DataFolder::ReadBytes(path);
+        if (back && back.value() == bytes) {
+            knownGood_[path] = Digest(bytes);
             Debug(fmt::format("游戏成功保存到槽位 {0}", slot));
             OnSaveCompleted.Invoke(slot, true);
             return;
         }
-        Fail("存档文件验证失败: " + DataFolder::FullPath(path));
+        Fail("存档文件验证失败: " + DataFolder::FullPath(path) +
+             (back ? "（读回的内容与写入的不同）" : "（" + back.error() + "）"));
         // The slot summary must follow what is on disk, the restored backup or the unverified file.
         saveDataCache.erase(slot);
         OnSaveCompleted.Invoke(slot, false);
@@ -403,50 +404,6 @@ engine::Result<GameSaveData> SaveManager::ParseSaveBytes(const std::string& file
     // Read from the value already parsed: parsing the text twice was most of a load's time.
     engine::json_detail::ReadAny(parsed.value(), data);
     return R::Ok(std::move(data));
-}
-
-bool SaveManager::ValidateSaveFile(const std::string& filePath) {
-    const std::string full = DataFolder::FullPath(filePath);
-    if (!DataFolder::Exists(filePath)) {
-        Fail("验证失败：文件不存在 " + full);
-        return false;
-    }
-    auto bytes = DataFolder::ReadBytes(filePath);
-    if (!bytes) {
-        Fail("验证存档文件时发生异常: " + bytes.error());
-        return false;
-    }
-    auto text = Decompress(bytes.value());
-    if (!text) {
-        Fail("验证存档文件时发生异常: " + text.error());
-        return false;
-    }
-    if (text.value().empty()) {
-        Fail("验证失败：文件为空 " + full);
-        return false;
-    }
-    auto parsed = engine::Json::Parse(text.value());
-    if (!parsed) {
-        Fail("验证存档文件时发生异常: " + parsed.error());
-        return false;
-    }
-    if (!parsed.value().is_object()) {
-        Fail("验证失败：反序列化返回null " + full);
-        return false;
-    }
-    GameSaveData data;
-    engine::json_detail::ReadAny(parsed.value(), data);
-    if (data.ValidateIntegrity()) {
-        knownGood_[filePath] = Digest(bytes.value());
-        return true;
-    }
-    GameSaveData blank = data;
-    blank.checksum.clear();
-    Fail("验证失败：校验和不匹配 " + full);
-    Fail("存储的checksum: " + data.checksum);
-    Fail("重新计算的checksum: " + data.ComputeChecksum());
-    Fail(fmt::format("JSON长度: {0}", engine::Utf8::Utf16Length(engine::Json::Write(blank, false))));
-    return false;
 }
 
 bool SaveManager::IsGoodSaveFile(const std::string& filePath) {

@@ -209,7 +209,7 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
     data.settingsData.sfxVolume = prefs.sfxVolume;
     data.settingsData.sfxMuted = prefs.muted;
     data.settingsData.textSpeed = prefs.textSpeed;
-    if (saves) WriteThumbnail(saves->GetSaveFileName(slot), data);
+    if (saves) TakeThumbnail(saves->GetSaveFileName(slot), data);
     if (InSecondAct()) {
         if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) {
             const std::string file = "JamGame_" + JamSlotName(slot) + ".json";
@@ -234,8 +234,7 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
     pendingFingerprintSlot_ = slot;
 }
 
-void GameSession::WriteThumbnail(const std::string& saveFile, SaveSystem::GameSaveData& data) {
-    const std::string file = ThumbnailFileOf(saveFile);
+void GameSession::TakeThumbnail(const std::string& saveFile, SaveSystem::GameSaveData& data) {
     std::vector<std::uint8_t> png;
     if (paused_ && haveMoment_) {
         png = moment_;
@@ -243,21 +242,32 @@ void GameSession::WriteThumbnail(const std::string& saveFile, SaveSystem::GameSa
         png = std::move(shot).value();
     }
     // The record names its picture, so an older picture or a torn one is never shown beside it.
-    data.metaData.thumbnailChecksum = std::string();
-    if (png.empty()) {
-        if (DataFolder::Exists(file)) static_cast<void>(DataFolder::Delete(file));
-        return;
-    }
-    // Not progress: a picture lost in a power cut is a plain frame, so it does
-    // not wait for the disk. The save's own folder flush comes right after.
-    if (engine::Status s = DataFolder::WriteBytesUnflushed(file, png); !s) {
+    data.metaData.thumbnailChecksum =
+        png.empty() ? std::string() : SaveSystem::UI::SaveSlotButton::PictureChecksum(png);
+    if (png.empty()) return;
+    picture_ = Picture{data.metaData.saveSlot, ThumbnailFileOf(saveFile), std::move(png)};
+    // The final save at quit runs outside the manager's save operation and reports no completion.
+    const SaveManager* saves = Saves();
+    if (!saves || !saves->GetSaveOperationStatus()) WriteThumbnail();
+}
+
+void GameSession::WriteThumbnail() {
+    const Picture p = std::move(*picture_);
+    picture_.reset();
+    // Not progress: written once the save is on the disk, and not waited for,
+    // so it adds nothing to the save's own flushes. Lost in a power cut, or
+    // left by a crash from the save before, it is a plain frame.
+    if (engine::Status s = DataFolder::WriteBytesUnflushed(p.file, p.png); !s)
         engine::Log::Warning("[GameSession] 存档截图未保存: {}", s.error());
-        return;
-    }
-    data.metaData.thumbnailChecksum = SaveSystem::UI::SaveSlotButton::PictureChecksum(png);
 }
 
 void GameSession::OnSaveCompleted(int slot, bool ok) {
+    if (picture_ && picture_->slot == slot) {
+        if (ok)
+            WriteThumbnail();
+        else
+            picture_.reset();
+    }
     if (ok && slot == pendingFingerprintSlot_) savedFingerprint_ = pendingFingerprint_;
     if (jamWrite_ && jamWrite_->slot == slot) {
         // The two acts' files of a slot belong together: without the act-1 file the jam file goes back too.

@@ -96,7 +96,8 @@ private:
     void SubscribeSaves();
     void OnSaveCollected(SaveSystem::GameSaveData& data);
     void OnSaveCompleted(int slot, bool ok);
-    void WriteThumbnail(const std::string& saveFile, SaveSystem::GameSaveData& data);
+    void TakeThumbnail(const std::string& saveFile, SaveSystem::GameSaveData& data);
+    void WriteThumbnail();
     std::string Fingerprint() const;
     void HandleKeys();
     void PauseGameTime(bool pause);
@@ -118,6 +119,13 @@ private:
         bool hadFile = false;
     };
     std::optional<JamWrite> jamWrite_;
+    // The picture of a save in progress, written once the save has succeeded.
+    struct Picture {
+        int slot = 0;
+        std::string file;
+        std::vector<std::uint8_t> png;
+    };
+    std::optional<Picture> picture_;
     void UndoJamWrite();
     std::string curtainMessage_;
     std::string pendingToast_;  // shown by the next scene's overlay

@@ -1,8 +1,10 @@
 // A full act-1 save of a played evening (collect, JSON, gzip, backup, atomic
 // write, verify) next to the least a durable save of the same bytes can cost
 // on the same disk: gzip, one temporary file written and flushed, renamed,
-// the folder flushed. Runs the two alternately and prints their medians, the
-// ratio, and the file part of a load. `bench_save [rounds]`, 200 by default.
+// the folder flushed. Then the whole save as the game makes it: with the
+// picture of the moment beside it, and in act 2 with the jam's file too.
+// Each kind runs alternately with the anchor; prints medians, the ratios, and
+// the file part of a load. `bench_save [rounds]`, 200 by default.
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,10 +21,13 @@
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Gzip.h"
+#include "platform/io/PngWriter.h"
+#include "platform/io/ScreenCapture.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SecondActScene.h"
 #include "shell/TimeManager.h"
 
 namespace {
@@ -87,6 +92,59 @@ void AnchorSave(const std::string& folder, const std::string& json) {
     ::close(dir);
 }
 
+// Stands in for the window's capture: a 320 x 180 picture shaped like a
+// shrunk desktop (flat panels, lines of small text), so the PNG has the size
+// of a real one. Seeded, the same every run.
+std::vector<std::uint8_t> DesktopLikePicture() {
+    constexpr int w = 320, h = 180;
+    std::vector<std::uint8_t> rgba(std::size_t{w} * h * 4);
+    unsigned seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
+            const bool window = (x > 20 && x < 150 && y > 15 && y < 160) || (x > 170 && x < 300 && y > 30 && y < 140);
+            const bool text = window && (y % 6 < 3) && (next() % 3 == 0);
+            const std::uint8_t base = window ? 240 : static_cast<std::uint8_t>(60 + y / 4);
+            p[0] = text ? static_cast<std::uint8_t>(40 + next() % 60) : base;
+            p[1] = text ? p[0] : static_cast<std::uint8_t>(base - (window ? 0 : 10));
+            p[2] = text ? p[0] : static_cast<std::uint8_t>(window ? 245 : 120);
+            p[3] = 255;
+        }
+    return engine::PngWriter::Encode(rgba, w, h);
+}
+
+struct Figures {
+    std::vector<double> wall, cpu, anchorWall, anchorCpu;
+};
+
+// The pause quick save (collect, write and verify at once) alternating with the anchor.
+Figures Measure(int rounds, const std::string& folder, const std::string& json) {
+    Figures f;
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = Clock::now();
+        double c0 = CpuMs();
+        engine::Application::NotifyPause(true);
+        f.wall.push_back(Ms(Clock::now() - t0));
+        f.cpu.push_back(CpuMs() - c0);
+        engine::Application::NotifyPause(false);
+
+        t0 = Clock::now();
+        c0 = CpuMs();
+        AnchorSave(folder, json);
+        f.anchorWall.push_back(Ms(Clock::now() - t0));
+        f.anchorCpu.push_back(CpuMs() - c0);
+    }
+    return f;
+}
+
+void Report(const char* name, const Figures& f, const char* goal) {
+    const double p50 = Percentile(f.wall, 0.5), anchorP50 = Percentile(f.anchorWall, 0.5);
+    std::printf("%-34s p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms); anchor p50 %.3f ms (CPU %.3f ms): %.2fx%s\n", name,
+                p50, Percentile(f.wall, 0.9), Percentile(f.cpu, 0.5), anchorP50, Percentile(f.anchorCpu, 0.5),
+                p50 / anchorP50, goal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,41 +178,43 @@ int main(int argc, char** argv) {
     }
 
     if (std::getenv("BENCH_SAVE_DUMP")) std::fputs(json.value().c_str(), stderr);
-    std::vector<double> full, anchor, load, fullCpu, anchorCpu;
+    std::vector<double> load;
     bool allGood = true;
     saves->OnSaveCompleted.Add([&](int, bool ok) { allGood = allGood && ok; });
-    for (int i = 0; i < rounds; ++i) {
-        auto t0 = Clock::now();
-        double c0 = CpuMs();
-        engine::Application::NotifyPause(true);  // the pause quick save: collect, write and verify at once
-        full.push_back(Ms(Clock::now() - t0));
-        fullCpu.push_back(CpuMs() - c0);
-        engine::Application::NotifyPause(false);
-
-        t0 = Clock::now();
-        c0 = CpuMs();
-        AnchorSave(folder, json.value());
-        anchor.push_back(Ms(Clock::now() - t0));
-        anchorCpu.push_back(CpuMs() - c0);
-    }
+    const Figures alone = Measure(rounds, folder, json.value());
     for (int i = 0; i < std::min(rounds, 50); ++i) {
         const auto t0 = Clock::now();
         saves->LoadGame(SaveSystem::SaveManager::QuickSaveSlot);  // reads, decompresses and checks at once
         load.push_back(Ms(Clock::now() - t0));
         host.Step(8);
     }
+    saves->SetCurrentSaveSlot(1);  // a load of the quick save made it the current one, which pause saves skip
 
-    const double fullP50 = Percentile(full, 0.5), anchorP50 = Percentile(anchor, 0.5);
+    // The game's own save: the picture of the moment goes with it.
+    const std::vector<std::uint8_t> picture = DesktopLikePicture();
+    engine::ScreenCapture::SetBackend([&](int) { return engine::Result<std::vector<std::uint8_t>>::Ok(picture); });
+    const Figures withPicture = Measure(rounds, folder, json.value());
+
+    // In act 2 the jam's save is written beside it.
+    host.LoadScene(scenes::kSecondAct);
+    host.StepSeconds(3);
+    engine::Application::NotifyPause(true);  // the jam file's first save has no backup to make; not timed
+    engine::Application::NotifyPause(false);
+    const auto jamFile = engine::DataFolder::Length("JamGame_quick_save.json");
+    const Figures secondAct = Measure(rounds, folder, json.value());
+    engine::ScreenCapture::SetBackend(nullptr);
+
     std::printf("game minute %.0f; ", static_cast<double>(clock->GetCurrentTimeInMinutes()));
-    std::printf("save file: %zu bytes compressed, %zu bytes of JSON; %d rounds%s\n", file.value().size(),
-                json.value().size(), rounds, allGood ? "" : " (SOME SAVES FAILED)");
-    std::printf("full save:  p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms)\n", fullP50, Percentile(full, 0.9),
-                Percentile(fullCpu, 0.5));
     std::printf(
-        "anchor:     p50 %.3f ms  p90 %.3f ms  (CPU p50 %.3f ms; gzip + temp write + fsync + rename + folder fsync)\n",
-        anchorP50, Percentile(anchor, 0.9), Percentile(anchorCpu, 0.5));
-    std::printf("ratio:      %.2fx the anchor (goal <= 1.5x)\n", fullP50 / anchorP50);
+        "save file: %zu bytes compressed, %zu bytes of JSON; picture %zu bytes; jam file %llu bytes; %d rounds%s\n",
+        file.value().size(), json.value().size(), picture.size(),
+        static_cast<unsigned long long>(jamFile ? jamFile.value() : 0), rounds, allGood ? "" : " (SOME SAVES FAILED)");
+    std::printf(
+        "anchor: gzip + temp write + fsync + rename + folder fsync of the act-1 save's bytes, run alternately\n");
+    Report("act-1 save alone:", alone, " (goal <= 1.5x)");
+    Report("act-1 save with its picture:", withPicture, " (goal <= 1.5x)");
+    Report("act-2 save (record, picture, jam):", secondAct, "");
     std::printf("load (file read, gunzip, parse, checksum): p50 %.3f ms  p90 %.3f ms (goal < 2 ms)\n",
                 Percentile(load, 0.5), Percentile(load, 0.9));
-    return allGood ? 0 : 1;
+    return allGood && jamFile ? 0 : 1;
 }

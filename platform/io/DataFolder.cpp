@@ -126,7 +126,10 @@ Status MakeFolders(const fs::path& absolute) {
 // the target, then the folder flushed; on any failure the temporary file is
 // removed and the old target stays. Not `durable`: nothing is flushed, so the
 // rename still makes the replacement whole for a crash of the process.
-Status WriteAtomically(const fs::path& target, const void* data, std::size_t size, bool durable = true) {
+// `kept`, when not empty, is a second name of the old target that the caller
+// keeps: it puts the old file back instead of a temporary second name.
+Status WriteAtomically(const fs::path& target, const void* data, std::size_t size, bool durable = true,
+                       const fs::path& kept = {}) {
     const fs::path folder = target.parent_path();
     const std::string name = target.string();
     std::error_code ec;
@@ -175,24 +178,41 @@ Status WriteAtomically(const fs::path& target, const void* data, std::size_t siz
 
     // A second name for the old file, so that a failed flush can put it back.
     fs::path old;
+    bool oldIsTemporary = false;
     if (fs::is_regular_file(target, ec)) {
-        old = TemporaryName(target);
-        if (Calls().Link(target.c_str(), old.c_str()) != 0) old.clear();
+        if (!kept.empty() && fs::equivalent(kept, target, ec)) {
+            old = kept;
+        } else {
+            old = TemporaryName(target);
+            oldIsTemporary = Calls().Link(target.c_str(), old.c_str()) == 0;
+            if (!oldIsTemporary) old.clear();
+        }
     }
     if (Calls().Rename(temp.c_str(), target.c_str()) != 0) {
         const int e = errno;
-        if (!old.empty()) Calls().Unlink(old.c_str());
+        if (oldIsTemporary) Calls().Unlink(old.c_str());
         return fail(e, "write");
     }
     if (Calls().Fsync(dir) != 0) {
         const int e = errno;
-        if (!old.empty() && Calls().Rename(old.c_str(), target.c_str()) == 0) Calls().Fsync(dir);
+        if (oldIsTemporary) {
+            if (Calls().Rename(old.c_str(), target.c_str()) == 0) Calls().Fsync(dir);
+        } else if (!old.empty()) {
+            // The kept name stays; the old file gets its own name back beside it.
+            const fs::path again = TemporaryName(target);
+            if (Calls().Link(old.c_str(), again.c_str()) == 0) {
+                if (Calls().Rename(again.c_str(), target.c_str()) == 0)
+                    Calls().Fsync(dir);
+                else
+                    Calls().Unlink(again.c_str());
+            }
+        }
         Calls().Close(dir);
         return Status::Fail(fmt::format("cannot flush the folder of {}: {}", name, ErrnoText(e)));
     }
     Calls().Close(dir);
     // Left behind by a power cut, this name is removed at the next start.
-    if (!old.empty()) Calls().Unlink(old.c_str());
+    if (oldIsTemporary) Calls().Unlink(old.c_str());
     return Status::Ok();
 }
 
@@ -251,6 +271,15 @@ Status DataFolder::WriteText(std::string_view path, std::string_view text) {
 
 Status DataFolder::WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes) {
     return Write(path, bytes.data(), bytes.size());
+}
+
+Status DataFolder::WriteBytesKeeping(std::string_view path, std::span<const std::uint8_t> bytes,
+                                     std::string_view kept) {
+    auto full = Resolve(path);
+    if (!full) return Status::Fail(fmt::format("cannot write \"{}\": {}", path, full.error()));
+    auto keptFull = Resolve(kept);
+    if (!keptFull) return Status::Fail(fmt::format("cannot write \"{}\": {}", kept, keptFull.error()));
+    return WriteAtomically(full.value(), bytes.data(), bytes.size(), true, keptFull.value());
 }
 
 Status DataFolder::WriteBytesUnflushed(std::string_view path, std::span<const std::uint8_t> bytes) {

@@ -32,6 +32,10 @@ public:
     static Result<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
     static Status WriteText(std::string_view path, std::string_view text);
     static Status WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes);
+    // WriteBytes where `kept` is a second name of the file being replaced
+    // that the caller keeps (a backup just linked to it): the write then needs
+    // no temporary second name of its own to put the old file back.
+    static Status WriteBytesKeeping(std::string_view path, std::span<const std::uint8_t> bytes, std::string_view kept);
     // Replaced whole for a crash of the process, but not flushed: a power cut
     // may lose the new file or leave it torn. Only for what the game can do
     // without and whose reader checks what it reads (the pictures of saves).
