@@ -38,7 +38,9 @@ RectTransform At(const Box& b) {
 }
 
 struct IconLayout {
-    float y = 780, width = 104, height = 120;
+    // y on a 1080-high desktop; the row keeps its distance from the bottom, so on taller
+    // screens it stays just above the taskbar.
+    float y = 780, screenHeight = 1080, width = 104, height = 120;
     Box picture{20, 4, 64, 64};
     float captionY = 74;
     float emailX = 890, firstShortcutX = 1010, step = 120;
@@ -121,7 +123,9 @@ void FitTitle(Node* window, const TextBox& box) {
 }
 
 Node* DesktopIcon(Node* parent, const std::string& name, float x, const std::string& caption, Color c) {
-    Node* icon = Panel(name, parent, RectTransform::TopLeft(x, kIcon.y, kIcon.width, kIcon.height), Color{0, 0, 0, 0});
+    RectTransform place = RectTransform::TopLeft(x, kIcon.y - kIcon.screenHeight, kIcon.width, kIcon.height);
+    place.anchorMin = place.anchorMax = {0, 1};
+    Node* icon = Panel(name, parent, place, Color{0, 0, 0, 0});
     icon->AddComponent<Button>();
     if (Image* picture = PanelImage(Panel("Picture", icon, At(kIcon.picture), c))) {
         picture->raycastTarget = false;
