@@ -21,6 +21,7 @@
 #include "shell/PageManager.h"
 #include "shell/TypewriterEffect.h"
 #include "shell/UIManager.h"
+#include "shell/WindowDrag.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -105,7 +106,7 @@ void OpenByName(const std::string& name) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->OpenWindow(name);
-    if (Node* w = ui->GetWindow(name); w && w->activeSelf()) w->SetAsLastSibling();
+    if (Node* w = ui->GetWindow(name); w && w->activeSelf()) WindowDrag::BringToFront(w);
 }
 
 Button* CloseButton(Node* window, float width) {
@@ -349,7 +350,7 @@ DesktopExtras BuildDesktopExtras(Node* canvas, const DesktopContent& content) {
         Node* w = inbox.get();
         if (!w) return;
         w->SetActive(!w->activeSelf());
-        if (w->activeSelf()) w->SetAsLastSibling();
+        if (w->activeSelf()) WindowDrag::BringToFront(w);
     });
     struct Shortcut {
         std::string node;

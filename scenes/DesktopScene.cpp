@@ -151,6 +151,7 @@ void BuildWorkLog(Desk& d) {
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
     // Room for a story dialog of six lines.
     Node* dialog = Panel("DialogPanel", d.canvas, RectTransform::Centered(880, 440), Color::FromBytes(250, 250, 252));
+    dialog->tag = WindowDrag::kStaysInFrontTag;  // the story's words are never hidden under a window
     if (Image* bar = PanelImage(Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 880, 52), colors::kTitleBar)))
         bar->sprite = Resources::LoadSprite("Images/UI/TitleBar");
     text_boxes::kDialogTitle.Place("Title", dialog, 18, 8, texts.title, Color::White());
@@ -169,6 +170,7 @@ Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
 Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
     Node* popup =
         Panel("MainGodPopup", d.canvas, RectTransform::Centered(760, 380, 0, -40), Color::FromBytes(32, 24, 48));
+    popup->tag = WindowDrag::kStaysInFrontTag;
     text_boxes::kPopupTitle.Place("Title", popup, 24, 20, texts.title, Color::FromBytes(255, 214, 102));
     text_boxes::kPopupMessage.Place("Message", popup, 24, 84, texts.message, Color::White());
     Button* yes =
@@ -270,7 +272,7 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
                 chat->CloseChatWindow();
             } else {
                 chat->OpenChatWindow();
-                if (Node* w = chat->chatWindow.get()) w->SetAsLastSibling();
+                if (Node* w = chat->chatWindow.get()) WindowDrag::BringToFront(w);
             }
         });
     }
@@ -285,7 +287,7 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
         queueButton->onClick.Add([window] {
             if (Node* w = window.get()) {
                 w->SetActive(!w->activeSelf());
-                if (w->activeSelf()) w->SetAsLastSibling();
+                if (w->activeSelf()) WindowDrag::BringToFront(w);
             }
         });
         if (Button* close = TitleBarCloseButton(queue, 720)) {

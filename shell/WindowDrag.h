@@ -19,6 +19,8 @@ public:
     float reservedBottom = 0;
     // Siblings with this tag (the taskbar) stay drawn above a window brought to the front.
     static constexpr const char* kStaysInFrontTag = "StaysInFront";
+    // In front of the other windows, behind those siblings; every way of bringing a window forward goes through it.
+    static void BringToFront(engine::Node* window);
 
     void Start() override;
     std::uint32_t PointerMask() const override { return engine::kPointerBeginDrag | engine::kPointerDrag; }
@@ -28,5 +30,4 @@ public:
 private:
     // Moves the window back so that the handle (this component's node) lies on the desktop.
     void KeepHandleOnSurface(engine::Node* window, engine::Canvas* surface);
-    static void BringToFront(engine::Node* window);
 };

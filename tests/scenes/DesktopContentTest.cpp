@@ -104,6 +104,7 @@ TEST(DesktopContentTest, TheDesktopShowsWhatTheFilesSay) {
     TestHost host;
     ASSERT_TRUE(host.LoadScene(scenes::kDesktop));
     host.Step(2);
+    while (host.Click("Canvas/DialogPanel/OK")) {}  // the evening's opening words stay in front of the windows
 
     ASSERT_TRUE(host.Click("Canvas/DesktopIcons/EmailIcon"));
     EXPECT_EQ(host.Label("Canvas/Inbox/Body/List/Content/Mail1/Label"), "陌生人 · 新来的邮件") << "newest first";

@@ -237,3 +237,30 @@ TEST_F(DesktopSceneTest, AReloadedDesktopComesUpWholeOnTheLiveManagers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The story's dialog stays in front of every window brought forward after it (the
+// evening's last words wait for its 确定 before act 2, and a window over them
+// would hide them and the way on).
+TEST_F(DesktopSceneTest, AStoryDialogStaysInFrontOfWindowsBroughtForwardAfterIt) {
+    UIManager::Instance()->ShowDialog("零点了。");
+    host.Step();
+    ASSERT_TRUE(host.IsShown("Canvas/DialogPanel"));
+    EXPECT_TRUE(host.Drag("Canvas/WorkLogWindow/TitleBar", {40, 160}));
+    // The inbox from its desktop icon (under the chat window here), then an e-mail from the inbox.
+    Node* icon = host.Find("Canvas/DesktopIcons/EmailIcon");
+    ASSERT_NE(icon, nullptr);
+    icon->SetActive(true);
+    icon->GetComponent<Button>()->onClick.Invoke();
+    host.Step();
+    ASSERT_TRUE(host.IsShown("Canvas/Inbox"));
+    EXPECT_TRUE(host.Click("Canvas/Inbox/Body/List/Content/Mail1"));
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Chat"));  // closes the chat
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/Chat"));  // and brings it back in front
+    host.Step();
+    EXPECT_TRUE(host.Click("Canvas/DialogPanel/OK")) << "the dialog's button is covered";
+    EXPECT_FALSE(host.IsShown("Canvas/DialogPanel"));
+}
+
+}  // namespace
