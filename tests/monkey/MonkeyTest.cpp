@@ -20,8 +20,9 @@ namespace {
 std::string Figures(const Outcome& o) {
     return "events " + std::to_string(o.played.events.size()) + ", restarts " + std::to_string(o.restarts) +
            ", saves read back " + std::to_string(o.savesChecked) + ", loads " + std::to_string(o.loadsChecked) +
-           ", asked during a load " + std::to_string(o.askedDuringLoad) + ", act 1 minute " +
-           std::to_string(o.highestMinute) + ", jam day " + std::to_string(o.highestJamDay);
+           ", asked during a load " + std::to_string(o.askedDuringLoad) + ", desks rebuilt " +
+           std::to_string(o.deskReloads) + ", act 1 minute " + std::to_string(o.highestMinute) + ", jam day " +
+           std::to_string(o.highestJamDay);
 }
 
 TEST(MonkeyRecordingTest, EveryKindOfEventReadsBackFromItsLine) {
@@ -38,6 +39,7 @@ TEST(MonkeyRecordingTest, EveryKindOfEventReadsBackFromItsLine) {
         {Action::Pause, 0, 0, 0, 0, 1},
         {Action::SaveDuringLoad, 0, 0, 0, 0, -1, engine::Key::None, 3, 7},
         {Action::NewGameDuringLoad, 0, 0, 0, 0, 5, engine::Key::None, 2, 0},
+        {Action::Reload},
     };
     Recording r;
     r.seed = 18446744073709551615ull;
@@ -105,7 +107,7 @@ TEST_P(MonkeySeedTest, FindsNoFault) {
                       << WriteRecording(o.played);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeedTest, ::testing::Values(12, 22, 47, 74));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeedTest, ::testing::Values(77, 96, 121, 142));
 
 // What a kept replay's "# reaches:" line says it goes through, and whether the run did.
 std::string MissedReaches(std::string_view text, const Outcome& o) {
@@ -120,6 +122,7 @@ std::string MissedReaches(std::string_view text, const Outcome& o) {
         const bool reached = w == "act2"                ? o.actTwoEntries > 0
                              : w == "saves"             ? o.savesChecked > 0
                              : w == "asked-during-load" ? o.askedDuringLoad > 0
+                             : w == "desk-rebuilt"      ? o.deskReloads > 0
                                                         : false;
         if (!reached) missed += " " + w;
     }

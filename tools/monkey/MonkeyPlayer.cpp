@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <random>
 
@@ -29,6 +30,7 @@
 #include "scenes/TitleScene.h"
 #include "session/GameSession.h"
 #include "shell/Preferences.h"
+#include "shell/SceneLoader.h"
 #include "shell/TimeManager.h"
 
 namespace monkey {
@@ -64,8 +66,8 @@ std::optional<Key> KeyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-constexpr std::array<const char*, 12> kActionNames{"click", "drag", "scroll", "key",   "wait",     "time",
-                                                   "save",  "load", "quit",   "pause", "loadsave", "loadnew"};
+constexpr std::array<const char*, 13> kActionNames{"click", "drag", "scroll", "key",      "wait",    "time",  "save",
+                                                   "load",  "quit", "pause",  "loadsave", "loadnew", "reload"};
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -103,6 +105,7 @@ std::string ToLine(const Event& e) {
         case Action::Key:
             return fmt::format("{} {}", name, NameOf(e.key) ? NameOf(e.key) : "None");
         case Action::Quit:
+        case Action::Reload:
             return name;
         case Action::SaveDuringLoad:
         case Action::NewGameDuringLoad:
@@ -141,6 +144,7 @@ std::optional<Event> FromLine(std::string_view line) {
                 }
             break;
         case Action::Quit:
+        case Action::Reload:
             good = want(0);
             break;
         case Action::Wait:
@@ -372,7 +376,7 @@ private:
         Collect(host_.world().SceneRoot(), t);
         Collect(host_.world().PersistentRoot(), t);
         // What a player does most is click what is on screen; the rest keeps every path busy.
-        const std::array<double, 13> weights{
+        const std::array<double, 14> weights{
             t.clicks.empty() ? 0.0 : 48.0,  // a button or anything clickable
             4,                              // anywhere on the screen
             t.drags.empty() ? 0.0 : 10.0,   // a card, a window, a slider
@@ -386,10 +390,12 @@ private:
             1,                              // the app sent to the background and back
             0.5,                            // a save asked for while a load runs
             0.3,                            // a new game asked for while a load runs
+            0.3,                            // the desktop built again
         };
         std::discrete_distribution<int> kind(weights.begin(), weights.end());
         Event e;
-        switch (kind(rng_)) {
+        const int picked = kind(rng_);
+        switch (picked) {
             case 0: {
                 e.action = Action::Click;
                 std::discrete_distribution<std::size_t> which(t.clickWeights.begin(), t.clickWeights.end());
@@ -453,11 +459,14 @@ private:
                 e.action = Action::Pause;
                 e.n = 1;
                 break;
+            case 13:
+                e.action = Action::Reload;
+                break;
             default: {
                 static constexpr std::array kLoaded{
                     1, 2, 3, 4, 5, SaveSystem::SaveManager::AutoSaveSlot, SaveSystem::SaveManager::QuickSaveSlot};
                 static constexpr std::array kAsked{1, 2, 3, 4, 5, SaveSystem::SaveManager::QuickSaveSlot};
-                const bool save = Uniform(0, 1) == 0;
+                const bool save = picked == 11;
                 e.action = save ? Action::SaveDuringLoad : Action::NewGameDuringLoad;
                 e.n = kLoaded[static_cast<std::size_t>(Uniform(0, static_cast<int>(kLoaded.size()) - 1))];
                 // A new game goes into a numbered slot only.
@@ -529,6 +538,14 @@ private:
             case Action::NewGameDuringLoad:
                 AskDuringLoad(e);
                 break;
+            case Action::Reload:
+                if (engine::SceneManager::GetActiveSceneName() == scenes::kDesktop)
+                    if (SceneLoader* loader = SceneLoader::Instance()) {
+                        loader->ReloadCurrentScene();
+                        ++out_.deskReloads;
+                    }
+                host_.Step();
+                break;
         }
     }
 
@@ -596,6 +613,11 @@ private:
                                   watched_.jamRound.first, watched_.jamRound.second, now.first, now.second, where));
         }
         CheckTheEveningEnds(where);
+        if (options_.trace) {
+            std::fprintf(stderr, "=== %s [%s]\n", ToLine(e).c_str(),
+                         engine::SceneManager::GetActiveSceneName().c_str());
+            for (const auto& line : host_.log().Lines()) std::fprintf(stderr, "  %s\n", line.text.c_str());
+        }
         if (!out_.ok) return;
         host_.log().Clear();
         Observe();

@@ -19,7 +19,8 @@
 namespace monkey {
 
 // SaveDuringLoad / NewGameDuringLoad: a load of slot `n`, and `delay` frames into its
-// restore a save into (a new game in) slot `other`.
+// restore a save into (a new game in) slot `other`. Reload: the desktop built again
+// on the evening's managers, as the scene loader's reload does.
 enum class Action {
     Click,
     Drag,
@@ -32,7 +33,8 @@ enum class Action {
     Quit,
     Pause,
     SaveDuringLoad,
-    NewGameDuringLoad
+    NewGameDuringLoad,
+    Reload
 };
 
 struct Event {
@@ -72,6 +74,7 @@ struct Outcome {
     int savesChecked = 0;
     int loadsChecked = 0;
     int askedDuringLoad = 0;  // saves and new games asked for while a load ran
+    int deskReloads = 0;      // desktops built again on the evening's managers
     int actTwoEntries = 0;
     int scenesBuilt = 0;
     int eventsOnTitle = 0, eventsInActOne = 0, eventsInActTwo = 0;
@@ -88,6 +91,8 @@ struct Options {
     std::function<void(const Event&)> onEvent;
     // Load every save found at the end of the run.
     bool finalLoadCheck = true;
+    // Each event and the game's log lines it caused, on stderr (to see what a replay does).
+    bool trace = false;
 };
 
 Outcome Play(const Options& options);

@@ -1,6 +1,6 @@
 // nightjam_monkey: long random-play runs of the whole game, headless.
 //   nightjam_monkey --seed S --events N [--runs R] [--out FILE] [--keep]
-//   nightjam_monkey --replay FILE
+//   nightjam_monkey --replay FILE [--trace]
 // A failing run prints its seed and leaves its events in FILE (by default
 // monkey-<seed>.events), which --replay plays back exactly; so does a crash.
 // --keep leaves the file of a run that passed too (a replay worth keeping).
@@ -17,9 +17,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nightjam_monkey --seed S --events N [--runs R] [--out FILE] [--keep]\n"
-    "       nightjam_monkey --replay FILE\n"
+    "       nightjam_monkey --replay FILE [--trace]\n"
     "Plays the game headless with a seeded random player; R runs use the seeds S, S+1, ...\n"
-    "A failing run writes its events to FILE (default monkey-<seed>.events); --keep keeps it for a passing run too.\n";
+    "A failing run writes its events to FILE (default monkey-<seed>.events); --keep keeps it for a passing run too.\n"
+    "--trace prints each event and the game's log lines it caused on stderr.\n";
 
 template <class T>
 std::optional<T> NumberOf(std::string_view s) {
@@ -31,16 +32,15 @@ std::optional<T> NumberOf(std::string_view s) {
 
 void Report(const monkey::Outcome& o, double seconds) {
     std::printf(
-        "seed %llu: %zu events, %d restarts, %d scenes from the title, %d times into act 2, %d saves "
-        "read back, %d saves loaded, %d asked for during a load; events on the title %d, act 1 %d (minute %d), act 2 "
-        "%d "
-        "(jam day %d); %.1f s\n",
+        "seed %llu: %zu events, %d restarts, %d scenes from the title, %d times into act 2, %d saves read back, "
+        "%d saves loaded, %d asked for during a load, %d desks rebuilt; events on the title %d, act 1 %d "
+        "(minute %d), act 2 %d (jam day %d); %.1f s\n",
         static_cast<unsigned long long>(o.played.seed), o.played.events.size(), o.restarts, o.scenesBuilt,
-        o.actTwoEntries, o.savesChecked, o.loadsChecked, o.askedDuringLoad, o.eventsOnTitle, o.eventsInActOne,
-        o.highestMinute, o.eventsInActTwo, o.highestJamDay, seconds);
+        o.actTwoEntries, o.savesChecked, o.loadsChecked, o.askedDuringLoad, o.deskReloads, o.eventsOnTitle,
+        o.eventsInActOne, o.highestMinute, o.eventsInActTwo, o.highestJamDay, seconds);
 }
 
-int Replay(const std::string& path) {
+int Replay(const std::string& path, bool trace) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         std::fprintf(stderr, "nightjam_monkey: cannot read %s\n", path.c_str());
@@ -59,6 +59,7 @@ int Replay(const std::string& path) {
     monkey::Options options;
     options.seed = recording->seed;
     options.replay = &recording->events;
+    options.trace = trace;
     const auto start = std::chrono::steady_clock::now();
     const monkey::Outcome o = monkey::Play(options);
     Report(o, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     std::string out;
     std::string replay;
     bool keep = false;
+    bool trace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--keep") {
             keep = true;
+        } else if (a == "--trace") {
+            trace = true;
         } else if (a == "--replay" && hasValue) {
             replay = argv[++i];
         } else {
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!replay.empty()) return Replay(replay);
+    if (!replay.empty()) return Replay(replay, trace);
     if (!seed || events < 0) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
         monkey::Options options;
         options.seed = *seed + static_cast<std::uint64_t>(r);
         options.events = events;
+        options.trace = trace;
         // The events go to the file as they are played, so a crash keeps them too;
         // a run without a fault removes it.
         const std::string path = out.empty() ? "monkey-" + std::to_string(options.seed) + ".events"
