@@ -102,6 +102,29 @@ Image* PortraitBox(Node* parent, const RectTransform& r) {
     return portrait;
 }
 
+// The round mark of a discipline or a teammate's value (the shop's marks), left of its caption; false
+// when the caption has none or the picture is missing, and the caption keeps its place.
+bool Mark(Node* parent, const std::string& caption, const RectTransform& r) {
+    static const std::array<std::pair<const char*, const char*>, 8> kMarks = {{{"策划", "Planning"},
+                                                                               {"美术", "Art"},
+                                                                               {"程序", "Programming"},
+                                                                               {"音乐", "Music"},
+                                                                               {"运营", "Operation"},
+                                                                               {"心情", "Mood"},
+                                                                               {"效率", "Efficiency"},
+                                                                               {"管理", "Management"}}};
+    for (const auto& [name, picture] : kMarks) {
+        if (caption != name) continue;
+        auto sprite = Resources::LoadSprite(std::string("Images/Jam/Shop/") + picture);
+        Image* image = sprite ? PanelImage(Panel(caption + "_Mark", parent, r, Color::White())) : nullptr;
+        if (!image) return false;
+        image->sprite = sprite;
+        image->raycastTarget = false;
+        return true;
+    }
+    return false;
+}
+
 constexpr const char* kPlayerAttrItem = "Prefabs/Jam/PlayerAttrItem";
 constexpr const char* kRecruitCard = "Prefabs/Jam/RecruitCard";
 constexpr const char* kTeamListItem = "Prefabs/Jam/TeamListItem";
@@ -292,8 +315,9 @@ struct StatRowBoxes {
 void StatRows(Node* card, const std::array<std::pair<std::string, std::string>, 7>& rows, StatRowBoxes box) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float y = box.top + static_cast<float>(i) * box.step;
-        Label(rows[i].first + "_Caption", card, RectTransform::TopLeft(30, y, 140, box.height), rows[i].first, 26,
-              colors::kMutedInk);
+        const float shift = Mark(card, rows[i].first, RectTransform::TopLeft(28, y + 3, 26, 26)) ? 32.0f : 0.0f;
+        Label(rows[i].first + "_Caption", card, RectTransform::TopLeft(30 + shift, y, 140 - shift, box.height),
+              rows[i].first, 26, colors::kMutedInk);
         Label(rows[i].second, card, RectTransform::TopLeft(170, y, box.valueWidth, box.height), "", 28, colors::kInk,
               Alignment::UpperRight);
     }
@@ -355,9 +379,10 @@ Node* BuildClassicProfileItem(Node* parent) {
 
 Node* BuildClassicDirectionCard(Node* parent) {
     Node* card = CardBase("ClassicDirectionCard", parent, kPrep.cardWidth, kPrep.directionHeight, "选中_Image");
-    Label("方向_Text", card, RectTransform::TopLeft(20, 24, 280, 56), "", 34, colors::kInk, Alignment::MiddleCenter);
-    Label("描述_Text", card, RectTransform::TopLeft(28, 92, 264, 100), "", 22, colors::kMutedInk);
-    Node* icon = Panel("图标_Image", card, RectTransform::TopLeft(112, 196, 96, 88), Color::White());
+    // The genre's picture heads the card; the name and what the genre asks for follow.
+    Node* icon = Panel("图标_Image", card, RectTransform::TopLeft(104, 16, 112, 104), Color::White());
+    Label("方向_Text", card, RectTransform::TopLeft(20, 122, 280, 50), "", 32, colors::kInk, Alignment::MiddleCenter);
+    Label("描述_Text", card, RectTransform::TopLeft(28, 176, 264, 108), "", 22, colors::kMutedInk);
     if (Image* picture = icon->GetComponent<Image>()) picture->preserveAspect = true;
     icon->SetActive(false);
     return card;
@@ -585,10 +610,18 @@ void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
     prep->directionContainer =
         Row("Offers", directions, RectTransform::TopLeft(kPrep.left, 80, 1800, kPrep.directionHeight), kPrep.cardGap);
     prep->directionTemplate = Template::Find(kClassicDirection);
+    // The two targets on their own plates, the trophy by the excellent one.
+    Panel("PassPlate", directions, RectTransform::TopLeft(kPrep.left, 410, 860, 120), jam_colors::kPanel);
+    Panel("ExcellentPlate", directions, RectTransform::TopLeft(kPrep.left + 940, 410, 860, 120), jam_colors::kPanel);
+    if (Image* trophy = PanelImage(
+            Panel("Trophy", directions, RectTransform::TopLeft(kPrep.left + 1700, 420, 100, 100), Color::White()))) {
+        trophy->sprite = Resources::LoadSprite("Images/Jam/WrapUp/Trophy");
+        trophy->raycastTarget = false;
+    }
     prep->passRequirementText =
-        WhiteLabel("Pass", directions, RectTransform::TopLeft(kPrep.left, 420, 900, 100), "", 32);
+        WhiteLabel("Pass", directions, RectTransform::TopLeft(kPrep.left + 24, 420, 820, 100), "", 32);
     prep->excellentRequirementText =
-        WhiteLabel("Excellent", directions, RectTransform::TopLeft(kPrep.left + 920, 420, 900, 100), "", 32);
+        WhiteLabel("Excellent", directions, RectTransform::TopLeft(kPrep.left + 964, 420, 720, 100), "", 32);
     prep->directionConfirmButton =
         TextButton("Confirm", directions, RectTransform::TopLeft(kPrep.left, 560, 260, 64), "就做这个", 28);
 
@@ -614,8 +647,10 @@ void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
 
 // A caption with its value label to the right.
 Text* Stat(Node* parent, const std::string& name, float x, float y, const std::string& caption, float captionWidth,
-           float size = 26) {
-    Label(name + "Caption", parent, RectTransform::TopLeft(x, y, captionWidth, 36), caption, size, jam_colors::kHint);
+           float size = 26, bool marked = false) {
+    const float shift = marked && Mark(parent, caption, RectTransform::TopLeft(x, y + 5, 24, 24)) ? 30.0f : 0.0f;
+    Label(name + "Caption", parent, RectTransform::TopLeft(x + shift, y, captionWidth - shift, 36), caption, size,
+          jam_colors::kHint);
     return WhiteLabel(name, parent, RectTransform::TopLeft(x + captionWidth, y, 120, 36), "", size);
 }
 
@@ -675,9 +710,9 @@ void BuildCaptainPanel(Jam::JamProductionUIManager* ui, Node* board) {
     for (int a = 0; a < 5; ++a)
         ui->playerAbilityTexts[static_cast<std::size_t>(a)] =
             Stat(player, "Ability" + std::to_string(a), 16, 58.0f + static_cast<float>(a) * 36.0f,
-                 Names()[static_cast<std::size_t>(a)], 90);
-    ui->playerManagementText = Stat(player, "Management", 170, 58, "管理", 70);
-    ui->playerEfficiencyText = Stat(player, "Efficiency", 170, 94, "效率", 70);
+                 Names()[static_cast<std::size_t>(a)], 104, 26, true);
+    ui->playerManagementText = Stat(player, "Management", 186, 58, "管理", 70);
+    ui->playerEfficiencyText = Stat(player, "Efficiency", 186, 94, "效率", 70);
     ui->doWorkButton = TextButton("DoWork", player, RectTransform::TopLeft(16, 260, 298, 60), "亲自干活", 28);
     ui->relaxButton = TextButton("Relax", player, RectTransform::TopLeft(16, 332, 298, 60), "摸鱼放松", 28);
     ui->recruitButton = TextButton("Recruit", player, RectTransform::TopLeft(16, 404, 298, 60), "招募队友", 28);
@@ -695,7 +730,7 @@ void BuildProjectPanel(Jam::JamProductionUIManager* ui, Node* board) {
     for (int a = 0; a < 5; ++a)
         ui->projectAttributeTexts[static_cast<std::size_t>(a)] =
             Stat(project, "Attribute" + std::to_string(a), 16, 56.0f + static_cast<float>(a) * 36.0f,
-                 Names()[static_cast<std::size_t>(a)], 90);
+                 Names()[static_cast<std::size_t>(a)], 104, 26, true);
     ui->passRequirementText = WhiteLabel("Pass", project, Pinned(16, 246, 300, 66, kBottomLeft, panelSize), "", 22);
     ui->excellentRequirementText =
         WhiteLabel("Excellent", project, Pinned(16, 318, 300, 66, kBottomLeft, panelSize), "", 22);
@@ -883,10 +918,13 @@ void BuildIncensePanel(Jam::JamProductionUIManager* ui, Node* board) {
 void BuildEventPopup(Jam::JamProductionUIManager* ui, Node* eventLayer) {
     Node* popup = Overlay("EventPopup", eventLayer, kBoard.event.w, kBoard.event.h, "随机事件");
     ui->eventPanel = popup;
-    ui->eventTitleText = Label("EventTitle", popup, RectTransform::TopLeft(30, 76, 900, 50), "", 36, colors::kInk,
-                               Alignment::MiddleCenter);
-    ui->eventDescriptionText = Label("Description", popup, RectTransform::TopLeft(40, 140, 880, 140), "", 28);
-    ui->eventEffectText = Label("Effect", popup, RectTransform::TopLeft(40, 290, 880, 50), "", 28, colors::kAccent);
+    if (Image* dice = PanelImage(Panel("Dice", popup, RectTransform::TopLeft(34, 84, 116, 116), Color::White()))) {
+        dice->sprite = Resources::LoadSprite("Images/Jam/Event");
+        dice->raycastTarget = false;
+    }
+    ui->eventTitleText = Label("EventTitle", popup, RectTransform::TopLeft(170, 76, 760, 50), "", 36, colors::kInk);
+    ui->eventDescriptionText = Label("Description", popup, RectTransform::TopLeft(170, 140, 760, 140), "", 28);
+    ui->eventEffectText = Label("Effect", popup, RectTransform::TopLeft(170, 290, 760, 50), "", 28, colors::kAccent);
     ui->eventConfirmButton = TextButton("Confirm", popup, RectTransform::TopLeft(380, 370, 200, 60), "知道了", 26);
 }
 
@@ -928,10 +966,18 @@ void BuildWrapUp(Node* canvas) {
     Backdrop(root);
     wrap->screenRoot = root;
 
-    auto page = [&](int index, const std::string& title) {
+    // Each page: its emblem over the title, and its numbers and words on a sheet in the middle.
+    constexpr float kSheetTop = 226, kSheetHeight = 700, kBelowEmblem = 56;
+    auto page = [&](int index, const std::string& title, const char* emblem) {
         Node* p = Node::Create("Page" + std::to_string(index), root);
         p->rect = RectTransform::Stretch();
-        Text* t = WhiteLabel("Title", p, Pinned(0, 80, 1920, 80, kAcrossTop), title, 56);
+        Panel("Sheet", p, Pinned(120, kSheetTop, 1680, kSheetHeight, kCentre), Color{0.08f, 0.1f, 0.16f, 0.72f});
+        if (Image* picture = PanelImage(Panel("Emblem", p, Pinned(900, 14, 120, 120, kCentre), Color::White()))) {
+            picture->sprite = Resources::LoadSprite(std::string("Images/Jam/WrapUp/") + emblem);
+            picture->raycastTarget = false;
+        }
+        // The whole page keeps together in the middle of a taller window.
+        Text* t = WhiteLabel("Title", p, Pinned(0, 136, 1920, 76, {0, 0.5f, 1, 0.5f}), title, 52);
         t->alignment = Alignment::MiddleCenter;
         Button* next = TextButton("Next", p, Pinned(1600, 940, 260, 72, kBottomRight), index == 5 ? "完成" : "下一页",
                                   30, jam_colors::kSelected);
@@ -941,7 +987,8 @@ void BuildWrapUp(Node* canvas) {
     };
     auto centered = [](const std::string& name, Node* parent, float y, float h, const std::string& text, float size,
                        Color c) {
-        Text* t = Label(name, parent, Pinned(160, y, 1600, h, kCentre), text, size, c, Alignment::MiddleCenter);
+        Text* t = Label(name, parent, Pinned(160, y + kBelowEmblem, 1600, h, kCentre), text, size, c,
+                        Alignment::MiddleCenter);
         return t;
     };
     auto verdict = [&](Node* p, std::array<Ref<Text>, 4>& labels) {
@@ -954,28 +1001,29 @@ void BuildWrapUp(Node* canvas) {
         const float width = 1600.0f / static_cast<float>(captions.size());
         for (std::size_t i = 0; i < captions.size(); ++i) {
             const float x = 160.0f + static_cast<float>(i) * width;
-            Label(captions[i] + "Caption", p, Pinned(x, 220, width, 40, kCentre), captions[i], 30, jam_colors::kHint,
-                  Alignment::MiddleCenter);
-            *targets[i] = Label(captions[i], p, Pinned(x, 270, width, 90, kCentre), "", 64, Color::White(),
-                                Alignment::MiddleCenter);
+            Label(captions[i] + "Caption", p, Pinned(x, 220 + kBelowEmblem, width, 40, kCentre), captions[i], 30,
+                  jam_colors::kHint, Alignment::MiddleCenter);
+            *targets[i] = Label(captions[i], p, Pinned(x, 270 + kBelowEmblem, width, 90, kCentre), "", 64,
+                                Color::White(), Alignment::MiddleCenter);
         }
     };
 
-    Node* p0 = page(0, "Game Jam 结束");
+    Node* p0 = page(0, "Game Jam 结束", "Trophy");
     centered("Body", p0, 300, 160, "24 天的 Game Jam 落下帷幕。\n来看看评委对你和你的队伍怎么说。", 36, Color::White());
     wrap->resultTexts.emplace_back(centered("Result", p0, 520, 200, "", 40, jam_colors::kSelected));
-    Node* p1 = page(1, "队伍");
+    Node* p1 = page(1, "队伍", "Team");
     counts(p1, {"初始人数", "最终人数", "离开", "招募"},
            {&wrap->initialText, &wrap->finalText, &wrap->leftText, &wrap->recruitedText});
     verdict(p1, wrap->teamVerdictTexts);
-    Node* p2 = page(2, "队长");
+    Node* p2 = page(2, "队长", "Captain");
     counts(p2, {"亲历亲为", "施压", "鼓励"}, {&wrap->doWorkText, &wrap->pressureText, &wrap->encourageText});
     verdict(p2, wrap->captainVerdictTexts);
     auto scores = [&](Node* p, std::vector<int> abilities) {
         for (std::size_t i = 0; i < abilities.size(); ++i) {
             const auto a = static_cast<std::size_t>(abilities[i]);
-            const float y = 240.0f + static_cast<float>(i) * 220.0f;
-            Label("Caption" + std::to_string(a), p, Pinned(160, y, 300, 60, kCentre), Names()[a], 44,
+            const float y = 240.0f + kBelowEmblem + static_cast<float>(i) * 210.0f;
+            const float shift = Mark(p, Names()[a], Pinned(160, y + 4, 52, 52, kCentre)) ? 66.0f : 0.0f;
+            Label("Caption" + std::to_string(a), p, Pinned(160 + shift, y, 300 - shift, 60, kCentre), Names()[a], 44,
                   jam_colors::kHint);
             // A 52-point line needs about 61 px: the box leaves it room.
             wrap->scoreTexts[a] = Label("Score" + std::to_string(a), p, Pinned(460, y - 8, 300, 76, kCentre), "", 52,
@@ -984,9 +1032,9 @@ void BuildWrapUp(Node* canvas) {
                                           32, Color::White());
         }
     };
-    scores(page(3, "作品评分（一）"), {0, 1});
-    scores(page(4, "作品评分（二）"), {2, 3, 4});
-    Node* p5 = page(5, "感谢参加");
+    scores(page(3, "作品评分（一）", "Scores"), {0, 1});
+    scores(page(4, "作品评分（二）", "Scores"), {2, 3, 4});
+    Node* p5 = page(5, "感谢参加", "Party");
     centered("Body", p5, 300, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36,
              Color::White());
     wrap->resultTexts.emplace_back(centered("Result", p5, 520, 200, "", 36, jam_colors::kHint));

@@ -509,6 +509,75 @@ def jam_hall():
     return svg(960, 540, body, d)
 
 
+def emblem(inner, top, bottom):
+    """The wrap-up pages' emblems: a lamp-lit medallion with a ribbon, one picture per page."""
+    d = (vgrad("bg", [(0, top, 1), (1, bottom, 1)]) + vgrad("shine", [(0, "#fff", 0.45), (1, "#fff", 0)])
+         + rgrad("halo", [(0, LAMP, 0.35), (1, LAMP, 0)]))
+    body = ('<circle cx="80" cy="80" r="78" fill="url(#halo)"/>'
+            '<path d="M52 112 l-14 40 16 -8 10 14 12 -40 z" fill="#c83a3a"/>'
+            '<path d="M108 112 l14 40 -16 -8 -10 14 -12 -40 z" fill="#a02a2a"/>'
+            '<circle cx="80" cy="76" r="52" fill="url(#bg)" stroke="#fff4d0" stroke-width="5"/>'
+            '<circle cx="80" cy="76" r="44" fill="none" stroke="#fff" stroke-opacity="0.35" stroke-width="2" stroke-dasharray="4 5"/>'
+            '<path d="M36 66 Q80 28 124 66 Q118 28 80 24 Q42 28 36 66 Z" fill="url(#shine)"/>' + inner)
+    return svg(160, 160, body, d)
+
+
+def emblem_trophy():
+    return emblem('<path d="M60 50 h40 v14 q0 22 -20 26 q-20 -4 -20 -26 z" fill="#fff6d8"/>'
+                  '<path d="M60 56 h-10 q0 14 12 16 M100 56 h10 q0 14 -12 16" fill="none" stroke="#fff6d8" stroke-width="4"/>'
+                  '<rect x="76" y="90" width="8" height="10" fill="#fff6d8"/><rect x="66" y="100" width="28" height="8" rx="2" fill="#fff6d8"/>'
+                  '<path d="M80 58 l3 7 7 1 -5 5 1 7 -6 -3 -6 3 1 -7 -5 -5 7 -1 z" fill="#e0a020"/>',
+                  "#ffc440", "#c87a10")
+
+
+def emblem_team():
+    heads = "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff"/><path d="M{x - r * 1.6} {y + r * 3.2} q0 -{r * 2} {r * 1.6} -{r * 2} q{r * 1.6} 0 {r * 1.6} {r * 2} z" fill="#fff"/>'
+                    for x, y, r in ((58, 62, 8), (102, 62, 8)))
+    return emblem(heads + '<circle cx="80" cy="56" r="10" fill="#fff"/><path d="M62 98 q0 -26 18 -26 q18 0 18 26 z" fill="#e8f0ff"/>',
+                  "#6aa4ff", "#2d50b8")
+
+
+def emblem_captain():
+    return emblem('<path d="M50 92 L46 52 L64 68 L80 44 L96 68 L114 52 L110 92 Z" fill="#ffe070" stroke="#fff6d8" stroke-width="3" stroke-linejoin="round"/>'
+                  '<rect x="50" y="92" width="60" height="10" rx="3" fill="#fff6d8"/>'
+                  '<circle cx="80" cy="78" r="6" fill="#8a5ad0"/><circle cx="62" cy="82" r="4" fill="#e25858"/><circle cx="98" cy="82" r="4" fill="#4682dc"/>',
+                  "#b88af0", "#6a3ab8")
+
+
+def emblem_scores():
+    bars = "".join(f'<rect x="{x}" y="{100 - h}" width="12" height="{h}" rx="2" fill="#fff"/>'
+                   for x, h in ((52, 20), (68, 34), (84, 26), (100, 44)))
+    return emblem(bars + '<path d="M50 74 L66 58 L82 66 L108 42" fill="none" stroke="#ffe070" stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>'
+                  '<path d="M108 42 l-9 1 8 7 z" fill="#ffe070"/>',
+                  "#5ac8a0", "#1a7a5a")
+
+
+def emblem_party():
+    rng = __import__("random").Random(55)
+    bits = "".join(f'<rect x="{rng.uniform(48, 110):.0f}" y="{rng.uniform(34, 70):.0f}" width="5" height="9" rx="1" '
+                   f'fill="{rng.choice(("#fff", "#ffe070", "#ff92c8", "#9ad0ff"))}" transform="rotate({rng.uniform(-40, 40):.0f} 80 60)"/>'
+                   for _ in range(14))
+    return emblem('<path d="M56 110 L74 62 L98 86 Z" fill="#fff"/><path d="M62 94 l18 7 M67 80 l20 10" stroke="#ff92c8" stroke-width="4"/>'
+                  + bits, "#ff92c8", "#c83c88")
+
+
+def event_dice():
+    """The random event's mark on its pop-up: a tumbling die with a spark."""
+    d = vgrad("face", [(0, "#ffffff", 1), (1, "#dfe4f0", 1)])
+    pips = "".join(f'<circle cx="{x}" cy="{y}" r="6" fill="{c}"/>' for x, y, c in
+                   ((44, 44, INK), (64, 64, RED), (84, 84, INK), (84, 44, INK), (44, 84, INK)))
+    body = ('<g transform="rotate(-12 64 64)"><rect x="22" y="22" width="84" height="84" rx="18" fill="url(#face)" stroke="#9aa4c0" stroke-width="3"/>'
+            + pips + '</g>'
+            f'<path d="M108 10 l4 10 10 4 -10 4 -4 10 -4 -10 -10 -4 10 -4 z" fill="{LAMP}"/>')
+    return svg(128, 128, body, d)
+
+
+def management_mark():
+    # The captain's management on the same round marks as the shop's: a little flag.
+    return shop_icon('<path d="M22 14 V52" stroke="#fff" stroke-width="4" stroke-linecap="round"/>'
+                     '<path d="M24 16 h22 l-6 8 6 8 h-22 z" fill="#fff"/>', "#3a8aa0")
+
+
 # ---------------------------------------------------------------- loading scene
 
 def loading_art():
@@ -573,6 +642,13 @@ PICTURES = {
     **{f"Images/Jam/Shop/{name}": (lambda i=inner, c=colour: shop_icon(i, c)) for name, (inner, colour) in SHOP_ICONS.items()},
     **{f"Images/Jam/Portraits/Portrait_{k + 1}": (lambda k=k: portrait(k)) for k in range(12)},
     "Images/Jam/IncenseAltar": incense_altar,
+    "Images/Jam/WrapUp/Trophy": emblem_trophy,
+    "Images/Jam/WrapUp/Team": emblem_team,
+    "Images/Jam/WrapUp/Captain": emblem_captain,
+    "Images/Jam/WrapUp/Scores": emblem_scores,
+    "Images/Jam/WrapUp/Party": emblem_party,
+    "Images/Jam/Event": event_dice,
+    "Images/Jam/Shop/Management": management_mark,
 }
 
 
