@@ -43,13 +43,14 @@ int main(int argc, char** argv) {
     engine::SdlApp app;
     engine::AppOptions options;
     options.window.title = "夜间摸鱼";
-    if (engine::Status s = app.Init(options); !s) {
+    if (engine::Status s = app.Start(options); !s) {
         std::fprintf(stderr, "nightjam: %s\n", s.error().c_str());
         return 1;
     }
-    // The player's settings come first: a save loaded later finds them in force.
+    // The player's settings come first: a save loaded later finds them in force
+    // (the window's own once it is open).
     Preferences::Current() = Preferences::Load();
-    Preferences::Current().Apply();
+    Preferences::Current().ApplySoundAndText();
     // Every launch plays its own profiles, recruits and events; saves carry the generator from there.
     engine::Random::Reseed();
     engine::World world;
@@ -62,6 +63,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (minute) engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = *minute;
+    // The scene is built before the window opens, so its first frame's pictures
+    // and texts get ready while the window system starts.
+    app.PrepareFirstFrame(world);
+    if (engine::Status s = app.OpenWindow(); !s) {
+        std::fprintf(stderr, "nightjam: %s\n", s.error().c_str());
+        return 1;
+    }
+    Preferences::Current().Apply();
     startup::InstallReport(app, world);
     return app.Run(world);
 }

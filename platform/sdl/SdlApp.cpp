@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <future>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -48,21 +47,21 @@ SdlApp::~SdlApp() {
 }
 
 Status SdlApp::Init(const AppOptions& o) {
+    if (Status s = Start(o); !s) return s;
+    return OpenWindow();
+}
+
+Status SdlApp::Start(const AppOptions& o) {
     auto font = FontLocator::FindCjkFont();
     if (!font) return Status::Fail(font.error());
     auto metrics = SdlTextMetrics::Open(font.value(), FontLocator::FindSymbolFont());
     if (!metrics) return Status::Fail(metrics.error());
-    // The fonts get ready while the window opens, which is mostly waiting.
-    std::future<void> warm = std::async(std::launch::async, [m = metrics.value()] { m->Warm(); });
-    Status opened = window_.Open(o.window);  // not const: returned by move
-    warm.wait();
-    if (!opened) return opened;
+    metrics.value()->Warm();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     metrics_ = metrics.value();
     TextMetrics::Install(metrics_);
+    windowOptions_ = o.window;
     renderer_ = std::make_unique<SdlRenderer>(window_, metrics_);
-    Screen::SetBackend(std::make_unique<SdlScreen>(window_));
-    ScreenCapture::SetBackend([this](int maxWidth) { return CaptureThumbnail(maxWidth); });
     if (o.useSdlDataFolder) {
         if (char* pref = SDL_GetPrefPath(o.organisation.c_str(), o.application.c_str())) {
             DataFolder::SetRoot(pref);
@@ -76,6 +75,22 @@ Status SdlApp::Init(const AppOptions& o) {
         audioOpen_ = true;
         AudioBackend::Install(std::make_shared<SdlAudio>());
     }
+    // The size the window asks for; the real one replaces it once it is open.
+    Canvas::SetScreenSize({static_cast<float>(o.window.width), static_cast<float>(o.window.height)});
+    return Status::Ok();
+}
+
+void SdlApp::PrepareFirstFrame(World& world) {
+    if (!renderer_ || window_.window()) return;
+    UiSystem::LayoutAll(world);
+    renderer_->PrepareAhead();
+}
+
+Status SdlApp::OpenWindow() {
+    if (!renderer_) return Status::Fail("the window was opened before the fonts");
+    if (Status opened = window_.Open(windowOptions_); !opened) return opened;
+    Screen::SetBackend(std::make_unique<SdlScreen>(window_));
+    ScreenCapture::SetBackend([this](int maxWidth) { return CaptureThumbnail(maxWidth); });
     SDL_StartTextInput();
     UpdateScreenSize();
     return Status::Ok();

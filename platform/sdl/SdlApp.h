@@ -37,9 +37,18 @@ public:
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
-    // Everything needed before a scene is built. The error is for the player
-    // (no display, no Chinese font — naming the package to install).
+    // Everything needed before a scene is built: Start, then OpenWindow. The
+    // error is for the player (no display, no Chinese font — naming the
+    // package to install).
     Status Init(const AppOptions& options);
+    // What needs no window: fonts, data folder, sound. A scene can be built
+    // after it, laid out at the size the window will have.
+    Status Start(const AppOptions& options);
+    // Lays the scene out and starts, on other threads, what its first frame
+    // draws (pictures, texts), so that work overlaps the window opening.
+    // Call between Start and OpenWindow; optional.
+    void PrepareFirstFrame(World& world);
+    Status OpenWindow();
 
     // Runs frames until quit; returns the process exit code.
     int Run(World& world);
@@ -68,6 +77,7 @@ private:
     std::string ScreenshotPath() const;
 
     SdlWindow window_;
+    WindowOptions windowOptions_;
     std::shared_ptr<SdlTextMetrics> metrics_;
     std::unique_ptr<SdlRenderer> renderer_;
     EventSystem events_;

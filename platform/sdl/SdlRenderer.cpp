@@ -141,6 +141,8 @@ SdlRenderer::SdlRenderer(SdlWindow& window, std::shared_ptr<const SdlTextMetrics
 
 SdlRenderer::~SdlRenderer() {
     WaitForFonts();
+    KnowFormats({});  // a decode waiting for them finishes
+    FinishTexts(false);
     for (auto& [file, decoding] : pendingSprites_)
         if (SDL_Surface* done = decoding.get()) SDL_FreeSurface(done);
     DropScratch();
@@ -288,6 +290,7 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revi
         SpriteTexture s;
         if (auto pending = pendingSprites_.find(file); pending != pendingSprites_.end()) {
             // Decoded on another thread; the texture is made here as IMG_LoadTexture would.
+            KnowFormats(TextureFormats());
             SDL_Surface* decoded = pending->second.get();
             pendingSprites_.erase(pending);
             if (decoded) {
@@ -308,6 +311,12 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revi
     *width = it->second.width;
     *height = it->second.height;
     return it->second.texture;
+}
+
+void SdlRenderer::KnowFormats(std::vector<std::uint32_t> formats) {
+    if (formatsKnown_) return;
+    formatsKnown_ = true;
+    formatsPromise_.set_value(std::move(formats));
 }
 
 std::vector<std::uint32_t> SdlRenderer::TextureFormats() const {
@@ -343,7 +352,17 @@ void SdlRenderer::PrefetchSprites() {
     PrefetchFrom(UiTraversal::DrawOrder());
 }
 
+void SdlRenderer::PrepareAhead() {
+    const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
+    // Texts first: the fonts they take are then not warmed on threads of their own.
+    StartTexts(visits);
+    PrefetchFrom(visits);
+}
+
 void SdlRenderer::PrefetchFrom(const std::vector<UiNodeVisit>& visits) {
+    // Before the window opens the pictures decode all the same; converting
+    // them waits until the renderer says which formats it takes.
+    if (window_.renderer()) KnowFormats(TextureFormats());
     for (const UiNodeVisit& v : visits) {
         if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
         v.node->ForEachComponent<const Image>([&](const Image* image) {
@@ -351,8 +370,9 @@ void SdlRenderer::PrefetchFrom(const std::vector<UiNodeVisit>& visits) {
             const std::string& file = image->sprite->file;
             if (spriteCache_.count(file) || pendingSprites_.count(file)) return;
             // IMG_Load reads and decodes one file on its own; nothing else is shared.
-            pendingSprites_.emplace(file, std::async(std::launch::async, [file, formats = TextureFormats()] {
-                                        return ToTextureFormat(IMG_Load(file.c_str()), formats);
+            pendingSprites_.emplace(file, std::async(std::launch::async, [file, formats = formats_] {
+                                        SDL_Surface* decoded = IMG_Load(file.c_str());
+                                        return ToTextureFormat(decoded, formats.get());
                                     }));
         });
         // A font at a new size gets its first look on another thread too. Fonts
@@ -379,6 +399,12 @@ void SdlRenderer::WaitForFonts() {
 }
 
 void SdlRenderer::RenderTextsAhead(const std::vector<UiNodeVisit>& visits) {
+    StartTexts(visits);
+    FinishTexts(true);
+}
+
+void SdlRenderer::StartTexts(const std::vector<UiNodeVisit>& visits) {
+    FinishTexts(true);
     // What the frame's texts lack, collected as drawing would ask for it.
     const std::size_t keep = ops_.size();
     const Stats before = stats_;
@@ -397,29 +423,35 @@ void SdlRenderer::RenderTextsAhead(const std::vector<UiNodeVisit>& visits) {
     stats_ = before;
     // Each size and style draws on its own thread: its fonts are its own. Fonts
     // are opened (and characters sorted to fonts) here, before any thread starts.
-    struct Job {
-        const TextRequest* request;
-        Pieces pieces;
-        SDL_Surface* surface = nullptr;
-        int ascent = 0;
-    };
-    std::vector<Job> jobs;
     std::unordered_map<std::string, bool> seen;
-    for (const TextRequest& r : requests_)
-        if (seen.emplace(r.key, true).second) jobs.push_back({&r, Split(r.utf8, r.pixelSize, r.bold, r.italic)});
-    std::unordered_map<int, std::vector<Job*>> byFont;
-    for (Job& j : jobs)
-        byFont[(j.request->pixelSize * 4 + (j.request->bold ? 1 : 0) + (j.request->italic ? 2 : 0))].push_back(&j);
-    std::vector<std::future<void>> drawing;
-    for (auto& [font, group] : byFont)
-        drawing.push_back(std::async(std::launch::async, [&group = group] {
-            for (Job* j : group) j->surface = Compose(j->pieces, j->request->rgb, &j->ascent);
-        }));
-    for (std::future<void>& d : drawing) d.wait();
-    for (Job& j : jobs)
-        MakeTextTexture(j.request->key, j.surface, j.ascent, j.request->utf8, j.request->fontSize, j.request->bold,
-                        j.request->italic);
+    for (TextRequest& r : requests_)
+        if (seen.emplace(r.key, true).second) textJobs_.emplace_back().request = std::move(r);
     requests_.clear();
+    std::unordered_map<int, std::vector<TextJob*>> byFont;
+    for (TextJob& j : textJobs_) {
+        const TextRequest& r = j.request;
+        j.pieces = Split(r.utf8, r.pixelSize, r.bold, r.italic);
+        const int style = r.pixelSize * 4 + (r.bold ? 1 : 0) + (r.italic ? 2 : 0);
+        warmedFonts_[style * 2] = true;  // its first use is on its own thread
+        byFont[style].push_back(&j);
+    }
+    for (auto& [font, group] : byFont)
+        textDrawing_.push_back(std::async(std::launch::async, [group = std::move(group)] {
+            for (TextJob* j : group) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
+        }));
+}
+
+void SdlRenderer::FinishTexts(bool makeTextures) {
+    for (std::future<void>& d : textDrawing_) d.wait();
+    textDrawing_.clear();
+    for (TextJob& j : textJobs_) {
+        const TextRequest& r = j.request;
+        if (makeTextures && window_.renderer() && !textCache_.count(r.key))
+            MakeTextTexture(r.key, j.surface, j.ascent, r.utf8, r.fontSize, r.bold, r.italic);
+        else if (j.surface)
+            SDL_FreeSurface(j.surface);
+    }
+    textJobs_.clear();
 }
 
 void SdlRenderer::Evict() {
@@ -1047,6 +1079,7 @@ void SdlRenderer::DrawFrame() {
     stats_ = {};
     const int w = window_.width(), h = window_.height();
     screen_ = {0, 0, w, h};
+    FinishTexts(true);  // rendered ahead, before the window opened
     const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
     PrefetchFrom(visits);
     WaitForFonts();

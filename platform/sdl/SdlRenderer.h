@@ -48,6 +48,9 @@ public:
     // would draw and that are not loaded yet (the first frame calls it before
     // its update and layout, so the decoding overlaps them).
     void PrefetchSprites();
+    // Before the window opens: starts decoding the pictures and rendering the
+    // texts the tree as it stands would draw; the first frame takes them.
+    void PrepareAhead();
 
     struct Stats {
         int images = 0;
@@ -188,6 +191,23 @@ private:
     void WaitForFonts();
     // Renders the texts of the frame while pictures decode, so both happen at once.
     void RenderTextsAhead(const std::vector<UiNodeVisit>& visits);
+    // The same in two halves: threads started, then their results made textures
+    // (or dropped when there is no renderer, or the text is cached by then).
+    void StartTexts(const std::vector<UiNodeVisit>& visits);
+    void FinishTexts(bool makeTextures);
+    struct TextJob {
+        TextRequest request;
+        Pieces pieces;
+        SDL_Surface* surface = nullptr;
+        int ascent = 0;
+    };
+    std::vector<TextJob> textJobs_;  // not grown while its threads run
+    std::vector<std::future<void>> textDrawing_;
+    // The texture formats of the window's renderer, which decoding threads wait for.
+    void KnowFormats(std::vector<std::uint32_t> formats);
+    std::promise<std::vector<std::uint32_t>> formatsPromise_;
+    std::shared_future<std::vector<std::uint32_t>> formats_ = formatsPromise_.get_future().share();
+    bool formatsKnown_ = false;
     std::unordered_map<int, TTF_Font*> fonts_;
 
     // This frame's and the last frame's drawing, in drawing order.
