@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/World.h"
 #include "platform/io/Sprite.h"
 #include "platform/sdl/SdlTextMetrics.h"
 #include "platform/sdl/SdlWindow.h"
@@ -352,13 +353,6 @@ void SdlRenderer::PrefetchSprites() {
     PrefetchFrom(UiTraversal::DrawOrder());
 }
 
-void SdlRenderer::PrepareAhead() {
-    const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
-    // Texts first: the fonts they take are then not warmed on threads of their own.
-    StartTexts(visits);
-    PrefetchFrom(visits);
-}
-
 void SdlRenderer::PrefetchFrom(const std::vector<UiNodeVisit>& visits) {
     // Before the window opens the pictures decode all the same; converting
     // them waits until the renderer says which formats it takes.
@@ -403,7 +397,8 @@ void SdlRenderer::RenderTextsAhead(const std::vector<UiNodeVisit>& visits) {
     FinishTexts(true);
 }
 
-void SdlRenderer::StartTexts(const std::vector<UiNodeVisit>& visits) {
+std::unordered_map<int, std::vector<SdlRenderer::TextJob*>> SdlRenderer::CollectTextJobs(
+    const std::vector<UiNodeVisit>& visits) {
     FinishTexts(true);
     // What the frame's texts lack, collected as drawing would ask for it.
     const std::size_t keep = ops_.size();
@@ -421,8 +416,7 @@ void SdlRenderer::StartTexts(const std::vector<UiNodeVisit>& visits) {
     collecting_ = false;
     ops_.resize(keep);
     stats_ = before;
-    // Each size and style draws on its own thread: its fonts are its own. Fonts
-    // are opened (and characters sorted to fonts) here, before any thread starts.
+    // Fonts are opened (and characters sorted to fonts) here, before any thread starts.
     std::unordered_map<std::string, bool> seen;
     for (TextRequest& r : requests_)
         if (seen.emplace(r.key, true).second) textJobs_.emplace_back().request = std::move(r);
@@ -432,16 +426,78 @@ void SdlRenderer::StartTexts(const std::vector<UiNodeVisit>& visits) {
         const TextRequest& r = j.request;
         j.pieces = Split(r.utf8, r.pixelSize, r.bold, r.italic);
         const int style = r.pixelSize * 4 + (r.bold ? 1 : 0) + (r.italic ? 2 : 0);
-        warmedFonts_[style * 2] = true;  // its first use is on its own thread
+        warmedFonts_[style * 2] = true;  // its first use is where it is drawn
         byFont[style].push_back(&j);
     }
-    for (auto& [font, group] : byFont)
+    return byFont;
+}
+
+void SdlRenderer::StartTexts(const std::vector<UiNodeVisit>& visits) {
+    // Each size and style draws on its own thread: its fonts are its own.
+    for (auto& [font, group] : CollectTextJobs(visits))
         textDrawing_.push_back(std::async(std::launch::async, [group = std::move(group)] {
             for (TextJob* j : group) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
         }));
 }
 
+void SdlRenderer::PrepareAhead() {
+    const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
+    std::vector<TextJob*> texts;
+    for (auto& [font, group] : CollectTextJobs(visits)) texts.insert(texts.end(), group.begin(), group.end());
+    // Every size the scene's texts take, shown or not yet: the font engine's
+    // first look at each is costly, and most are shown soon after start.
+    std::unordered_map<const Node*, float> scaleOf;
+    for (const UiNodeVisit& v : visits) scaleOf.emplace(v.node, v.screen.scale.y);
+    std::vector<TTF_Font*> warm;
+    std::vector<const Node*> stack;
+    if (World* world = World::Current())
+        for (const Node* root : {world->PersistentRoot(), world->SceneRoot()}) stack.push_back(root);
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        for (const auto& child : n->children()) stack.push_back(child.get());
+        n->ForEachComponent<const Text>([&](const Text* text) {
+            const Node* shown = n;
+            while (shown && !scaleOf.count(shown)) shown = shown->parent();
+            if (!shown) return;
+            const int px = std::max(1, static_cast<int>(std::lround(text->fontSize * scaleOf[shown])));
+            const int key = (px * 4 + (text->bold ? 1 : 0) + (text->italic ? 2 : 0)) * 2;
+            if (warmedFonts_.count(key)) return;
+            warmedFonts_[key] = true;
+            if (TTF_Font* f = FontAt(px, text->bold, text->italic)) warm.push_back(f);
+        });
+    }
+    // The pictures shown.
+    struct Decode {
+        std::string file;
+        std::promise<SDL_Surface*> done;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Decode> decodes;
+    for (const UiNodeVisit& v : visits) {
+        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
+        v.node->ForEachComponent<const Image>([&](const Image* image) {
+            if (!image->IsActiveAndEnabled() || !image->sprite || image->sprite->file.empty()) return;
+            const std::string& file = image->sprite->file;
+            if (spriteCache_.count(file) || pendingSprites_.count(file)) return;
+            Decode& d = decodes.emplace_back();
+            d.file = file;
+            pendingSprites_.emplace(file, d.done.get_future());
+        });
+    }
+    // One thread for all of it: the window opening has the other core.
+    ahead_ = std::async(std::launch::async, [texts = std::move(texts), warm = std::move(warm),
+                                             decodes = std::move(decodes), formats = formats_]() mutable {
+        for (TextJob* j : texts) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
+        for (Decode& d : decodes) d.surface = IMG_Load(d.file.c_str());
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        for (TTF_Font* f : warm) TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
+        for (Decode& d : decodes) d.done.set_value(ToTextureFormat(d.surface, formats.get()));
+    });
+}
+
 void SdlRenderer::FinishTexts(bool makeTextures) {
+    if (ahead_.valid()) ahead_.get();
     for (std::future<void>& d : textDrawing_) d.wait();
     textDrawing_.clear();
     for (TextJob& j : textJobs_) {
@@ -1079,6 +1135,7 @@ void SdlRenderer::DrawFrame() {
     stats_ = {};
     const int w = window_.width(), h = window_.height();
     screen_ = {0, 0, w, h};
+    if (window_.renderer()) KnowFormats(TextureFormats());
     FinishTexts(true);  // rendered ahead, before the window opened
     const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
     PrefetchFrom(visits);

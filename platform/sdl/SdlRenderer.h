@@ -195,6 +195,10 @@ private:
     // (or dropped when there is no renderer, or the text is cached by then).
     void StartTexts(const std::vector<UiNodeVisit>& visits);
     void FinishTexts(bool makeTextures);
+    struct TextJob;
+    // The jobs by font size and style, their fonts open.
+    std::unordered_map<int, std::vector<TextJob*>> CollectTextJobs(const std::vector<UiNodeVisit>& visits);
+    std::future<void> ahead_;  // PrepareAhead's thread
     struct TextJob {
         TextRequest request;
         Pieces pieces;
