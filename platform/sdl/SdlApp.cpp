@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <future>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -52,16 +53,17 @@ Status SdlApp::Init(const AppOptions& o) {
 }
 
 Status SdlApp::Start(const AppOptions& o) {
-    auto font = FontLocator::FindCjkFont();
-    if (!font) return Status::Fail(font.error());
-    auto metrics = SdlTextMetrics::Open(font.value(), FontLocator::FindSymbolFont());
-    if (!metrics) return Status::Fail(metrics.error());
-    metrics.value()->Warm();
+    // The fonts are found, opened and warmed while the rest starts.
+    std::future<Result<std::shared_ptr<SdlTextMetrics>>> fonts = std::async(std::launch::async, [] {
+        using R = Result<std::shared_ptr<SdlTextMetrics>>;
+        auto font = FontLocator::FindCjkFont();
+        if (!font) return R::Fail(font.error());
+        auto metrics = SdlTextMetrics::Open(font.value(), FontLocator::FindSymbolFont());
+        if (metrics) metrics.value()->Warm();
+        return metrics;
+    });
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    metrics_ = metrics.value();
-    TextMetrics::Install(metrics_);
     windowOptions_ = o.window;
-    renderer_ = std::make_unique<SdlRenderer>(window_, metrics_);
     if (o.useSdlDataFolder) {
         if (char* pref = SDL_GetPrefPath(o.organisation.c_str(), o.application.c_str())) {
             DataFolder::SetRoot(pref);
@@ -75,6 +77,11 @@ Status SdlApp::Start(const AppOptions& o) {
         audioOpen_ = true;
         AudioBackend::Install(std::make_shared<SdlAudio>());
     }
+    auto metrics = fonts.get();
+    if (!metrics) return Status::Fail(metrics.error());
+    metrics_ = metrics.value();
+    TextMetrics::Install(metrics_);
+    renderer_ = std::make_unique<SdlRenderer>(window_, metrics_);
     // The size the window asks for; the real one replaces it once it is open.
     Canvas::SetScreenSize({static_cast<float>(o.window.width), static_cast<float>(o.window.height)});
     return Status::Ok();

@@ -510,6 +510,40 @@ void SdlRenderer::FinishTexts(bool makeTextures) {
     textJobs_.clear();
 }
 
+void SdlRenderer::UploadPending(const std::vector<UiNodeVisit>& visits) {
+    for (const UiNodeVisit& v : visits)
+        v.node->ForEachComponent<const Image>([&](const Image* image) {
+            if (!image->IsActiveAndEnabled() || !image->sprite || !pendingSprites_.count(image->sprite->file)) return;
+            int w = 0, h = 0;
+            LoadSprite(image->sprite->file, image->sprite->revision, &w, &h);
+        });
+}
+
+void SdlRenderer::WarmPipeline() {
+    // A GPU driver may build its code for a drawing state when the state is
+    // first drawn with. One pixel of each state the frames use, where the frame
+    // paints over it, moves that here, while the texts render.
+    SDL_Renderer* r = window_.renderer();
+    const SDL_Rect one{0, 0, 1, 1};
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+        SDL_SetRenderDrawBlendMode(r, mode);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 128);
+        SDL_RenderFillRect(r, &one);
+    }
+    // Texts come with alpha; pictures without it are made in a format without.
+    for (std::uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        if (!t) continue;
+        const std::uint32_t pixel = 0;
+        SDL_UpdateTexture(t, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(r, t, nullptr, &one);
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(t);
+    }
+    SDL_RenderFlush(r);
+}
+
 void SdlRenderer::Evict() {
     if (frame_ % 60 != 0) return;
     for (auto it = textCache_.begin(); it != textCache_.end();) {
@@ -1140,7 +1174,17 @@ void SdlRenderer::DrawFrame() {
     const std::vector<UiNodeVisit> visits = UiTraversal::DrawOrder();
     PrefetchFrom(visits);
     WaitForFonts();
-    if (!pendingSprites_.empty()) RenderTextsAhead(visits);
+    if (!pendingSprites_.empty()) {
+        // Texts render on threads while this one makes the pictures' textures
+        // and has the driver ready its drawing states.
+        StartTexts(visits);
+        UploadPending(visits);
+        if (!window_.retainsFrame() && warmedGeneration_ != generation_) {
+            warmedGeneration_ = generation_;
+            WarmPipeline();
+        }
+        FinishTexts(true);
+    }
 
     // What each drawn node draws this frame, to compare with the last one.
     views_.clear();

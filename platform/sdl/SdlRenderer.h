@@ -199,6 +199,10 @@ private:
     // The jobs by font size and style, their fonts open.
     std::unordered_map<int, std::vector<TextJob*>> CollectTextJobs(const std::vector<UiNodeVisit>& visits);
     std::future<void> ahead_;  // PrepareAhead's thread
+    // Makes the textures of the shown pictures that are being decoded.
+    void UploadPending(const std::vector<UiNodeVisit>& visits);
+    void WarmPipeline();
+    int warmedGeneration_ = -1;
     struct TextJob {
         TextRequest request;
         Pieces pieces;

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <future>
+#include <vector>
+
 namespace engine {
 
 Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& fontFile,
@@ -28,9 +31,17 @@ Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& 
 }
 
 void SdlTextMetrics::Warm() const {
+    // Each face on a thread of its own: they share nothing.
+    std::vector<std::future<void>> warming;
+    for (TTF_Font* f : {bold_, symbol_})
+        if (f)
+            warming.push_back(std::async(std::launch::async, [f] {
+                int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+                TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
+            }));
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    for (TTF_Font* f : {regular_, bold_, symbol_})
-        if (f) TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
+    TTF_GlyphMetrics32(regular_, U'中', &minx, &maxx, &miny, &maxy, &advance);
+    for (std::future<void>& w : warming) w.wait();
 }
 
 SdlTextMetrics::~SdlTextMetrics() {
