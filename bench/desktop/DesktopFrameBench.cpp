@@ -1,7 +1,7 @@
 // CPU time per frame of the real act-1 desktop with a long evening behind it
 // (2,000 chat entries, 400 work-log lines) at 1920x1080 with the software
-// renderer: idle, while the chat scrolls by wheel and while new messages
-// arrive; and how long a save's chat history rebuild and revealing many
+// renderer: idle, while the chat scrolls by wheel (alone, and with the work
+// log's window over part of it) and while new messages arrive; and how long a save's chat history rebuild and revealing many
 // messages in one frame take. The gallery's list frame runs first in the
 // same process as the anchor the ratios are taken against.
 //
@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
 #include "tools/ui_gallery/Gallery.h"
@@ -277,12 +278,28 @@ int main(int argc, char** argv) {
         if (list) list->OnScroll({}, (i / 30) % 2 == 0 ? 1.0f : -1.0f);
     });
     if (!shot.empty()) static_cast<void>(app.Screenshot(shot + ".scrolled.png"));
+    // The work log's window moved over the right half of the chat's list, in front.
+    Figures covered;
+    if (engine::Node* log = desk->world.SceneRoot()->FindChild("Canvas/WorkLogWindow"); log && list) {
+        const engine::Rect view = engine::UiLayout::ScreenRect(list->node());
+        const engine::Rect was = engine::UiLayout::ScreenRect(log);
+        const engine::Vector2 at = log->rect.anchoredPosition;
+        const float scale = engine::UiLayout::ScaleFactor(log);
+        log->rect.anchoredPosition.x -= (was.x - (view.x + view.width / 2)) / scale;
+        log->SetSiblingIndex(static_cast<int>(log->parent()->children().size()) - 1);
+        for (int i = 0; i < 5; ++i) app.Frame(desk->world, kDt);
+        covered = Measure(app, desk->world, frames, [&](int i) { list->OnScroll({}, (i / 30) % 2 == 0 ? 1.0f : -1.0f); });
+        if (!shot.empty()) static_cast<void>(app.Screenshot(shot + ".covered.png"));
+        log->rect.anchoredPosition = at;
+        for (int i = 0; i < 5; ++i) app.Frame(desk->world, kDt);
+    }
     const Figures arrive = Measure(app, desk->world, std::max(10, frames / 4), [&](int i) {
         if (i % 4 == 0) desk->Reveal(1);
     });
     if (!shot.empty()) static_cast<void>(app.Screenshot(shot + ".arrived.png"));
     Row("desktop idle", idle, gallery);
     Row("desktop chat scrolling by wheel", scroll, gallery);
+    Row("... with a window over half of it", covered, gallery);
     Row("desktop messages arriving", arrive, gallery);
     std::printf("goals: scrolling p50 <= 2 ms, p99 <= 4 ms; idle p50 <= 0.2 ms; rebuild and reveal of 1000 <= 30 ms\n");
     desk.reset();
