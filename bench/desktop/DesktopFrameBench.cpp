@@ -1,9 +1,9 @@
 // CPU time per frame of the real act-1 desktop with a long evening behind it
 // (2,000 chat entries, 400 work-log lines) at 1920x1080 with the software
 // renderer: idle, while the chat scrolls by wheel (alone, and with the work
-// log's window over part of it) and while new messages arrive; and how long a save's chat history rebuild and revealing many
-// messages in one frame take. The gallery's list frame runs first in the
-// same process as the anchor the ratios are taken against.
+// log's window over part of it) and while new messages arrive; and how long a save's chat history rebuild and revealing
+// many messages in one frame take. The gallery's list frame runs first in the same process as the anchor the ratios are
+// taken against.
 //
 //   bench_desktop_frame [--frames N] [--shot picture.png]
 #include <algorithm>
@@ -288,7 +288,8 @@ int main(int argc, char** argv) {
         log->rect.anchoredPosition.x -= (was.x - (view.x + view.width / 2)) / scale;
         log->SetSiblingIndex(static_cast<int>(log->parent()->children().size()) - 1);
         for (int i = 0; i < 5; ++i) app.Frame(desk->world, kDt);
-        covered = Measure(app, desk->world, frames, [&](int i) { list->OnScroll({}, (i / 30) % 2 == 0 ? 1.0f : -1.0f); });
+        covered =
+            Measure(app, desk->world, frames, [&](int i) { list->OnScroll({}, (i / 30) % 2 == 0 ? 1.0f : -1.0f); });
         if (!shot.empty()) static_cast<void>(app.Screenshot(shot + ".covered.png"));
         log->rect.anchoredPosition = at;
         for (int i = 0; i < 5; ++i) app.Frame(desk->world, kDt);
