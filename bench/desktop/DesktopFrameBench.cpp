@@ -1,9 +1,10 @@
 // CPU time per frame of the real act-1 desktop with a long evening behind it
 // (2,000 chat entries, 400 work-log lines) at 1920x1080 with the software
 // renderer: idle, while the chat scrolls by wheel (alone, and with the work
-// log's window over part of it) and while new messages arrive; and how long a save's chat history rebuild and revealing
-// many messages in one frame take. The gallery's list frame runs first in the same process as the anchor the ratios are
-// taken against.
+// log's window over part of it) and while new messages arrive; and how long a
+// save's chat history rebuild and revealing many messages in one frame take.
+// The gallery's list frame runs first in the same process as the anchor the
+// ratios are taken against.
 //
 //   bench_desktop_frame [--frames N] [--shot picture.png]
 #include <algorithm>
