@@ -97,7 +97,8 @@ TEST(DesktopContentTest, TheDesktopShowsWhatTheFilesSay) {
   {"window": "email_Extra", "sender": "陌生人", "subject": "新来的邮件", "time": "22:30", "body": "第二封"}
 ]})");
     copy.Write("Data/Desktop/Shop.json", R"({"title": "小店", "icon": "小店", "refusal": "今天不卖", "items": [
-  {"name": "一", "price": "¥1"}, {"name": "二", "price": "¥2"}, {"name": "三", "price": "¥3"},
+  {"name": "一", "price": "¥1", "picture": "Images/Desktop/Shop/Noodles"},
+  {"name": "二", "price": "¥2", "picture": "Images/Nope"}, {"name": "三", "price": "¥3"},
   {"name": "四", "price": "¥4"}, {"name": "五", "price": "¥5"}, {"name": "六", "price": "¥6"}
 ]})");
     scenes::RegisterAll();
@@ -120,6 +121,9 @@ TEST(DesktopContentTest, TheDesktopShowsWhatTheFilesSay) {
     ASSERT_TRUE(host.Click("Canvas/Inbox/TitleBar/Close"));
     ASSERT_TRUE(host.Click("Canvas/DesktopIcons/ShopIcon"));
     EXPECT_EQ(host.Find("Canvas/ShopWindow/Body/Items/Content")->childCount(), 6);
+    EXPECT_TRUE(host.IsShown("Canvas/ShopWindow/Body/Items/Content/Item1/Picture"));
+    EXPECT_EQ(host.Find("Canvas/ShopWindow/Body/Items/Content/Item2/Picture"), nullptr) << "a lost picture: text only";
+    EXPECT_EQ(host.Label("Canvas/ShopWindow/Body/Items/Content/Item2/Name"), "二");
     ASSERT_TRUE(host.Click("Canvas/ShopWindow/Body/Items/Content/Item1/Buy"));
     EXPECT_EQ(host.Label("Canvas/ShopWindow/Body/Tip"), "今天不卖");
 }
