@@ -1,6 +1,8 @@
 #include "chat/ChatMessageDisplay.h"
 
+#include "chat/ChatMessageTemplates.h"
 #include "platform/core/Node.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -16,7 +18,8 @@ void ChatMessageDisplay::SetMessage(const TableChatMessage& msg, float gameTime)
     groupID = msg.groupID;
     isPlayerMessage = msg.isPlayerMessage;
     displayTime = gameTime;
-    if (engine::Image* avatar = avatarImage.get(); avatar && msg.avatar) {
+    note_ = msg.messageID == 0 && msg.senderID == 0 && !msg.isPlayerMessage;
+    if (engine::Image* avatar = avatarImage.get(); avatar && msg.avatar && !note_) {
         avatar->sprite = msg.avatar;
         avatar->color = engine::Color::White();
         Show(avatar, true);
@@ -24,6 +27,8 @@ void ChatMessageDisplay::SetMessage(const TableChatMessage& msg, float gameTime)
     if (engine::Text* sender = senderText.get()) {
         sender->SetText(msg.sender);
         sender->color = msg.senderColor;
+        // One's own name and the chat's notes need no heading.
+        Show(sender, !isPlayerMessage && !note_);
     }
     engine::Image* picture = messageImage.get();
     engine::Text* content = contentText.get();
@@ -40,4 +45,18 @@ void ChatMessageDisplay::SetMessage(const TableChatMessage& msg, float gameTime)
         }
         Show(picture, false);
     }
+    if (!note_) return;
+    if (engine::Image* avatar = avatarImage.get()) Show(avatar, false);
+    if (engine::Image* back = bubble.get()) back->color = engine::Color::Clear();
+    if (content) {
+        content->fontSize = 16;
+        content->color = engine::Color::FromBytes(140, 144, 152);
+    }
+    if (auto* row = node()->GetComponent<engine::HorizontalLayoutGroup>())
+        row->childAlignment = engine::Alignment::UpperCenter;
+}
+
+void ChatMessageDisplay::ShowAsFile() {
+    if (engine::Image* back = bubble.get()) back->color = ChatMessageTemplates::kFileCard;
+    if (engine::Text* content = contentText.get()) content->color = engine::Color::FromBytes(90, 64, 20);
 }

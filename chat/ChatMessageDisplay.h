@@ -20,7 +20,17 @@ public:
     engine::Ref<engine::Text> senderText;
     engine::Ref<engine::Text> contentText;
     engine::Ref<engine::Image> messageImage;
+    // The bubble behind sender, content and picture.
+    engine::Ref<engine::Image> bubble;
 
+    // A message without a table row (messageID 0) is the chat's own note ("…开始了"): a small grey
+    // line in the middle, without avatar or bubble.
     void SetMessage(const TableChatMessage& msg, float gameTime);
     void SetSelectedOption(int option) { selectedOption = option; }
+    // The entry is a file the player can open: its bubble reads as a card.
+    void ShowAsFile();
+    bool IsNote() const { return note_; }
+
+private:
+    bool note_ = false;
 };

@@ -324,13 +324,15 @@ void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatM
     if (!fitter) fitter = entry->AddComponent<engine::SizeFitter>();
     fitter->horizontalFit = engine::FitMode::Unconstrained;
     fitter->verticalFit = engine::FitMode::PreferredSize;
-    auto* row = entry->GetComponent<engine::HorizontalLayoutGroup>();
-    if (!row) row = entry->AddComponent<engine::HorizontalLayoutGroup>();
-    row->childAlignment = engine::Alignment::UpperLeft;
-    row->controlChildWidth = false;
-    row->controlChildHeight = false;
-    row->spacing = messageSpacing;
-    row->padding = engine::Padding{10, 10, 5, 5};
+    // A template that lays out its own row (which side the bubble sits on) keeps it.
+    if (!entry->GetComponent<engine::HorizontalLayoutGroup>()) {
+        auto* row = entry->AddComponent<engine::HorizontalLayoutGroup>();
+        row->childAlignment = engine::Alignment::UpperLeft;
+        row->controlChildWidth = false;
+        row->controlChildHeight = false;
+        row->spacing = messageSpacing;
+        row->padding = engine::Padding{10, 10, 5, 5};
+    }
     if (message->messageType == kFileMessageType) MakeFileEntry(entry, message);
 
     historyEntries_.emplace_back(entry);
@@ -346,10 +348,11 @@ std::string GroupChatSystem_TableBased::FileLabel(const TableChatMessage& messag
 }
 
 void GroupChatSystem_TableBased::MakeFileEntry(Node* entry, const std::shared_ptr<TableChatMessage>& message) {
-    // A file reads as a card the player can click, not as a line of chat.
-    auto* card = entry->GetComponent<engine::Image>();
-    if (!card) card = entry->AddComponent<engine::Image>();
-    card->color = engine::Color::FromBytes(255, 244, 214);
+    // A file reads as a card the player can click, not as a line of chat; the whole row takes the click.
+    auto* hitArea = entry->GetComponent<engine::Image>();
+    if (!hitArea) hitArea = entry->AddComponent<engine::Image>();
+    hitArea->color = engine::Color::Clear();
+    if (auto* display = entry->GetComponent<ChatMessageDisplay>()) display->ShowAsFile();
     // A file opened before the game was saved shows as opened after a load.
     if (ChatStoryLink::EventsAlreadyFired(message->specialFlag)) openedFiles_.insert(message->messageID);
     auto* button = entry->GetComponent<engine::Button>();

@@ -85,7 +85,7 @@ void BuildChat(Desk& d) {
 
     Node* content = nullptr;
     ScrollView* list = ScrollList("Messages", body, RectTransform::TopLeft(12, 48, 756, 696),
-                                  Color::FromBytes(246, 247, 250), 10, &content);
+                                  Color::FromBytes(236, 238, 243), 10, &content);
     Text* timeInfo = Label("TimeInfo", body, RectTransform::TopLeft(16, 8, 360, 32), "", 22, colors::kMutedInk);
     Text* eventInfo = Label("EventInfo", body, RectTransform::TopLeft(380, 8, 380, 32), "", 22, colors::kMutedInk,
                             Alignment::UpperRight);
