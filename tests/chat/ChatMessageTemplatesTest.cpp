@@ -34,7 +34,7 @@ TEST_F(ChatMessageTemplatesTest, EntriesAreLaidOutByTheirLayoutComponents) {
     longMessage.messageID = 99;
     longMessage.senderID = 2;
     longMessage.sender = "小美";
-    longMessage.content = std::string(60 * 3, 'x') + "亲爱的们今晚的目标只有一个零点前交付试玩版";
+    longMessage.content = std::string(std::size_t{180}, 'x') + "亲爱的们今晚的目标只有一个零点前交付试玩版";
     longLine->GetComponent<ChatMessageDisplay>()->SetMessage(longMessage, 0);
     engine::LayoutRebuilder::RebuildNow(content->parent()->parent());
 
