@@ -65,6 +65,7 @@ struct AdLayout {
     int steps = 9;
     float sloganX = 24, sloganY = 24;
     Box link{200, 220, 200, 56};
+    Box tag{536, 272, 52, 26};  // the small "广告" mark in the body's bottom-right corner
 };
 constexpr AdLayout kAd{};
 
@@ -186,6 +187,17 @@ Node* AdWindow(Node* canvas, const DesktopContent::Ad& ad, int index) {
     FitTitle(w, boxes::kAdHeadline);
     if (Image* background = WindowBackground(w)) background->color = ad.color;
     CloseButton(w, box.w);
+    // Light over the ad's colour, so every popup shouts like a web ad.
+    if (auto light = Resources::LoadSprite("Images/UI/AdFlash")) {
+        Node* flash = Panel("Flash", body, RectTransform::Stretch(), Color::White());
+        if (Image* image = PanelImage(flash)) {
+            image->sprite = light;
+            image->raycastTarget = false;
+        }
+    }
+    Node* tag = Panel("Tag", body, At(kAd.tag), Color{0, 0, 0, 0.35f});
+    if (Image* image = PanelImage(tag)) image->raycastTarget = false;
+    Label("Text", tag, RectTransform::Stretch(), "广告", 16, Color{1, 1, 1, 0.8f}, Alignment::MiddleCenter);
     boxes::kAdSlogan.Place("Slogan", body, kAd.sloganX, kAd.sloganY, ad.slogan, Color::White());
     if (ad.link) LinkButton(body, At(kAd.link), *ad.link);
     w->SetActive(false);

@@ -9,6 +9,7 @@ the night-blue of the desktop and the warm lamp-yellow of the late office.
 The SVG sources are written next to nothing: each picture is a function
 below, so a picture is changed here and made again.
 """
+import math
 import os
 import shutil
 import subprocess
@@ -219,6 +220,25 @@ def tab(selected):
 
 def unread_dot():
     return svg(28, 28, f'<circle cx="14" cy="14" r="12" fill="{RED}" stroke="#fff" stroke-width="3"/>')
+
+
+# ---------------------------------------------------------------- advertisement popups
+
+def ad_flash():
+    # Laid over every ad popup's body in white light, so it shows on any ad colour: a glow in
+    # the corner, rays from the other, a few sparkles and a darker foot under the button.
+    d = (rgrad("glow", [(0, "#fff", 0.28), (1, "#fff", 0)], 0.15, 0.1, 0.6)
+         + vgrad("foot", [(0, "#000", 0), (1, "#000", 0.28)]))
+    rays = "".join(
+        f'<path d="M600 308 L{600 - 700 * math.cos(a / 100):.1f} {308 - 700 * math.sin(a / 100):.1f} '
+        f'L{600 - 700 * math.cos(a / 100 + 0.07):.1f} {308 - 700 * math.sin(a / 100 + 0.07):.1f} Z" fill="#fff" fill-opacity="0.07"/>'
+        for a in range(5, 160, 16))
+    star = ('<path d="M0 -10 Q1.5 -1.5 10 0 Q1.5 1.5 0 10 Q-1.5 1.5 -10 0 Q-1.5 -1.5 0 -10 Z" fill="#fff" fill-opacity="0.7" '
+            'transform="translate({x} {y}) scale({s})"/>')
+    sparkles = "".join(star.format(x=x, y=y, s=k) for x, y, k in ((470, 40, 1.2), (540, 110, 0.8), (420, 150, 0.6), (560, 30, 0.5)))
+    body = ('<rect width="600" height="308" fill="url(#glow)"/>' + rays + sparkles
+            + '<rect y="190" width="600" height="118" fill="url(#foot)"/>')
+    return svg(600, 308, body, d)
 
 
 # ---------------------------------------------------------------- desktop shop items
@@ -619,6 +639,7 @@ PICTURES = {
     "Images/UI/TitleShade": title_shade,
     "Images/UI/TitleButton": title_button,
     "Images/UI/TitleButtonGlow": title_button_glow,
+    "Images/UI/AdFlash": ad_flash,
     "Images/UI/Tab": lambda: tab(False),
     "Images/UI/TabSelected": lambda: tab(True),
     "Images/UI/UnreadDot": unread_dot,
