@@ -1,6 +1,10 @@
 #include "Jam/JamGameManager.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "Jam/IJamTipScreen.h"
 #include "Jam/JamConfigLoader.h"
@@ -24,6 +28,23 @@ template <class T>
 void FillFromBelow(engine::Ref<T>& ref, const engine::Node* node) {
     if (!ref) ref = node->GetComponentInChildren<T>(true);
     if (!ref) ref = T::Instance();
+}
+
+// FNV-1a of a file's bytes, to know a file already checked without parsing it again.
+std::uint64_t Digest(std::string_view bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : bytes) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    return h ^ bytes.size();
+}
+
+// Files this process wrote or found good, by full path: their digest and record checksum.
+struct KnownFile {
+    std::uint64_t digest = 0;
+    std::string checksum;
+};
+std::map<std::string, KnownFile>& KnownGood() {
+    static std::map<std::string, KnownFile> known;
+    return known;
 }
 
 }  // namespace
@@ -101,16 +122,30 @@ bool JamGameManager::SaveGame(const std::string& slotName, std::string* checksum
     // The previous file becomes the backup only when it is good: a damaged one must not push out a good backup.
     // It becomes it by a second name: the write below replaces the name "file" only.
     if (engine::DataFolder::Exists(file)) {
-        auto previous = ReadRecord(file);
-        if (previous && (pairedOnDisk.empty() || previous.value().checksum == pairedOnDisk))
+        const std::optional<std::string> previous = GoodChecksumOf(file);
+        if (previous && (pairedOnDisk.empty() || *previous == pairedOnDisk))
             if (engine::Status s = engine::DataFolder::Link(file, BackupName(slotName)); !s) return fail(s.error());
     }
-    if (engine::Status s = engine::DataFolder::WriteText(file, engine::Json::Write(data, true)); !s)
-        return fail(s.error());
+    const std::string text = engine::Json::Write(data, true);
+    if (engine::Status s = engine::DataFolder::WriteText(file, text); !s) return fail(s.error());
+    KnownGood()[path] = KnownFile{Digest(text), data.checksum};
     if (checksum) *checksum = data.checksum;
     Log::Info("Game saved to " + path);
     Tip("游戏已保存");
     return true;
+}
+
+std::optional<std::string> JamGameManager::GoodChecksumOf(const std::string& file) {
+    auto text = engine::DataFolder::ReadText(file);
+    if (!text) return std::nullopt;
+    const std::string path = engine::DataFolder::FullPath(file);
+    const std::uint64_t digest = Digest(text.value());
+    if (auto it = KnownGood().find(path); it != KnownGood().end() && it->second.digest == digest)
+        return it->second.checksum;
+    auto record = ReadRecord(file);
+    if (!record) return std::nullopt;
+    KnownGood()[path] = KnownFile{digest, record.value().checksum};
+    return record.value().checksum;
 }
 
 bool JamGameManager::HasSave(const std::string& slotName) const {
@@ -158,8 +193,8 @@ bool JamGameManager::LoadGame(const std::string& slotName) {
 bool JamGameManager::HasPairedSave(const std::string& slotName, const std::string& pairedChecksum) {
     for (const std::string& file : {FileName(slotName), BackupName(slotName)}) {
         if (!engine::DataFolder::Exists(file)) continue;
-        auto record = ReadRecord(file);
-        if (record && (pairedChecksum.empty() || record.value().checksum == pairedChecksum)) return true;
+        const std::optional<std::string> checksum = GoodChecksumOf(file);
+        if (checksum && (pairedChecksum.empty() || *checksum == pairedChecksum)) return true;
     }
     return false;
 }

@@ -15,6 +15,7 @@
 // the checksum, the generator state) and applies nothing of a file it
 // refuses; it then tries the backup. Loading announces the loaded state to the
 // screens (phase, round, team, attributes) while IsLoading() is true.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ private:
     static void Tip(const std::string& message);
     // The whole record of a file, or why it is refused.
     static engine::Result<JamGameSaveData> ReadRecord(const std::string& file);
+    // The checksum of a file that is a good record (known by its bytes when seen before), or none.
+    static std::optional<std::string> GoodChecksumOf(const std::string& file);
     void Apply(const JamGameSaveData& data);
     void FindManagers();
 };

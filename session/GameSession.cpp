@@ -230,7 +230,7 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
             }
         }
     }
-    pendingFingerprint_ = Fingerprint();
+    pendingFingerprint_ = Fingerprint(&data);
     pendingFingerprintSlot_ = slot;
 }
 
@@ -293,18 +293,23 @@ void GameSession::UndoJamWrite() {
         engine::Log::Warning("[GameSession] 存档失败，第二幕存档已复原: {}", w.file);
 }
 
-std::string GameSession::Fingerprint() const {
+std::string GameSession::Fingerprint(const SaveSystem::GameSaveData* collected) const {
     // Only what the player's actions change: the chat and the work log also move on by themselves.
+    // A save just collected holds the same values; reading them there spares copying the chat again.
     std::string f;
-    if (TimeManager* clock = TimeManager::Instance()) f += fmt::format("t{0};", clock->GetCurrentTimeInMinutes());
+    if (TimeManager* clock = TimeManager::Instance())
+        f += fmt::format("t{0};", collected ? collected->timeData.currentMinutes : clock->GetCurrentTimeInMinutes());
     if (AchievementSystem* a = AchievementSystem::Instance())
-        f += engine::Json::Write(AchievementFlags{a->GetSaveData()}, false);
+        f +=
+            engine::Json::Write(AchievementFlags{collected ? collected->achievementUnlocked : a->GetSaveData()}, false);
     if (auto* log = FindInWorld<LogSystem_TableBased>()) {
-        const SaveSystem::LogSystemSaveData d = log->GetSaveData();
+        const SaveSystem::LogSystemSaveData own = collected ? SaveSystem::LogSystemSaveData{} : log->GetSaveData();
+        const SaveSystem::LogSystemSaveData& d = collected ? collected->logSystemData : own;
         f += fmt::format("l{0},{1};", d.totalQuestionsAnswered, d.answeredQuestions.size());
     }
     if (auto* chat = FindInWorld<GroupChatSystem_TableBased>()) {
-        const SaveSystem::ChatSystemSaveData d = chat->GetSaveData();
+        const SaveSystem::ChatSystemSaveData own = collected ? SaveSystem::ChatSystemSaveData{} : chat->GetSaveData();
+        const SaveSystem::ChatSystemSaveData& d = collected ? collected->chatSystemData : own;
         f += fmt::format("c{0},{1};", d.sentMessagesCount, d.playerChoices.size());
     }
     if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) {

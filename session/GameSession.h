@@ -98,7 +98,7 @@ private:
     void OnSaveCompleted(int slot, bool ok);
     void TakeThumbnail(const std::string& saveFile, SaveSystem::GameSaveData& data);
     void WriteThumbnail();
-    std::string Fingerprint() const;
+    std::string Fingerprint(const SaveSystem::GameSaveData* collected = nullptr) const;
     void HandleKeys();
     void PauseGameTime(bool pause);
     static std::string SlotTitle(int slot);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,24 +119,29 @@ struct Figures {
     std::vector<double> wall, cpu, anchorWall, anchorCpu;
 };
 
-// The pause quick save (collect, write and verify at once) alternating with the anchor.
-Figures Measure(int rounds, const std::string& folder, const std::string& json) {
-    Figures f;
-    for (int i = 0; i < rounds; ++i) {
-        auto t0 = Clock::now();
-        double c0 = CpuMs();
-        engine::Application::NotifyPause(true);
-        f.wall.push_back(Ms(Clock::now() - t0));
-        f.cpu.push_back(CpuMs() - c0);
-        engine::Application::NotifyPause(false);
+// The pause quick save (collect, write and verify at once), each kind in
+// turn with the anchor between, so that all see the same disk.
+std::vector<Figures> Measure(int rounds, const std::string& folder, const std::string& json,
+                             const std::vector<std::function<void()>>& kinds) {
+    std::vector<Figures> out(kinds.size());
+    for (int i = 0; i < rounds; ++i)
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            Figures& f = out[k];
+            kinds[k]();
+            auto t0 = Clock::now();
+            double c0 = CpuMs();
+            engine::Application::NotifyPause(true);
+            f.wall.push_back(Ms(Clock::now() - t0));
+            f.cpu.push_back(CpuMs() - c0);
+            engine::Application::NotifyPause(false);
 
-        t0 = Clock::now();
-        c0 = CpuMs();
-        AnchorSave(folder, json);
-        f.anchorWall.push_back(Ms(Clock::now() - t0));
-        f.anchorCpu.push_back(CpuMs() - c0);
-    }
-    return f;
+            t0 = Clock::now();
+            c0 = CpuMs();
+            AnchorSave(folder, json);
+            f.anchorWall.push_back(Ms(Clock::now() - t0));
+            f.anchorCpu.push_back(CpuMs() - c0);
+        }
+    return out;
 }
 
 void Report(const char* name, const Figures& f, const char* goal) {
@@ -181,7 +187,13 @@ int main(int argc, char** argv) {
     std::vector<double> load;
     bool allGood = true;
     saves->OnSaveCompleted.Add([&](int, bool ok) { allGood = allGood && ok; });
-    const Figures alone = Measure(rounds, folder, json.value());
+    // The game's own save carries the picture of the moment; the save alone is measured beside it.
+    const std::vector<std::uint8_t> picture = DesktopLikePicture();
+    const auto noPicture = [] { engine::ScreenCapture::SetBackend(nullptr); };
+    const auto withPicture = [&] {
+        engine::ScreenCapture::SetBackend([&](int) { return engine::Result<std::vector<std::uint8_t>>::Ok(picture); });
+    };
+    const std::vector<Figures> firstAct = Measure(rounds, folder, json.value(), {noPicture, withPicture});
     for (int i = 0; i < std::min(rounds, 50); ++i) {
         const auto t0 = Clock::now();
         saves->LoadGame(SaveSystem::SaveManager::QuickSaveSlot);  // reads, decompresses and checks at once
@@ -190,18 +202,13 @@ int main(int argc, char** argv) {
     }
     saves->SetCurrentSaveSlot(1);  // a load of the quick save made it the current one, which pause saves skip
 
-    // The game's own save: the picture of the moment goes with it.
-    const std::vector<std::uint8_t> picture = DesktopLikePicture();
-    engine::ScreenCapture::SetBackend([&](int) { return engine::Result<std::vector<std::uint8_t>>::Ok(picture); });
-    const Figures withPicture = Measure(rounds, folder, json.value());
-
-    // In act 2 the jam's save is written beside it.
+    // In act 2 the jam's save is written beside them.
     host.LoadScene(scenes::kSecondAct);
     host.StepSeconds(3);
     engine::Application::NotifyPause(true);  // the jam file's first save has no backup to make; not timed
     engine::Application::NotifyPause(false);
     const auto jamFile = engine::DataFolder::Length("JamGame_quick_save.json");
-    const Figures secondAct = Measure(rounds, folder, json.value());
+    const std::vector<Figures> secondAct = Measure(rounds, folder, json.value(), {withPicture});
     engine::ScreenCapture::SetBackend(nullptr);
 
     std::printf("game minute %.0f; ", static_cast<double>(clock->GetCurrentTimeInMinutes()));
@@ -211,9 +218,9 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(jamFile ? jamFile.value() : 0), rounds, allGood ? "" : " (SOME SAVES FAILED)");
     std::printf(
         "anchor: gzip + temp write + fsync + rename + folder fsync of the act-1 save's bytes, run alternately\n");
-    Report("act-1 save alone:", alone, " (goal <= 1.5x)");
-    Report("act-1 save with its picture:", withPicture, " (goal <= 1.5x)");
-    Report("act-2 save (record, picture, jam):", secondAct, "");
+    Report("act-1 save alone:", firstAct[0], " (goal <= 1.5x)");
+    Report("act-1 save with its picture:", firstAct[1], " (goal <= 1.5x)");
+    Report("act-2 save (record, picture, jam):", secondAct[0], "");
     std::printf("load (file read, gunzip, parse, checksum): p50 %.3f ms  p90 %.3f ms (goal < 2 ms)\n",
                 Percentile(load, 0.5), Percentile(load, 0.9));
     return allGood && jamFile ? 0 : 1;

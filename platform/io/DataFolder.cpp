@@ -285,7 +285,41 @@ Status DataFolder::WriteBytesKeeping(std::string_view path, std::span<const std:
 Status DataFolder::WriteBytesUnflushed(std::string_view path, std::span<const std::uint8_t> bytes) {
     auto full = Resolve(path);
     if (!full) return Status::Fail(fmt::format("cannot write \"{}\": {}", path, full.error()));
-    return WriteAtomically(full.value(), bytes.data(), bytes.size(), false);
+    const fs::path& target = full.value();
+    // The file the previous version was swapped out into is rewritten in place
+    // and swapped in: creating a new file every time costs more than all the rest.
+    const fs::path spare = target.parent_path() / fmt::format(".{}.spare", target.filename().string());
+    std::error_code ec;
+    const bool haveTarget = fs::is_regular_file(target, ec);
+    // Off once the system has said it cannot swap names.
+    static bool canExchange = true;
+    if (canExchange && haveTarget && fs::is_regular_file(spare, ec) && !fs::equivalent(spare, target, ec)) {
+        const int fd = Calls().Open(spare.c_str(), O_WRONLY | O_CLOEXEC, 0);
+        if (fd >= 0) {
+            const auto* p = reinterpret_cast<const char*>(bytes.data());
+            std::size_t left = bytes.size();
+            bool good = true;
+            while (good && left > 0) {
+                const ssize_t n = Calls().Write(fd, p, left);
+                if (n < 0 && errno == EINTR) continue;
+                good = n > 0;
+                if (good) {
+                    p += n;
+                    left -= static_cast<std::size_t>(n);
+                }
+            }
+            good = good && Calls().Truncate(fd, static_cast<off_t>(bytes.size())) == 0;
+            good = Calls().Close(fd) == 0 && good;
+            if (good && Calls().Exchange(spare.c_str(), target.c_str()) == 0) return Status::Ok();
+            if (good && (errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) canExchange = false;
+        }
+        // Half rewritten, the spare is no use: the ordinary way below, and it is made again from the old file.
+        Calls().Unlink(spare.c_str());
+    }
+    // The old file becomes the spare for the next time; where the swap is not
+    // possible at all, it is only a name more, replaced each time.
+    if (canExchange && haveTarget && !fs::exists(spare, ec)) Calls().Link(target.c_str(), spare.c_str());
+    return WriteAtomically(target, bytes.data(), bytes.size(), false);
 }
 
 Status DataFolder::Copy(std::string_view from, std::string_view to) {

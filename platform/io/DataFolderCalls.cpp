@@ -1,9 +1,14 @@
 #include "platform/io/DataFolderCalls.h"
 
 #include <fcntl.h>
+#if defined(__linux__)
+#include <linux/fs.h>  // RENAME_EXCHANGE
+#endif
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace engine {
@@ -38,6 +43,19 @@ int DataFolderCalls::Close(int fd) {
 }
 int DataFolderCalls::Rename(const char* from, const char* to) {
     return std::rename(from, to);
+}
+int DataFolderCalls::Exchange(const char* a, const char* b) {
+#if defined(__linux__) && defined(SYS_renameat2) && defined(RENAME_EXCHANGE)
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE));
+#else
+    static_cast<void>(a);
+    static_cast<void>(b);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+int DataFolderCalls::Truncate(int fd, off_t size) {
+    return ::ftruncate(fd, size);
 }
 int DataFolderCalls::Link(const char* from, const char* to) {
     return ::link(from, to);

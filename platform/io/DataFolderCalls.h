@@ -19,6 +19,10 @@ public:
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
+    // Swaps two names atomically (renameat2 with RENAME_EXCHANGE); -1 with
+    // ENOSYS or EINVAL where the system or the file system cannot.
+    virtual int Exchange(const char* a, const char* b);
+    virtual int Truncate(int fd, off_t size);
     virtual int Link(const char* from, const char* to);
     virtual int Unlink(const char* path);
     virtual int MakeFolder(const char* path, mode_t mode);

@@ -17,14 +17,15 @@ namespace engine {
 
 class DataFolderCallsProbe : public DataFolderCalls {
 public:
-    enum class Kind { Open, Read, Write, Fsync, Close, Rename, Link, Unlink, MakeFolder };
+    enum class Kind { Open, Read, Write, Fsync, Close, Rename, Link, Unlink, MakeFolder, Exchange, Truncate };
     struct Call {
         Kind kind = Kind::Open;
         std::string path;  // the file or folder; for Read, Write, Fsync and Close the one the descriptor is open on
-        std::string to;    // Rename and Link
+        std::string to;    // Rename, Link and Exchange
         int flags = 0;     // Open
         bool folder = false;
-        std::string data;  // Write: the bytes written
+        std::string data;    // Write: the bytes written
+        long long size = 0;  // Truncate: the new length
         int result = 0;
     };
     static Call Make(Kind kind, std::string path = {}, std::string to = {}, int flags = 0, bool folder = false) {
@@ -50,8 +51,8 @@ public:
     int count = 0;            // calls asked for, failed ones included
 
     static const char* Name(Kind k) {
-        static const char* const names[] = {"open",   "read", "write",  "fsync", "close",
-                                            "rename", "link", "unlink", "mkdir"};
+        static const char* const names[] = {"open", "read",   "write", "fsync",    "close",   "rename",
+                                            "link", "unlink", "mkdir", "exchange", "truncate"};
         return names[static_cast<int>(k)];
     }
 
@@ -86,6 +87,14 @@ public:
     }
     int Rename(const char* from, const char* to) override {
         return Run(Make(Kind::Rename, from, to), [&] { return DataFolderCalls::Rename(from, to); });
+    }
+    int Exchange(const char* a, const char* b) override {
+        return Run(Make(Kind::Exchange, a, b), [&] { return DataFolderCalls::Exchange(a, b); });
+    }
+    int Truncate(int fd, off_t size) override {
+        Call c = OnDescriptor(Kind::Truncate, fd);
+        c.size = size;
+        return Run(std::move(c), [&] { return DataFolderCalls::Truncate(fd, size); });
     }
     int Link(const char* from, const char* to) override {
         return Run(Make(Kind::Link, from, to), [&] { return DataFolderCalls::Link(from, to); });

@@ -275,8 +275,10 @@ void WriteOldGame(const fs::path& root, const SavePath& path) {
         WriteFile(root / "JamGame_save_slot_2.json.backup", jamOlder);
         WriteFile(root / "GameSaves" / "save_slot_2.json", SaveBytes(2, kOld, jamOld, kOld));
         WriteFile(root / "GameSaves" / "save_slot_2.json.backup", SaveBytes(2, kOlder, jamOlder, kOlder));
-        const auto picture = Picture(kOld);
+        const auto picture = Picture(kOld), older = Picture(kOlder);
         WriteFile(root / "GameSaves" / "save_slot_2.png", std::string(picture.begin(), picture.end()));
+        // The file the picture before it was swapped out into, rewritten by the next save.
+        WriteFile(root / "GameSaves" / ".save_slot_2.png.spare", std::string(older.begin(), older.end()));
     }
 }
 
@@ -487,10 +489,27 @@ public:
                 } else if (auto it = f.current.find(name); it != f.current.end()) {
                     open_[c.path] = it->second;
                 }
+                position_[c.path] = 0;
                 break;
             }
             case K::Write:
-                if (auto it = open_.find(c.path); it != open_.end()) inodes_[Index(it->second)].current += c.data;
+                if (auto it = open_.find(c.path); it != open_.end()) {
+                    std::string& bytes = inodes_[Index(it->second)].current;
+                    std::size_t& at = position_[c.path];
+                    if (bytes.size() < at + c.data.size()) bytes.resize(at + c.data.size());
+                    bytes.replace(at, c.data.size(), c.data);
+                    at += c.data.size();
+                }
+                break;
+            case K::Truncate:
+                if (auto it = open_.find(c.path); it != open_.end())
+                    inodes_[Index(it->second)].current.resize(static_cast<std::size_t>(c.size));
+                break;
+            case K::Exchange:
+                Change(p, [name, to = fs::path(c.to).filename().string()](Entries& e) {
+                    const auto a = e.find(name), b = e.find(to);
+                    if (a != e.end() && b != e.end()) std::swap(a->second, b->second);
+                });
                 break;
             case K::Fsync:
                 if (c.folder) {
@@ -557,7 +576,7 @@ private:
     static constexpr int kFolder = -1;  // an entry naming a folder, not a file
     using Entries = std::map<std::string, int>;
     struct Inode {
-        std::string durable, current;  // writes only append to new files: durable starts current
+        std::string durable, current;  // durable is what a power cut keeps of the data
     };
     struct Folder {
         Entries durable, current;
@@ -576,8 +595,13 @@ private:
         switch (data) {
             case Data::Lost:
                 return n.durable;
-            case Data::Torn:
-                return n.current.substr(0, n.durable.size() + (n.current.size() - n.durable.size()) / 2);
+            case Data::Torn: {
+                // Appended to: half of what is new. Rewritten in place: the first half new, the rest as it was.
+                if (n.current.starts_with(n.durable))
+                    return n.current.substr(0, n.durable.size() + (n.current.size() - n.durable.size()) / 2);
+                const std::size_t half = n.current.size() / 2;
+                return n.current.substr(0, half) + (n.durable.size() > half ? n.durable.substr(half) : std::string());
+            }
             case Data::Kept:
                 break;
         }
@@ -603,7 +627,8 @@ private:
     std::string base_;
     std::vector<Inode> inodes_;
     std::map<std::string, Folder> folders_;
-    std::map<std::string, int> open_;  // files opened by path, to their inode
+    std::map<std::string, int> open_;              // files opened by path, to their inode
+    std::map<std::string, std::size_t> position_;  // where the next write to an open file goes
 };
 
 TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {

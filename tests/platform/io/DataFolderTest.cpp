@@ -164,6 +164,24 @@ TEST_F(DataFolderTest, AWriteWhoseFolderCannotBeFlushedFailsAndKeepsTheOldFile) 
     }
 }
 
+TEST_F(DataFolderTest, AnUnflushedWriteReplacesTheWholeFileAndSoonCreatesNoFiles) {
+    const auto bytes = [](std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+    int creates = 0;
+    for (const char* text : {"the first picture, rather long", "short", "a longer one again", "tiny"}) {
+        SCOPED_TRACE(text);
+        DataFolderCallsProbe probe;
+        ASSERT_TRUE(DataFolder::WriteBytesUnflushed("thumb.png", bytes(text)));
+        creates = static_cast<int>(std::count_if(probe.calls.begin(), probe.calls.end(), [](const auto& c) {
+            return c.kind == DataFolderCallsProbe::Kind::Open && (c.flags & O_CREAT);
+        }));
+        EXPECT_EQ(DataFolder::ReadText("thumb.png").value(), text);
+        EXPECT_TRUE(std::none_of(probe.calls.begin(), probe.calls.end(),
+                                 [](const auto& c) { return c.kind == DataFolderCallsProbe::Kind::Fsync; }));
+    }
+    // From the third write on, the previous file is rewritten and swapped in.
+    EXPECT_EQ(creates, 0);
+}
+
 TEST_F(DataFolderTest, NewFoldersAndRemovalsAreFlushedIntoTheirParents) {
     const std::string root = DataFolder::Root() + "/";
     {
