@@ -240,9 +240,28 @@ int SdlApp::Run(World& world) {
         const float dt = static_cast<float>(std::min(0.1, static_cast<double>(now - last) / freq));
         last = now;
         if (!Frame(world, dt)) break;
-        if (paused_) SDL_Delay(50);  // minimised: nothing to draw
+        if (paused_)
+            SDL_Delay(50);  // minimised: nothing to draw
+        else
+            WaitForNextFrame(now);
     }
     return 0;
+}
+
+// A present that waits for the display already holds the loop to its rate; software drawing, vsync
+// off or a display server that ignores vsync do not, and the loop would spin a whole core at
+// hundreds of frames a second that nobody sees (a phone's battery, a laptop's fan). Frames are
+// held to the display's refresh rate; a frame that took longer is not waited for.
+void SdlApp::WaitForNextFrame(std::uint64_t frameStart) const {
+    int rate = 60;
+    SDL_DisplayMode mode;
+    if (window_.window() && SDL_GetWindowDisplayMode(window_.window(), &mode) == 0 && mode.refresh_rate > 0)
+        rate = std::clamp(mode.refresh_rate, 30, 240);
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq;
+    const double leftMs = 1000.0 / rate - spentMs;
+    // Whole milliseconds, rounded down: a late wake-up costs a frame, an early one a few microseconds.
+    if (leftMs >= 1.0) SDL_Delay(static_cast<Uint32>(leftMs));
 }
 
 Result<std::vector<std::uint8_t>> SdlApp::CaptureThumbnail(int maxWidth) {

@@ -55,6 +55,8 @@ public:
     // One frame of `dt` seconds (pumps events, steps the world, draws, presents).
     // False once quit has been raised.
     bool Frame(World& world, float dt);
+    // Sleeps what is left of one display refresh after a frame that began at frameStart.
+    void WaitForNextFrame(std::uint64_t frameStart) const;
 
     Status Screenshot(const std::string& pngFile);
     // The current state drawn and scaled down to at most `maxWidth` pixels wide, as PNG bytes.
