@@ -8,7 +8,6 @@
 #include "chat/ChatMessageTemplates.h"
 #include "chat/GroupChatSystem_TableBased.h"
 #include "platform/core/Template.h"
-#include "platform/core/World.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -367,14 +366,27 @@ T* LiveIn(const Node* managers) {
     return nullptr;
 }
 
-void HandOver(CarriedDesk carried, const Node* managers) {
-    if (!carried.chat && !carried.log) return;
-    const Ref<GroupChatSystem_TableBased> chat = LiveIn<GroupChatSystem_TableBased>(managers);
-    const Ref<LogSystem_TableBased> log = LiveIn<LogSystem_TableBased>(managers);
-    World::Current()->PostToLaterFrame([carried = std::move(carried), chat, log] {
+// Started right after the new desk's chat and work log, in the same frame (before
+// any update could save them empty), it gives them what the old ones held, and goes.
+class DeskHandOver : public Component {
+public:
+    CarriedDesk carried;
+    Ref<GroupChatSystem_TableBased> chat;
+    Ref<LogSystem_TableBased> log;
+
+    void Start() override {
         if (LogSystem_TableBased* l = log.get(); l && carried.log) l->LoadSaveData(&*carried.log);
         if (GroupChatSystem_TableBased* c = chat.get(); c && carried.chat) c->LoadSaveData(&*carried.chat);
-    });
+        Destroy(this);
+    }
+};
+
+void HandOver(CarriedDesk carried, Node* managers) {
+    if (!carried.chat && !carried.log) return;
+    auto* handOver = managers->AddComponent<DeskHandOver>();
+    handOver->chat = LiveIn<GroupChatSystem_TableBased>(managers);
+    handOver->log = LiveIn<LogSystem_TableBased>(managers);
+    handOver->carried = std::move(carried);
 }
 
 }  // namespace
