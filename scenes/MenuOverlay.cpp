@@ -26,6 +26,54 @@ using session::GameSession;
 constexpr Color kMenuInk = Color::FromBytes(236, 238, 244);
 constexpr Color kMenuPanel = Color::FromBytes(30, 34, 46);
 
+// The pause menu's boxes, in its own units.
+struct PauseLayout {
+    CenteredBox menu{560, 720};
+    Box title{0, 28, 560, 56};
+    Box hint{0, 92, 560, 32};
+    // The items stand in a column, each this far below the one before.
+    float itemX = 90, firstItemY = 144, itemWidth = 380, itemHeight = 68, itemStep = 84;
+    Box keys{0, 664, 560, 32};
+};
+constexpr PauseLayout kPause{};
+
+// The settings window's boxes, in its body's units.
+struct SettingsLayout {
+    CenteredBox window{900, 760};
+    // A volume row: its caption, slider and value share the row's top.
+    float captionX = 40, captionWidth = 200, valueX = 730, valueWidth = 120, rowHeight = 60;
+    float musicY = 40, sfxY = 120;
+    float sliderX = 260, sliderDrop = 22, sliderWidth = 440, sliderHeight = 16;
+    float handleWidth = 28, handleHeight = 40;
+    // The switches stand in two columns.
+    float toggleLeftX = 40, toggleRightX = 460, toggleWidth = 380, toggleHeight = 68;
+    float firstToggleY = 220, secondToggleY = 312, thirdToggleY = 404;
+    Box note{40, 500, 820, 64};
+    Box close{320, 600, 260, 64};
+};
+constexpr SettingsLayout kSettings{};
+
+// The confirmation dialog's boxes, in its own units.
+struct ConfirmLayout {
+    CenteredBox dialog{840, 400};
+    Box bar{0, 0, 840, 52};
+    Box title{20, 8, 600, 36};
+    Box question{40, 72, 760, 200};
+    float answerX = 40, answerY = 300, answerWidth = 240, answerHeight = 64, answerStep = 260;
+};
+constexpr ConfirmLayout kConfirm{};
+
+// The rest of the overlay, on the screen.
+struct OverlayLayout {
+    // Where nothing can be saved, the load tab and the delete button take the save tab's and the save
+    // button's places.
+    float loadTabAloneX = 16, deleteAloneY = 208;
+    Box toast{560, 36, 800, 64};
+    float toastPadding = 32;
+    CenteredBox curtainText{1200, 80};
+};
+constexpr OverlayLayout kOverlay{};
+
 // The session's operations run on whichever session exists when clicked.
 template <class F>
 void OnClick(Button* b, F f) {
@@ -35,14 +83,15 @@ void OnClick(Button* b, F f) {
 }
 
 Node* BuildPauseMenu(Node* canvas, session::SessionOverlay* overlay) {
-    Node* menu = Panel("PauseMenu", canvas, RectTransform::Centered(560, 720), kMenuPanel);
-    Label("Title", menu, RectTransform::TopLeft(0, 28, 560, 56), "暂停", 44, kMenuInk, Alignment::MiddleCenter);
-    Label("Hint", menu, RectTransform::TopLeft(0, 92, 560, 32), "游戏时间已停止", 22, Color::FromBytes(150, 156, 172),
+    Node* menu = Panel("PauseMenu", canvas, At(kPause.menu), kMenuPanel);
+    Label("Title", menu, At(kPause.title), "暂停", 44, kMenuInk, Alignment::MiddleCenter);
+    Label("Hint", menu, At(kPause.hint), "游戏时间已停止", 22, Color::FromBytes(150, 156, 172),
           Alignment::MiddleCenter);
-    float y = 144;
+    float y = kPause.firstItemY;
     const auto item = [&](const char* name, const char* text) {
-        Button* b = TextButton(name, menu, RectTransform::TopLeft(90, y, 380, 68), text, 30);
-        y += 84;
+        Button* b = TextButton(name, menu, RectTransform::TopLeft(kPause.itemX, y, kPause.itemWidth, kPause.itemHeight),
+                               text, 30);
+        y += kPause.itemStep;
         return b;
     };
     OnClick(item("Resume", "继续"), [](GameSession& s) { s.Resume(); });
@@ -58,59 +107,71 @@ Node* BuildPauseMenu(Node* canvas, session::SessionOverlay* overlay) {
     });
     OnClick(item("BackToTitle", "回到标题"), [](GameSession& s) { s.RequestBackToTitle(); });
     OnClick(item("Quit", "退出游戏"), [](GameSession& s) { s.RequestQuit(); });
-    Label("Keys", menu, RectTransform::TopLeft(0, 664, 560, 32), "Esc 继续 · F5 快速存档 · F9 快速读取", 20,
-          Color::FromBytes(150, 156, 172), Alignment::MiddleCenter);
+    Label("Keys", menu, At(kPause.keys), "Esc 继续 · F5 快速存档 · F9 快速读取", 20, Color::FromBytes(150, 156, 172),
+          Alignment::MiddleCenter);
     menu->SetActive(false);
     return menu;
 }
 
 Slider* VolumeSlider(const std::string& name, Node* parent, float y) {
-    Node* track = Panel(name, parent, RectTransform::TopLeft(260, y + 22, 440, 16), Color::FromBytes(200, 204, 214));
+    Node* track = Panel(name, parent,
+                        RectTransform::TopLeft(kSettings.sliderX, y + kSettings.sliderDrop, kSettings.sliderWidth,
+                                               kSettings.sliderHeight),
+                        Color::FromBytes(200, 204, 214));
     auto* slider = track->AddComponent<Slider>();
     Node* fill = Panel("Fill", track, RectTransform::Stretch(), colors::kAccent);
     if (Image* image = PanelImage(fill)) image->raycastTarget = false;
     slider->fillRect = fill;
-    Node* handle = Panel("Handle", track, RectTransform::Centered(28, 40), Color::White());
+    Node* handle =
+        Panel("Handle", track, RectTransform::Centered(kSettings.handleWidth, kSettings.handleHeight), Color::White());
     if (Image* image = PanelImage(handle)) image->raycastTarget = false;
     slider->handleRect = handle;
     return slider;
 }
 
+RectTransform Caption(float rowY) {
+    return RectTransform::TopLeft(kSettings.captionX, rowY, kSettings.captionWidth, kSettings.rowHeight);
+}
+RectTransform Value(float rowY) {
+    return RectTransform::TopLeft(kSettings.valueX, rowY, kSettings.valueWidth, kSettings.rowHeight);
+}
+
 Node* BuildSettings(Node* canvas) {
     Node* body = nullptr;
-    Node* window = Window("Settings", canvas, RectTransform::Centered(900, 760), "设置", &body);
+    Node* window = Window("Settings", canvas, At(kSettings.window), "设置", &body);
     auto* panel = window->AddComponent<session::SettingsPanel>();
-    Label("MusicCaption", body, RectTransform::TopLeft(40, 40, 200, 60), "音乐音量", 28);
-    panel->musicSlider = VolumeSlider("MusicVolume", body, 40);
-    panel->musicValue = Label("MusicValue", body, RectTransform::TopLeft(730, 40, 120, 60), "", 28);
-    Label("SfxCaption", body, RectTransform::TopLeft(40, 120, 200, 60), "音效音量", 28);
-    panel->sfxSlider = VolumeSlider("SfxVolume", body, 120);
-    panel->sfxValue = Label("SfxValue", body, RectTransform::TopLeft(730, 120, 120, 60), "", 28);
+    Label("MusicCaption", body, Caption(kSettings.musicY), "音乐音量", 28);
+    panel->musicSlider = VolumeSlider("MusicVolume", body, kSettings.musicY);
+    panel->musicValue = Label("MusicValue", body, Value(kSettings.musicY), "", 28);
+    Label("SfxCaption", body, Caption(kSettings.sfxY), "音效音量", 28);
+    panel->sfxSlider = VolumeSlider("SfxVolume", body, kSettings.sfxY);
+    panel->sfxValue = Label("SfxValue", body, Value(kSettings.sfxY), "", 28);
     const auto toggle = [&](const char* name, float x, float y) {
-        return TextButton(name, body, RectTransform::TopLeft(x, y, 380, 68), "", 26);
+        return TextButton(name, body, RectTransform::TopLeft(x, y, kSettings.toggleWidth, kSettings.toggleHeight), "",
+                          26);
     };
-    panel->muteButton = toggle("Mute", 40, 220);
-    panel->textSpeedButton = toggle("TextSpeed", 460, 220);
-    panel->fullscreenButton = toggle("FullScreen", 40, 312);
-    panel->resolutionButton = toggle("Resolution", 460, 312);
-    panel->vsyncButton = toggle("VSync", 40, 404);
-    Label("Note", body, RectTransform::TopLeft(40, 500, 820, 64), "改动立即生效并自动保存。F11 也能切换全屏。", 22,
-          colors::kMutedInk);
-    panel->closeButton = TextButton("Close", body, RectTransform::TopLeft(320, 600, 260, 64), "完成", 28);
+    panel->muteButton = toggle("Mute", kSettings.toggleLeftX, kSettings.firstToggleY);
+    panel->textSpeedButton = toggle("TextSpeed", kSettings.toggleRightX, kSettings.firstToggleY);
+    panel->fullscreenButton = toggle("FullScreen", kSettings.toggleLeftX, kSettings.secondToggleY);
+    panel->resolutionButton = toggle("Resolution", kSettings.toggleRightX, kSettings.secondToggleY);
+    panel->vsyncButton = toggle("VSync", kSettings.toggleLeftX, kSettings.thirdToggleY);
+    Label("Note", body, At(kSettings.note), "改动立即生效并自动保存。F11 也能切换全屏。", 22, colors::kMutedInk);
+    panel->closeButton = TextButton("Close", body, At(kSettings.close), "完成", 28);
     window->SetActive(false);
     return window;
 }
 
 Node* BuildConfirm(Node* canvas, session::SessionOverlay* overlay) {
-    Node* dialog = Panel("Confirm", canvas, RectTransform::Centered(840, 400), Color::FromBytes(250, 250, 252));
-    Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 840, 52), colors::kTitleBar);
-    Label("Title", dialog, RectTransform::TopLeft(20, 8, 600, 36), "确认", 26, Color::White());
-    overlay->confirmText = Label("Question", dialog, RectTransform::TopLeft(40, 72, 760, 200), "", 26, colors::kInk,
-                                 Alignment::MiddleCenter);
+    Node* dialog = Panel("Confirm", canvas, At(kConfirm.dialog), Color::FromBytes(250, 250, 252));
+    Panel("Bar", dialog, At(kConfirm.bar), colors::kTitleBar);
+    Label("Title", dialog, At(kConfirm.title), "确认", 26, Color::White());
+    overlay->confirmText =
+        Label("Question", dialog, At(kConfirm.question), "", 26, colors::kInk, Alignment::MiddleCenter);
     for (int i = 0; i < 3; ++i) {
-        const float x = 40.0f + static_cast<float>(i) * 260.0f;
-        overlay->confirmButtons.emplace_back(
-            TextButton("Answer" + std::to_string(i + 1), dialog, RectTransform::TopLeft(x, 300, 240, 64), "", 26));
+        const float x = kConfirm.answerX + static_cast<float>(i) * kConfirm.answerStep;
+        overlay->confirmButtons.emplace_back(TextButton(
+            "Answer" + std::to_string(i + 1), dialog,
+            RectTransform::TopLeft(x, kConfirm.answerY, kConfirm.answerWidth, kConfirm.answerHeight), "", 26));
     }
     dialog->SetActive(false);
     return dialog;
@@ -148,24 +209,24 @@ Node* BuildMenuOverlay(bool inGame) {
             if (Node* n = saveHost->FindChild(path)) overlay->saveOnlyControls.emplace_back(n);
         if (!inGame) {
             // Where nothing can be saved, the load tab and the delete button close the gaps.
-            if (Node* tab = saveHost->FindChild("SaveLoadPanel/Body/LoadTab")) tab->rect.anchoredPosition.x = 16;
-            if (Node* del = saveHost->FindChild("SaveLoadPanel/Body/Delete")) del->rect.anchoredPosition.y = 208;
+            if (Node* tab = saveHost->FindChild("SaveLoadPanel/Body/LoadTab"))
+                tab->rect.anchoredPosition.x = kOverlay.loadTabAloneX;
+            if (Node* del = saveHost->FindChild("SaveLoadPanel/Body/Delete"))
+                del->rect.anchoredPosition.y = kOverlay.deleteAloneY;
         }
     }
     overlay->confirmDialog = BuildConfirm(root, overlay);
 
-    RectTransform toastRect = RectTransform::TopLeft(560, 36, 800, 64);
-    Node* toast = Panel("Toast", root, toastRect, Color{0.08f, 0.09f, 0.12f, 0.88f});
+    Node* toast = Panel("Toast", root, At(kOverlay.toast), Color{0.08f, 0.09f, 0.12f, 0.88f});
     if (Image* image = PanelImage(toast)) image->raycastTarget = false;
     RectTransform inner = RectTransform::Stretch();
-    inner.sizeDelta = {-32, 0};
+    inner.sizeDelta = {-kOverlay.toastPadding, 0};
     overlay->toastText = Label("Text", toast, inner, "", 26, Color::White(), Alignment::MiddleCenter);
     overlay->toast = toast;
     toast->SetActive(false);
 
     Node* curtain = Panel("Curtain", root, RectTransform::Stretch(), Color::FromBytes(12, 14, 20));
-    overlay->curtainText =
-        Label("Text", curtain, RectTransform::Centered(1200, 80), "", 36, kMenuInk, Alignment::MiddleCenter);
+    overlay->curtainText = Label("Text", curtain, At(kOverlay.curtainText), "", 36, kMenuInk, Alignment::MiddleCenter);
     overlay->curtain = curtain;
     curtain->SetActive(false);
     return root;

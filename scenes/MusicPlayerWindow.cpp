@@ -21,13 +21,29 @@ namespace {
 
 constexpr float kTrackVolume = 0.8f;
 
+// The music player's boxes, in its body's units (the window's own on the canvas).
+struct PlayerLayout {
+    Box window{1330, 680, 560, 320};
+    float nameX = 24, nameY = 12;
+    Box count{440, 12, 96, 40};
+    Box progress{24, 64, 512, 16};
+    Box position{24, 86, 120, 30};
+    Box length{416, 86, 120, 30};
+    Box previous{70, 128, 130, 56}, playPause{215, 128, 130, 56}, next{360, 128, 130, 56};
+    Box volumeLabel{24, 206, 80, 32};
+    Box volume{110, 216, 300, 12};
+    float knobWidth = 20, knobOverhang = 6;  // the slider handle stands out above and below its track
+};
+constexpr PlayerLayout kPlayer{};
+
 // A slider with a fill and a round-ish handle; `held` puts a SliderController
 // in front of it so that a press on the track already seeks.
 Slider* MakeSlider(const std::string& name, Node* parent, const RectTransform& r, bool held) {
     Node* track = Panel(name, parent, r, Color::FromBytes(196, 200, 214));
     if (held) track->AddComponent<SliderController>();
     Node* fill = Panel("Fill", track, RectTransform::Stretch(), colors::kAccent);
-    RectTransform knob = RectTransform::TopLeft(0, -6, 20, r.sizeDelta.y + 12);
+    RectTransform knob =
+        RectTransform::TopLeft(0, -kPlayer.knobOverhang, kPlayer.knobWidth, r.sizeDelta.y + 2 * kPlayer.knobOverhang);
     knob.pivot = {0.5f, 0};
     Node* handle = Panel("Handle", track, knob, colors::kTitleBar);
     auto* s = track->AddComponent<Slider>();
@@ -49,29 +65,25 @@ Image* Face(const std::string& name, Node* button, const std::string& word) {
 
 Node* BuildMusicPlayerWindow(Node* canvas) {
     Node* body = nullptr;
-    Node* window =
-        Window("MusicPlayerWindow", canvas, RectTransform::TopLeft(1330, 680, 560, 320), "音乐播放器", &body);
-    Button* close = TitleBarCloseButton(window, 560);
+    Node* window = Window("MusicPlayerWindow", canvas, At(kPlayer.window), "音乐播放器", &body);
+    Button* close = TitleBarCloseButton(window, kPlayer.window.w);
 
-    Text* name = text_boxes::kTrackName.Place("TrackName", body, 24, 12, "", colors::kInk);
-    Text* count =
-        Label("Count", body, RectTransform::TopLeft(440, 12, 96, 40), "", 24, colors::kMutedInk, Alignment::UpperRight);
-    Slider* progress = MakeSlider("Progress", body, RectTransform::TopLeft(24, 64, 512, 16), true);
-    Text* position =
-        Label("CurrentTime", body, RectTransform::TopLeft(24, 86, 120, 30), "00:00", 22, colors::kMutedInk);
-    Text* length = Label("TotalTime", body, RectTransform::TopLeft(416, 86, 120, 30), "00:00", 22, colors::kMutedInk,
-                         Alignment::UpperRight);
+    Text* name = text_boxes::kTrackName.Place("TrackName", body, kPlayer.nameX, kPlayer.nameY, "", colors::kInk);
+    Text* count = Label("Count", body, At(kPlayer.count), "", 24, colors::kMutedInk, Alignment::UpperRight);
+    Slider* progress = MakeSlider("Progress", body, At(kPlayer.progress), true);
+    Text* position = Label("CurrentTime", body, At(kPlayer.position), "00:00", 22, colors::kMutedInk);
+    Text* length = Label("TotalTime", body, At(kPlayer.length), "00:00", 22, colors::kMutedInk, Alignment::UpperRight);
 
-    Button* previous = TextButton("Previous", body, RectTransform::TopLeft(70, 128, 130, 56), "上一首", 26);
+    Button* previous = TextButton("Previous", body, At(kPlayer.previous), "上一首", 26);
     // The play/pause button shows one of its two faces instead of a label of its own.
-    Node* playPauseNode = Panel("PlayPause", body, RectTransform::TopLeft(215, 128, 130, 56), colors::kButton);
+    Node* playPauseNode = Panel("PlayPause", body, At(kPlayer.playPause), colors::kButton);
     auto* playPause = playPauseNode->AddComponent<Button>();
     Image* playFace = Face("PlayIcon", playPauseNode, "播放");
     Image* pauseFace = Face("PauseIcon", playPauseNode, "暂停");
-    Button* next = TextButton("Next", body, RectTransform::TopLeft(360, 128, 130, 56), "下一首", 26);
+    Button* next = TextButton("Next", body, At(kPlayer.next), "下一首", 26);
 
-    Label("VolumeLabel", body, RectTransform::TopLeft(24, 206, 80, 32), "音量", 24, colors::kMutedInk);
-    Slider* volume = MakeSlider("Volume", body, RectTransform::TopLeft(110, 216, 300, 12), false);
+    Label("VolumeLabel", body, At(kPlayer.volumeLabel), "音量", 24, colors::kMutedInk);
+    Slider* volume = MakeSlider("Volume", body, At(kPlayer.volume), false);
 
     Node* playerNode = Node::Create("MusicPlayer");
     auto* source = playerNode->AddComponent<AudioSource>();

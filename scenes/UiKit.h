@@ -26,6 +26,22 @@ constexpr engine::Color kButton = engine::Color::FromBytes(191, 194, 247);
 constexpr engine::Color kAccent = engine::Color::FromBytes(70, 130, 220);
 }  // namespace colors
 
+// A box of a screen's layout table: its top-left corner and size in its parent's units. A screen's
+// boxes sit in one table per window, so its look is changed in one place.
+struct Box {
+    float x, y, w, h;
+};
+// A box centred in its parent, moved by (dx, dy).
+struct CenteredBox {
+    float w, h, dx = 0, dy = 0;
+};
+inline engine::RectTransform At(const Box& b) {
+    return engine::RectTransform::TopLeft(b.x, b.y, b.w, b.h);
+}
+inline engine::RectTransform At(const CenteredBox& b) {
+    return engine::RectTransform::Centered(b.w, b.h, b.dx, b.dy);
+}
+
 // Height of the desktop's taskbar; windows are never dragged into it.
 constexpr float kTaskbarHeight = 56;
 
