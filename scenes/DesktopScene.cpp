@@ -48,6 +48,73 @@ namespace {
 
 constexpr const char* kAchievementItem = "Prefabs/UI/AchievementItem";
 
+// Each desktop window's boxes, in its body's units (the window's own on the canvas).
+struct ChatLayout {
+    Box window{48, 40, 780, 960};
+    Box messages{12, 48, 756, 696};
+    float messageSpacing = 10;
+    Box timeInfo{16, 8, 360, 32}, eventInfo{380, 8, 380, 32};
+    // The reply buttons stand in a column under the messages.
+    float replyX = 16, firstReplyY = 756, replyStep = 50, replyWidth = 748, replyHeight = 44;
+};
+constexpr ChatLayout kChat{};
+
+struct WorkLogLayout {
+    Box window{872, 40, 1000, 700};
+    Box log{16, 56, 968, 300};
+    Box logText{0, 0, 940, 40};
+    Box question{16, 370, 968, 80};
+    Box progress{16, 12, 480, 36}, timeInfo{504, 12, 480, 36};
+    // The four options stand in two columns of two.
+    float optionX = 16, optionY = 460, optionStepX = 488, optionStepY = 80, optionWidth = 480, optionHeight = 68;
+    Box start{784, 580, 200, 56};
+};
+constexpr WorkLogLayout kWorkLog{};
+
+struct DialogLayout {
+    CenteredBox panel{880, 440};  // room for a story dialog of six lines
+    Box bar{0, 0, 880, 52};
+    float titleX = 18, titleY = 8, messageX = 40, messageY = 80;
+    Box ok{340, 360, 200, 56};
+};
+constexpr DialogLayout kDialog{};
+
+struct MainGodLayout {
+    CenteredBox popup{760, 380, 0, -40};
+    float textX = 24, titleY = 20, messageY = 84;
+    Box yes{120, 280, 220, 64}, no{420, 280, 220, 64};
+};
+constexpr MainGodLayout kMainGod{};
+
+struct AchievementLayout {
+    // One entry of the list.
+    float itemWidth = 560, itemHeight = 96;
+    Box itemIcon{16, 24, 48, 48}, itemName{84, 12, 460, 36}, itemDesc{84, 52, 460, 36};
+    // The toast that tells of an unlock.
+    Box toast{1360, 760, 520, 120};
+    Box trophy{18, 22, 76, 76};
+    Box header{110, 10, 390, 30}, name{110, 40, 390, 36}, desc{110, 78, 390, 32};
+    Box panel{660, 160, 600, 760};
+    float listInset = 20, listSpacing = 8;
+};
+constexpr AchievementLayout kAchievements{};
+
+struct TaskbarLayout {
+    Box logo{12, 6, 44, 44};
+    Box start{64, 10, 170, 36};
+    // The buttons stand in a row from the left, in the order they are made.
+    float buttonY = 8, buttonWidth = 120, buttonHeight = 40;
+    float achievementsX = 240, quitX = 380, musicX = 520, savesX = 660, chatX = 800, queueX = 940;
+    Box newMessage{100, 4, 14, 14};  // on the chat button
+    // The clock keeps to the right end.
+    float clockWidth = 300, clockHeight = 40, clockRight = 24, clockY = 8;
+};
+constexpr TaskbarLayout kTaskbar{};
+
+RectTransform TaskbarButton(float x) {
+    return RectTransform::TopLeft(x, kTaskbar.buttonY, kTaskbar.buttonWidth, kTaskbar.buttonHeight);
+}
+
 // A manager kept across scenes outlives the scene that made it: building the
 // desktop again makes a second one that gives way at once. The scene's
 // configuration goes to the one that stays.
@@ -58,16 +125,18 @@ T* Live(T* fresh) {
 }
 
 Node* BuildAchievementItem(Node* parent) {
-    Node* item = Panel("AchievementItem", parent, RectTransform::TopLeft(0, 0, 560, 96), Color{0.5f, 0.5f, 0.5f, 0.3f});
-    item->AddComponent<LayoutElement>()->preferredHeight = 96;
+    Node* item = Panel("AchievementItem", parent,
+                       RectTransform::TopLeft(0, 0, kAchievements.itemWidth, kAchievements.itemHeight),
+                       Color{0.5f, 0.5f, 0.5f, 0.3f});
+    item->AddComponent<LayoutElement>()->preferredHeight = kAchievements.itemHeight;
     for (const auto& [icon, colour] : {std::pair{"LockedIcon", Color::FromBytes(120, 124, 136)},
                                        std::pair{"UnlockedIcon", Color::FromBytes(255, 196, 64)}}) {
-        Image* image = PanelImage(Panel(icon, item, RectTransform::TopLeft(16, 24, 48, 48), colour));
+        Image* image = PanelImage(Panel(icon, item, At(kAchievements.itemIcon), colour));
         const std::string picture = icon[0] == 'L' ? "Images/UI/Achievement_Locked" : "Images/UI/Achievement_Unlocked";
         if ((image->sprite = Resources::LoadSprite(picture))) image->color = Color::White();
     }
-    Label("NameText", item, RectTransform::TopLeft(84, 12, 460, 36), "", 28);
-    Label("DescText", item, RectTransform::TopLeft(84, 52, 460, 36), "", 20, colors::kMutedInk);
+    Label("NameText", item, At(kAchievements.itemName), "", 28);
+    Label("DescText", item, At(kAchievements.itemDesc), "", 20, colors::kMutedInk);
     return item;
 }
 
@@ -80,14 +149,13 @@ struct Desk {
 
 void BuildChat(Desk& d) {
     Node* body = nullptr;
-    Node* window = Window("ChatWindow", d.canvas, RectTransform::TopLeft(48, 40, 780, 960), "摸鱼群聊", &body);
+    Node* window = Window("ChatWindow", d.canvas, At(kChat.window), "摸鱼群聊", &body);
 
     Node* content = nullptr;
-    ScrollView* list = ScrollList("Messages", body, RectTransform::TopLeft(12, 48, 756, 696),
-                                  Color::FromBytes(236, 238, 243), 10, &content);
-    Text* timeInfo = Label("TimeInfo", body, RectTransform::TopLeft(16, 8, 360, 32), "", 22, colors::kMutedInk);
-    Text* eventInfo = Label("EventInfo", body, RectTransform::TopLeft(380, 8, 380, 32), "", 22, colors::kMutedInk,
-                            Alignment::UpperRight);
+    ScrollView* list = ScrollList("Messages", body, At(kChat.messages), Color::FromBytes(236, 238, 243),
+                                  kChat.messageSpacing, &content);
+    Text* timeInfo = Label("TimeInfo", body, At(kChat.timeInfo), "", 22, colors::kMutedInk);
+    Text* eventInfo = Label("EventInfo", body, At(kChat.eventInfo), "", 22, colors::kMutedInk, Alignment::UpperRight);
 
     Node* chatNode = Node::Create("GroupChat", d.managers);
     auto* chat = chatNode->AddComponent<GroupChatSystem_TableBased>();
@@ -100,11 +168,12 @@ void BuildChat(Desk& d) {
     chat->imageMessageTemplate = Template::Find(ChatMessageTemplates::kImageMessage);
     chat->playerMessageTemplate = Template::Find(ChatMessageTemplates::kPlayerMessage);
     for (int i = 0; i < 3; ++i) {
-        const float y = 756.0f + static_cast<float>(i) * 50.0f;
-        Button* b = TextButton("Reply" + std::to_string(i + 1), body, RectTransform::TopLeft(16, y, 748, 44), "", 22);
+        const float y = kChat.firstReplyY + static_cast<float>(i) * kChat.replyStep;
+        Button* b = TextButton("Reply" + std::to_string(i + 1), body,
+                               RectTransform::TopLeft(kChat.replyX, y, kChat.replyWidth, kChat.replyHeight), "", 22);
         chat->messageOptionButtons.emplace_back(b);
     }
-    Button* close = TitleBarCloseButton(window, 780);
+    Button* close = TitleBarCloseButton(window, kChat.window.w);
     close->onClick.Add([chat] { chat->CloseChatWindow(); });
     if (GameManager* game = d.managers->GetComponent<GameManager>()) game->BindChatSystemEvents(chat);
     d.chat = chat;
@@ -112,15 +181,13 @@ void BuildChat(Desk& d) {
 
 void BuildWorkLog(Desk& d) {
     Node* body = nullptr;
-    Node* window = Window("WorkLogWindow", d.canvas, RectTransform::TopLeft(872, 40, 1000, 700), "工作日志", &body);
+    Node* window = Window("WorkLogWindow", d.canvas, At(kWorkLog.window), "工作日志", &body);
     Node* content = nullptr;
-    ScrollView* scroll =
-        ScrollList("Log", body, RectTransform::TopLeft(16, 56, 968, 300), Color::FromBytes(250, 250, 246), 0, &content);
-    Text* logText = Label("LogText", content, RectTransform::TopLeft(0, 0, 940, 40), "", 22);
-    Text* question = Label("Question", body, RectTransform::TopLeft(16, 370, 968, 80), "", 26);
-    Text* progress = Label("Progress", body, RectTransform::TopLeft(16, 12, 480, 36), "", 22, colors::kMutedInk);
-    Text* timeInfo = Label("TimeInfo", body, RectTransform::TopLeft(504, 12, 480, 36), "", 22, colors::kMutedInk,
-                           Alignment::UpperRight);
+    ScrollView* scroll = ScrollList("Log", body, At(kWorkLog.log), Color::FromBytes(250, 250, 246), 0, &content);
+    Text* logText = Label("LogText", content, At(kWorkLog.logText), "", 22);
+    Text* question = Label("Question", body, At(kWorkLog.question), "", 26);
+    Text* progress = Label("Progress", body, At(kWorkLog.progress), "", 22, colors::kMutedInk);
+    Text* timeInfo = Label("TimeInfo", body, At(kWorkLog.timeInfo), "", 22, colors::kMutedInk, Alignment::UpperRight);
 
     Node* logNode = Node::Create("WorkLog", d.managers);
     auto* log = logNode->AddComponent<LogSystem_TableBased>();
@@ -131,15 +198,14 @@ void BuildWorkLog(Desk& d) {
     log->progressText = progress;
     log->timeInfoText = timeInfo;
     for (int i = 0; i < 4; ++i) {
-        const float x = 16.0f + static_cast<float>(i % 2) * 488.0f;
-        const float y = 460.0f + static_cast<float>(i / 2) * 80.0f;
+        const float x = kWorkLog.optionX + static_cast<float>(i % 2) * kWorkLog.optionStepX;
+        const float y = kWorkLog.optionY + static_cast<float>(i / 2) * kWorkLog.optionStepY;
         Button* b = TextButton("Option" + std::string(1, static_cast<char>('A' + i)), body,
-                               RectTransform::TopLeft(x, y, 480, 68), "", 24);
+                               RectTransform::TopLeft(x, y, kWorkLog.optionWidth, kWorkLog.optionHeight), "", 24);
         log->optionButtons.emplace_back(b);
     }
     // Segments that do not start by themselves wait for this.
-    Button* start =
-        TextButton("StartSegment", body, RectTransform::TopLeft(784, 580, 200, 56), "开始阶段", 24, colors::kAccent);
+    Button* start = TextButton("StartSegment", body, At(kWorkLog.start), "开始阶段", 24, colors::kAccent);
     if (Text* t = ButtonLabel(start)) t->color = Color::White();
     start->onClick.Add([log] { log->StartCurrentSegment(); });
     start->node()->SetActive(false);
@@ -148,14 +214,14 @@ void BuildWorkLog(Desk& d) {
 }
 
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
-    // Room for a story dialog of six lines.
-    Node* dialog = Panel("DialogPanel", d.canvas, RectTransform::Centered(880, 440), Color::FromBytes(250, 250, 252));
+    Node* dialog = Panel("DialogPanel", d.canvas, At(kDialog.panel), Color::FromBytes(250, 250, 252));
     dialog->tag = WindowDrag::kStaysInFrontTag;  // the story's words are never hidden under a window
-    if (Image* bar = PanelImage(Panel("Bar", dialog, RectTransform::TopLeft(0, 0, 880, 52), colors::kTitleBar)))
+    if (Image* bar = PanelImage(Panel("Bar", dialog, At(kDialog.bar), colors::kTitleBar)))
         bar->sprite = Resources::LoadSprite("Images/UI/TitleBar");
-    text_boxes::kDialogTitle.Place("Title", dialog, 18, 8, texts.title, Color::White());
-    text_boxes::kDialogMessage.Place("Message", dialog, 40, 80, texts.message, colors::kInk, Alignment::MiddleCenter);
-    Button* ok = TextButton("OK", dialog, RectTransform::TopLeft(340, 360, 200, 56), "确定", 26);
+    text_boxes::kDialogTitle.Place("Title", dialog, kDialog.titleX, kDialog.titleY, texts.title, Color::White());
+    text_boxes::kDialogMessage.Place("Message", dialog, kDialog.messageX, kDialog.messageY, texts.message, colors::kInk,
+                                     Alignment::MiddleCenter);
+    Button* ok = TextButton("OK", dialog, At(kDialog.ok), "确定", 26);
     ok->onClick.Add([dialog] {
         if (UIManager* ui = UIManager::Instance())
             ui->DismissDialog();
@@ -167,14 +233,13 @@ Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
 }
 
 Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
-    Node* popup =
-        Panel("MainGodPopup", d.canvas, RectTransform::Centered(760, 380, 0, -40), Color::FromBytes(32, 24, 48));
+    Node* popup = Panel("MainGodPopup", d.canvas, At(kMainGod.popup), Color::FromBytes(32, 24, 48));
     popup->tag = WindowDrag::kStaysInFrontTag;
-    text_boxes::kPopupTitle.Place("Title", popup, 24, 20, texts.title, Color::FromBytes(255, 214, 102));
-    text_boxes::kPopupMessage.Place("Message", popup, 24, 84, texts.message, Color::White());
-    Button* yes =
-        TextButton("Yes", popup, RectTransform::TopLeft(120, 280, 220, 64), "是", 28, Color::FromBytes(255, 214, 102));
-    Button* no = TextButton("No", popup, RectTransform::TopLeft(420, 280, 220, 64), "否", 28);
+    text_boxes::kPopupTitle.Place("Title", popup, kMainGod.textX, kMainGod.titleY, texts.title,
+                                  Color::FromBytes(255, 214, 102));
+    text_boxes::kPopupMessage.Place("Message", popup, kMainGod.textX, kMainGod.messageY, texts.message, Color::White());
+    Button* yes = TextButton("Yes", popup, At(kMainGod.yes), "是", 28, Color::FromBytes(255, 214, 102));
+    Button* no = TextButton("No", popup, At(kMainGod.no), "否", 28);
     yes->onClick.Add([popup] {
         if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement("main_god");
         popup->SetActive(false);
@@ -186,27 +251,25 @@ Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
 
 void BuildAchievements(Desk& d, AchievementSystem* fresh) {
     AchievementSystem* achievements = Live(fresh);
-    Node* toast =
-        Panel("AchievementPopup", d.canvas, RectTransform::TopLeft(1360, 760, 520, 120), Color::FromBytes(30, 34, 44));
-    if (Image* trophy = PanelImage(Panel("Trophy", toast, RectTransform::TopLeft(18, 22, 76, 76), Color::White()))) {
+    Node* toast = Panel("AchievementPopup", d.canvas, At(kAchievements.toast), Color::FromBytes(30, 34, 44));
+    if (Image* trophy = PanelImage(Panel("Trophy", toast, At(kAchievements.trophy), Color::White()))) {
         trophy->sprite = Resources::LoadSprite("Images/UI/Achievement_Unlocked");
         trophy->raycastTarget = false;
     }
-    Label("Header", toast, RectTransform::TopLeft(110, 10, 390, 30), "成就解锁", 20, Color::FromBytes(255, 196, 64));
+    Label("Header", toast, At(kAchievements.header), "成就解锁", 20, Color::FromBytes(255, 196, 64));
     achievements->achievementPopup = toast;
-    achievements->achievementNameText =
-        Label("Name", toast, RectTransform::TopLeft(110, 40, 390, 36), "", 28, Color::White());
+    achievements->achievementNameText = Label("Name", toast, At(kAchievements.name), "", 28, Color::White());
     achievements->achievementDescText =
-        Label("Desc", toast, RectTransform::TopLeft(110, 78, 390, 32), "", 20, Color::FromBytes(200, 204, 214));
+        Label("Desc", toast, At(kAchievements.desc), "", 20, Color::FromBytes(200, 204, 214));
     toast->SetActive(false);
 
     Node* body = nullptr;
-    Node* panel = Window("AchievementPanel", d.canvas, RectTransform::TopLeft(660, 160, 600, 760), "成就", &body);
+    Node* panel = Window("AchievementPanel", d.canvas, At(kAchievements.panel), "成就", &body);
     Node* content = nullptr;
     RectTransform r = RectTransform::Stretch();
-    r.sizeDelta = {-20, -20};
-    ScrollList("List", body, r, Color::FromBytes(244, 245, 248), 8, &content);
-    Button* close = TitleBarCloseButton(panel, 600);
+    r.sizeDelta = {-kAchievements.listInset, -kAchievements.listInset};
+    ScrollList("List", body, r, Color::FromBytes(244, 245, 248), kAchievements.listSpacing, &content);
+    Button* close = TitleBarCloseButton(panel, kAchievements.panel.w);
     close->onClick.Add([panel] { panel->SetActive(false); });
     achievements->achievementPanel = panel;
     achievements->achievementListParent = content;
@@ -224,32 +287,31 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
     if (Image* image = PanelImage(taskbar); (image->sprite = Resources::LoadSprite("Images/UI/Taskbar")))
         image->color = Color::White();
     if (auto logo = Resources::LoadSprite("Images/UI/StartLogo")) {
-        Image* mark = PanelImage(Panel("StartLogo", taskbar, RectTransform::TopLeft(12, 6, 44, 44), Color::White()));
+        Image* mark = PanelImage(Panel("StartLogo", taskbar, At(kTaskbar.logo), Color::White()));
         mark->sprite = logo;
         mark->raycastTarget = false;
     }
-    Label("Start", taskbar, RectTransform::TopLeft(64, 10, 170, 36), "夜间摸鱼", 26, Color::White());
-    Button* ach = TextButton("Achievements", taskbar, RectTransform::TopLeft(240, 8, 120, 40), "成就", 24,
+    Label("Start", taskbar, At(kTaskbar.start), "夜间摸鱼", 26, Color::White());
+    Button* ach = TextButton("Achievements", taskbar, TaskbarButton(kTaskbar.achievementsX), "成就", 24,
                              Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(ach)) t->color = Color::White();
     ach->onClick.Add([] {
         if (AchievementSystem* a = AchievementSystem::Instance()) a->OpenAchievementPanel();
     });
-    Button* quit =
-        TextButton("Quit", taskbar, RectTransform::TopLeft(380, 8, 120, 40), "退出", 24, Color::FromBytes(60, 66, 80));
+    Button* quit = TextButton("Quit", taskbar, TaskbarButton(kTaskbar.quitX), "退出", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(quit)) t->color = Color::White();
     quit->onClick.Add([] {
         if (session::GameSession* s = session::GameSession::Instance()) s->RequestQuit();
     });
     Button* musicButton =
-        TextButton("Music", taskbar, RectTransform::TopLeft(520, 8, 120, 40), "音乐", 24, Color::FromBytes(60, 66, 80));
+        TextButton("Music", taskbar, TaskbarButton(kTaskbar.musicX), "音乐", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(musicButton)) t->color = Color::White();
     MusicPlayerUI* player = music ? music->GetComponent<MusicPlayerUI>() : nullptr;
     musicButton->onClick.Add([player] {
         if (player) player->ToggleMusicPlayer();
     });
     Button* savesButton =
-        TextButton("Saves", taskbar, RectTransform::TopLeft(660, 8, 120, 40), "存档", 24, Color::FromBytes(60, 66, 80));
+        TextButton("Saves", taskbar, TaskbarButton(kTaskbar.savesX), "存档", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(savesButton)) t->color = Color::White();
     savesButton->onClick.Add([] {
         if (session::GameSession* s = session::GameSession::Instance())
@@ -257,10 +319,9 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
     });
     // The chat's new-message sign sits on its taskbar button, where a closed window leaves it in sight.
     Button* chatButton =
-        TextButton("Chat", taskbar, RectTransform::TopLeft(800, 8, 120, 40), "群聊", 24, Color::FromBytes(60, 66, 80));
+        TextButton("Chat", taskbar, TaskbarButton(kTaskbar.chatX), "群聊", 24, Color::FromBytes(60, 66, 80));
     if (Text* t = ButtonLabel(chatButton)) t->color = Color::White();
-    Node* dot =
-        Panel("NewMessage", chatButton->node(), RectTransform::TopLeft(100, 4, 14, 14), Color::FromBytes(236, 72, 72));
+    Node* dot = Panel("NewMessage", chatButton->node(), At(kTaskbar.newMessage), Color::FromBytes(236, 72, 72));
     if (Image* i = PanelImage(dot)) i->raycastTarget = false;
     dot->SetActive(false);
     if (GroupChatSystem_TableBased* chat = d.chat) {
@@ -277,8 +338,8 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
     }
     // The queue window covers the middle of the desk: it can be put away and brought back from here.
     if (Node* queue = d.queueWindow) {
-        Button* queueButton = TextButton("Queue", taskbar, RectTransform::TopLeft(940, 8, 120, 40), "战地6", 24,
-                                         Color::FromBytes(60, 66, 80));
+        Button* queueButton =
+            TextButton("Queue", taskbar, TaskbarButton(kTaskbar.queueX), "战地6", 24, Color::FromBytes(60, 66, 80));
         if (Text* t = ButtonLabel(queueButton)) t->color = Color::White();
         Node* queueButtonNode = queueButton->node();
         queueButtonNode->SetActive(false);
@@ -296,10 +357,10 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
             });
         }
     }
-    RectTransform clockRect = RectTransform::TopLeft(0, 8, 300, 40);
+    RectTransform clockRect = RectTransform::TopLeft(0, kTaskbar.clockY, kTaskbar.clockWidth, kTaskbar.clockHeight);
     clockRect.anchorMin = clockRect.anchorMax = {1, 0};
     clockRect.pivot = {1, 0};
-    clockRect.anchoredPosition = {-24, 8};
+    clockRect.anchoredPosition = {-kTaskbar.clockRight, kTaskbar.clockY};
     TimeManager* clock = Live(freshClock);
     clock->currentTime1 = Label("Clock", taskbar, clockRect, "", 26, Color::White(), Alignment::MiddleRight);
     clock->UpdateTimeDisplay();
