@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Component.h"
 #include "platform/io/Resources.h"
 #include "platform/media/AudioClip.h"
 #include "platform/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/DesktopContent.h"
@@ -56,6 +58,8 @@ struct MailLayout {
     Box rule{24, 54, 772, 2};  // between the sender line and the body
     Box picture{24, 264, 772, 140};
     Box link{310, 420, 200, 56};
+    // A mail without a picture is only as tall as its text needs, down to this.
+    float minHeight = 280, gap = 24, titleBar = 52;
 };
 constexpr MailLayout kMail{};
 
@@ -141,6 +145,36 @@ Node* DesktopIcon(Node* parent, const std::string& name, float x, const std::str
     return icon;
 }
 
+// Fits a mail window without a picture to its text once the text can be measured (and again
+// when the fonts change): short mails get a short window, the button sits under the text.
+class MailFit : public Component {
+public:
+    Ref<Text> body;
+    Ref<Node> link;
+
+    void OnEnable() override { Fit(); }
+    void Update() override { Fit(); }
+
+private:
+    void Fit() {
+        const int generation = TextMetrics::Generation();
+        Text* text = body.get();
+        if (generation == generation_ || !text) return;
+        generation_ = generation;
+        const TextBox& box = boxes::kMailBody;
+        const float textHeight = std::clamp(text->PreferredSize(box.width).y, text->LineHeight(), box.height);
+        text->node()->rect.sizeDelta.y = textHeight;
+        float bottom = kMail.bodyY + textHeight;
+        if (Node* button = link.get()) {
+            button->rect.anchoredPosition.y = std::min(bottom + kMail.gap, kMail.link.y);
+            bottom = button->rect.anchoredPosition.y + kMail.link.h;
+        }
+        node()->rect.sizeDelta.y = std::clamp(kMail.titleBar + bottom + kMail.gap, kMail.minHeight, kMail.window.h);
+    }
+
+    int generation_ = -1;
+};
+
 void LinkButton(Node* parent, const RectTransform& r, const DesktopContent::Link& link) {
     Button* b =
         TextButton("Link", parent, r, link.caption, boxes::kLinkCaption.fontSize, Color::FromBytes(255, 214, 102));
@@ -162,8 +196,8 @@ Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
     if (Image* rule = PanelImage(Panel("Rule", body, At(kMail.rule), Color::FromBytes(214, 218, 228))))
         rule->raycastTarget = false;
     const bool withPicture = !mail.picture.empty();
-    (withPicture ? boxes::kMailBodyWithPicture : boxes::kMailBody)
-        .Place("Body", body, kMail.textX, kMail.bodyY, mail.body, colors::kInk);
+    Text* text = (withPicture ? boxes::kMailBodyWithPicture : boxes::kMailBody)
+                     .Place("Body", body, kMail.textX, kMail.bodyY, mail.body, colors::kInk);
     if (withPicture) {
         Node* picture = Panel("Picture", body, At(kMail.picture), Color::White());
         if (Image* image = PanelImage(picture)) {
@@ -173,6 +207,11 @@ Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
         }
     }
     if (mail.link) LinkButton(body, At(kMail.link), *mail.link);
+    if (!withPicture) {
+        auto* fit = w->AddComponent<MailFit>();
+        fit->body = text;
+        fit->link = body->FindChild("Link");
+    }
     w->SetActive(false);
     return w;
 }

@@ -113,6 +113,7 @@ TEST(DesktopContentTest, TheDesktopShowsWhatTheFilesSay) {
     ASSERT_TRUE(host.Click("Canvas/Inbox/Body/List/Content/Mail1"));
     EXPECT_TRUE(host.IsShown("Canvas/email_Extra")) << "an e-mail beyond the registry's fields opens by name";
     EXPECT_EQ(host.Label("Canvas/email_Extra/Body/Body"), "第二封");
+    EXPECT_LT(host.Find("Canvas/email_Extra")->rect.sizeDelta.y, 400) << "a one-line mail gets a short window";
     ASSERT_TRUE(host.Click("Canvas/email_Extra/TitleBar/Close"));
     ASSERT_TRUE(host.Click("Canvas/Inbox/Body/List/Content/Mail2"));
     EXPECT_EQ(host.Label("Canvas/email_Novels1/TitleBar/Title"), "改过的标题");
