@@ -618,10 +618,10 @@ void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
         trophy->sprite = Resources::LoadSprite("Images/Jam/WrapUp/Trophy");
         trophy->raycastTarget = false;
     }
-    prep->passRequirementText =
-        WhiteLabel("Pass", directions, RectTransform::TopLeft(kPrep.left + 24, 420, 820, 100), "", 32);
-    prep->excellentRequirementText =
-        WhiteLabel("Excellent", directions, RectTransform::TopLeft(kPrep.left + 964, 420, 720, 100), "", 32);
+    prep->passRequirementText = WhiteLabel("Pass", directions, RectTransform::TopLeft(kPrep.left + 24, 420, 820, 100),
+                                           "及格\n选定方向后揭晓", 32);
+    prep->excellentRequirementText = WhiteLabel(
+        "Excellent", directions, RectTransform::TopLeft(kPrep.left + 964, 420, 720, 100), "优秀\n选定方向后揭晓", 32);
     prep->directionConfirmButton =
         TextButton("Confirm", directions, RectTransform::TopLeft(kPrep.left, 560, 260, 64), "就做这个", 28);
 

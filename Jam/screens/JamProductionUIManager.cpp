@@ -662,6 +662,14 @@ void JamProductionUIManager::ApplyFortune(LuckResult fortune) {
 void JamProductionUIManager::ShowPanel(const engine::Ref<engine::Node>& panel) {
     if (!panel) return;
     JamTeammateHoverPanel::HideShownPanel();
+    // One of the player's panels at a time, each opened over the board's middle; a random event stays
+    // until it is confirmed.
+    if (panel != eventPanel) {
+        for (const engine::Ref<engine::Node>* other : {&doWorkPanel, &recruitPanel, &shopPanel, &incensePanel})
+            if (*other != panel) JamUi::Show(*other, false);
+        if (detailPanel && detailPanel->node()->activeSelf()) detailPanel->Hide();
+        UpdateOperationUI();
+    }
     panel->SetActive(true);
 }
 

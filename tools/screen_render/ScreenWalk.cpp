@@ -280,6 +280,11 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
         host.Find(board + "/" + panel)->SetActive(false);
         host.Step();
     }
+    // One of them at a time: the lottery opened from the shop closes the shop.
+    if (!ClickAll(host, {board + "/TopBar/Shop", board + "/TopBar/Incense"}, error)) return false;
+    if (host.IsShown(board + "/ShopPanel")) return Fail(error, "the shop stays open under the lottery's result");
+    host.Find(board + "/IncensePanel")->SetActive(false);
+    host.Step();
     if (Node* b = host.Find(board)) {
         for (const auto& c : b->children()) {
             if (c->activeSelf() || !EndsWith(c->name, "Panel") || c->name == "DetailPanel") continue;
