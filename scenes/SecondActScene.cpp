@@ -812,11 +812,19 @@ void BuildLog(Node* host, Node* board) {
 void BuildDoWorkPanel(Jam::JamProductionUIManager* ui, Node* board) {
     Node* work = Overlay("DoWorkPanel", board, kBoard.doWork.w, kBoard.doWork.h, "亲自干活：选择一项作品属性");
     ui->doWorkPanel = work;
-    for (int a = 0; a < 5; ++a)
-        ui->abilityButtons[static_cast<std::size_t>(a)] =
-            TextButton(Names()[static_cast<std::size_t>(a)], work,
-                       RectTransform::TopLeft(20.0f + static_cast<float>(a) * 134.0f, 80, 124, 70),
-                       Names()[static_cast<std::size_t>(a)], 28);
+    for (int a = 0; a < 5; ++a) {
+        const std::string& name = Names()[static_cast<std::size_t>(a)];
+        Button* button = TextButton(
+            name, work, RectTransform::TopLeft(20.0f + static_cast<float>(a) * 134.0f, 80, 124, 70), name, 28);
+        ui->abilityButtons[static_cast<std::size_t>(a)] = button;
+        // The discipline's mark, as on the shop's buttons; the caption moves over for it.
+        Node* label = button->node()->FindChild("Label");
+        if (label && Mark(button->node(), name, RectTransform::TopLeft(10, 21, 28, 28))) {
+            label->rect = RectTransform::Stretch();
+            label->rect.sizeDelta = {-44, 0};
+            label->rect.anchoredPosition = {18, 0};
+        }
+    }
     ui->cancelDoWorkButton = TextButton("Cancel", work, RectTransform::TopLeft(250, 180, 200, 60), "取消", 26);
 }
 
