@@ -10,6 +10,8 @@
 #include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "JamScreenFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiLayout.h"
 
 using namespace Jam;
 using jamscreens::Get;
@@ -268,6 +270,34 @@ TEST_F(JamBoardTest, TheHoverPanelStaysShutWhileTheDetailPanelIsOpen) {
     host.StepSeconds(0.7f);
     EXPECT_TRUE(host.IsShown(std::string(kBoard) + "/DetailPanel"));
     EXPECT_FALSE(host.IsShown(card + "/HoverPanel"));
+}
+
+// A card's pop-up sits beside the card: it closes when one of the board's panels opens over the middle.
+TEST_F(JamBoardTest, ABoardPanelClosesTheCardsPopUp) {
+    Join(JamTeammateArea::WorkMusic, 5);
+    host.Step();
+    const std::string card = std::string(kBoard) + "/Columns/音乐区/TeammateCard";
+    ASSERT_TRUE(host.Hover(card));
+    host.StepSeconds(0.6f);
+    ASSERT_TRUE(host.IsShown(card + "/HoverPanel"));
+    ASSERT_TRUE(host.Click(std::string(kBoard) + "/TopBar/Shop"));
+    EXPECT_TRUE(host.IsShown(std::string(kBoard) + "/ShopPanel"));
+    EXPECT_FALSE(host.IsShown(card + "/HoverPanel"));
+}
+
+// Nine teammates resting: every card fits in the column, and the lowest one's pop-up opens upwards.
+TEST_F(JamBoardTest, AFullColumnFitsAndItsLowestPopUpStaysOnScreen) {
+    for (int i = 0; i < 9; ++i) Join(JamTeammateArea::Rest);
+    host.Step();
+    const std::string rest = std::string(kBoard) + "/Columns/休息区";
+    const engine::Node* last = Child(rest, 9);  // after the heading
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(engine::UiLayout::ScreenRect(last).Bottom(), engine::UiLayout::ScreenRect(host.Find(rest)).Bottom());
+    host.events().Queue().PointerMove(host.CenterOf(last));
+    host.StepSeconds(0.6f);
+    const engine::Node* popup = last->FindChild("HoverPanel");
+    ASSERT_TRUE(popup && popup->activeInHierarchy());
+    EXPECT_LE(engine::UiLayout::ScreenRect(popup).Bottom(), engine::Canvas::ScreenSize().y);
 }
 
 TEST_F(JamBoardTest, DetailPanelChargesForPressureAndKicksForFree) {
