@@ -278,7 +278,9 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
     engine::Button* button = static_cast<std::size_t>(optionIndex) < optionButtons.size()
                                  ? optionButtons[static_cast<std::size_t>(optionIndex)].get()
                                  : nullptr;
-    const std::string feedbackLine = q.feedback.empty() ? std::string() : "\n     " + q.feedback;
+    // The feedback once, after the first try: a second try would only repeat it (a rebuilt log shows it once too).
+    const bool firstTry = questionSelections_[q.questionID].size() == 1;
+    const std::string feedbackLine = q.feedback.empty() || !firstTry ? std::string() : "\n     " + q.feedback;
     if (right) {
         if (button) OptionButtonView::SetColor(*button, RightColor);
         ++correctAnswersCount_;

@@ -88,7 +88,7 @@ TEST_F(TableLogTest, FirstSegmentOpensAtStartAndAWrongThenRightClickIsLogged) {
     EXPECT_EQ(Content(),
               "工作日志系统 - 就绪\n\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n1. 第一题？"
               "\n   → 回答: A. 甲 ✗\n     反馈一"
-              "\n   → 回答: B. 乙 ✓\n     反馈一"
+              "\n   → 回答: B. 乙 ✓"  // the feedback once, not again after the second try
               "\n2. 第二题？");
     EXPECT_EQ(scene.ui.progress->text(), "进度: 1/3 阶段 | 问题: 2/4 | 正确: 1");
     EXPECT_EQ(scene.ui.time->text(), "游戏时间: 1Day  22:06");
