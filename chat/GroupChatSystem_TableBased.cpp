@@ -336,6 +336,7 @@ void GroupChatSystem_TableBased::DisplayMessage(const std::shared_ptr<TableChatM
     if (message->messageType == kFileMessageType) MakeFileEntry(entry, message);
 
     historyEntries_.emplace_back(entry);
+    lastEntryMessageID_ = message->messageID;
     if (!reconstructing_ && !revealNow && message->delay > 0) {
         StartSequence(DelayedReveal(entry, message->delay));
         return;
@@ -454,6 +455,7 @@ void GroupChatSystem_TableBased::ClearChatHistory() {
     if (chatContentParent)
         for (const auto& child : chatContentParent->children()) engine::Destroy(child.get());
     historyEntries_.clear();
+    lastEntryMessageID_ = -1;
 }
 
 void GroupChatSystem_TableBased::ResetChatSystem() {
@@ -511,9 +513,7 @@ void GroupChatSystem_TableBased::RecordChoice(int groupID, int optionIndex) {
 
 SaveSystem::ChatSystemSaveData GroupChatSystem_TableBased::GetSaveData() const {
     SaveSystem::ChatSystemSaveData data;
-    if (!historyEntries_.empty() && historyEntries_.back())
-        if (const auto* display = historyEntries_.back()->GetComponent<ChatMessageDisplay>())
-            data.lastMessageID = display->messageID;
+    data.lastMessageID = lastEntryMessageID_;
     if (currentEvent_) data.lastEventID = currentEvent_->eventID;
     if (!messageGroupQueue_.empty()) data.lastGroupID = messageGroupQueue_.front()->groupID;
     for (const auto& [group, option] : playerChoiceResults_) data.playerChoices.push_back({group, option});

@@ -151,6 +151,8 @@ private:
     std::shared_ptr<TableMessageGroup> currentPlayerChoiceGroup_;
     std::deque<std::shared_ptr<TableMessageGroup>> messageGroupQueue_;
     std::vector<engine::Ref<engine::Node>> historyEntries_;
+    // Of the newest entry: kept apart from the entry, which goes with its scene (act 2 saves the evening too).
+    int lastEntryMessageID_ = -1;
     std::shared_ptr<ChatEventList> chatEvents_ = std::make_shared<ChatEventList>();
     std::shared_ptr<CharacterData> playerCharacter_;
     bool initialized_ = false;

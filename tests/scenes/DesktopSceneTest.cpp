@@ -219,6 +219,7 @@ TEST_F(DesktopSceneTest, AReloadedDesktopComesUpWholeOnTheLiveManagers) {
     EXPECT_GT(chat->GetSentMessagesCount(), sent) << "a reply is taken";
 
     const auto chatBefore = chat->GetSaveData();
+    const std::vector<std::string> chatLinesBeforeActTwo = ChatLines(host);
     const auto logBefore = log->GetSaveData();
     SceneManager::LoadScene(scenes::kSecondAct);
     host.StepSeconds(2);
@@ -233,7 +234,21 @@ TEST_F(DesktopSceneTest, AReloadedDesktopComesUpWholeOnTheLiveManagers) {
     EXPECT_EQ(saved->logSystemData.totalQuestionsAnswered, logBefore.totalQuestionsAnswered);
     EXPECT_EQ(saved->chatSystemData.sentMessagesCount, chatBefore.sentMessagesCount);
     EXPECT_EQ(saved->chatSystemData.triggeredEventIDs, chatBefore.triggeredEventIDs);
+    EXPECT_EQ(saved->chatSystemData.lastMessageID, chatBefore.lastMessageID) << "where the chat had got to";
     EXPECT_FALSE(saved->chatSystemData.triggeredEventIDs.empty());
+
+    // The story may take act 2 back to the desk: the same evening comes up again.
+    SceneLoader::Instance()->LoadScene(scenes::kDesktop);
+    host.StepSeconds(3);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), scenes::kDesktop);
+    EXPECT_EQ(CountInWorld<GroupChatSystem_TableBased>(), 1);
+    EXPECT_EQ(CountInWorld<LogSystem_TableBased>(), 1);
+    const std::vector<std::string> back = ChatLines(host);
+    EXPECT_GE(back.size(), chatLinesBeforeActTwo.size());
+    EXPECT_TRUE(std::equal(chatLinesBeforeActTwo.begin(), chatLinesBeforeActTwo.end(), back.begin()));
+    const auto* logBack = World::Current()->PersistentRoot()->GetComponentInChildren<LogSystem_TableBased>();
+    ASSERT_NE(logBack, nullptr);
+    EXPECT_EQ(logBack->GetSaveData().totalQuestionsAnswered, logBefore.totalQuestionsAnswered);
 }
 
 }  // namespace
