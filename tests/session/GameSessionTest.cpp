@@ -406,6 +406,30 @@ TEST_F(GameSessionTest, AnActTwoSaveLoadsWithTheJamFileItWasSavedWith) {
     EXPECT_EQ(Toast(), "已读取存档3");
 }
 
+TEST_F(GameSessionTest, ADamagedJamFileBringsBackTheWholeEarlierPair) {
+    NewGameFromTitle();
+    SceneManager::LoadScene(scenes::kSecondAct);
+    host.StepSeconds(2);
+    const auto project = [] { return Jam::JamGameManager::Instance()->projectManager->GetSaveData(); };
+    project()->currency = 5;
+    Saves().SaveGame(3, "手动存档3");
+    host.StepSeconds(1);
+    const float earlier = TimeManager::Instance()->GetCurrentTimeInMinutes();
+    TimeManager::Instance()->AddTime(30);
+    project()->currency = 7;
+    Saves().SaveGame(3, "手动存档3");
+    host.StepSeconds(1);
+    ASSERT_TRUE(DataFolder::WriteText("JamGame_save_slot_3.json", "{\"version\": 1, \"player\": nul"));
+
+    Session().BackToTitle();
+    host.StepSeconds(1.5f);
+    ASSERT_TRUE(Session().LoadSlot(3));
+    Settle();
+    // Not the newer act-1 file with a jam started over: the act-1 backup and the jam backup, one moment.
+    EXPECT_EQ(project()->currency, 5);
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), earlier);
+}
+
 TEST_F(GameSessionTest, BuildingTheDesktopAgainKeepsTheTaskbarOnTheLiveManagers) {
     NewGameFromTitle();
     AchievementSystem* achievements = AchievementSystem::Instance();
