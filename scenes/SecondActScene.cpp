@@ -726,7 +726,15 @@ void BuildProjectPanel(Jam::JamProductionUIManager* ui, Node* board) {
     // Down to the bottom of the window; the targets stay at the panel's foot.
     Node* project = Panel("ProjectPanel", board, Box(kBoard.projectPanel, {0, 0, 0, 1}), jam_colors::kPanel);
     const Vector2 panelSize{kBoard.projectPanel.w, kBoard.projectPanel.h};
-    WhiteLabel("Heading", project, RectTransform::TopLeft(16, 10, 200, 40), "作品属性", 30);
+    WhiteLabel("Heading", project, RectTransform::TopLeft(16, 10, 130, 40), "作品属性", 30);
+    ui->directionText = Label("Direction", project, RectTransform::TopLeft(146, 16, 128, 32), "", 22, jam_colors::kTip);
+    if (Image* picture =
+            PanelImage(Panel("DirectionIcon", project, RectTransform::TopLeft(276, 6, 44, 44), Color::White()))) {
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+        picture->node()->SetActive(false);
+        ui->directionImage = picture;
+    }
     for (int a = 0; a < 5; ++a)
         ui->projectAttributeTexts[static_cast<std::size_t>(a)] =
             Stat(project, "Attribute" + std::to_string(a), 16, 56.0f + static_cast<float>(a) * 36.0f,

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "Jam/JamConfigLoader.h"
+#include "Jam/JamDirectionConfig.h"
 #include "Jam/JamEventManager.h"
 #include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
@@ -525,6 +527,18 @@ void JamProductionUIManager::UpdateRequirementTexts() {
     JamUi::SetText(passRequirementText, fmt::format("及格\n单属性({0}){1}/总属性{2}", key, singlePass, totalPass));
     JamUi::SetText(excellentRequirementText,
                    fmt::format("优秀\n单属性({0}){1}/总属性{2}", key, singleExcellent, totalExcellent));
+    const JamGameDirection& direction = project->GetCurrentDirection();
+    const std::string name = direction.genre.empty() ? std::string() : direction.dimension + "/" + direction.genre;
+    JamUi::SetText(directionText, name);
+    if (engine::Image* picture = directionImage.get()) {
+        // The built-in directions carry no picture: the direction table's row of that name has it.
+        JamImage icon = direction.icon;
+        if (!icon && !name.empty())
+            if (auto table = JamConfigLoader::LoadShared<JamDirectionConfig>(JamDirectionConfig::kResourcePath))
+                if (const auto* row = table.value()->GetDirectionByDisplayName(name)) icon = row->icon;
+        picture->sprite = icon.sprite;
+        picture->node()->SetActive(static_cast<bool>(icon));
+    }
 }
 
 void JamProductionUIManager::UpdateProgressBar() {

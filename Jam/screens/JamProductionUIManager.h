@@ -24,6 +24,7 @@
 #include "platform/core/SingleInstance.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -83,6 +84,9 @@ public:
     std::array<engine::Ref<engine::Text>, kJamAbilityTypeCount> playerAbilityTexts;
     std::array<engine::Ref<engine::Text>, kJamAbilityTypeCount> projectAttributeTexts;
     engine::Ref<engine::Text> passRequirementText, excellentRequirementText, currencyText;
+    // Optional: the chosen direction's name and genre picture by the project's attributes.
+    engine::Ref<engine::Text> directionText;
+    engine::Ref<engine::Image> directionImage;
     engine::Ref<engine::Node> planningArea, artArea, programmingArea, musicArea, operationArea, restArea;
     engine::Template cardTemplate;
     engine::Ref<engine::Button> doWorkButton, relaxButton, recruitButton, endRoundButton;

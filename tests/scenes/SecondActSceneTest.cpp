@@ -192,6 +192,11 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
     PlayRoundTwo();
     PlayRoundThree();
     EXPECT_TRUE(host.IsShown("Canvas/ProductionUI/Board"));
+    // The chosen direction by the project's attributes, with its genre's picture from the direction table.
+    const Jam::JamGameDirection& direction = Get<Jam::JamProjectManager>().GetCurrentDirection();
+    EXPECT_EQ(host.Label("Canvas/ProductionUI/Board/ProjectPanel/Direction"),
+              direction.dimension + "/" + direction.genre);
+    EXPECT_TRUE(host.IsShown("Canvas/ProductionUI/Board/ProjectPanel/DirectionIcon"));
     const std::string rest = "Canvas/ProductionUI/Board/Columns/休息区";
     EXPECT_EQ(ActiveChildren(rest), 3) << "heading and the two recruits";
     DismissEvent();
