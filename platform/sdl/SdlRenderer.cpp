@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -31,6 +32,8 @@ using PixelRect = SdlRenderer::PixelRect;
 constexpr std::uint64_t kUnusedFramesBeforeEviction = 120;
 // Pieces a fill may be cut into around what is painted over it; past that the rest is drawn whole.
 constexpr std::size_t kMaxPieces = 48;
+// Pictures stretched ahead (see CanStretchAhead) from this many pixels; smaller ones are drawn whole.
+constexpr std::int64_t kStretchAheadArea = 128 * 128;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -103,7 +106,8 @@ void Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& ou
 }
 
 // Adds a rectangle to a list of regions; overlapping or nearly touching ones
-// merge, so the list stays short.
+// merge, so the list stays short, unless their bound would take in much that
+// neither holds (a strip down a window's edge and one across the top of a list).
 void MergeInto(std::vector<PixelRect>& list, PixelRect add) {
     if (Empty(add)) return;
     for (bool merged = true; merged;) {
@@ -111,7 +115,7 @@ void MergeInto(std::vector<PixelRect>& list, PixelRect add) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const PixelRect& d = list[i];
             if (add.x <= d.x + d.w + 8 && d.x <= add.x + add.w + 8 && add.y <= d.y + d.h + 8 &&
-                d.y <= add.y + add.h + 8) {
+                d.y <= add.y + add.h + 8 && Area(Bound(add, d)) <= Area(add) + Area(d) + 4096) {
                 add = Bound(add, d);
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 merged = true;
@@ -155,8 +159,12 @@ void SdlRenderer::DropTextures() {
     for (auto& [k, t] : textCache_) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : spriteCache_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : stretched_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     textCache_.clear();
     spriteCache_.clear();
+    spriteFiles_.clear();
+    stretched_.clear();
 }
 
 void SdlRenderer::DropScratch() {
@@ -306,6 +314,7 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revi
         } else {
             SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
             SDL_QueryTexture(s.texture, nullptr, nullptr, &s.width, &s.height);
+            spriteFiles_[s.texture] = file;
         }
         it = spriteCache_.emplace(key, s).first;  // a failure is remembered too: one line per file
     }
@@ -546,6 +555,14 @@ void SdlRenderer::WarmPipeline() {
 
 void SdlRenderer::Evict() {
     if (frame_ % 60 != 0) return;
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFramesBeforeEviction) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textCache_.begin(); it != textCache_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFramesBeforeEviction) {
             SDL_DestroyTexture(it->second.texture);
@@ -845,6 +862,9 @@ void SdlRenderer::TryShift(const PixelRect& view) {
         const DrawRecord& a = records_[i];
         const DrawRecord& b = lastRecords_[before->second];
         if (a.opCount != b.opCount || a.place != b.place) continue;
+        // Only what the view clips is its content: a window over it does not vote.
+        const Op& first = ops_[a.firstOp];
+        if (!first.clipped || !Contains(view, Intersect(first.clip, screen_))) continue;
         const int dx = ops_[a.firstOp].dst.x - lastOps_[b.firstOp].dst.x;
         const int dy = ops_[a.firstOp].dst.y - lastOps_[b.firstOp].dst.y;
         const std::int64_t weight = Area(Intersect(a.extent, view));
@@ -869,33 +889,95 @@ void SdlRenderer::TryShift(const PixelRect& view) {
     candidates_.clear();
     bool any = false;
     std::size_t lastOrder = 0;
-    for (std::size_t i : aboveNow_) {
+    moves_.assign(aboveNow_.size(), 0);
+    for (std::size_t k = 0; k < aboveNow_.size(); ++k) {
+        const std::size_t i = aboveNow_[k];
         const auto before = lastIndex_.find(records_[i].node);
-        const bool moves =
-            before != lastIndex_.end() && before->second > lastCover && Translated(i, before->second, view, dx, dy);
-        if (moves) {
-            // Drawn in another order than before: the moved pixels would stack differently.
-            if (any && before->second <= lastOrder) return;
-            any = true;
-            lastOrder = before->second;
-            candidates_.push_back(i);
-        } else {
-            MergeInto(estimate_, Intersect(records_[i].extent, view));
-            if (before != lastIndex_.end()) {
-                const PixelRect was = Intersect(lastRecords_[before->second].extent, view);
-                MergeInto(estimate_, Intersect(Moved(was, dx, dy), view));
+        if (before == lastIndex_.end() || before->second <= lastCover || !Translated(i, before->second, view, dx, dy))
+            continue;
+        // Drawn in another order than before: the moved pixels would stack differently.
+        if (any && before->second <= lastOrder) return;
+        any = true;
+        lastOrder = before->second;
+        candidates_.push_back(i);
+        moves_[k] = 1;
+    }
+    if (!any) return;
+    // What lies over all that moves and is drawn as it was (a window over the
+    // list) stays where it is: its opaque fills keep their pixels, and only
+    // the rest of it over the view is drawn again, with the strip next to its
+    // fills that the moved pixels would have brought out from under them.
+    Shift shift{view, dx, dy, {}, {}, {}};
+    std::vector<PixelRect>& keep = shift.keep;
+    std::vector<PixelRect> over;  // its other pixels over the view
+    std::vector<std::size_t> stillRecs;
+    for (std::size_t k = 0; k < aboveNow_.size(); ++k) {
+        const std::size_t i = aboveNow_[k];
+        if (moves_[k]) continue;
+        const auto before = lastIndex_.find(records_[i].node);
+        const bool still = before != lastIndex_.end() && i > candidates_.back() &&
+                           lastRecords_[before->second].signature == records_[i].signature;
+        if (still) {
+            stillRecs.push_back(k);
+            const DrawRecord& rec = records_[i];
+            for (std::uint32_t o = 0; o < rec.opCount; ++o) {
+                const Op& op = ops_[rec.firstOp + o];
+                const PixelRect part = Intersect(op.pixels, view);
+                if (Empty(part)) continue;
+                if (!op.texture && op.a == 255)
+                    keep.push_back(part);
+                else
+                    over.push_back(part);
             }
+            continue;
+        }
+        MergeInto(estimate_, Intersect(records_[i].extent, view));
+        if (before != lastIndex_.end()) {
+            const PixelRect was = Intersect(lastRecords_[before->second].extent, view);
+            MergeInto(estimate_, Intersect(Moved(was, dx, dy), view));
         }
     }
+    // Everything cut out of the kept fills, in pieces; past a limit the shift is not worth it.
+    const auto without = [&](std::vector<PixelRect> list, const std::vector<PixelRect>& cut) {
+        for (const PixelRect& c : cut) {
+            piecesNext_.clear();
+            for (const PixelRect& p : list) Subtract(p, c, piecesNext_);
+            list.swap(piecesNext_);
+            if (list.size() > kMaxPieces) return std::optional<std::vector<PixelRect>>();
+        }
+        return std::optional<std::vector<PixelRect>>(std::move(list));
+    };
+    std::vector<PixelRect> uncovered;  // the kept records' pixels that show what is under them
+    for (const PixelRect& o : over) {
+        auto rest = without({o}, keep);
+        if (!rest) return;
+        uncovered.insert(uncovered.end(), rest->begin(), rest->end());
+    }
+    std::vector<PixelRect> edge;
+    for (const PixelRect& f : keep) edge.push_back(Intersect(Moved(f, dx, dy), kept));
+    for (const PixelRect& u : uncovered) edge.push_back(Intersect(Moved(u, dx, dy), view));
+    auto edgeRest = without(edge, keep);
+    auto moveTo = without({kept}, keep);
+    if (!edgeRest || !moveTo) return;
+    for (const PixelRect& u : uncovered) shift.redraw.push_back(u);
+    for (const PixelRect& e : *edgeRest)
+        if (!Empty(e)) shift.redraw.push_back(e);
+    shift.moveTo = std::move(*moveTo);
+    for (const PixelRect& r : shift.redraw) MergeInto(estimate_, r);
     std::int64_t redraw = 0;
     for (const PixelRect& p : estimate_) redraw += Area(p);
-    if (!any || redraw * 4 > Area(view) * 3) return;
+    if (redraw * 4 > Area(view) * 3) return;
 
-    shifts_.push_back({view, dx, dy});
     for (std::size_t i : candidates_) moved_[i] = 1;
-    for (std::size_t i : aboveNow_)
-        if (!moved_[i]) touches_[i] = 1;
-    for (std::size_t i : aboveLast_) touched_[i] = 1;
+    std::vector<std::uint8_t> still(aboveNow_.size(), 0);
+    for (std::size_t k : stillRecs) still[k] = 1;
+    for (std::size_t k = 0; k < aboveNow_.size(); ++k)
+        if (!moves_[k] && !still[k]) touches_[aboveNow_[k]] = 1;
+    std::vector<std::uint8_t> lastStill(lastRecords_.size(), 0);
+    for (std::size_t k : stillRecs) lastStill[lastIndex_.find(records_[aboveNow_[k]].node)->second] = 1;
+    for (std::size_t i : aboveLast_)
+        if (!lastStill[i]) touched_[i] = 1;
+    shifts_.push_back(std::move(shift));
 }
 
 void SdlRenderer::FindShifts() {
@@ -946,11 +1028,12 @@ void SdlRenderer::CollectDirty() {
     }
     for (std::size_t i = 0; i < lastRecords_.size(); ++i)
         if (!seenBefore_[i]) addBefore(lastRecords_[i].extent);
-    // What scrolls into view.
+    // What scrolls into view, and what the moved pixels cannot give.
     for (const Shift& s : shifts_) {
         pieces_.clear();
         Subtract(s.view, Moved(s.view, s.dx, s.dy), pieces_);
         for (const PixelRect& p : pieces_) AddDirty(p);
+        for (const PixelRect& p : s.redraw) AddDirty(p);
     }
 }
 
@@ -973,6 +1056,7 @@ void SdlRenderer::GrowForScaledCopies() {
             for (std::size_t k = 0; k < ops_.size(); ++k) {
                 const Op& op = ops_[k];
                 if (!op.scaled || !Overlap(op.pixels, dirty_[i]) || Contains(dirty_[i], op.pixels)) continue;
+                if (CanStretchAhead(op)) continue;
                 if (hiddenIn(k, dirty_[i])) continue;
                 const PixelRect g = Bound(dirty_[i], op.pixels);
                 dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -984,6 +1068,54 @@ void SdlRenderer::GrowForScaledCopies() {
     }
 }
 
+// The software renderer draws a picture at another size by stretching all of
+// it into a picture of that size, then blending that in as it is. Done here
+// once and kept, any part of it can be drawn alone with the same pixels;
+// cut by a clip, the renderer would stretch only the part and sample it
+// differently. Only for large pictures in linear filtering, whole on screen.
+bool SdlRenderer::CanStretchAhead(const Op& op) const {
+    if (op.text || !op.scaled || !op.texture || Area(op.dst) < kStretchAheadArea) return false;
+    if (op.clipped && !Contains(Intersect(op.clip, screen_), op.dst)) return false;
+    if (!Contains(screen_, op.dst) || !spriteFiles_.count(op.texture)) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    return SDL_GetTextureScaleMode(op.texture, &mode) == 0 && mode == SDL_ScaleModeLinear;
+}
+
+SDL_Texture* SdlRenderer::Stretched(const Op& op) {
+    if (!CanStretchAhead(op)) return nullptr;
+    Hasher key;
+    key.Mix(op.texture);
+    key.Mix(op.src);
+    key.Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.dst.w)) << 32 |
+            static_cast<std::uint32_t>(op.dst.h));
+    if (auto it = stretched_.find(key.h); it != stretched_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    Uint32 format = 0;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(op.texture, &format, nullptr, &tw, &th);
+    // The texture's pixels, made again from its file as the texture was made.
+    SDL_Surface* loaded = IMG_Load(spriteFiles_[op.texture].c_str());
+    SDL_Surface* source = loaded && !SDL_HasColorKey(loaded) && !loaded->format->palette
+                              ? SDL_ConvertSurfaceFormat(loaded, format, 0)
+                              : nullptr;
+    SDL_Surface* out =
+        source ? SDL_CreateRGBSurfaceWithFormat(0, op.dst.w, op.dst.h, source->format->BitsPerPixel, format) : nullptr;
+    const PixelRect whole{0, 0, tw, th};
+    SDL_Rect from = ToSdl(Empty(op.src) ? whole : Intersect(op.src, whole));
+    SDL_Texture* texture = nullptr;
+    if (out && source->w == tw && source->h == th && SDL_SoftStretchLinear(source, &from, out, nullptr) == 0) {
+        texture = SDL_CreateTextureFromSurface(window_.renderer(), out);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    if (out) SDL_FreeSurface(out);
+    if (source) SDL_FreeSurface(source);
+    if (loaded) SDL_FreeSurface(loaded);
+    stretched_[key.h] = {texture, frame_};  // a failure is remembered too: drawn the usual way
+    return texture;
+}
+
 bool SdlRenderer::MovePixels(const Shift& s) {
     SDL_Renderer* r = window_.renderer();
     SDL_RenderFlush(r);  // what is queued lands before the pixels move
@@ -991,20 +1123,27 @@ bool SdlRenderer::MovePixels(const Shift& s) {
     if (!surface || surface->format->BytesPerPixel != 4 || surface->w != screen_.w || surface->h != screen_.h)
         return false;
     const PixelRect to = Intersect(s.view, Moved(s.view, s.dx, s.dy));
-    if (Empty(to)) return false;
-    const PixelRect from = Moved(to, -s.dx, -s.dy);
+    if (Empty(to) || s.moveTo.empty()) return false;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     auto* pixels = static_cast<Uint8*>(surface->pixels);
     const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
-    const std::size_t bytes = static_cast<std::size_t>(to.w) * 4;
-    auto row = [&](int y, int x) {
+    auto at = [&](int y, int x) {
         return pixels + static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4;
     };
-    // Rows are copied in the order that reads each before it is overwritten.
+    // Rows are copied in the order that reads each before it is overwritten;
+    // within a row (a sideways shift), pieces in the order that does the same.
+    std::vector<PixelRect> pieces = s.moveTo;
+    std::sort(pieces.begin(), pieces.end(),
+              [&](const PixelRect& a, const PixelRect& b) { return s.dx > 0 ? a.x > b.x : a.x < b.x; });
+    const auto copyRow = [&](int y) {
+        for (const PixelRect& p : pieces)
+            if (y >= p.y && y < p.y + p.h)
+                std::memmove(at(y, p.x), at(y - s.dy, p.x - s.dx), static_cast<std::size_t>(p.w) * 4);
+    };
     if (s.dy > 0) {
-        for (int y = to.h; y-- > 0;) std::memmove(row(to.y + y, to.x), row(from.y + y, from.x), bytes);
+        for (int y = to.y + to.h; y-- > to.y;) copyRow(y);
     } else {
-        for (int y = 0; y < to.h; ++y) std::memmove(row(to.y + y, to.x), row(from.y + y, from.x), bytes);
+        for (int y = to.y; y < to.y + to.h; ++y) copyRow(y);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
@@ -1145,10 +1284,13 @@ void SdlRenderer::DrawRegion(const PixelRect& region) {
             SDL_RenderCopy(r, op.texture, nullptr, &dst);
             ++stats_.texts;
         } else {
+            // Part of a stretched picture: its stretched whole, copied as it is.
+            SDL_Texture* stretched = Contains(region, op.pixels) ? nullptr : Stretched(op);
+            SDL_Texture* t = stretched ? stretched : op.texture;
             const SDL_Rect src = ToSdl(op.src);
-            SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
-            SDL_SetTextureAlphaMod(op.texture, op.a);
-            SDL_RenderCopy(r, op.texture, Empty(op.src) ? nullptr : &src, &dst);
+            SDL_SetTextureColorMod(t, op.r, op.g, op.b);
+            SDL_SetTextureAlphaMod(t, op.a);
+            SDL_RenderCopy(r, t, stretched || Empty(op.src) ? nullptr : &src, &dst);
             ++stats_.images;
         }
         SDL_RenderSetClipRect(r, &whole);
@@ -1236,7 +1378,7 @@ void SdlRenderer::DrawFrame() {
             bool failed = false;
             for (const Shift& s : shifts_) {
                 if (MovePixels(s)) {
-                    moved += Area(Intersect(s.view, Moved(s.view, s.dx, s.dy)));
+                    for (const PixelRect& p : s.moveTo) moved += Area(p);
                 } else {
                     AddDirty(s.view);  // its pixels stayed: all of it is drawn
                     failed = true;

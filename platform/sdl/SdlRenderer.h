@@ -117,6 +117,9 @@ private:
     struct Shift {
         PixelRect view;
         int dx = 0, dy = 0;
+        std::vector<PixelRect> keep;    // opaque fills over it that keep their pixels
+        std::vector<PixelRect> redraw;  // drawn again beside what scrolled in
+        std::vector<PixelRect> moveTo;  // where pixels move to: its part still shown, less what is kept
     };
 
     void BuildOps(const UiNodeVisit& v);
@@ -134,6 +137,14 @@ private:
     void GrowForScaledCopies();
     bool MovePixels(const Shift& s);
     void DrawRegion(const PixelRect& region);
+    bool CanStretchAhead(const Op& op) const;
+    SDL_Texture* Stretched(const Op& op);
+    struct StretchedTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::uint64_t, StretchedTexture> stretched_;  // by picture, part and size
+    std::unordered_map<SDL_Texture*, std::string> spriteFiles_;
     // The colour a translucent fill gives over a plain one, as the software
     // renderer blends it; false when it cannot be drawn as a plain fill.
     bool BlendOver(std::uint32_t under, const Op& fill, std::uint32_t* out);
@@ -233,6 +244,7 @@ private:
     std::vector<std::uint8_t> touched_;  // the same per last frame's record
     std::vector<PixelRect> dirty_;
     std::vector<std::size_t> aboveNow_, aboveLast_, candidates_;
+    std::vector<std::uint8_t> moves_;  // per aboveNow_ entry
     std::vector<PixelRect> estimate_;
     std::vector<std::uint8_t> seenBefore_;
     PixelRect visitClip_;  // of the visit whose ops are being built

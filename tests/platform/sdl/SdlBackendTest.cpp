@@ -328,3 +328,57 @@ TEST_F(SdlSoftwareTest, AScaledShadowUnderAnOpaqueListDoesNotWidenWhatScrollingR
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlSoftwareTest, ScrollingUnderAWindowRedrawsOnlyAroundItAndMatchesAFullRedraw) {
+    // A window in front over the right half of the list: an opaque body with a
+    // label, and a stretched translucent shadow around it that reaches over the list.
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-overlap-shadow.png";
+    SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pattern, nullptr);
+    for (int i = 0; i < 256; ++i)
+        static_cast<std::uint32_t*>(pattern->pixels)[i] =
+            static_cast<std::uint32_t>(0x30 + i / 2) << 24 | static_cast<std::uint32_t>(i * 0x010203);
+    ASSERT_EQ(IMG_SavePNG(pattern, png.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(pattern);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = png;
+    sprite->width = sprite->height = 16;
+    const float k = UiLayout::ScaleFactor(g.canvas);
+    const Rect view = UiLayout::ScreenRect(g.list->node());
+    Node* over = Node::Create("Over", g.canvas);
+    over->rect = RectTransform::TopLeft((view.x + view.width / 2) / k, (view.y + 60) / k, 700, 500);
+    Node* shadow = Node::Create("Shadow", over);
+    shadow->rect = RectTransform::TopLeft(-20, -12, 740, 544);
+    Image* shade = shadow->AddComponent<Image>();
+    shade->sprite = sprite;
+    shade->color = Color{1, 0.9f, 0.8f, 0.9f};  // tinted and faded, as the desktop's shadows are
+    Node* body = Node::Create("Body", over);
+    body->rect = RectTransform::TopLeft(0, 0, 700, 500);
+    body->AddComponent<Image>()->color = Color::FromBytes(236, 238, 244);
+    Node* label = Node::Create("Label", body);
+    label->rect = RectTransform::TopLeft(20, 20, 600, 60);
+    Text* text = label->AddComponent<Text>("窗口压在列表上");
+    text->fontSize = 36;
+    Run(2);
+    ASSERT_EQ(DifferFromFullRedraw(), 0u);
+
+    int cheap = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame % 5 == 4)
+            g.list->SetVerticalNormalizedPosition(g.list->verticalNormalizedPosition() - 0.0013f);
+        else
+            g.list->OnScroll({}, frame < 16 ? -0.5f : 0.5f);
+        if (frame == 9) text->SetText("窗口上的字变了");
+        if (frame == 12) over->rect.anchoredPosition.x -= 30;  // the window moves, then stays again
+        if (frame == 18) over->SetSiblingIndex(0);             // and goes behind the list
+        Run(1);
+        const SdlRenderer::Stats& s = app.renderer().lastFrame();
+        if (s.movedArea > 0 && s.redrawnArea < 0.1f) ++cheap;
+        ASSERT_EQ(DifferFromFullRedraw(), 0u) << "frame " << frame;
+    }
+    EXPECT_GE(cheap, 14) << "the list should move around the window, not be drawn again under it";
+}
+
+}  // namespace
