@@ -33,7 +33,7 @@ constexpr std::uint64_t kUnusedFramesBeforeEviction = 120;
 // Pieces a fill may be cut into around what is painted over it; past that the rest is drawn whole.
 constexpr std::size_t kMaxPieces = 48;
 // Pictures stretched ahead (see CanStretchAhead) from this many pixels; smaller ones are drawn whole.
-constexpr std::int64_t kStretchAheadArea = 128 * 128;
+constexpr std::int64_t kStretchAheadArea = std::int64_t{128} * 128;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
