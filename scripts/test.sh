@@ -27,7 +27,8 @@ run() {
 run build RelWithDebInfo
 # The shipped content must pass the writers' checker without an error.
 build/tools/content_check/content_check content
-# clang-tidy on what differs from main (NIGHTJAM_TIDY=all: every source; a full pass takes long on 2 cores).
+# clang-tidy on what differs from main; on main, on what changed since the last clean full pass
+# (.clang-tidy-clean). NIGHTJAM_TIDY=all: every source (a full pass takes long on 2 cores).
 if [ "${NIGHTJAM_TIDY:-changed}" = all ]; then bash scripts/tidy.sh --all build; else bash scripts/tidy.sh build; fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize
 # Every parser of outside input under libFuzzer for a short while (scripts/fuzz.sh 600 for a long run).

@@ -1,42 +1,75 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the root .clang-tidy; any warning fails, as compiler warnings do.
-# Usage: scripts/tidy.sh [--all] [build-dir]
-#   By default it checks the C++ files that differ from main (committed or not, new files included;
-#   a changed header is checked through the source file beside it); on main itself, those of the
-#   last commit. --all checks every source of the build. The build directory (default: build) must be
-#   configured: its compile_commands.json is used.
+# Usage: scripts/tidy.sh [--all] [--mark] [build-dir]
+#   On a branch it checks the C++ files that differ from main (committed or not, new files
+#   included; a changed header is checked through the source file beside it).
+#   On main itself it checks every file changed since the commit named in .clang-tidy-clean, the
+#   last one at which a full pass was clean; so a landing of several commits at once is checked
+#   whole. When that commit is not in the history, or .clang-tidy itself changed, every source is.
+#   --all checks every source of the build. --mark (with --all): when the pass is clean, writes the
+#   checked commit into .clang-tidy-clean; commit that file to move the mark.
+#   The build directory (default: build) must be configured: its compile_commands.json is used.
+#   The fuzz targets' sources are in it too (every build but the fuzz one compiles them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 all=false
-if [ "${1:-}" = --all ]; then all=true; shift; fi
+mark=false
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --all) all=true ;;
+    --mark) mark=true ;;
+    *) break ;;
+  esac
+  shift
+done
 build=${1:-build}
 db="$build/compile_commands.json"
+marker=.clang-tidy-clean
 [ -f "$db" ] || { echo "nightjam: $db is missing; configure the build first" >&2; exit 1; }
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
 [ -n "$tidy" ] || { echo "nightjam: clang-tidy is not installed (scripts/deps.sh test installs it)" >&2; exit 1; }
+if $mark && ! $all; then
+  echo "nightjam: --mark needs --all: only a full pass may move the mark" >&2
+  exit 1
+fi
+if $mark && [ -n "$(git status --porcelain -- '*.cpp' '*.h' .clang-tidy)" ]; then
+  echo "nightjam: --mark: commit the C++ changes first; the mark names a commit, not a worktree" >&2
+  exit 1
+fi
 
 # Every source the build compiles, relative to the repository.
 mapfile -t known < <(python3 - "$db" "$PWD" <<'PY'
 import json, os, sys
 root = sys.argv[2]
+seen = set()
 for e in json.load(open(sys.argv[1])):
     f = os.path.normpath(os.path.join(e["directory"], e["file"]))
-    if f.startswith(root + os.sep): print(os.path.relpath(f, root))
+    if f.startswith(root + os.sep) and f not in seen:
+        seen.add(f)
+        print(os.path.relpath(f, root))
 PY
 )
+
+if ! $all; then
+  head=$(git rev-parse HEAD)
+  base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null || true)
+  if [ -z "$base" ] || [ "$base" = "$head" ]; then
+    # On main (or without a main to compare with): everything since the last clean full pass.
+    base=$(grep -Eo '^[0-9a-f]{40}' "$marker" 2>/dev/null | head -1 || true)
+    if [ -z "$base" ] || ! git merge-base --is-ancestor "$base" HEAD 2>/dev/null; then
+      echo "nightjam: clang-tidy: no clean full pass in this history ($marker); checking every source"
+      all=true
+    fi
+  fi
+  if ! $all && [ -n "$(git diff --name-only "$base" -- .clang-tidy)" ]; then
+    echo "nightjam: clang-tidy: .clang-tidy changed; checking every source"
+    all=true
+  fi
+fi
 
 if $all; then
   files=("${known[@]}")
 else
-  base=$(git merge-base HEAD main 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null || true)
-  # On main itself (or without a main to compare with) the last commit's files are checked.
-  if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
-    base=$(git rev-parse -q --verify HEAD~1 || true)
-  fi
-  if [ -z "$base" ]; then
-    echo "nightjam: clang-tidy: nothing to compare with (a single commit); run scripts/tidy.sh --all"
-    exit 0
-  fi
   declare -A wanted=()
   while IFS= read -r f; do
     case "$f" in
@@ -64,3 +97,10 @@ if [ $status -ne 0 ]; then
   exit 1
 fi
 echo "nightjam: clang-tidy clean"
+if $mark; then
+  {
+    echo "# The last commit at which scripts/tidy.sh --all was clean; the test script on main checks what changed since."
+    git rev-parse HEAD
+  } >"$marker"
+  echo "nightjam: $marker now names $(git rev-parse --short HEAD); commit it to move the mark"
+fi
