@@ -1,7 +1,8 @@
 #pragma once
 // A seeded random player for the whole game in the headless host: it clicks,
 // drags, scrolls, presses keys, waits, spends game time, saves, loads and quits
-// across both acts, and after every event checks that nothing threw, that the
+// across both acts, asks for saves and new games in the middle of a load and
+// builds the desk again, and after every event checks that nothing threw, that the
 // clocks went back only where the game moves them back (a load, a new game,
 // act 2's round start) and that every save it saw succeed reads back.
 //
