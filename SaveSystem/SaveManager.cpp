@@ -299,7 +299,8 @@ void SaveManager::WriteSave(const PendingSave& save) {
         Debug(fmt::format("文件写入完成，大小: {0} 字节", bytes.size()));
         saveDataCache[slot] = std::move(data);
 
-        // What the disk gives back must be the very bytes of the record just checked.
+        // The disk must give back the very bytes of the record just checked; parsing them again would
+        // only repeat that check. Anything else is looked at closely, for the log, and fails.
         auto back = DataFolder::ReadBytes(path);
         if (back && back.value() == bytes) {
             knownGood_[path] = Digest(bytes);
@@ -307,8 +308,9 @@ void SaveManager::WriteSave(const PendingSave& save) {
             OnSaveCompleted.Invoke(slot, true);
             return;
         }
-        Fail("存档文件验证失败: " + DataFolder::FullPath(path) +
-             (back ? "（读回的内容与写入的不同）" : "（" + back.error() + "）"));
+        static_cast<void>(ValidateSaveFile(path));
+        knownGood_.erase(path);
+        Fail("存档文件验证失败: " + DataFolder::FullPath(path));
         // The slot summary must follow what is on disk, the restored backup or the unverified file.
         saveDataCache.erase(slot);
         OnSaveCompleted.Invoke(slot, false);
@@ -404,6 +406,50 @@ engine::Result<GameSaveData> SaveManager::ParseSaveBytes(const std::string& file
     // Read from the value already parsed: parsing the text twice was most of a load's time.
     engine::json_detail::ReadAny(parsed.value(), data);
     return R::Ok(std::move(data));
+}
+
+bool SaveManager::ValidateSaveFile(const std::string& filePath) {
+    const std::string full = DataFolder::FullPath(filePath);
+    if (!DataFolder::Exists(filePath)) {
+        Fail("验证失败：文件不存在 " + full);
+        return false;
+    }
+    auto bytes = DataFolder::ReadBytes(filePath);
+    if (!bytes) {
+        Fail("验证存档文件时发生异常: " + bytes.error());
+        return false;
+    }
+    auto text = Decompress(bytes.value());
+    if (!text) {
+        Fail("验证存档文件时发生异常: " + text.error());
+        return false;
+    }
+    if (text.value().empty()) {
+        Fail("验证失败：文件为空 " + full);
+        return false;
+    }
+    auto parsed = engine::Json::Parse(text.value());
+    if (!parsed) {
+        Fail("验证存档文件时发生异常: " + parsed.error());
+        return false;
+    }
+    if (!parsed.value().is_object()) {
+        Fail("验证失败：反序列化返回null " + full);
+        return false;
+    }
+    GameSaveData data;
+    engine::json_detail::ReadAny(parsed.value(), data);
+    if (data.ValidateIntegrity()) {
+        knownGood_[filePath] = Digest(bytes.value());
+        return true;
+    }
+    GameSaveData blank = data;
+    blank.checksum.clear();
+    Fail("验证失败：校验和不匹配 " + full);
+    Fail("存储的checksum: " + data.checksum);
+    Fail("重新计算的checksum: " + data.ComputeChecksum());
+    Fail(fmt::format("JSON长度: {0}", engine::Utf8::Utf16Length(engine::Json::Write(blank, false))));
+    return false;
 }
 
 bool SaveManager::IsGoodSaveFile(const std::string& filePath) {

@@ -127,6 +127,7 @@ private:
     SettingsSaveData CollectSettingsData() const;
     int CalculateProgressPercentage() const;
 
+    bool ValidateSaveFile(const std::string& filePath);
     bool RestoreFromBackup(const std::string& filePath);
     engine::Result<GameSaveData> ReadSaveFile(const std::string& filePath) const;
     static engine::Result<GameSaveData> ParseSaveBytes(const std::string& filePath,
