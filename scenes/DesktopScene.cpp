@@ -73,15 +73,16 @@ constexpr WorkLogLayout kWorkLog{};
 
 struct DialogLayout {
     CenteredBox panel{880, 440};  // room for a story dialog of six lines
-    Box bar{0, 0, 880, 52};
-    float titleX = 18, titleY = 8, messageX = 40, messageY = 80;
+    float barHeight = 52;
+    float titleX = 90, titleY = 6, messageX = 40, messageY = 80;
     Box ok{340, 360, 200, 56};
 };
 constexpr DialogLayout kDialog{};
 
 struct MainGodLayout {
     CenteredBox popup{760, 380, 0, -40};
-    float textX = 24, titleY = 20, messageY = 84;
+    float barHeight = 64;
+    float textX = 24, titleY = 8, messageY = 84;
     Box yes{120, 280, 220, 64}, no{420, 280, 220, 64};
 };
 constexpr MainGodLayout kMainGod{};
@@ -214,14 +215,15 @@ void BuildWorkLog(Desk& d) {
 }
 
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
-    Node* dialog = Panel("DialogPanel", d.canvas, At(kDialog.panel), Color::FromBytes(250, 250, 252));
+    Node* dialog = Dialog("DialogPanel", d.canvas, At(kDialog.panel), Color::FromBytes(250, 250, 252),
+                          colors::kTitleBar, kDialog.barHeight);
     dialog->tag = WindowDrag::kStaysInFrontTag;  // the story's words are never hidden under a window
-    if (Image* bar = PanelImage(Panel("Bar", dialog, At(kDialog.bar), colors::kTitleBar)))
-        bar->sprite = Resources::LoadSprite("Images/UI/TitleBar");
-    text_boxes::kDialogTitle.Place("Title", dialog, kDialog.titleX, kDialog.titleY, texts.title, Color::White());
+    text_boxes::kDialogTitle.Place("Title", dialog->FindChild("TitleBar"), kDialog.titleX, kDialog.titleY, texts.title,
+                                   Color::White(), Alignment::MiddleCenter);
     text_boxes::kDialogMessage.Place("Message", dialog, kDialog.messageX, kDialog.messageY, texts.message, colors::kInk,
                                      Alignment::MiddleCenter);
-    Button* ok = TextButton("OK", dialog, At(kDialog.ok), "确定", 26);
+    Button* ok = TextButton("OK", dialog, At(kDialog.ok), "确定", 26, colors::kAccent);
+    if (Text* t = ButtonLabel(ok)) t->color = Color::White();
     ok->onClick.Add([dialog] {
         if (UIManager* ui = UIManager::Instance())
             ui->DismissDialog();
@@ -233,11 +235,13 @@ Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
 }
 
 Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
-    Node* popup = Panel("MainGodPopup", d.canvas, At(kMainGod.popup), Color::FromBytes(32, 24, 48));
+    Node* popup = Dialog("MainGodPopup", d.canvas, At(kMainGod.popup), Color::FromBytes(32, 24, 48),
+                         Color::FromBytes(92, 60, 140), kMainGod.barHeight);
     popup->tag = WindowDrag::kStaysInFrontTag;
-    text_boxes::kPopupTitle.Place("Title", popup, kMainGod.textX, kMainGod.titleY, texts.title,
-                                  Color::FromBytes(255, 214, 102));
-    text_boxes::kPopupMessage.Place("Message", popup, kMainGod.textX, kMainGod.messageY, texts.message, Color::White());
+    text_boxes::kPopupTitle.Place("Title", popup->FindChild("TitleBar"), kMainGod.textX, kMainGod.titleY, texts.title,
+                                  Color::FromBytes(255, 214, 102), Alignment::MiddleCenter);
+    text_boxes::kPopupMessage.Place("Message", popup, kMainGod.textX, kMainGod.messageY, texts.message, Color::White(),
+                                    Alignment::MiddleCenter);
     Button* yes = TextButton("Yes", popup, At(kMainGod.yes), "是", 28, Color::FromBytes(255, 214, 102));
     Button* no = TextButton("No", popup, At(kMainGod.no), "否", 28);
     yes->onClick.Add([popup] {

@@ -75,7 +75,10 @@ Button* TitleButton(Node* canvas, const char* name, const char* text, float y) {
     Button* b = TextButton(name, canvas, FromMiddle(kTitleBox.menuX, y, kTitleBox.buttonWidth, kTitleBox.buttonHeight),
                            text, 34, Color::FromBytes(46, 74, 140));
     Image* face = PanelImage(b->node());
-    if (face && (face->sprite = Resources::LoadSprite("Images/UI/TitleButton"))) face->color = Color::White();
+    if (face && (face->sprite = Resources::LoadSprite("Images/UI/TitleButton"))) {
+        face->type = ImageType::Simple;  // drawn at its box's own shape
+        face->color = Color::White();
+    }
     // The picture is drawn a little dim so hovering can brighten it.
     b->colors.normal = Color{0.88f, 0.9f, 0.95f, 1};
     b->colors.highlighted = Color::White();

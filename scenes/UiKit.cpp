@@ -1,5 +1,6 @@
 #include "scenes/UiKit.h"
 
+#include "platform/core/Component.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -33,13 +34,57 @@ Text* Label(const std::string& name, Node* parent, const RectTransform& r, const
     return t;
 }
 
+namespace {
+
+std::shared_ptr<const Sprite> Picture(const char* path) {
+    return Resources::LoadSprite(path);
+}
+
+// Sinks the caption a little while the button is held, so a press reads as one even on dark faces.
+class ButtonPress : public Component {
+public:
+    Ref<Button> button;
+    Ref<Text> label;
+
+    void Update() override {
+        Button* b = button.get();
+        Text* t = label.get();
+        if (!b || !t) return;
+        // Moved by the change only, so a caller's own placing of the caption stays.
+        const bool held = b->State() == SelectionState::Pressed;
+        if (held == sunk_) return;
+        sunk_ = held;
+        t->node()->rect.anchoredPosition.y += held ? kSink : -kSink;
+    }
+
+private:
+    static constexpr float kSink = 1.5f;
+    bool sunk_ = false;
+};
+
+}  // namespace
+
 Button* TextButton(const std::string& name, Node* parent, const RectTransform& r, const std::string& text, float size,
                    Color c) {
     Node* n = Panel(name, parent, r, c);
     auto* b = n->AddComponent<Button>();
+    // The face is near white, so the caller's colour tints it and keeps its meaning.
+    if (Image* face = PanelImage(n); face && (face->sprite = Picture("Images/UI/Button"))) {
+        face->type = ImageType::Sliced;
+        face->sliceBorder = kButtonSliceBorder;
+        face->slicePixelsPerUnit = 2;
+    }
+    // Resting a touch dim so hovering can light it; held and refused darker.
+    b->colors.normal = Color{0.94f, 0.94f, 0.96f, 1};
+    b->colors.highlighted = Color::White();
+    b->colors.pressed = Color{0.78f, 0.79f, 0.84f, 1};
+    b->colors.disabled = Color{0.72f, 0.73f, 0.78f, 0.6f};
     RectTransform inner = RectTransform::Stretch();
     inner.sizeDelta = {-16, 0};
-    Label("Label", n, inner, text, size, colors::kInk, Alignment::MiddleCenter);
+    Text* label = Label("Label", n, inner, text, size, colors::kInk, Alignment::MiddleCenter);
+    auto* press = n->AddComponent<ButtonPress>();
+    press->button = b;
+    press->label = label;
     return b;
 }
 
@@ -54,14 +99,9 @@ Image* PanelImage(const Node* panel) {
 
 namespace {
 
-std::shared_ptr<const Sprite> Picture(const char* path) {
-    return Resources::LoadSprite(path);
-}
-
-}  // namespace
-
-Node* Window(const std::string& name, Node* parent, const RectTransform& r, const std::string& title, Node** body) {
-    // The window's own image only takes the clicks; the shadow and the frame are drawn by its first children.
+// The window's own image only takes the clicks; the shadow and the frame are drawn by its first children.
+Node* FramedPanel(const std::string& name, Node* parent, const RectTransform& r, Color face, Color bar,
+                  float barHeight) {
     Node* w = Panel(name, parent, r, Color{1, 1, 1, 0});
     RectTransform shadow = RectTransform::Stretch();
     shadow.sizeDelta = {36, 36};
@@ -70,15 +110,28 @@ Node* Window(const std::string& name, Node* parent, const RectTransform& r, cons
         s->raycastTarget = false;
         if ((s->sprite = Picture("Images/UI/WindowShadow"))) s->color = Color{1, 1, 1, 0.9f};
     }
-    if (Image* frame = PanelImage(Panel("Frame", w, RectTransform::Stretch(), colors::kWindow)))
-        frame->raycastTarget = false;
-    RectTransform bar = RectTransform::Stretch();
-    bar.anchorMax = {1, 0};
-    bar.pivot = {0.5f, 0};
-    bar.sizeDelta = {0, 52};
-    Node* titleBar = Panel("TitleBar", w, bar, colors::kTitleBar);
+    if (Image* frame = PanelImage(Panel("Frame", w, RectTransform::Stretch(), face))) frame->raycastTarget = false;
+    RectTransform barRect = RectTransform::Stretch();
+    barRect.anchorMax = {1, 0};
+    barRect.pivot = {0.5f, 0};
+    barRect.sizeDelta = {0, barHeight};
+    if (Image* barImage = PanelImage(Panel("TitleBar", w, barRect, bar)))
+        barImage->sprite = Picture("Images/UI/TitleBar");
+    return w;
+}
+
+}  // namespace
+
+Node* Dialog(const std::string& name, Node* parent, const RectTransform& r, Color face, Color bar, float barHeight) {
+    Node* w = FramedPanel(name, parent, r, face, bar, barHeight);
+    if (Image* barImage = PanelImage(w->FindChild("TitleBar"))) barImage->raycastTarget = false;
+    return w;
+}
+
+Node* Window(const std::string& name, Node* parent, const RectTransform& r, const std::string& title, Node** body) {
+    Node* w = FramedPanel(name, parent, r, colors::kWindow, colors::kTitleBar, 52);
+    Node* titleBar = w->FindChild("TitleBar");
     Image* barImage = PanelImage(titleBar);
-    if (barImage) barImage->sprite = Picture("Images/UI/TitleBar");
     auto* drag = titleBar->AddComponent<WindowDrag>();
     drag->dragRect = w;
     drag->reservedBottom = kTaskbarHeight;
@@ -103,9 +156,10 @@ Button* TitleBarCloseButton(Node* window, float windowWidth) {
     Node* bar = window ? window->FindChild("TitleBar") : nullptr;
     if (!bar) return nullptr;
     Button* close = TextButton("Close", bar, RectTransform::TopLeft(windowWidth - 60, 8, 48, 36), "", 26);
-    if (Image* face = PanelImage(close->node()); face && (face->sprite = Picture("Images/UI/Close")))
+    if (Image* face = PanelImage(close->node()); face && (face->sprite = Picture("Images/UI/Close"))) {
+        face->type = ImageType::Simple;
         face->color = Color::White();
-    else if (Text* t = ButtonLabel(close))
+    } else if (Text* t = ButtonLabel(close))
         t->SetText("×");  // without the picture the button still shows what it does
     return close;
 }

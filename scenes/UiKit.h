@@ -49,7 +49,9 @@ engine::Node* Panel(const std::string& name, engine::Node* parent, const engine:
 engine::Text* Label(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
                     const std::string& text, float size, engine::Color c = colors::kInk,
                     engine::Alignment a = engine::Alignment::UpperLeft);
-// A coloured button with a centred label as its first text.
+// The edge of the button picture kept unstretched, in its pixels (drawn at half: the picture is at twice size).
+constexpr float kButtonSliceBorder = 24;
+// A button with the shared drawn face tinted by `c` and a centred label as its first text.
 engine::Button* TextButton(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
                            const std::string& text, float size, engine::Color c = colors::kButton);
 
@@ -62,6 +64,11 @@ engine::Image* PanelImage(const engine::Node* panel);
 // below the bar for the content. Returns the window; *body receives the body.
 engine::Node* Window(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
                      const std::string& title, engine::Node** body);
+
+// A window that is not moved: a message box in the windows' look (shadow, `face` frame, a title bar of
+// `barHeight` tinted `bar`). Its content goes straight under it; the bar is its child "TitleBar".
+engine::Node* Dialog(const std::string& name, engine::Node* parent, const engine::RectTransform& r, engine::Color face,
+                     engine::Color bar, float barHeight);
 
 // The picture a Window draws its background with (the window's own image only takes clicks).
 engine::Image* WindowBackground(const engine::Node* window);

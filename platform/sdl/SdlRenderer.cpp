@@ -621,6 +621,10 @@ void SdlRenderer::ImageOps(const Image& image, const UiNodeVisit& v) {
         const PixelRect drawn = part ? Intersect(src, whole) : whole;
         if (Empty(drawn)) return;
         op.texture = tex;
+        if (image.type == ImageType::Sliced && image.sliceBorder > 0 && image.slicePixelsPerUnit > 0) {
+            SlicedOps(op, image, drawn, v.screen.scale);
+            return;
+        }
         op.src = part ? src : PixelRect{};
         op.dst = {Cut(box.x), Cut(box.y), Cut(box.width), Cut(box.height)};
         op.scaled = op.dst.w != drawn.w || op.dst.h != drawn.h;
@@ -629,6 +633,32 @@ void SdlRenderer::ImageOps(const Image& image, const UiNodeVisit& v) {
         op.dst = {Cut(box.x), Cut(box.y), std::max(Cut(box.width), 1), std::max(Cut(box.height), 1)};
     }
     AddOp(op);
+}
+
+void SdlRenderer::SlicedOps(const Op& whole, const Image& image, const PixelRect& tex, Vector2 scale) {
+    // Three columns and three rows: corners copied at their size, edges stretched along, the middle both ways.
+    const Rect box = whole.placed;
+    const int bx = std::min(static_cast<int>(image.sliceBorder), tex.w / 2);
+    const int by = std::min(static_cast<int>(image.sliceBorder), tex.h / 2);
+    const float dx = std::min(static_cast<float>(bx) / image.slicePixelsPerUnit * scale.x, box.width / 2);
+    const float dy = std::min(static_cast<float>(by) / image.slicePixelsPerUnit * scale.y, box.height / 2);
+    const int srcX[4] = {tex.x, tex.x + bx, tex.x + tex.w - bx, tex.x + tex.w};
+    const int srcY[4] = {tex.y, tex.y + by, tex.y + tex.h - by, tex.y + tex.h};
+    const float dstX[4] = {box.x, box.x + dx, box.Right() - dx, box.Right()};
+    const float dstY[4] = {box.y, box.y + dy, box.Bottom() - dy, box.Bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Op op = whole;
+            op.src = {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+            op.placed = {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            // Cut at shared edges so neighbouring cells meet without a gap or an overlap.
+            op.dst = {Cut(dstX[col]), Cut(dstY[row]), Cut(dstX[col + 1]) - Cut(dstX[col]),
+                      Cut(dstY[row + 1]) - Cut(dstY[row])};
+            if (Empty(op.src) || op.placed.width <= 0 || op.placed.height <= 0) continue;
+            op.scaled = op.dst.w != op.src.w || op.dst.h != op.src.h;
+            AddOp(op);
+        }
+    }
 }
 
 void SdlRenderer::TextOps(const Text& text, const UiNodeVisit& v) {

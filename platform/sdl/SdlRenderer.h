@@ -124,6 +124,7 @@ private:
 
     void BuildOps(const UiNodeVisit& v);
     void ImageOps(const Image& image, const UiNodeVisit& v);
+    void SlicedOps(const Op& whole, const Image& image, const PixelRect& tex, Vector2 scale);
     void TextOps(const Text& text, const UiNodeVisit& v);
     void AddOp(Op op);
     void FinishRecord(const UiNodeVisit& v, std::size_t firstOp);

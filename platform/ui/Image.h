@@ -18,6 +18,10 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;      // 0..1, for Filled images
     bool fillFromEnd = false;  // fill from the right / bottom
+    // Sliced: each edge keeps this many picture pixels unstretched (the corners stay round on any box),
+    // drawn at sliceBorder / slicePixelsPerUnit canvas units.
+    float sliceBorder = 0;
+    float slicePixelsPerUnit = 1;
 
     // The sprite's size.
     float LayoutPreferred(int axis) const override;

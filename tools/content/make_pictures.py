@@ -622,6 +622,20 @@ def loading_art():
     return svg(480, 300, body, d)
 
 
+# ---------------------------------------------------------------- everyday buttons
+
+def button():
+    # Every desktop button's face, drawn 9-sliced (a 24-pixel edge) at twice its size. Near white so the
+    # caller's colour (lavender, an answer's green or red, the taskbar's slate) tints it and keeps its meaning:
+    # a soft top light, a thin darker rim and a faint lower edge that lifts it off the window.
+    d = (vgrad("face", [(0, "#ffffff", 1), (0.55, "#f1f2f6", 1), (1, "#d6d9e4", 1)])
+         + vgrad("gloss", [(0, "#fff", 0.9), (1, "#fff", 0)]))
+    body = ('<rect x="3" y="5" width="90" height="88" rx="17" fill="#000" fill-opacity="0.16"/>'
+            '<rect x="3" y="3" width="90" height="86" rx="16" fill="url(#face)" stroke="#6e7488" stroke-opacity="0.75" stroke-width="2"/>'
+            '<path d="M20 5 H76 Q91 5 91 20 V30 Q48 38 5 30 V20 Q5 5 20 5 Z" fill="url(#gloss)"/>')
+    return svg(96, 96, body, d)
+
+
 PICTURES = {
     "Images/UI/TitleBar": title_bar,
     "Images/UI/WindowShadow": window_shadow,
@@ -670,6 +684,7 @@ PICTURES = {
     "Images/Jam/WrapUp/Party": emblem_party,
     "Images/Jam/Event": event_dice,
     "Images/Jam/Shop/Management": management_mark,
+    "Images/UI/Button": button,
 }
 
 

@@ -327,6 +327,45 @@ TEST_F(SdlSoftwareTest, AScaledShadowUnderAnOpaqueListDoesNotWidenWhatScrollingR
     }
 }
 
+TEST_F(SdlSoftwareTest, ASlicedPictureKeepsItsCornersAtTheirSizeOnAWideBox) {
+    // 12x12: red 4x4 corners, green edges, a blue middle.
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-sliced.png";
+    SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 12, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pattern, nullptr);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const int outer = (x < 4 || x >= 8) + (y < 4 || y >= 8);
+            static_cast<std::uint32_t*>(pattern->pixels)[y * 12 + x] = outer == 2   ? 0xFFFF0000u
+                                                                       : outer == 1 ? 0xFF00FF00u
+                                                                                    : 0xFF0000FFu;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(pattern, png.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(pattern);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = png;
+    sprite->width = sprite->height = 12;
+    Node* face = Node::Create("Face", g.canvas);
+    face->rect = RectTransform::TopLeft(100, 900, 400, 80);  // 200x40 screen pixels at half scale
+    auto* image = face->AddComponent<Image>();
+    image->sprite = sprite;
+    image->type = ImageType::Sliced;
+    image->sliceBorder = 4;
+    image->slicePixelsPerUnit = 0.5f;  // the 4-pixel edge is 8 units: 4 screen pixels, copied unscaled
+    Run(1);
+    const Frame f = Grab();
+    const int x0 = 50, y0 = 450;
+    struct Probe {
+        int dx, dy;
+        std::uint32_t rgb;
+    };
+    for (const Probe& p : {Probe{0, 0, 0xFF0000u}, Probe{3, 3, 0xFF0000u}, Probe{196, 36, 0xFF0000u},
+                           Probe{199, 39, 0xFF0000u}, Probe{5, 1, 0x00FF00u}, Probe{100, 2, 0x00FF00u},
+                           Probe{1, 20, 0x00FF00u}, Probe{198, 20, 0x00FF00u}, Probe{100, 20, 0x0000FFu}})
+        EXPECT_EQ(f.at(x0 + p.dx, y0 + p.dy) & 0xFFFFFFu, p.rgb) << "at " << p.dx << "," << p.dy;
+    EXPECT_EQ(DifferFromFullRedraw(), 0u);
+}
+
 }  // namespace
 
 namespace {
