@@ -650,11 +650,13 @@ void SdlRenderer::SlicedOps(const Op& whole, const Image& image, const PixelRect
         for (int col = 0; col < 3; ++col) {
             Op op = whole;
             op.src = {srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
-            op.placed = {dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
-            // Cut at shared edges so neighbouring cells meet without a gap or an overlap.
+            // Cut at shared edges so neighbouring cells meet without a gap or an overlap; cutting each
+            // cell's own position and size apart would leave a seam between them.
             op.dst = {Cut(dstX[col]), Cut(dstY[row]), Cut(dstX[col + 1]) - Cut(dstX[col]),
                       Cut(dstY[row + 1]) - Cut(dstY[row])};
-            if (Empty(op.src) || op.placed.width <= 0 || op.placed.height <= 0) continue;
+            op.placed = {static_cast<float>(op.dst.x), static_cast<float>(op.dst.y), static_cast<float>(op.dst.w),
+                         static_cast<float>(op.dst.h)};
+            if (Empty(op.src) || Empty(op.dst)) continue;
             op.scaled = op.dst.w != op.src.w || op.dst.h != op.src.h;
             AddOp(op);
         }

@@ -364,6 +364,19 @@ TEST_F(SdlSoftwareTest, ASlicedPictureKeepsItsCornersAtTheirSizeOnAWideBox) {
                            Probe{1, 20, 0x00FF00u}, Probe{198, 20, 0x00FF00u}, Probe{100, 20, 0x0000FFu}})
         EXPECT_EQ(f.at(x0 + p.dx, y0 + p.dy) & 0xFFFFFFu, p.rgb) << "at " << p.dx << "," << p.dy;
     EXPECT_EQ(DifferFromFullRedraw(), 0u);
+
+    // At a fractional place, size and edge the cells still meet: no seam shows what lies behind.
+    face->SetActive(false);
+    Run(1);
+    const Frame behind = Grab();
+    face->SetActive(true);
+    face->rect = RectTransform::TopLeft(101.3f, 900.7f, 401.5f, 80.9f);
+    image->slicePixelsPerUnit = 0.37f;
+    Run(1);
+    const Frame seams = Grab();
+    for (int x = 52; x < 250; ++x) EXPECT_NE(seams.at(x, 470), behind.at(x, 470)) << "seam at x " << x;
+    for (int y = 452; y < 490; ++y) EXPECT_NE(seams.at(150, y), behind.at(150, y)) << "seam at y " << y;
+    EXPECT_EQ(DifferFromFullRedraw(), 0u);
 }
 
 }  // namespace
