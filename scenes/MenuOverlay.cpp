@@ -56,8 +56,8 @@ constexpr SettingsLayout kSettings{};
 // The confirmation dialog's boxes, in its own units.
 struct ConfirmLayout {
     CenteredBox dialog{840, 400};
-    Box bar{0, 0, 840, 52};
-    Box title{20, 8, 600, 36};
+    float barHeight = 52;
+    Box title{120, 8, 600, 36};
     Box question{40, 72, 760, 200};
     float answerX = 40, answerY = 300, answerWidth = 240, answerHeight = 64, answerStep = 260;
 };
@@ -162,9 +162,10 @@ Node* BuildSettings(Node* canvas) {
 }
 
 Node* BuildConfirm(Node* canvas, session::SessionOverlay* overlay) {
-    Node* dialog = Panel("Confirm", canvas, At(kConfirm.dialog), Color::FromBytes(250, 250, 252));
-    Panel("Bar", dialog, At(kConfirm.bar), colors::kTitleBar);
-    Label("Title", dialog, At(kConfirm.title), "确认", 26, Color::White());
+    Node* dialog = Dialog("Confirm", canvas, At(kConfirm.dialog), Color::FromBytes(250, 250, 252), colors::kTitleBar,
+                          kConfirm.barHeight);
+    Label("Title", dialog->FindChild("TitleBar"), At(kConfirm.title), "确认", 26, Color::White(),
+          Alignment::MiddleCenter);
     overlay->confirmText =
         Label("Question", dialog, At(kConfirm.question), "", 26, colors::kInk, Alignment::MiddleCenter);
     for (int i = 0; i < 3; ++i) {

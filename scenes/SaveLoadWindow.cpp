@@ -63,8 +63,8 @@ constexpr SaveScreenLayout kSaves{};
 // The delete confirmation, in its own units.
 struct ConfirmLayout {
     CenteredBox dialog{640, 320};
-    Box bar{0, 0, 640, 48};
-    Box title{18, 6, 600, 36};
+    float barHeight = 48;
+    Box title{20, 6, 600, 36};
     Box question{32, 64, 576, 168};
     Box confirm{120, 244, 180, 56}, cancel{340, 244, 180, 56};
 };
@@ -161,9 +161,10 @@ Node* BuildSaveLoadWindow(Node* canvas) {
     ui->saveProgressPanel = progress;
     ui->saveProgressSlider = bar;
 
-    Node* dialog = Panel("ConfirmDialog", panel, At(kConfirm.dialog), Color::FromBytes(250, 250, 252));
-    Panel("Bar", dialog, At(kConfirm.bar), colors::kTitleBar);
-    Label("Title", dialog, At(kConfirm.title), "确认", 26, Color::White());
+    Node* dialog = Dialog("ConfirmDialog", panel, At(kConfirm.dialog), Color::FromBytes(250, 250, 252),
+                          colors::kTitleBar, kConfirm.barHeight);
+    Label("Title", dialog->FindChild("TitleBar"), At(kConfirm.title), "确认", 26, Color::White(),
+          Alignment::MiddleCenter);
     ui->deleteConfirmDialog = dialog;
     ui->deleteConfirmText =
         Label("Question", dialog, At(kConfirm.question), "", 24, colors::kInk, Alignment::MiddleCenter);
