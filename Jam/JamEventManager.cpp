@@ -32,16 +32,16 @@ void JamEventManager::RecalculateTotalWeight() {
     long long sum = 0;
     for (const auto& e : allEvents)
         if (IsDrawable(e)) sum += e->weight;
-    totalWeight = static_cast<int>(std::min<long long>(sum, INT_MAX));
-    Log::Info("Total event weight: {0}", totalWeight);
+    totalWeight_ = static_cast<int>(std::min<long long>(sum, INT_MAX));
+    Log::Info("Total event weight: {0}", totalWeight_);
 }
 
 std::shared_ptr<JamEventData> JamEventManager::PickRandomEvent() const {
-    if (allEvents.empty() || totalWeight <= 0) {
+    if (allEvents.empty() || totalWeight_ <= 0) {
         Log::Warning("No events available to trigger.");
         return nullptr;
     }
-    const int r = engine::Random::Range(0, totalWeight);
+    const int r = engine::Random::Range(0, totalWeight_);
     long long running = 0;
     for (const auto& e : allEvents) {
         if (!IsDrawable(e)) continue;

@@ -24,7 +24,7 @@ public:
     JamEventTriggeredEvent OnEventTriggered;
 
     // Sum of the weights of the drawable events, as computed at creation.
-    int totalWeight = 0;
+    int GetTotalWeight() const { return totalWeight_; }
 
     bool TriggerRandomEvent();
     std::shared_ptr<JamEventData> PickRandomEvent() const;
@@ -35,6 +35,8 @@ public:
 
 private:
     static bool IsDrawable(const std::shared_ptr<JamEventData>& e) { return e && e->weight > 0; }
+
+    int totalWeight_ = 0;
 };
 
 }  // namespace Jam

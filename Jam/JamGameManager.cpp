@@ -98,15 +98,15 @@ bool JamGameManager::SaveGame(const std::string& slotName, std::string* checksum
         std::vector<JamTeammateData> teammates;
         for (const auto& t : team->GetSaveData()) teammates.push_back(*t);
         data.teammates = std::move(teammates);
-        data.totalLeftCount = team->totalLeftCount;
-        data.totalRecruitedCount = team->totalRecruitedCount;
-        data.pressureCount = team->pressureCount;
-        data.encourageCount = team->encourageCount;
+        data.totalLeftCount = team->GetTotalLeftCount();
+        data.totalRecruitedCount = team->GetTotalRecruitedCount();
+        data.pressureCount = team->GetPressureCount();
+        data.encourageCount = team->GetEncourageCount();
     }
     if (JamProjectManager* project = projectManager.get()) data.project = *project->GetSaveData();
     if (JamGameStateManager* state = stateManager.get()) {
         data.gameState = *state->GetSaveData();
-        data.initialTeammateCount = state->initialTeammateCount;
+        data.initialTeammateCount = state->GetInitialTeammateCount();
     }
     if (JamTimeManager* clock = timeManager.get()) data.time = *clock->GetSaveData();
     data.randomState = engine::Random::GetStateText();
@@ -272,14 +272,10 @@ void JamGameManager::Apply(const JamGameSaveData& data) {
         engine::Random::SetStateText(data.randomState);  // checked when the file was read
         Log::Info("Random state restored.");
     }
-    if (JamTeamManager* team = teamManager.get()) {
-        team->totalLeftCount = data.totalLeftCount;
-        team->totalRecruitedCount = data.totalRecruitedCount;
-        team->pressureCount = data.pressureCount;
-        team->encourageCount = data.encourageCount;
-    }
-    if (JamGameStateManager* state = stateManager.get()) state->initialTeammateCount = data.initialTeammateCount;
-    if (JamPlayerManager* player = playerManager.get()) player->doWorkCount = data.player->doWorkCount;
+    if (JamTeamManager* team = teamManager.get())
+        team->RestoreCounts(data.totalLeftCount, data.totalRecruitedCount, data.pressureCount, data.encourageCount);
+    if (JamGameStateManager* state = stateManager.get()) state->RestoreInitialTeammateCount(data.initialTeammateCount);
+    if (JamPlayerManager* player = playerManager.get()) player->RestoreDoWorkCount(data.player->doWorkCount);
     RefreshAllUI();
     --loading_;
 }

@@ -113,8 +113,8 @@ void JamGameStateManager::AdvancePreparationRound() {
         return;
     }
     if (const JamTeamManager* team = JamTeamManager::Instance()) {
-        initialTeammateCount = team->GetTeamCount();
-        Log::Info("Initial teammate count recorded: {0}", initialTeammateCount);
+        initialTeammateCount_ = team->GetTeamCount();
+        Log::Info("Initial teammate count recorded: {0}", initialTeammateCount_);
     }
     EnterProductionPhase();
 }

@@ -25,7 +25,8 @@ public:
     JamRoundChangedEvent OnRoundChanged;
 
     // Team size when production began; saved with the jam and shown by the wrap-up.
-    int initialTeammateCount = 0;
+    int GetInitialTeammateCount() const { return initialTeammateCount_; }
+    void RestoreInitialTeammateCount(int count) { initialTeammateCount_ = count; }
 
     JamGamePhase GetCurrentPhase() const { return gameStateData->currentPhase; }
     // The counter of the current phase; 0 for a value outside the three phases.
@@ -53,6 +54,8 @@ private:
     void EnterWrapUpPhase();
     int* CounterOf(JamGamePhase phase);
     int TotalOf(JamGamePhase phase) const;
+
+    int initialTeammateCount_ = 0;
 };
 
 }  // namespace Jam

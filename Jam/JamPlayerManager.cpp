@@ -70,7 +70,7 @@ bool JamPlayerManager::DoWork(JamAbilityType ability) {
     const int amount = static_cast<int>(std::clamp<long long>(product, INT_MIN, INT_MAX));
     project->AddAttribute(ability, amount);
     playerData->efficiency = std::max(0, playerData->efficiency - 2);
-    ++doWorkCount;
+    ++doWorkCount_;
     ++playerData->doWorkCount;
     Log::Info("DoWork: {0} increased by {1}, efficiency now {2}", ToString(ability), amount, playerData->efficiency);
     return true;
@@ -93,7 +93,7 @@ void JamPlayerManager::ModifyEfficiency(int delta) {
 }
 
 void JamPlayerManager::ResetStatistics() {
-    doWorkCount = 0;
+    doWorkCount_ = 0;
     Log::Info("Player statistics reset.");
 }
 

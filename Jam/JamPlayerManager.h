@@ -25,8 +25,6 @@ public:
     JamIntRange managementRange{3, 9};
     JamIntRange moodRange{4, 10};
 
-    int doWorkCount = 0;
-
     std::map<std::string, JamAbilityType> professionToAbility = {{"策划", JamAbilityType::Planning},
                                                                  {"美术", JamAbilityType::Art},
                                                                  {"程序", JamAbilityType::Programming},
@@ -48,6 +46,9 @@ public:
     JamPlayerData* GetPlayerData() const { return playerData.get(); }
 
     void ResetStatistics();
+    // Work rounds the captain took in this jam (the record keeps its own count).
+    int GetDoWorkCount() const { return doWorkCount_; }
+    void RestoreDoWorkCount(int count) { doWorkCount_ = count; }
 
     std::shared_ptr<JamPlayerData> GetSaveData() const { return playerData; }
     // Null (a record missing from a save) is refused and keeps the current record.
@@ -56,6 +57,9 @@ public:
     void Awake() override;
 
     static constexpr int kProfileAbilityMaximum = 9;
+
+private:
+    int doWorkCount_ = 0;
 };
 
 }  // namespace Jam

@@ -91,7 +91,7 @@ bool JamTeamManager::AddTeammate(Teammate teammate) {
         return false;
     }
     teammates_.push_back(std::move(teammate));
-    ++totalRecruitedCount;
+    ++totalRecruitedCount_;
     OnTeamChanged.Invoke("add", GetTeamCount() - 1);
     Log::Info("Teammate added. Current team size: {0}", GetTeamCount());
     return true;
@@ -103,7 +103,7 @@ void JamTeamManager::RemoveTeammate(int index) {
         return;
     }
     teammates_.erase(teammates_.begin() + index);
-    ++totalLeftCount;
+    ++totalLeftCount_;
     OnTeamChanged.Invoke("remove", index);
     Log::Info("Teammate removed at index {0}. Current team size: {1}", index, GetTeamCount());
 }
@@ -124,7 +124,7 @@ bool JamTeamManager::PressureTeammate(int index) {
     if (!CheckIndex(index)) return false;
     JamTeammateData& t = *teammates_[static_cast<std::size_t>(index)];
     t.efficiency = std::min(t.efficiency + 1, 9);
-    ++pressureCount;
+    ++pressureCount_;
     OnTeamChanged.Invoke("update", index);
     Log::Info("Pressure on {0}: mood={1}, efficiency={2}", t.name, t.mood, t.efficiency);
     return true;
@@ -134,7 +134,7 @@ bool JamTeamManager::EncourageTeammate(int index) {
     if (!CheckIndex(index)) return false;
     JamTeammateData& t = *teammates_[static_cast<std::size_t>(index)];
     t.mood = std::min(t.mood + 1, 9);
-    ++encourageCount;
+    ++encourageCount_;
     OnTeamChanged.Invoke("update", index);
     Log::Info("Encourage {0}: mood={1}", t.name, t.mood);
     return true;
@@ -213,7 +213,7 @@ std::vector<int> JamTeamManager::UpdateAllTeammatesAtRoundEnd() {
         if (leaves) {
             teammates_.erase(teammates_.begin() + i);
             removed.push_back(i);
-            ++totalLeftCount;
+            ++totalLeftCount_;
         }
     }
     for (int index : removed) OnTeamChanged.Invoke("remove", index);
@@ -221,10 +221,10 @@ std::vector<int> JamTeamManager::UpdateAllTeammatesAtRoundEnd() {
 }
 
 void JamTeamManager::ResetStatistics() {
-    totalLeftCount = 0;
-    totalRecruitedCount = 0;
-    pressureCount = 0;
-    encourageCount = 0;
+    totalLeftCount_ = 0;
+    totalRecruitedCount_ = 0;
+    pressureCount_ = 0;
+    encourageCount_ = 0;
     Log::Info("Team statistics reset.");
 }
 
@@ -237,6 +237,13 @@ void JamTeamManager::LoadSaveData(const std::vector<Teammate>* data) {
     for (const Teammate& t : *data)
         if (t) teammates_.push_back(t);
     Log::Info("JamTeamManager loaded. Team size: {0}", GetTeamCount());
+}
+
+void JamTeamManager::RestoreCounts(int totalLeft, int totalRecruited, int pressure, int encourage) {
+    totalLeftCount_ = totalLeft;
+    totalRecruitedCount_ = totalRecruited;
+    pressureCount_ = pressure;
+    encourageCount_ = encourage;
 }
 
 }  // namespace Jam

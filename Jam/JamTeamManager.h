@@ -41,10 +41,13 @@ public:
 
     JamTeamChangedEvent OnTeamChanged;
 
-    int totalLeftCount = 0;
-    int totalRecruitedCount = 0;
-    int pressureCount = 0;
-    int encourageCount = 0;
+    // How many left, were recruited, were pressured and encouraged in this jam.
+    int GetTotalLeftCount() const { return totalLeftCount_; }
+    int GetTotalRecruitedCount() const { return totalRecruitedCount_; }
+    int GetPressureCount() const { return pressureCount_; }
+    int GetEncourageCount() const { return encourageCount_; }
+    // The counts a saved jam had.
+    void RestoreCounts(int totalLeft, int totalRecruited, int pressure, int encourage);
 
     Teammate GenerateRandomTeammate() const;
     // Candidates only; none of them joins the team.
@@ -76,6 +79,10 @@ private:
     Teammate Generate(const std::vector<Teammate>& alsoTaken) const;
 
     std::vector<Teammate> teammates_;
+    int totalLeftCount_ = 0;
+    int totalRecruitedCount_ = 0;
+    int pressureCount_ = 0;
+    int encourageCount_ = 0;
 };
 
 }  // namespace Jam

@@ -46,15 +46,15 @@ void JamWrapUpUIManager::InitializeWrapUp() {
 
 void JamWrapUpUIManager::CollectStatistics() {
     if (const JamGameStateManager* state = JamGameStateManager::Instance())
-        initialTeammateCount = state->initialTeammateCount;
+        initialTeammateCount = state->GetInitialTeammateCount();
     if (const JamTeamManager* team = JamTeamManager::Instance()) {
         finalTeammateCount = team->GetTeamCount();
-        leftCount = team->totalLeftCount;
-        recruitedCount = team->totalRecruitedCount;
-        pressureCount = team->pressureCount;
-        encourageCount = team->encourageCount;
+        leftCount = team->GetTotalLeftCount();
+        recruitedCount = team->GetTotalRecruitedCount();
+        pressureCount = team->GetPressureCount();
+        encourageCount = team->GetEncourageCount();
     }
-    if (const JamPlayerManager* player = JamPlayerManager::Instance()) doWorkCount = player->doWorkCount;
+    if (const JamPlayerManager* player = JamPlayerManager::Instance()) doWorkCount = player->GetDoWorkCount();
     Log::Info(
         "WrapUp Statistics: Initial={0}, Final={1}, Left={2}, Recruited={3}, DoWork={4}, Pressure={5}, Encourage={6}",
         initialTeammateCount, finalTeammateCount, leftCount, recruitedCount, doWorkCount, pressureCount,

@@ -46,7 +46,7 @@ TEST_F(JamEventManagerTest, DrawsWalkTheDrawableWeightsInListOrder) {
     const auto heavy = Event("heavy", 3);
     const auto light = Event("light", 1);
     Start({heavy, nullptr, Event("never", 0), light, Event("negative", -2)});
-    EXPECT_EQ(events->totalWeight, 4);
+    EXPECT_EQ(events->GetTotalWeight(), 4);
     EXPECT_TRUE(host.log().Contains("Total event weight: 4"));
     std::set<int> seen;
     for (std::uint64_t seed = 1; seen.size() < 4 && seed < 200; ++seed) {
@@ -196,7 +196,7 @@ TEST_F(JamEventManagerTest, WithoutTheOtherManagersEffectsAreSkipped) {
 TEST_F(JamEventManagerTest, TheShippedCatalogueIsUsedWhenNoneIsConfigured) {
     Start({});
     EXPECT_GE(events->allEvents.size(), 6u);
-    EXPECT_GT(events->totalWeight, 0);
+    EXPECT_GT(events->GetTotalWeight(), 0);
     Join(5, 5, Area::WorkArt);
     Join(5, 5, Area::Rest);
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(events->TriggerRandomEvent());

@@ -118,11 +118,11 @@ JamRun PlayJam(std::uint64_t seed) {
 
     run.currency = project->GetCurrency();
     run.totalAttribute = project->GetTotalAttribute();
-    run.summary =
-        fmt::format("{} {} attributes {} currency {} team {} left {} recruited {} pass {} excellent {}",
-                    ToString(state->GetCurrentPhase()), state->GetCurrentRound(),
-                    fmt::join(project->GetAllAttributes(), ","), project->GetCurrency(), team->GetTeamCount(),
-                    team->totalLeftCount, team->totalRecruitedCount, project->IsPass(), project->IsExcellent());
+    run.summary = fmt::format("{} {} attributes {} currency {} team {} left {} recruited {} pass {} excellent {}",
+                              ToString(state->GetCurrentPhase()), state->GetCurrentRound(),
+                              fmt::join(project->GetAllAttributes(), ","), project->GetCurrency(), team->GetTeamCount(),
+                              team->GetTotalLeftCount(), team->GetTotalRecruitedCount(), project->IsPass(),
+                              project->IsExcellent());
     return run;
 }
 

@@ -82,11 +82,12 @@ protected:
               << t->consecutiveWorkCount << " " << t->tempEfficiencyBonus << " " << t->abilities[2] << "; ";
         for (int a : project->GetAllAttributes()) s << a << ",";
         const auto& pd = *player->GetPlayerData();
-        s << " player " << pd.profession << " " << pd.efficiency << " " << pd.doWorkCount << " " << player->doWorkCount;
+        s << " player " << pd.profession << " " << pd.efficiency << " " << pd.doWorkCount << " "
+          << player->GetDoWorkCount();
         s << " " << ToString(state->GetCurrentPhase()) << " " << state->GetCurrentRound() << " "
           << clock->GetFormattedTime();
-        s << " counters " << team->totalLeftCount << " " << team->totalRecruitedCount << " " << team->pressureCount
-          << " " << team->encourageCount << " " << state->initialTeammateCount;
+        s << " counters " << team->GetTotalLeftCount() << " " << team->GetTotalRecruitedCount() << " "
+          << team->GetPressureCount() << " " << team->GetEncourageCount() << " " << state->GetInitialTeammateCount();
         s << " direction " << project->GetCurrentDirection().ToString() << " " << ToString(project->GetCurrentEngine());
         return s.str();
     }
@@ -217,7 +218,7 @@ TEST_F(JamGameManagerTest, OddButWholeFilesLoadWithTheirWarnings) {
     EXPECT_EQ(clock->GetFormattedTime(), "6Day  22:00");
     EXPECT_TRUE(host.log().Contains("No random state found in save, using current."));
     EXPECT_EQ(engine::Random::GetStateText(), random);
-    EXPECT_EQ(team->pressureCount, 12);
+    EXPECT_EQ(team->GetPressureCount(), 12);
     EXPECT_EQ(tips->tips.back(), "游戏已加载");
 }
 

@@ -57,7 +57,7 @@ TEST_F(JamGameStateManagerTest, PhasesAndRoundsRunThroughToTheEndAndTheClockFoll
     trace.clear();
     EXPECT_TRUE(state->TryAdvanceRound());
     EXPECT_EQ(trace, (std::vector<std::string>{"Production", "1"}));
-    EXPECT_EQ(state->initialTeammateCount, 3);
+    EXPECT_EQ(state->GetInitialTeammateCount(), 3);
     EXPECT_EQ(clock->GetCurrentDay(), 4);
     EXPECT_EQ(clock->GetCurrentMinutes(), 360.0f);
     EXPECT_TRUE(host.log().Contains("Initial teammate count recorded: 3"));
@@ -92,7 +92,7 @@ TEST_F(JamGameStateManagerTest, WithoutClockOrWrapUpScreenTheRoundsStillAdvance)
     EXPECT_EQ(
         host.log().Texts(LogLevel::Error),
         std::vector<std::string>{"JamWrapUpUIManager.Instance is null! Make sure the WrapUp UI is in the scene."});
-    EXPECT_EQ(state->initialTeammateCount, 0);
+    EXPECT_EQ(state->GetInitialTeammateCount(), 0);
 }
 
 TEST_F(JamGameStateManagerTest, ProductionBudgetFollowsManagementUpgradesAndTeamSize) {

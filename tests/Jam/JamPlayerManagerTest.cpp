@@ -103,7 +103,7 @@ TEST_F(JamPlayerManagerTest, WorkTurnsStoredEfficiencyTimesAbilityIntoTheAttribu
     EXPECT_EQ(P().efficiency, 0);
     EXPECT_FALSE(player->DoWork(JamAbilityType::Programming));
     EXPECT_TRUE(host.log().Contains("DoWork failed: player efficiency is 0."));
-    EXPECT_EQ(player->doWorkCount, 2);
+    EXPECT_EQ(player->GetDoWorkCount(), 2);
     EXPECT_EQ(P().doWorkCount, 2);
 
     P().efficiency = 5;

@@ -90,7 +90,7 @@ TEST_F(JamTeamManagerTest, TheFullTeamRuleComesBeforeTheManagementRule) {
     EXPECT_FALSE(team->AddTeammate(team->GenerateRandomTeammate()));
     EXPECT_EQ(host.log().Texts(LogLevel::Warning),
               std::vector<std::string>{"Cannot add teammate: team is full (max 9)."});
-    EXPECT_EQ(team->totalRecruitedCount, 9);
+    EXPECT_EQ(team->GetTotalRecruitedCount(), 9);
     EXPECT_FALSE(team->AddTeammate(nullptr));
 }
 
@@ -106,8 +106,8 @@ TEST_F(JamTeamManagerTest, PressureEncourageKickAndBadIndices) {
     EXPECT_EQ(a->mood, 9);
     EXPECT_TRUE(team->EncourageTeammate(1));
     EXPECT_EQ(b->mood, 5);
-    EXPECT_EQ(team->pressureCount, 2);
-    EXPECT_EQ(team->encourageCount, 2);
+    EXPECT_EQ(team->GetPressureCount(), 2);
+    EXPECT_EQ(team->GetEncourageCount(), 2);
     EXPECT_TRUE(host.log().Contains("Encourage " + b->name + ": mood=5"));
 
     for (int bad : {-1, 2}) {
@@ -116,13 +116,13 @@ TEST_F(JamTeamManagerTest, PressureEncourageKickAndBadIndices) {
         EXPECT_FALSE(team->KickTeammate(bad));
         EXPECT_TRUE(host.log().Contains("Invalid teammate index: " + std::to_string(bad)));
     }
-    EXPECT_EQ(team->pressureCount, 2);
+    EXPECT_EQ(team->GetPressureCount(), 2);
     team->RemoveTeammate(5);
     EXPECT_TRUE(host.log().Contains("RemoveTeammate: index 5 out of range."));
 
     EXPECT_TRUE(team->KickTeammate(0));
     EXPECT_EQ(team->GetAllTeammates().front(), b);
-    EXPECT_EQ(team->totalLeftCount, 1);
+    EXPECT_EQ(team->GetTotalLeftCount(), 1);
     EXPECT_EQ(notices, (std::vector<std::string>{"update 0", "update 0", "update 0", "update 1", "remove 0"}));
 }
 
@@ -179,7 +179,7 @@ TEST_F(JamTeamManagerTest, WorkingTiresAndRestingRecoversUntilTheTeammateLeaves)
     EXPECT_EQ(rester->consecutiveRestCount, 4);
     EXPECT_EQ(rester->efficiency, -2) << "resting has no lower bound";
     EXPECT_EQ(team->GetTeamCount(), 0);
-    EXPECT_EQ(team->totalLeftCount, 2);
+    EXPECT_EQ(team->GetTotalLeftCount(), 2);
     EXPECT_EQ(notices, (std::vector<std::string>{"remove 1", "remove 0"}));
     EXPECT_TRUE(host.log().Contains(rester->name + " has been resting for 4 rounds and leaves."));
     EXPECT_TRUE(host.log().Contains(worker->name + " has 0 mood and leaves."));

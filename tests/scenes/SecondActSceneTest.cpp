@@ -136,7 +136,7 @@ TEST_F(SecondActSceneTest, PreparationRoundsArePlayedByClicksWithTipsOnScreen) {
     ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
     EXPECT_EQ(State()->GetCurrentPhase(), JamGamePhase::Production);
     EXPECT_FALSE(host.IsShown(P("TopBar")));
-    EXPECT_EQ(State()->initialTeammateCount, 2);
+    EXPECT_EQ(State()->GetInitialTeammateCount(), 2);
     EXPECT_EQ(Get<Jam::JamTimeManager>().GetCurrentDay(), 4);
 }
 

@@ -228,13 +228,13 @@ TEST_F(JamBoardTest, HoverPanelOpensAfterHalfASecondAndCostsAnOperationLikeTheDe
     Board().remainingOperations = 1;
     ASSERT_TRUE(host.Click(card + "/HoverPanel/Pressure"));
     EXPECT_EQ(t->efficiency, 6);
-    EXPECT_EQ(Team().pressureCount, 1);
+    EXPECT_EQ(Team().GetPressureCount(), 1);
     EXPECT_EQ(Board().remainingOperations, 0);
     ASSERT_TRUE(host.Hover(card));  // the team's change rebuilt the cards
     host.StepSeconds(0.7f);
     ASSERT_TRUE(host.Click(card + "/HoverPanel/Encourage"));
     EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "操作次数不足");
-    EXPECT_EQ(Team().encourageCount, 0);
+    EXPECT_EQ(Team().GetEncourageCount(), 0);
 }
 
 // After a kick or a departure the detail panel shows the teammate it was opened for, at its new index,
@@ -313,7 +313,7 @@ TEST_F(JamBoardTest, DetailPanelChargesForPressureAndKicksForFree) {
     EXPECT_TRUE(host.IsShown(std::string(kBoard) + "/DetailPanel"));
     ASSERT_TRUE(host.Click(std::string(kBoard) + "/DetailPanel/Kick"));
     EXPECT_EQ(Team().GetTeamCount(), 0);
-    EXPECT_EQ(Team().totalLeftCount, 1);
+    EXPECT_EQ(Team().GetTotalLeftCount(), 1);
     EXPECT_FALSE(host.IsShown(std::string(kBoard) + "/DetailPanel"));
     EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 1) << "only the heading";
 }

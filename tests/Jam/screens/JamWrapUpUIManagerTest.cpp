@@ -77,7 +77,9 @@ TEST_F(JamWrapUpTest, PagesOutsideTheRangeAreIgnoredAndTheLastPageOnlyLogs) {
 // A finished jam says plainly how it did, shows every score, and its last button leaves act 2.
 TEST_F(JamWrapUpTest, TheEndOfAJamShowsTheVerdictAndLeadsOutOfActTwo) {
     auto& project = Get<JamProjectManager>();
-    Get<JamEventManager>().totalWeight = 0;  // no event moves the scores
+    // No event moves the scores.
+    Get<JamEventManager>().allEvents.clear();
+    Get<JamEventManager>().RecalculateTotalWeight();
     JamGameDirection d;
     d.dimension = "2D";
     d.genre = "剧情";
