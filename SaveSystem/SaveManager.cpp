@@ -145,16 +145,19 @@ void SaveManager::PerformAutoSave() {
     StartSave(AutoSaveSlot, "自动存档", true, true);
 }
 
+void SaveManager::FinishPendingSave() {
+    if (!pendingSave_) return;
+    StopSequence(saveHandle_);
+    PendingSave save = std::move(*pendingSave_);
+    pendingSave_.reset();
+    WriteSave(save);
+}
+
 void SaveManager::OnApplicationPause(bool paused) {
     if (!paused) return;
     // A paused application may get no further frames: a save waiting in its
     // progress frames is written now.
-    if (pendingSave_) {
-        StopSequence(saveHandle_);
-        PendingSave save = std::move(*pendingSave_);
-        pendingSave_.reset();
-        WriteSave(save);
-    }
+    FinishPendingSave();
     if (enableAutoSave && currentSaveSlot > 0 && !isSaving && !isLoading) PerformQuickAutoSave();
 }
 
@@ -166,12 +169,7 @@ void SaveManager::PerformQuickAutoSave() {
 
 void SaveManager::OnApplicationQuit() {
     // No frame follows the quit: a save still in its progress frames is written now.
-    if (pendingSave_) {
-        StopSequence(saveHandle_);
-        PendingSave save = std::move(*pendingSave_);
-        pendingSave_.reset();
-        WriteSave(save);
-    }
+    FinishPendingSave();
     if (enableAutoSave && currentSaveSlot > 0) PerformFinalAutoSave();
 }
 

@@ -64,6 +64,9 @@ public:
     // Slots 1..maxSaveSlots, -1 auto-save, -2 quick save; any other number
     // just names a file.
     void SaveGame(int slot, const std::string& saveName = "手动存档");
+    // Writes now a save still waiting in its progress frames, before something
+    // (a load, a scene change) takes this manager away with it.
+    void FinishPendingSave();
     void LoadGame(int slot);
     void StartNewGame(int slot);
     bool DeleteSave(int slot);

@@ -369,6 +369,7 @@ bool GameSession::Continue() {
 bool GameSession::NewGame(int slot) {
     SaveManager* saves = Saves();
     if (busy_ || !saves) return false;
+    saves->FinishPendingSave();
     if (slot == 0) {
         for (int s = 1; s <= saves->maxSaveSlots && slot == 0; ++s)
             if (saves->GetSaveInfo(s).isEmpty) slot = s;
@@ -382,6 +383,8 @@ bool GameSession::NewGame(int slot) {
 bool GameSession::LoadSlot(int slot) {
     SaveManager* saves = Saves();
     if (busy_ || !saves) return false;
+    // A save asked for just before (F5, then F9) is on the disk before anything is read or torn down.
+    saves->FinishPendingSave();
     if (saves->GetSaveInfo(slot).isEmpty) {
         Toast("该存档槽位为空");
         return false;
@@ -507,6 +510,8 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
 }
 
 void GameSession::BackToTitle() {
+    // The save manager goes with the scene: a save still in its progress frames is written first.
+    if (SaveManager* saves = Saves()) saves->FinishPendingSave();
     if (SessionOverlay* o = overlay_.get()) o->CloseAll();
     if (paused_) PauseGameTime(false);
     RemoveKeptObjects();

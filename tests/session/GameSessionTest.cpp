@@ -348,6 +348,27 @@ TEST_F(GameSessionTest, AFailedActOneSaveTakesItsJamSaveBack) {
     EXPECT_EQ(currencyOnDisk(), 5);
 }
 
+TEST_F(GameSessionTest, AQuickLoadRightAfterAQuickSaveLoadsThatSave) {
+    NewGameFromTitle();
+    SpendMinutes(4);
+    host.PressKey(Key::F5);
+    host.StepSeconds(1);
+    SpendMinutes(9);
+    // F9 while the quick save is still in its progress frames; leaving for the title likewise.
+    host.PressKey(Key::F5);
+    host.PressKey(Key::F9);
+    Settle();
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), 13);
+
+    SpendMinutes(5);
+    Saves().SaveGame(2, "手动存档2");
+    Session().BackToTitle();
+    host.StepSeconds(1.5f);
+    ASSERT_TRUE(Session().LoadSlot(2));
+    Settle();
+    EXPECT_FLOAT_EQ(TimeManager::Instance()->GetCurrentTimeInMinutes(), 18);
+}
+
 TEST_F(GameSessionTest, AnActTwoSaveLoadsWithTheJamFileItWasSavedWith) {
     NewGameFromTitle();
     SceneManager::LoadScene(scenes::kSecondAct);
@@ -362,6 +383,8 @@ TEST_F(GameSessionTest, AnActTwoSaveLoadsWithTheJamFileItWasSavedWith) {
     for (int later : {9, 12}) {
         Jam::JamGameManager::Instance()->projectManager->GetSaveData()->currency = later;
         Saves().SaveGame(3, "手动存档3");
+        Destroy(Saves().node());  // the process ends here
+        host.Step();
         Session().BackToTitle();
         host.StepSeconds(1.5f);
         ASSERT_TRUE(Session().LoadSlot(3));
