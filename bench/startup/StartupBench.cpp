@@ -89,11 +89,22 @@ Run Launch(const std::string& program, const std::vector<std::string>& extraEnv)
     return run;
 }
 
-double Median(std::vector<double> v) {
-    std::erase_if(v, [](double x) { return x < 0; });
+// Negative figures are runs that did not report, unless `signedFigures`.
+double Median(std::vector<double> v, bool signedFigures = false) {
+    if (!signedFigures) std::erase_if(v, [](double x) { return x < 0; });
     if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The runs' spread, "lowest..highest".
+std::string Range(std::vector<double> v, bool signedFigures = false) {
+    if (!signedFigures) std::erase_if(v, [](double x) { return x < 0; });
+    if (v.empty()) return "-";
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f..%.1f", *lo, *hi);
+    return text;
 }
 
 }  // namespace
@@ -110,6 +121,7 @@ int main(int argc, char** argv) {
     engine::TempFolder data;
     const std::vector<std::string> gameEnv = {"NIGHTJAM_STARTUP_REPORT=1", "XDG_DATA_HOME=" + data.path()};
     std::vector<double> bareFrame, gameFrame, gameAnswer, bareCpu, gameCpu;
+    std::vector<double> gaps;  // each turn's game minus the bare window just before it: steadier when load drifts
     std::string bareRenderer, gameRenderer;
     Launch(bare, {});  // the first start of anything pays for cold caches
     Launch(game, gameEnv);
@@ -118,6 +130,7 @@ int main(int argc, char** argv) {
         const Run g = Launch(game, gameEnv);
         bareFrame.push_back(b.frameMs);
         gameFrame.push_back(g.frameMs);
+        if (g.frameMs >= 0 && b.frameMs >= 0) gaps.push_back(g.frameMs - b.frameMs);
         gameAnswer.push_back(g.answerMs);
         bareCpu.push_back(b.cpuMs);
         gameCpu.push_back(g.cpuMs);
@@ -126,9 +139,14 @@ int main(int argc, char** argv) {
     }
     const double bf = Median(bareFrame), gf = Median(gameFrame), ga = Median(gameAnswer);
     std::printf("runs: %d (medians), renderers: bare %s, game %s\n", runs, bareRenderer.c_str(), gameRenderer.c_str());
-    std::printf("bare SDL window, first frame        %8.1f ms\n", bf);
-    std::printf("game, first frame                   %8.1f ms   (+%.1f ms)\n", gf, gf - bf);
-    std::printf("game, first clickable answer        %8.1f ms   (+%.1f ms)\n", ga, ga - bf);
+    std::printf("bare SDL window, first frame        %8.1f ms                (runs %s)\n", bf,
+                Range(bareFrame).c_str());
+    std::printf("game, first frame                   %8.1f ms   (+%.1f ms)   (runs %s)\n", gf, gf - bf,
+                Range(gameFrame).c_str());
+    std::printf("game, first clickable answer        %8.1f ms   (+%.1f ms)   (runs %s)\n", ga, ga - bf,
+                Range(gameAnswer).c_str());
+    std::printf("gap in each turn, first frame       %+8.1f ms median   (runs %s)\n", Median(gaps, true),
+                Range(gaps, true).c_str());
     std::printf("CPU, start to exit: bare %.1f ms, game %.1f ms\n", Median(bareCpu), Median(gameCpu));
     std::printf("goal: first frame within 60 ms of the bare window\n");
     return bf < 0 || gf < 0 ? 1 : 0;
