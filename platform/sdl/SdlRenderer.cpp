@@ -148,6 +148,7 @@ SdlRenderer::~SdlRenderer() {
     WaitForFonts();
     KnowFormats({});  // a decode waiting for them finishes
     FinishTexts(false);
+    if (ahead_.valid()) ahead_.get();
     for (auto& [file, decoding] : pendingSprites_)
         if (SDL_Surface* done = decoding.get()) SDL_FreeSurface(done);
     DropScratch();
@@ -494,19 +495,25 @@ void SdlRenderer::PrepareAhead() {
             pendingSprites_.emplace(file, d.done.get_future());
         });
     }
-    // One thread for all of it: the window opening has the other core.
-    ahead_ = std::async(std::launch::async, [texts = std::move(texts), warm = std::move(warm),
-                                             decodes = std::move(decodes), formats = formats_]() mutable {
-        for (TextJob* j : texts) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
-        for (Decode& d : decodes) d.surface = IMG_Load(d.file.c_str());
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        for (TTF_Font* f : warm) TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
-        for (Decode& d : decodes) d.done.set_value(ToTextureFormat(d.surface, formats.get()));
-    });
+    // One thread for all of it: the window opening has the other core. The
+    // texts and fonts are done first, so drawing may use the fonts before the
+    // pictures are converted (which waits for the renderer's formats).
+    std::promise<void> fontsDone;
+    aheadFonts_ = fontsDone.get_future();
+    ahead_ =
+        std::async(std::launch::async, [texts = std::move(texts), warm = std::move(warm), decodes = std::move(decodes),
+                                        formats = formats_, fontsDone = std::move(fontsDone)]() mutable {
+            for (TextJob* j : texts) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            for (TTF_Font* f : warm) TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
+            fontsDone.set_value();
+            for (Decode& d : decodes) d.surface = IMG_Load(d.file.c_str());
+            for (Decode& d : decodes) d.done.set_value(ToTextureFormat(d.surface, formats.get()));
+        });
 }
 
 void SdlRenderer::FinishTexts(bool makeTextures) {
-    if (ahead_.valid()) ahead_.get();
+    if (aheadFonts_.valid()) aheadFonts_.get();
     for (std::future<void>& d : textDrawing_) d.wait();
     textDrawing_.clear();
     for (TextJob& j : textJobs_) {
@@ -1349,14 +1356,14 @@ void SdlRenderer::DrawFrame() {
     PrefetchFrom(visits);
     WaitForFonts();
     if (!pendingSprites_.empty()) {
-        // Texts render on threads while this one makes the pictures' textures
-        // and has the driver ready its drawing states.
+        // Texts render on threads while this one has the driver ready its
+        // drawing states and makes the pictures' textures.
         StartTexts(visits);
-        UploadPending(visits);
         if (!window_.retainsFrame() && warmedGeneration_ != generation_) {
             warmedGeneration_ = generation_;
             WarmPipeline();
         }
+        UploadPending(visits);
         FinishTexts(true);
     }
 

@@ -210,7 +210,8 @@ private:
     struct TextJob;
     // The jobs by font size and style, their fonts open.
     std::unordered_map<int, std::vector<TextJob*>> CollectTextJobs(const std::vector<UiNodeVisit>& visits);
-    std::future<void> ahead_;  // PrepareAhead's thread
+    std::future<void> ahead_;       // PrepareAhead's thread
+    std::future<void> aheadFonts_;  // its texts rendered and fonts warmed
     // Makes the textures of the shown pictures that are being decoded.
     void UploadPending(const std::vector<UiNodeVisit>& visits);
     void WarmPipeline();
