@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/io/Resources.h"
 #include "platform/io/TempFolder.h"
+#include "shell/TimeManager.h"
 #include "tools/CSVGenerator/CSVGenerator.h"
 #include "worklog/LogDataManager.h"
 
@@ -210,6 +211,12 @@ TEST_F(LogDataManagerTest, GameContentTablesLoadCleanlyAndEveryQuestionIsAnswera
     }
     EXPECT_TRUE(manual && automatic);
     EXPECT_EQ(linked, m->allQuestions->size());
+    // A later segment cuts the questions of the one before it short, so only the last one is asked whole: its
+    // answers alone must carry the clock from its opening to the evening's end, or a player who has said and
+    // answered everything would sit at 23:59 with nothing left to do.
+    int lastCost = 0;
+    for (const auto& q : segments.back()->questions) lastCost += q->timeCost;
+    EXPECT_GE(segments.back()->triggerTime + lastCost, TimeManager::MinutesPerGameDay);
     EXPECT_FALSE(m->correctAnswersDict.empty());
 }
 
