@@ -11,11 +11,13 @@
 #include "platform/core/World.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
 #include "scenes/StartAtMinute.h"
+#include "scenes/UiKit.h"
 #include "shell/SceneLoader.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
@@ -276,6 +278,32 @@ TEST_F(DesktopSceneTest, AStoryDialogStaysInFrontOfWindowsBroughtForwardAfterIt)
     host.Step();
     EXPECT_TRUE(host.Click("Canvas/DialogPanel/OK")) << "the dialog's button is covered";
     EXPECT_FALSE(host.IsShown("Canvas/DialogPanel"));
+}
+
+// A button answers the pointer on its face: brighter under it, darker and its caption a little lower
+// while held, back exactly where it was after any number of presses; the caller's colour stays.
+TEST_F(DesktopSceneTest, AButtonShowsHoverAndPressAndComesBackUnchanged) {
+    Node* quit = host.Find("Canvas/Taskbar/Quit");
+    ASSERT_NE(quit, nullptr);
+    auto* button = quit->GetComponent<Button>();
+    auto* face = quit->GetComponent<Image>();
+    Text* caption = ui_kit::ButtonLabel(button);
+    ASSERT_TRUE(button && face && caption);
+    const Color colour = face->color;
+    const float restY = caption->node()->rect.anchoredPosition.y;
+    const float restTint = face->stateTint.r;
+    ASSERT_TRUE(host.Hover("Canvas/Taskbar/Quit"));
+    EXPECT_GT(face->stateTint.r, restTint);
+    for (int press = 0; press < 3; ++press) {
+        button->OnPointerDown({});
+        host.Step();
+        EXPECT_LT(face->stateTint.r, restTint);
+        EXPECT_GT(caption->node()->rect.anchoredPosition.y, restY) << "press " << press;
+        button->OnPointerUp({});
+        host.Step();
+        EXPECT_EQ(caption->node()->rect.anchoredPosition.y, restY) << "press " << press;
+    }
+    EXPECT_EQ(face->color, colour);
 }
 
 }  // namespace
