@@ -78,6 +78,7 @@ Node* BuildMusicPlayerWindow(Node* canvas) {
     // The play/pause button shows one of its two faces instead of a label of its own.
     Node* playPauseNode = Panel("PlayPause", body, At(kPlayer.playPause), colors::kButton);
     auto* playPause = playPauseNode->AddComponent<Button>();
+    ButtonFace(playPause);
     Image* playFace = Face("PlayIcon", playPauseNode, "播放");
     Image* pauseFace = Face("PauseIcon", playPauseNode, "暂停");
     Button* next = TextButton("Next", body, At(kPlayer.next), "下一首", 26);

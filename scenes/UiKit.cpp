@@ -64,12 +64,10 @@ private:
 
 }  // namespace
 
-Button* TextButton(const std::string& name, Node* parent, const RectTransform& r, const std::string& text, float size,
-                   Color c) {
-    Node* n = Panel(name, parent, r, c);
-    auto* b = n->AddComponent<Button>();
+void ButtonFace(Button* b) {
+    if (!b) return;
     // The face is near white, so the caller's colour tints it and keeps its meaning.
-    if (Image* face = PanelImage(n); face && (face->sprite = Picture("Images/UI/Button"))) {
+    if (Image* face = PanelImage(b->node()); face && (face->sprite = Picture("Images/UI/Button"))) {
         face->type = ImageType::Sliced;
         face->sliceBorder = kButtonSliceBorder;
         face->slicePixelsPerUnit = 2;
@@ -79,6 +77,13 @@ Button* TextButton(const std::string& name, Node* parent, const RectTransform& r
     b->colors.highlighted = Color::White();
     b->colors.pressed = Color{0.78f, 0.79f, 0.84f, 1};
     b->colors.disabled = Color{0.72f, 0.73f, 0.78f, 0.6f};
+}
+
+Button* TextButton(const std::string& name, Node* parent, const RectTransform& r, const std::string& text, float size,
+                   Color c) {
+    Node* n = Panel(name, parent, r, c);
+    auto* b = n->AddComponent<Button>();
+    ButtonFace(b);
     RectTransform inner = RectTransform::Stretch();
     inner.sizeDelta = {-16, 0};
     Text* label = Label("Label", n, inner, text, size, colors::kInk, Alignment::MiddleCenter);

@@ -55,6 +55,9 @@ constexpr float kButtonSliceBorder = 24;
 engine::Button* TextButton(const std::string& name, engine::Node* parent, const engine::RectTransform& r,
                            const std::string& text, float size, engine::Color c = colors::kButton);
 
+// Gives a button built by hand (a Panel with a Button) the TextButton's face and state tints.
+void ButtonFace(engine::Button* button);
+
 // The label a TextButton made; null for another kind of button.
 engine::Text* ButtonLabel(const engine::Button* button);
 // The picture of a Panel.
