@@ -319,6 +319,7 @@ SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revi
         }
         it = spriteCache_.emplace(key, s).first;  // a failure is remembered too: one line per file
     }
+    it->second.lastUsed = frame_;
     *width = it->second.width;
     *height = it->second.height;
     return it->second.texture;
@@ -578,6 +579,24 @@ void SdlRenderer::Evict() {
             ++it;
         }
     }
+    // Pictures go the same way (an advertisement's frames are a hundred of them, and a whole
+    // evening opens every window once). Their stretched copies went above: a stretched copy is
+    // used only in a frame its picture is, so none outlives its picture and none can be found
+    // again under a reused texture address. A picture that failed to load stays remembered.
+    for (auto it = spriteCache_.begin(); it != spriteCache_.end();) {
+        if (it->second.texture && frame_ - it->second.lastUsed > kUnusedFramesBeforeEviction) {
+            spriteFiles_.erase(it->second.texture);
+            SDL_DestroyTexture(it->second.texture);
+            it = spriteCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int SdlRenderer::cachedPictureTextures() const {
+    return static_cast<int>(
+        std::count_if(spriteCache_.begin(), spriteCache_.end(), [](const auto& e) { return e.second.texture; }));
 }
 
 // ---- What each element draws ----------------------------------------------

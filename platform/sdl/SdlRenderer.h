@@ -62,6 +62,8 @@ public:
     };
     const Stats& lastFrame() const { return stats_; }
     int cachedTextTextures() const { return static_cast<int>(textCache_.size()); }
+    // Pictures with a texture kept for drawing (ones that failed to load are remembered apart).
+    int cachedPictureTextures() const;
 
     // Whole screen pixels; empty when w or h is not positive.
     struct PixelRect {
@@ -83,6 +85,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        std::uint64_t lastUsed = 0;
     };
     // One thing drawn: a plain fill, a picture or a run of text. Pixels are
     // given as the software renderer rounds them, so frames can be compared

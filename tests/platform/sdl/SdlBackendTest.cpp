@@ -434,3 +434,34 @@ TEST_F(SdlSoftwareTest, ScrollingUnderAWindowRedrawsOnlyAroundItAndMatchesAFullR
 }
 
 }  // namespace
+
+TEST_F(SdlSoftwareTest, APictureNotDrawnForTwoSecondsGivesBackItsTextureAndDrawsTheSameWhenShownAgain) {
+    // An advertisement is a hundred pictures shown once each; kept for ever they held ~60 MB.
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-evicted.png";
+    SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pattern, nullptr);
+    for (int i = 0; i < 64; ++i)
+        static_cast<std::uint32_t*>(pattern->pixels)[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x040302);
+    ASSERT_EQ(IMG_SavePNG(pattern, png.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(pattern);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = png;
+    sprite->width = sprite->height = 8;
+    Node* picture = Node::Create("Picture", g.canvas);
+    picture->rect = RectTransform::TopLeft(1200, 100, 64, 64);
+    picture->AddComponent<Image>()->sprite = sprite;
+    Run(1);
+    const int withPicture = app.renderer().cachedPictureTextures();
+    const Frame shown = Grab();
+
+    picture->SetActive(false);
+    Run(200);
+    EXPECT_EQ(app.renderer().cachedPictureTextures(), withPicture - 1) << "the hidden picture's texture is kept";
+
+    picture->SetActive(true);
+    Run(1);
+    EXPECT_EQ(app.renderer().cachedPictureTextures(), withPicture);
+    const Rect at = UiLayout::ScreenRect(picture);
+    EXPECT_EQ(Grab().Region(at), shown.Region(at));
+    EXPECT_EQ(DifferFromFullRedraw(), 0u);
+}
