@@ -192,6 +192,11 @@ std::string GameSession::ThumbnailFileOf(const std::string& saveFile) {
     return SaveSystem::UI::SaveSlotButton::ThumbnailFileOf(saveFile);
 }
 
+std::string GameSession::QuitQuestion(int slot) {
+    return fmt::format("自上次存档以来还有新的进度。\n保存到{0}后再退出吗？\n（直接退出时，进度只写入自动存档。）",
+                       slot > 0 ? SlotTitle(slot) : std::string("空存档槽"));
+}
+
 std::string GameSession::SlotTitle(int slot) {
     if (slot == SaveManager::AutoSaveSlot) return "自动存档";
     if (slot == SaveManager::QuickSaveSlot) return "快速存档";
@@ -568,20 +573,18 @@ void GameSession::RequestQuit() {
     if (!HasUnsavedProgress() || !o || !saves) return QuitGame();
     const int slot = saves->GetCurrentSaveSlot();
     engine::Ref<GameSession> self(this);
-    o->Confirm(fmt::format("自上次存档以来还有新的进度。\n保存到{0}后再退出吗？\n（直接退出时，进度只写入自动存档。）",
-                           slot > 0 ? SlotTitle(slot) : std::string("空存档槽")),
-               {{"保存并退出",
-                 [self] {
-                     if (self)
-                         self->SaveThen([self] {
-                             if (self) self->QuitGame();
-                         });
-                 }},
-                {"直接退出",
-                 [self] {
-                     if (self) self->QuitGame();
-                 }},
-                {"取消", {}}});
+    o->Confirm(QuitQuestion(slot), {{"保存并退出",
+                                     [self] {
+                                         if (self)
+                                             self->SaveThen([self] {
+                                                 if (self) self->QuitGame();
+                                             });
+                                     }},
+                                    {"直接退出",
+                                     [self] {
+                                         if (self) self->QuitGame();
+                                     }},
+                                    {"取消", {}}});
 }
 
 void GameSession::RequestBackToTitle() {

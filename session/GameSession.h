@@ -67,6 +67,8 @@ public:
     bool HasUnsavedProgress() const;
     float playTimeSeconds() const { return playTime_; }
 
+    // What quitting with unsaved progress asks (the longest question the menus ask).
+    static std::string QuitQuestion(int slot);
     // The jam save that belongs to an act-1 save slot.
     static std::string JamSlotName(int slot);
     // The picture beside a save file, as a path in the data folder.

@@ -16,6 +16,8 @@
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
 #include "scenes/TitleScene.h"
+#include "session/GameSession.h"
+#include "session/SessionOverlay.h"
 #include "story/AchievementSystem.h"
 
 using namespace engine;
@@ -153,7 +155,18 @@ void WalkMenus(TestHost& host, const Visit& visit, const std::string& prefix) {
     std::vector<Node*> hidden;
     for (const auto& c : menus->children())
         if (!c->activeSelf() && c->name != "Curtain") hidden.push_back(c.get());
+    auto* overlay = menus->GetComponent<session::SessionOverlay>();
     for (Node* n : hidden) {
+        if (n->name == "Confirm" && overlay) {
+            // Filled as the game fills it: an empty question would hide a caption that does not fit.
+            overlay->Confirm(session::GameSession::QuitQuestion(1),
+                             {{"保存并退出", {}}, {"直接退出", {}}, {"取消", {}}});
+            host.Step();
+            visit(prefix + "-menu-" + n->name);
+            overlay->CloseAll();
+            host.Step();
+            continue;
+        }
         ShowFor shown(host, n);
         visit(prefix + "-menu-" + n->name);
     }
