@@ -19,6 +19,9 @@ int WholeMinutes(float minutes) {
     return static_cast<int>(minutes);
 }
 
+// Far past the longest evening and jam (about 2,900 minutes), well inside a float's whole numbers.
+constexpr float kMaxRestoredMinutes = 1048576.0f;
+
 int DayOf(float minutes) {
     return WholeMinutes(minutes / static_cast<float>(TimeManager::MinutesPerGameDay)) + 1;
 }
@@ -187,8 +190,19 @@ SaveSystem::TimeSaveData TimeManager::GetSaveData() const {
 
 void TimeManager::LoadSaveData(const SaveSystem::TimeSaveData* data) {
     if (!data) return;
+    // A save file is outside input: a clock play cannot reach (not a number, below zero, past any
+    // evening and jam) is put back into range, so the day texts and the next AddTime stay sound.
     currentMinutes_ = data->currentMinutes;
+    if (!(currentMinutes_ >= 0.0f && currentMinutes_ <= kMaxRestoredMinutes)) {
+        const float restored = std::isnan(currentMinutes_) || currentMinutes_ < 0.0f ? 0.0f : kMaxRestoredMinutes;
+        Log::Warning("存档里的游戏时间 {0} 不在范围内，按 {1} 分钟读取", currentMinutes_, restored);
+        currentMinutes_ = restored;
+    }
     currentDay_ = data->currentDay;
+    if (currentDay_ < 1 || currentDay_ > DayOf(kMaxRestoredMinutes)) {
+        Log::Warning("存档里的天数 {0} 不在范围内，按游戏时间算作第 {1} 天", currentDay_, DayOf(currentMinutes_));
+        currentDay_ = DayOf(currentMinutes_);
+    }
     if (!data->triggeredTimePoints.empty()) {
         const std::vector<bool>& stored = data->triggeredTimePoints;
         triggeredTimePoints_.fill(false);

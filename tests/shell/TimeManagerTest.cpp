@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -237,3 +240,27 @@ TEST_F(TimeManagerTest, SecondClockDestroysItselfAndTheFirstIsKeptAcrossScenes) 
 }
 
 }  // namespace
+
+TEST_F(TimeManagerTest, ASavedClockPlayCannotReachIsPutBackIntoRange) {
+    struct Case {
+        float minutes;
+        int day;
+        float wantMinutes;
+        int wantDay;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c :
+         {Case{std::nanf(""), 1, 0, 1}, Case{-5, 1, 0, 1}, Case{-inf, 0, 0, 1}, Case{inf, 3, 1048576.0f, 3},
+          Case{1e30f, INT_MAX, 1048576.0f, 8739}, Case{250, INT_MIN, 250, 3}, Case{500, 9, 500, 9}}) {
+        SaveSystem::TimeSaveData d;
+        d.currentMinutes = c.minutes;
+        d.currentDay = c.day;
+        LogCapture log;
+        clock->LoadSaveData(&d);
+        EXPECT_EQ(clock->GetCurrentTimeInMinutes(), c.wantMinutes) << c.minutes << " / " << c.day;
+        EXPECT_EQ(clock->GetCurrentDay(), c.wantDay) << c.minutes << " / " << c.day;
+        clock->AddTime(120);
+        EXPECT_EQ(clock->GetCurrentDay(), static_cast<int>((c.wantMinutes + 120) / 120) + 1)
+            << "the next minutes count on from the restored clock";
+    }
+}
