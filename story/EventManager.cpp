@@ -91,18 +91,18 @@ void EventManager::Update() {
 }
 
 void EventManager::InitializeEventSystem() {
-    eventDictionary.clear();
-    gameVariables.clear();
+    eventDictionary_.clear();
+    gameVariables_.clear();
     for (const auto& e : allEvents) {
         if (!e) continue;
-        if (eventDictionary.count(e->eventID) > 0) {
+        if (eventDictionary_.count(e->eventID) > 0) {
             Log::Warning("事件ID重复: " + e->eventID);
             continue;
         }
-        eventDictionary.emplace(e->eventID, e);
+        eventDictionary_.emplace(e->eventID, e);
     }
     ActivateInitialEvents();
-    Log::Info("事件系统初始化完成，共 {0} 个事件", eventDictionary.size());
+    Log::Info("事件系统初始化完成，共 {0} 个事件", eventDictionary_.size());
 }
 
 void EventManager::ActivateInitialEvents() {
@@ -119,8 +119,8 @@ void EventManager::ActivateInitialEvents() {
 }
 
 std::shared_ptr<GameEvent> EventManager::Find(const std::string& eventID) const {
-    auto it = eventDictionary.find(eventID);
-    return it == eventDictionary.end() ? nullptr : it->second;
+    auto it = eventDictionary_.find(eventID);
+    return it == eventDictionary_.end() ? nullptr : it->second;
 }
 
 void EventManager::TriggerEvent(const std::string& eventID) {
@@ -237,11 +237,11 @@ void EventManager::SetGameVariable(const std::string& variableName, std::nullptr
 }
 
 void EventManager::StoreVariable(const std::string& variableName, StoryVariable v) {
-    auto it = std::find_if(gameVariables.begin(), gameVariables.end(),
+    auto it = std::find_if(gameVariables_.begin(), gameVariables_.end(),
                            [&](const auto& entry) { return entry.first == variableName; });
-    if (it == gameVariables.end()) {
-        gameVariables.emplace_back(variableName, std::move(v));
-        it = std::prev(gameVariables.end());
+    if (it == gameVariables_.end()) {
+        gameVariables_.emplace_back(variableName, std::move(v));
+        it = std::prev(gameVariables_.end());
     } else {
         it->second = std::move(v);
     }
@@ -256,7 +256,7 @@ void EventManager::StoreVariable(const std::string& variableName, StoryVariable 
 }
 
 const EventManager::StoryVariable* EventManager::FindVariable(const std::string& variableName) const {
-    for (const auto& [name, v] : gameVariables)
+    for (const auto& [name, v] : gameVariables_)
         if (name == variableName) return &v;
     return nullptr;
 }
@@ -285,12 +285,12 @@ EventState EventManager::GetEventState(const std::string& eventID) const {
 
 void EventManager::RegisterEvent(std::shared_ptr<GameEvent> newEvent) {
     if (!newEvent) return;
-    if (eventDictionary.count(newEvent->eventID) > 0) {
+    if (eventDictionary_.count(newEvent->eventID) > 0) {
         Log::Warning("事件已存在: " + newEvent->eventID);
         return;
     }
     allEvents.push_back(newEvent);
-    eventDictionary.emplace(newEvent->eventID, newEvent);
+    eventDictionary_.emplace(newEvent->eventID, newEvent);
     Debug("注册新事件: " + newEvent->eventName);
 }
 
@@ -298,7 +298,7 @@ void EventManager::ResetEventSystem() {
     for (const auto& e : allEvents)
         if (e) e->currentState = EventState::Inactive;
     ActivateInitialEvents();
-    gameVariables.clear();
+    gameVariables_.clear();
     Debug("事件系统已重置");
 }
 
@@ -338,7 +338,7 @@ SaveSystem::EventSaveData EventManager::GetSaveData() const {
         else if (e->currentState == EventState::Triggered)
             data.triggeredEventIDs.push_back(e->eventID);
     }
-    for (const auto& [name, v] : gameVariables) {
+    for (const auto& [name, v] : gameVariables_) {
         SaveSystem::VariableData d;
         d.variableName = name;
         d.variableType = v.typeName;
@@ -372,7 +372,7 @@ void EventManager::LoadSaveData(const SaveSystem::EventSaveData* data) {
             stepRuns_[e.eventID] = StartSequence(ExecuteEventActions(*it, from));
         }
     }
-    gameVariables.clear();
+    gameVariables_.clear();
     for (const SaveSystem::VariableData& d : data->gameVariables) {
         auto readBack = [&]<class T>() {
             auto value = engine::Json::ReadValue<T>(d.variableValue);

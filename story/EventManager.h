@@ -103,11 +103,11 @@ private:
     std::shared_ptr<GameEvent> Find(const std::string& eventID) const;
     void Debug(const std::string& text) const;
 
-    std::map<std::string, std::shared_ptr<GameEvent>> eventDictionary;
+    std::map<std::string, std::shared_ptr<GameEvent>> eventDictionary_;
     // The running step sequence of each event, so a restore can take its place.
     std::map<std::string, engine::SequenceHandle> stepRuns_;
     // In the order of first writing, which is the order a save lists them.
-    std::vector<std::pair<std::string, StoryVariable>> gameVariables;
+    std::vector<std::pair<std::string, StoryVariable>> gameVariables_;
 
     engine::Ref<TimeManager> subscribedClock_;
     engine::EventToken scheduledToken_;
