@@ -13,7 +13,7 @@ void AchievementSystem::Awake() {
 }
 
 void AchievementSystem::InitializeAchievements() {
-    allAchievements = {
+    achievements_ = {
         {"main_god", "卑鄙的主神", "在弹出主神弹窗后，被欺骗的选择了是", "主神弹窗选择是"},
         {"computer_virus", "电脑中毒", "在QQ群中选择参考三条文件消息导致电脑中毒，提前进入第二幕", "点击三个群文件"},
         {"chat_master", "水群达人", "在群聊中累计发送10条消息", "发送10条消息"},
@@ -22,13 +22,13 @@ void AchievementSystem::InitializeAchievements() {
         {"surreal_game", "预约超现实游戏", "未知", "未知条件"},
         {"ad_watcher", "广告达人", "观看了5次战地排队广告", "观看5次广告"},
     };
-    Log::Info("成就系统初始化完成，共 {0} 个成就", allAchievements.size());
+    Log::Info("成就系统初始化完成，共 {0} 个成就", achievements_.size());
 }
 
 void AchievementSystem::UnlockAchievement(const std::string& achievementID) {
-    auto it = std::find_if(allAchievements.begin(), allAchievements.end(),
+    auto it = std::find_if(achievements_.begin(), achievements_.end(),
                            [&](const Achievement& a) { return a.achievementID == achievementID; });
-    if (it == allAchievements.end() || it->isUnlocked) return;
+    if (it == achievements_.end() || it->isUnlocked) return;
     it->isUnlocked = true;
     Log::Info("成就解锁：" + it->achievementName);
     ShowAchievementPopup(*it);
@@ -38,15 +38,15 @@ void AchievementSystem::UnlockAchievement(const std::string& achievementID) {
 }
 
 bool AchievementSystem::IsAchievementUnlocked(const std::string& achievementID) const {
-    for (const Achievement& a : allAchievements)
+    for (const Achievement& a : achievements_)
         if (a.achievementID == achievementID) return a.isUnlocked;
     return false;
 }
 
 std::pair<int, int> AchievementSystem::GetAchievementProgress() const {
-    const auto unlocked = std::count_if(allAchievements.begin(), allAchievements.end(),
-                                        [](const Achievement& a) { return a.isUnlocked; });
-    return {static_cast<int>(unlocked), static_cast<int>(allAchievements.size())};
+    const auto unlocked =
+        std::count_if(achievements_.begin(), achievements_.end(), [](const Achievement& a) { return a.isUnlocked; });
+    return {static_cast<int>(unlocked), static_cast<int>(achievements_.size())};
 }
 
 void AchievementSystem::ShowAchievementPopup(const Achievement& achievement) {
@@ -78,7 +78,7 @@ void AchievementSystem::RefreshAchievementList() {
     if (!container || !achievementItemTemplate) return;
     for (const auto& child : container->children())
         if (!child->IsDestroyed()) engine::Destroy(child.get());
-    for (const Achievement& a : allAchievements) {
+    for (const Achievement& a : achievements_) {
         engine::Node* item = achievementItemTemplate.Instantiate(container);
         if (!item) continue;
         auto label = [item](const char* name, const std::string& text) {
@@ -97,22 +97,22 @@ void AchievementSystem::RefreshAchievementList() {
 
 std::vector<bool> AchievementSystem::GetSaveData() const {
     std::vector<bool> flags;
-    for (const Achievement& a : allAchievements) flags.push_back(a.isUnlocked);
+    for (const Achievement& a : achievements_) flags.push_back(a.isUnlocked);
     return flags;
 }
 
 void AchievementSystem::LoadSaveData(const std::vector<bool>* unlockedStates) {
-    if (!unlockedStates || unlockedStates->size() != allAchievements.size()) {
+    if (!unlockedStates || unlockedStates->size() != achievements_.size()) {
         Log::Warning("成就存档数据长度不匹配，重置所有成就");
         ResetAllAchievements();
         return;
     }
-    for (std::size_t i = 0; i < allAchievements.size(); ++i) allAchievements[i].isUnlocked = (*unlockedStates)[i];
+    for (std::size_t i = 0; i < achievements_.size(); ++i) achievements_[i].isUnlocked = (*unlockedStates)[i];
     if (achievementPanel && achievementPanel->activeInHierarchy()) RefreshAchievementList();
     Log::Info("成就系统已从存档恢复，已解锁 {0} 个成就", GetAchievementProgress().first);
 }
 
 void AchievementSystem::ResetAllAchievements() {
-    for (Achievement& a : allAchievements) a.isUnlocked = false;
+    for (Achievement& a : achievements_) a.isUnlocked = false;
     Log::Info("所有成就已重置");
 }

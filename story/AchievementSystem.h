@@ -31,7 +31,6 @@ public:
     // "UnlockedIcon" (any may be missing) and an image as its background.
     engine::Template achievementItemTemplate;
 
-    std::vector<Achievement> allAchievements;  // rebuilt when created
     engine::Event<const Achievement&> OnAchievementUnlocked;
 
     // Unknown or already unlocked ids are ignored.
@@ -39,6 +38,8 @@ public:
     bool IsAchievementUnlocked(const std::string& achievementID) const;
     // (unlocked, total)
     std::pair<int, int> GetAchievementProgress() const;
+    // In list order, which is also the order of the saved flags.
+    const std::vector<Achievement>& GetAchievements() const { return achievements_; }
     void OpenAchievementPanel();
     void CloseAchievementPanel();
 
@@ -54,4 +55,6 @@ private:
     void ShowAchievementPopup(const Achievement& achievement);
     engine::Sequence HidePopupLater();
     void RefreshAchievementList();
+
+    std::vector<Achievement> achievements_;  // rebuilt when created
 };

@@ -85,7 +85,7 @@ Playthrough PlayOnce(unsigned seed) {
     }
     if (const TimeManager* clock = TimeManager::Instance()) run.minutes = clock->GetCurrentTimeInMinutes();
     if (const AchievementSystem* a = AchievementSystem::Instance())
-        for (const auto& achievement : a->allAchievements)
+        for (const auto& achievement : a->GetAchievements())
             if (achievement.isUnlocked) run.achievements.push_back(achievement.achievementID);
     run.seconds = static_cast<float>(Time::time());
     host.StepSeconds(2);  // through the loading scene

@@ -64,11 +64,11 @@ protected:
 
 TEST_F(AchievementSystemTest, SevenAchievementsInSaveOrder) {
     std::vector<std::string> ids;
-    for (const Achievement& a : achievements->allAchievements) ids.push_back(a.achievementID);
+    for (const Achievement& a : achievements->GetAchievements()) ids.push_back(a.achievementID);
     EXPECT_EQ(ids, (std::vector<std::string>{"main_god", "computer_virus", "chat_master", "log_master",
                                              "battlefield_pdd", "surreal_game", "ad_watcher"}));
-    EXPECT_EQ(achievements->allAchievements[4].achievementName, "战地拼夕夕");
-    EXPECT_EQ(achievements->allAchievements[5].description, "未知");
+    EXPECT_EQ(achievements->GetAchievements()[4].achievementName, "战地拼夕夕");
+    EXPECT_EQ(achievements->GetAchievements()[5].description, "未知");
     EXPECT_EQ(achievements->GetSaveData(), std::vector<bool>(7, false));
     EXPECT_EQ(achievements->GetAchievementProgress(), std::make_pair(0, 7));
 }

@@ -90,7 +90,7 @@ GameNames ReadGameNames() {
         for (const auto& clip : audio->soundEffects)
             if (clip) names.sounds.push_back(Lower(clip->path.substr(clip->path.find_last_of('/') + 1)));
     if (const AchievementSystem* a = AchievementSystem::Instance())
-        for (const auto& achievement : a->allAchievements) names.achievements.insert(achievement.achievementID);
+        for (const auto& achievement : a->GetAchievements()) names.achievements.insert(achievement.achievementID);
     if (const ChatDataManager* chat = ChatDataManager::Instance()) {
         names.tables.characters = chat->charactersCSV;
         names.tables.chatEvents = chat->chatEventsCSV;
