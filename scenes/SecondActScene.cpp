@@ -144,6 +144,17 @@ Text* WhiteLabel(const std::string& name, Node* parent, const RectTransform& r, 
     return Label(name, parent, r, text, size, Color::White());
 }
 
+// The plate shown in a button's place once it is chosen: the same face, in the chosen yellow, taking no clicks
+// through to what lies under it.
+Node* ChosenPlate(const std::string& name, Node* parent, const RectTransform& r, const std::string& text, float size) {
+    Node* plate = Panel(name, parent, r, jam_colors::kSelected);
+    ButtonPicture(PanelImage(plate));
+    RectTransform inner = RectTransform::Stretch();
+    inner.sizeDelta = {-16, 0};
+    Label("Label", plate, inner, text, size, colors::kInk, Alignment::MiddleCenter);
+    return plate;
+}
+
 // A selectable card: a frame shown when chosen, and the card face inset inside it.
 Node* CardBase(const std::string& name, Node* parent, float w, float h, const std::string& frameName) {
     Node* card = Panel(name, parent, RectTransform::TopLeft(0, 0, w, h), Color::FromBytes(200, 204, 214));
@@ -371,8 +382,7 @@ Node* BuildClassicProfileItem(Node* parent) {
                                                                       {"效率", "效率_text"}}};
     StatRows(item, rows, {72, 46, 40, 120});
     TextButton("确定_Button", item, RectTransform::TopLeft(30, 420, 260, 72), "选这套", 28);
-    Node* chosen = Panel("已选择_Button", item, RectTransform::TopLeft(30, 420, 260, 72), jam_colors::kSelected);
-    Label("Label", chosen, RectTransform::Stretch(), "已选择", 28, colors::kInk, Alignment::MiddleCenter);
+    Node* chosen = ChosenPlate("已选择_Button", item, RectTransform::TopLeft(30, 420, 260, 72), "已选择", 28);
     chosen->SetActive(false);
     return item;
 }
@@ -444,8 +454,7 @@ Node* Page(const std::string& name, Node* parent, const std::string& hint) {
 std::pair<Button*, Node*> ChoiceButton(const std::string& name, Node* parent, const RectTransform& r,
                                        const std::string& text) {
     Button* b = TextButton(name, parent, r, text, 30);
-    Node* chosen = Panel(name + "_Selected", parent, r, jam_colors::kSelected);
-    Label("Label", chosen, RectTransform::Stretch(), "【" + text + "】", 30, colors::kInk, Alignment::MiddleCenter);
+    Node* chosen = ChosenPlate(name + "_Selected", parent, r, "【" + text + "】", 30);
     chosen->SetActive(false);
     return {b, chosen};
 }

@@ -64,14 +64,18 @@ private:
 
 }  // namespace
 
-void ButtonFace(Button* b) {
-    if (!b) return;
+void ButtonPicture(Image* face) {
     // The face is near white, so the caller's colour tints it and keeps its meaning.
-    if (Image* face = PanelImage(b->node()); face && (face->sprite = Picture("Images/UI/Button"))) {
+    if (face && (face->sprite = Picture("Images/UI/Button"))) {
         face->type = ImageType::Sliced;
         face->sliceBorder = kButtonSliceBorder;
         face->slicePixelsPerUnit = 2;
     }
+}
+
+void ButtonFace(Button* b) {
+    if (!b) return;
+    ButtonPicture(PanelImage(b->node()));
     // Resting a touch dim so hovering can light it; held and refused darker.
     b->colors.normal = Color{0.94f, 0.94f, 0.96f, 1};
     b->colors.highlighted = Color::White();

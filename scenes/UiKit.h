@@ -57,6 +57,8 @@ engine::Button* TextButton(const std::string& name, engine::Node* parent, const 
 
 // Gives a button built by hand (a Panel with a Button) the TextButton's face and state tints.
 void ButtonFace(engine::Button* button);
+// Draws a Panel's picture with the buttons' face only, for a plate that stands where a button was.
+void ButtonPicture(engine::Image* face);
 
 // The label a TextButton made; null for another kind of button.
 engine::Text* ButtonLabel(const engine::Button* button);

@@ -14,6 +14,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/io/DataFolder.h"
 #include "platform/testing/TestHost.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
@@ -100,6 +101,27 @@ TEST_F(SecondActSceneTest, OpensOnTheFirstPreparationDay) {
     EXPECT_EQ(host.Label(P("TopBar/RoundsLeft")), "3");
     EXPECT_EQ(host.Label(P("TopBar/Operations")), "5");
     EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
+}
+
+// Every captioned button of every act-2 screen, and every plate that stands in for a chosen one, wears the
+// desktop's drawn face: a flat block among them is a screen that missed the shared look.
+TEST_F(SecondActSceneTest, ButtonsAndChosenPlatesWearTheSharedFace) {
+    ASSERT_TRUE(host.Click(P("ProfessionGroup/程序")));
+    int checked = 0;
+    auto walk = [&](auto&& self, const Node* n, const std::string& path) -> void {
+        const bool captioned = n->GetComponent<Button>() && n->FindChild("Label");
+        const bool plate = n->name.ends_with("_Selected") || n->name == "已选择_Button";
+        if (captioned || plate) {
+            const Image* face = n->GetComponent<Image>();
+            ++checked;
+            EXPECT_TRUE(face && face->sprite && face->type == ImageType::Sliced) << path;
+        }
+        for (const auto& c : n->children()) self(self, c.get(), path + "/" + c->name);
+    };
+    const Node* canvas = host.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    walk(walk, canvas, "Canvas");
+    EXPECT_GT(checked, 40) << "the walk found the screens' buttons";
 }
 
 TEST_F(SecondActSceneTest, PreparationRoundsArePlayedByClicksWithTipsOnScreen) {
