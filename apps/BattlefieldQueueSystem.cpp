@@ -37,7 +37,7 @@ void BattlefieldQueueSystem::Start() {
 }
 
 void BattlefieldQueueSystem::InitializeQueueSystem() {
-    currentQueueNumber = initialQueueNumber;
+    currentQueueNumber_ = initialQueueNumber;
     UpdateQueueDisplay();
     if (engine::Button* b = watchAdButton.get()) {
         engine::Ref<BattlefieldQueueSystem> self(this);
@@ -67,16 +67,16 @@ void BattlefieldQueueSystem::CloseQueueWindow() {
 void BattlefieldQueueSystem::UpdateQueueDisplay() {
     std::string status;
     Color countColor = kWhite, statusColor = kWhite;
-    if (isInMicroStage) {
+    if (isInMicroStage_) {
         // An empty unit list ends the stage at its first step; show no unit meanwhile.
-        const std::size_t i = static_cast<std::size_t>(std::max(0, currentMicroStep));
+        const std::size_t i = static_cast<std::size_t>(std::max(0, currentMicroStep_));
         countLine_ = "排队人数剩余" + (i < microOrganisms.size() ? microOrganisms[i] : std::string());
         countColor = kYellow;
         status = "加油，马上就可以游玩了！";
         statusColor = kGreen;
     } else {
-        countLine_ = fmt::format("排队人数：{0}", currentQueueNumber);
-        if (currentQueueNumber <= 10) {
+        countLine_ = fmt::format("排队人数：{0}", currentQueueNumber_);
+        if (currentQueueNumber_ <= 10) {
             status = "即将进入游戏...";
             statusColor = kYellow;
         } else {
@@ -93,22 +93,23 @@ void BattlefieldQueueSystem::UpdateQueueDisplay() {
     }
     if (engine::Slider* s = progressSlider.get()) {
         // A queue configured to start empty is simply done.
-        const float done = isInMicroStage || initialQueueNumber <= 0
-                               ? 1.0f
-                               : 1.0f - static_cast<float>(currentQueueNumber) / static_cast<float>(initialQueueNumber);
+        const float done =
+            isInMicroStage_ || initialQueueNumber <= 0
+                ? 1.0f
+                : 1.0f - static_cast<float>(currentQueueNumber_) / static_cast<float>(initialQueueNumber);
         s->SetValue(done);
     }
 }
 
 void BattlefieldQueueSystem::OnWatchAdButtonClick() {
-    if (isPlayingAd || hasTransitioned) return;
+    if (isPlayingAd_ || hasTransitioned_) return;
     ad_ = StartSequence(PlayAdAndReduceQueue());
 }
 
 engine::Sequence BattlefieldQueueSystem::PlayAdAndReduceQueue() {
-    isPlayingAd = true;
-    adWatchCount += 1;
-    if (adWatchCount >= AdWatcherCount) Unlock("ad_watcher");
+    isPlayingAd_ = true;
+    adWatchCount_ += 1;
+    if (adWatchCount_ >= AdWatcherCount) Unlock("ad_watcher");
     if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(AdGameMinutes);
     Log::Info("开始播放广告，加速排队...");
     if (adPreviewImage)
@@ -121,17 +122,17 @@ engine::Sequence BattlefieldQueueSystem::PlayAdAndReduceQueue() {
 
     HideAd();
     ReduceQueueNumber();
-    if (!hasTransitioned) SetButtonInteractable(true);
-    isPlayingAd = false;
+    if (!hasTransitioned_) SetButtonInteractable(true);
+    isPlayingAd_ = false;
     CheckForTransition();
 }
 
 void BattlefieldQueueSystem::ReduceQueueNumber() {
-    if (isInMicroStage) {
-        if (currentMicroStep == 0) Unlock("battlefield_pdd");
-        currentMicroStep += 1;
-        if (currentMicroStep >= static_cast<int>(microOrganisms.size())) {
-            hasTransitioned = true;
+    if (isInMicroStage_) {
+        if (currentMicroStep_ == 0) Unlock("battlefield_pdd");
+        currentMicroStep_ += 1;
+        if (currentMicroStep_ >= static_cast<int>(microOrganisms.size())) {
+            hasTransitioned_ = true;
             Log::Info("达到最终微生物阶段，准备转场");
         } else {
             UpdateQueueDisplay();
@@ -139,15 +140,15 @@ void BattlefieldQueueSystem::ReduceQueueNumber() {
         Log::Info("排队人数更新：" + countLine_);
         return;
     }
-    if (currentReductionStep >= 0 && currentReductionStep < static_cast<int>(reductionSteps.size())) {
-        const std::int64_t next = static_cast<std::int64_t>(currentQueueNumber) -
-                                  reductionSteps[static_cast<std::size_t>(currentReductionStep)];
-        currentQueueNumber = static_cast<int>(std::clamp<std::int64_t>(next, 0, INT_MAX));
-        currentReductionStep += 1;
+    if (currentReductionStep_ >= 0 && currentReductionStep_ < static_cast<int>(reductionSteps.size())) {
+        const std::int64_t next = static_cast<std::int64_t>(currentQueueNumber_) -
+                                  reductionSteps[static_cast<std::size_t>(currentReductionStep_)];
+        currentQueueNumber_ = static_cast<int>(std::clamp<std::int64_t>(next, 0, INT_MAX));
+        currentReductionStep_ += 1;
     } else {
-        currentQueueNumber = 0;
-        isInMicroStage = true;
-        currentMicroStep = 0;
+        currentQueueNumber_ = 0;
+        isInMicroStage_ = true;
+        currentMicroStep_ = 0;
         OnMicroStageReached.Invoke();
         Log::Info("进入微生物阶段！");
     }
@@ -156,7 +157,7 @@ void BattlefieldQueueSystem::ReduceQueueNumber() {
 }
 
 void BattlefieldQueueSystem::CheckForTransition() {
-    if (hasTransitioned && !isPlayingAd && !transition_) transition_ = StartSequence(TransitionToSecondAct());
+    if (hasTransitioned_ && !isPlayingAd_ && !transition_) transition_ = StartSequence(TransitionToSecondAct());
 }
 
 engine::Sequence BattlefieldQueueSystem::TransitionToSecondAct() {
@@ -183,7 +184,7 @@ engine::Sequence BattlefieldQueueSystem::AnnounceSecondActLater() {
 }
 
 void BattlefieldQueueSystem::ManualReduceQueue() {
-    if (isPlayingAd || hasTransitioned) return;
+    if (isPlayingAd_ || hasTransitioned_) return;
     ReduceQueueNumber();
     CheckForTransition();
 }
@@ -194,20 +195,21 @@ void BattlefieldQueueSystem::ResetQueueSystem() {
     StopSequence(ad_);
     StopSequence(transition_);
     HideAd();
-    currentReductionStep = 0;
-    currentMicroStep = 0;
-    isInMicroStage = false;
-    isPlayingAd = false;
-    hasTransitioned = false;
-    currentQueueNumber = initialQueueNumber;
+    currentReductionStep_ = 0;
+    currentMicroStep_ = 0;
+    isInMicroStage_ = false;
+    isPlayingAd_ = false;
+    hasTransitioned_ = false;
+    currentQueueNumber_ = initialQueueNumber;
     UpdateQueueDisplay();
     SetButtonInteractable(true);
     Log::Info("战地排队系统已重置");
 }
 
 std::string BattlefieldQueueSystem::GetQueueStatus() const {
-    return fmt::format("当前人数: {0}, 递减阶段: {1}, 微生物阶段: {2} ({3}), 已转场: {4}", currentQueueNumber,
-                       currentReductionStep, TrueFalse(isInMicroStage), currentMicroStep, TrueFalse(hasTransitioned));
+    return fmt::format("当前人数: {0}, 递减阶段: {1}, 微生物阶段: {2} ({3}), 已转场: {4}", currentQueueNumber_,
+                       currentReductionStep_, TrueFalse(isInMicroStage_), currentMicroStep_,
+                       TrueFalse(hasTransitioned_));
 }
 
 void BattlefieldQueueSystem::SetButtonInteractable(bool on) {

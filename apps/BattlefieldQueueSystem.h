@@ -38,17 +38,8 @@ public:
     std::vector<std::string> microOrganisms = {"0.8个人", "0.05个人", "4个微生物"};
     float adVideoDuration = 20;
 
-    int currentQueueNumber = 0;
-    int currentReductionStep = 0;
-    int currentMicroStep = 0;
-    bool isInMicroStage = false;
-    bool isPlayingAd = false;
-    bool hasTransitioned = false;
-
     engine::Event<> OnQueueFinished;
     engine::Event<> OnMicroStageReached;
-
-    int adWatchCount = 0;
 
     void OpenQueueWindow();
     void CloseQueueWindow();
@@ -57,6 +48,12 @@ public:
     // Back to the full queue; the advertisement count is kept.
     void ResetQueueSystem();
     std::string GetQueueStatus() const;
+    int GetCurrentQueueNumber() const { return currentQueueNumber_; }
+    bool IsInMicroStage() const { return isInMicroStage_; }
+    bool IsPlayingAd() const { return isPlayingAd_; }
+    // The last unit is reached; the closing advertisement may still be playing.
+    bool HasTransitioned() const { return hasTransitioned_; }
+    int GetAdWatchCount() const { return adWatchCount_; }
 
     void Start() override;
 
@@ -74,6 +71,13 @@ private:
     void ShowVideo();
     void HideAd();
 
+    int currentQueueNumber_ = 0;
+    int currentReductionStep_ = 0;
+    int currentMicroStep_ = 0;
+    bool isInMicroStage_ = false;
+    bool isPlayingAd_ = false;
+    bool hasTransitioned_ = false;
+    int adWatchCount_ = 0;   // kept by a reset
     std::string countLine_;  // the count line as last shown, also without a label
     engine::SequenceHandle ad_;
     engine::SequenceHandle transition_;

@@ -126,7 +126,7 @@ TEST_F(QueueTest, EachAdvertisementShortensTheQueueThenTheUnitsFallBelowOnePerso
         EXPECT_EQ(status->text(), s.status);
         EXPECT_NEAR(slider->value(), s.progress, 1e-6);
         EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 5.0f * static_cast<float>(ad));
-        EXPECT_EQ(queue->hasTransitioned, ad == 9);
+        EXPECT_EQ(queue->HasTransitioned(), ad == 9);
         EXPECT_EQ(Unlocks("battlefield_pdd"), ad >= 7 ? 1 : 0);
         EXPECT_EQ(microReached, ad >= 6 ? 1 : 0);
         EXPECT_TRUE(host.log().Contains(std::string("排队人数更新：") + s.count));
@@ -141,7 +141,7 @@ TEST_F(QueueTest, TheFifthAdvertisementEarnsAdWatcherAsItStarts) {
     for (int i = 0; i < 4; ++i) WatchAd();
     EXPECT_EQ(Unlocks("ad_watcher"), 0);
     ASSERT_TRUE(host.Click("Window/WatchAd"));
-    EXPECT_TRUE(queue->isPlayingAd);
+    EXPECT_TRUE(queue->IsPlayingAd());
     EXPECT_EQ(Unlocks("ad_watcher"), 1);
     EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 25.0f) << "the time is spent when the advertisement starts";
 }
@@ -154,14 +154,14 @@ TEST_F(QueueTest, TheButtonDoesNothingWhileAnAdvertisementRuns) {
     host.StepSeconds(5);
     EXPECT_TRUE(host.Click("Window/WatchAd"));
     button->onClick.Invoke();  // even a click that reaches the handler is refused
-    EXPECT_EQ(queue->adWatchCount, 1);
+    EXPECT_EQ(queue->GetAdWatchCount(), 1);
     EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 5.0f);
 
     host.StepSeconds(15);
     EXPECT_EQ(number->text(), "排队人数：86");
     EXPECT_FALSE(video->node()->activeSelf());
     EXPECT_TRUE(button->interactable);
-    EXPECT_FALSE(queue->isPlayingAd);
+    EXPECT_FALSE(queue->IsPlayingAd());
 }
 
 TEST_F(QueueTest, AfterTheLastUnitTheVideoPlaysOnceMoreThenTheWindowBlacksOut) {
@@ -173,7 +173,7 @@ TEST_F(QueueTest, AfterTheLastUnitTheVideoPlaysOnceMoreThenTheWindowBlacksOut) {
     EXPECT_TRUE(Logged("开始转场到第二幕..."));
 
     button->onClick.Invoke();
-    EXPECT_EQ(queue->adWatchCount, 9) << "the queue is over";
+    EXPECT_EQ(queue->GetAdWatchCount(), 9) << "the queue is over";
 
     host.StepSeconds(queue->adVideoDuration - 1);
     EXPECT_TRUE(window->activeSelf());
@@ -196,7 +196,7 @@ TEST_F(QueueTest, ResetAfterTheUnitStageStartsOverButKeepsTheCount) {
     EXPECT_TRUE(button->interactable);
     EXPECT_EQ(queue->GetQueueStatus(), "当前人数: 10086, 递减阶段: 0, 微生物阶段: False (0), 已转场: False");
     WatchAd();
-    EXPECT_EQ(queue->adWatchCount, 8);
+    EXPECT_EQ(queue->GetAdWatchCount(), 8);
     EXPECT_EQ(number->text(), "排队人数：86");
     EXPECT_EQ(Unlocks("ad_watcher"), 1);
 }
@@ -216,7 +216,7 @@ TEST_F(QueueTest, ResetDuringAnAdvertisementAbandonsIt) {
 TEST_F(QueueTest, ManualStepsCostNoTimeAndNoAdvertisement) {
     queue->ManualReduceQueue();
     EXPECT_EQ(number->text(), "排队人数：86");
-    EXPECT_EQ(queue->adWatchCount, 0);
+    EXPECT_EQ(queue->GetAdWatchCount(), 0);
     EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 0.0f);
     ASSERT_TRUE(host.Click("Window/WatchAd"));
     queue->ManualReduceQueue();  // refused while the advertisement runs
@@ -258,8 +258,8 @@ TEST(QueueAlone, PreviewImageTakesThePlaceOfTheVideo) {
     EXPECT_FALSE(video->isPlaying());
     host.StepSeconds(queue->adVideoDuration);
     EXPECT_FALSE(preview->node()->activeSelf());
-    EXPECT_EQ(queue->currentQueueNumber, 86);
-    EXPECT_EQ(queue->adWatchCount, 1);
+    EXPECT_EQ(queue->GetCurrentQueueNumber(), 86);
+    EXPECT_EQ(queue->GetAdWatchCount(), 1);
 }
 
 // Without any of its elements, clock or achievements the queue still runs to its end.
@@ -275,10 +275,10 @@ TEST(QueueAlone, RunsWithoutAnyOfItsParts) {
     int finished = 0;
     queue->OnQueueFinished.Add([&] { ++finished; });
     for (int i = 0; i < 6; ++i) queue->ManualReduceQueue();
-    EXPECT_TRUE(queue->isInMicroStage);
+    EXPECT_TRUE(queue->IsInMicroStage());
     EXPECT_TRUE(host.log().Contains("排队人数更新：排队人数剩余")) << "no units: none is shown";
     queue->ManualReduceQueue();
-    EXPECT_TRUE(queue->hasTransitioned);
+    EXPECT_TRUE(queue->HasTransitioned());
     host.StepSeconds(queue->adVideoDuration + 2);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(host.log().Count("正式转场到第二幕！"), 1);
