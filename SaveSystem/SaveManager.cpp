@@ -32,16 +32,6 @@ namespace {
 // Far above any real save; a damaged length field cannot make us allocate more.
 constexpr std::size_t kMaxSaveText = std::size_t{64} << 20;
 
-// The first active component of that kind in the scene, or among the objects
-// kept across scenes.
-template <class T>
-T* FindInWorld() {
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    if (T* t = world->SceneRoot()->GetComponentInChildren<T>()) return t;
-    return world->PersistentRoot()->GetComponentInChildren<T>();
-}
-
 std::string Join(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "/" + name;
 }
@@ -107,7 +97,7 @@ engine::Sequence SaveManager::DelayedInitialization() {
     co_await engine::WaitSeconds(1.0f);
     initialized_ = true;
     if (DataFolder::Exists(GetAutoSaveFilePath())) Debug("检测到自动存档文件");
-    if (ISaveSlotList* screen = FindInWorld<ISaveSlotList>()) screen->RefreshSaveSlots();
+    if (ISaveSlotList* screen = engine::World::FindInCurrent<ISaveSlotList>()) screen->RefreshSaveSlots();
     SubscribeTimeEvents();
 }
 
@@ -326,8 +316,9 @@ GameSaveData SaveManager::CollectAllGameData() const {
     if (AchievementSystem* achievements = AchievementSystem::Instance())
         data.achievementUnlocked = achievements->GetSaveData();
     data.settingsData = CollectSettingsData();
-    if (auto* log = FindInWorld<LogSystem_TableBased>()) data.logSystemData = log->GetSaveData();
-    if (auto* chat = FindInWorld<GroupChatSystem_TableBased>()) data.chatSystemData = chat->GetSaveData();
+    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) data.logSystemData = log->GetSaveData();
+    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>())
+        data.chatSystemData = chat->GetSaveData();
     return data;
 }
 
@@ -590,10 +581,11 @@ engine::Sequence SaveManager::RestoreGameDataWithProgress(GameSaveData saveData)
     RestoreSettingsData(&saveData.settingsData);
     step();
     co_await engine::NextFrame();
-    if (auto* log = FindInWorld<LogSystem_TableBased>()) log->LoadSaveData(&saveData.logSystemData);
+    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) log->LoadSaveData(&saveData.logSystemData);
     step();
     co_await engine::NextFrame();
-    if (auto* chat = FindInWorld<GroupChatSystem_TableBased>()) chat->LoadSaveData(&saveData.chatSystemData);
+    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>())
+        chat->LoadSaveData(&saveData.chatSystemData);
     step();
     co_await engine::NextFrame();
     Debug("所有游戏数据恢复完成");
@@ -638,8 +630,8 @@ void SaveManager::ResetAllSystems() {
     // they were, their events and segments would count as done and never come
     // again. The chat is put back through a fresh record because that also
     // stops a message group it is still playing.
-    if (auto* log = FindInWorld<LogSystem_TableBased>()) log->ResetLogSystem();
-    if (auto* chat = FindInWorld<GroupChatSystem_TableBased>()) {
+    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) log->ResetLogSystem();
+    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>()) {
         const ChatSystemSaveData fresh;
         chat->LoadSaveData(&fresh);
     }

@@ -20,14 +20,6 @@
 
 namespace {
 
-template <class T>
-T* FindInWorld() {
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    if (T* t = world->SceneRoot()->GetComponentInChildren<T>()) return t;
-    return world->PersistentRoot()->GetComponentInChildren<T>();
-}
-
 // The chat events due before the minute, as history: every line of those that
 // play (their condition judged in order, as the replies before them set the
 // variables), each reply group answered with its first option.
@@ -130,8 +122,8 @@ void StartAtMinute::CatchUp(int minute) {
     for (int i = 0; ui && ui->dialogPanel && ui->dialogPanel->activeSelf() && i < 16; ++i) ui->DismissDialog();
     std::vector<std::string> opened;
     if (EventManager* story = EventManager::Instance()) opened = CatchUpStory(*story, minute);
-    if (auto* chat = FindInWorld<GroupChatSystem_TableBased>()) CatchUpChat(*chat, minute);
-    if (auto* log = FindInWorld<LogSystem_TableBased>()) CatchUpLog(*log, minute);
+    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>()) CatchUpChat(*chat, minute);
+    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) CatchUpLog(*log, minute);
     // The server queue is a window the player works with, not a one-off: it waits on the taskbar.
     if (ui && ui->battlefieldQueue)
         for (const std::string& name : opened)
@@ -146,8 +138,8 @@ engine::Sequence StartAtMinute::MoveClock() {
     // work log take their tables a little later; what came before is marked once they have.
     co_await engine::NextFrame();
     for (float waited = 0; minute > 0 && waited < 5; waited += engine::Time::unscaledDeltaTime()) {
-        const auto* chat = FindInWorld<GroupChatSystem_TableBased>();
-        const auto* log = FindInWorld<LogSystem_TableBased>();
+        const auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>();
+        const auto* log = engine::World::FindInCurrent<LogSystem_TableBased>();
         if ((!chat || chat->IsInitialized()) && (!log || !log->Segments()->empty())) break;
         co_await engine::NextFrame();
     }

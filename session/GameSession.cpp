@@ -38,14 +38,6 @@ namespace {
 // Frames a flow waits for the rebuilt scene's save manager before giving up.
 constexpr int kMaxSetupFrames = 3000;
 
-template <class T>
-T* FindInWorld() {
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    if (T* t = world->SceneRoot()->GetComponentInChildren<T>()) return t;
-    return world->PersistentRoot()->GetComponentInChildren<T>();
-}
-
 struct AchievementFlags {
     std::vector<bool> flags;
     template <class V>
@@ -307,12 +299,12 @@ std::string GameSession::Fingerprint(const SaveSystem::GameSaveData* collected) 
     if (AchievementSystem* a = AchievementSystem::Instance())
         f +=
             engine::Json::Write(AchievementFlags{collected ? collected->achievementUnlocked : a->GetSaveData()}, false);
-    if (auto* log = FindInWorld<LogSystem_TableBased>()) {
+    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) {
         const SaveSystem::LogSystemSaveData own = collected ? SaveSystem::LogSystemSaveData{} : log->GetSaveData();
         const SaveSystem::LogSystemSaveData& d = collected ? collected->logSystemData : own;
         f += fmt::format("l{0},{1};", d.totalQuestionsAnswered, d.answeredQuestions.size());
     }
-    if (auto* chat = FindInWorld<GroupChatSystem_TableBased>()) {
+    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>()) {
         const SaveSystem::ChatSystemSaveData own = collected ? SaveSystem::ChatSystemSaveData{} : chat->GetSaveData();
         const SaveSystem::ChatSystemSaveData& d = collected ? collected->chatSystemData : own;
         f += fmt::format("c{0},{1};", d.sentMessagesCount, d.playerChoices.size());

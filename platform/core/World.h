@@ -28,6 +28,15 @@ public:
 
     Node* SceneRoot() const { return sceneRoot_.get(); }
     Node* PersistentRoot() const { return persistentRoot_.get(); }
+    // The first active component of that kind in the current world's scene, else
+    // among the objects kept across scenes; null without a world.
+    template <class T>
+    static T* FindInCurrent() {
+        World* world = Current();
+        if (!world) return nullptr;
+        if (T* t = world->SceneRoot()->GetComponentInChildren<T>()) return t;
+        return world->PersistentRoot()->GetComponentInChildren<T>();
+    }
     // Marks a node as surviving scene loads (it moves under the persistent root).
     void KeepAcrossScenes(Node* node);
 
