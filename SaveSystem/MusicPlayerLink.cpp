@@ -9,11 +9,11 @@ std::optional<MusicPlayerState> MusicPlayerLink::Read() {
     if (!music) return std::nullopt;
     MusicPlayerState s;
     s.volume = music->GetVolume();
-    s.isPlaying = music->isPlaying;
+    s.isPlaying = music->IsPlaying();
     // A shuffled order is drawn anew on loading, so the track itself is kept
     // (its playlist entry); in list order that is the same number as the position.
     const int entry = music->GetCurrentPlaylistIndex();
-    s.currentTrackIndex = entry >= 0 ? entry : music->currentTrackIndex;
+    s.currentTrackIndex = entry >= 0 ? entry : music->GetCurrentTrackIndex();
     s.shufflePlaylist = music->shufflePlaylist;
     s.loopPlaylist = music->loopPlaylist;
     s.muted = music->IsMuted();

@@ -44,7 +44,7 @@ void MusicManager::Start() {
             if (self) self->OnProgressSliderChanged(v);
         });
     BuildPlayOrder();
-    if (!musicPlaylist.empty()) LoadTrack(currentTrackIndex);
+    if (!musicPlaylist.empty()) LoadTrack(currentTrackIndex_);
     // An empty playlist shows "无音乐" rather than whatever the label held.
     UpdateDisplay();
     Log::Info("音乐系统初始化完成，共 {0} 首音乐", musicPlaylist.size());
@@ -58,25 +58,25 @@ void MusicManager::Update() {
         s->SetValueWithoutNotify(length > 0 ? source->time() / length : 0.0f);
     }
     UpdateTimeTexts();
-    if (isPlaying && !source->isPlaying() && source->time() >= source->length() - kEndTolerance) PlayNextTrack();
+    if (isPlaying_ && !source->isPlaying() && source->time() >= source->length() - kEndTolerance) PlayNextTrack();
 }
 
 void MusicManager::BuildPlayOrder() {
     const int n = GetPlaylistLength();
-    playOrder.resize(static_cast<std::size_t>(n));
-    std::iota(playOrder.begin(), playOrder.end(), 0);
+    playOrder_.resize(static_cast<std::size_t>(n));
+    std::iota(playOrder_.begin(), playOrder_.end(), 0);
     if (!shufflePlaylist) return;
     for (int i = 0; i < n; ++i)
-        std::swap(playOrder[static_cast<std::size_t>(i)],
-                  playOrder[static_cast<std::size_t>(engine::Random::Range(i, n))]);
+        std::swap(playOrder_[static_cast<std::size_t>(i)],
+                  playOrder_[static_cast<std::size_t>(engine::Random::Range(i, n))]);
 }
 
 MusicTrack* MusicManager::TrackAt(int position) {
     const int n = GetPlaylistLength();
     if (n == 0) return nullptr;
-    if (static_cast<int>(playOrder.size()) != n) BuildPlayOrder();
+    if (static_cast<int>(playOrder_.size()) != n) BuildPlayOrder();
     const int p = ((position % n) + n) % n;
-    return &musicPlaylist[static_cast<std::size_t>(playOrder[static_cast<std::size_t>(p)])];
+    return &musicPlaylist[static_cast<std::size_t>(playOrder_[static_cast<std::size_t>(p)])];
 }
 
 void MusicManager::LoadTrack(int position) {
@@ -103,7 +103,7 @@ bool MusicManager::HasSound() const {
 
 void MusicManager::UpdateDisplay() {
     if (engine::Text* t = musicNameText.get()) {
-        const MusicTrack* track = TrackAt(currentTrackIndex);
+        const MusicTrack* track = TrackAt(currentTrackIndex_);
         t->SetText(track ? track->DisplayName() : "无音乐");
     }
     if (engine::Slider* s = progressSlider.get(); s && HasSound()) s->SetValueWithoutNotify(0);
@@ -115,8 +115,8 @@ void MusicManager::UpdatePlayPauseIcons() {
     engine::Image* play = playIcon.get();
     engine::Image* pause = pauseIcon.get();
     if (!play || !pause) return;
-    play->node()->SetActive(!isPlaying);
-    pause->node()->SetActive(isPlaying);
+    play->node()->SetActive(!isPlaying_);
+    pause->node()->SetActive(isPlaying_);
 }
 
 std::string MusicManager::FormatTime(float seconds) {
@@ -144,8 +144,8 @@ void MusicManager::OnProgressSliderChanged(float value) {
 }
 
 void MusicManager::TogglePlayPause() {
-    if (!HasSound() && !musicPlaylist.empty()) LoadTrack(currentTrackIndex);
-    if (isPlaying)
+    if (!HasSound() && !musicPlaylist.empty()) LoadTrack(currentTrackIndex_);
+    if (isPlaying_)
         PauseMusic();
     else
         PlayMusic();
@@ -154,7 +154,7 @@ void MusicManager::TogglePlayPause() {
 void MusicManager::PlayMusic() {
     if (!HasSound()) return;
     musicAudioSource->Play();
-    isPlaying = true;
+    isPlaying_ = true;
     OnPlayStateChanged.Invoke(true);
     UpdatePlayPauseIcons();
     Log::Info("播放音乐");
@@ -162,7 +162,7 @@ void MusicManager::PlayMusic() {
 
 void MusicManager::PauseMusic() {
     if (engine::AudioSource* source = musicAudioSource.get()) source->Pause();
-    isPlaying = false;
+    isPlaying_ = false;
     OnPlayStateChanged.Invoke(false);
     UpdatePlayPauseIcons();
     Log::Info("暂停音乐");
@@ -170,7 +170,7 @@ void MusicManager::PauseMusic() {
 
 void MusicManager::StopMusic() {
     if (engine::AudioSource* source = musicAudioSource.get()) source->Stop();
-    isPlaying = false;
+    isPlaying_ = false;
     OnPlayStateChanged.Invoke(false);
     UpdatePlayPauseIcons();
     Log::Info("停止音乐");
@@ -179,37 +179,37 @@ void MusicManager::StopMusic() {
 void MusicManager::PlayNextTrack() {
     const int n = GetPlaylistLength();
     if (n == 0) return;
-    currentTrackIndex += 1;
-    if (currentTrackIndex >= n) {
+    currentTrackIndex_ += 1;
+    if (currentTrackIndex_ >= n) {
         if (!loopPlaylist) {
-            currentTrackIndex = n - 1;
+            currentTrackIndex_ = n - 1;
             StopMusic();
             return;
         }
-        currentTrackIndex = 0;
+        currentTrackIndex_ = 0;
         if (shufflePlaylist) BuildPlayOrder();
     }
-    LoadTrack(currentTrackIndex);
-    if (isPlaying) PlayMusic();
+    LoadTrack(currentTrackIndex_);
+    if (isPlaying_) PlayMusic();
     UpdateDisplay();
-    Log::Info("切换到下一首: " + TrackAt(currentTrackIndex)->trackName);
+    Log::Info("切换到下一首: " + TrackAt(currentTrackIndex_)->trackName);
 }
 
 void MusicManager::PlayPreviousTrack() {
     const int n = GetPlaylistLength();
     if (n == 0) return;
-    currentTrackIndex -= 1;
-    if (currentTrackIndex < 0) {
+    currentTrackIndex_ -= 1;
+    if (currentTrackIndex_ < 0) {
         if (!loopPlaylist) {
-            currentTrackIndex = 0;
+            currentTrackIndex_ = 0;
             return;
         }
-        currentTrackIndex = n - 1;
+        currentTrackIndex_ = n - 1;
     }
-    LoadTrack(currentTrackIndex);
-    if (isPlaying) PlayMusic();
+    LoadTrack(currentTrackIndex_);
+    if (isPlaying_) PlayMusic();
     UpdateDisplay();
-    Log::Info("切换到上一首: " + TrackAt(currentTrackIndex)->trackName);
+    Log::Info("切换到上一首: " + TrackAt(currentTrackIndex_)->trackName);
 }
 
 void MusicManager::SetVolume(float volume) {
@@ -217,7 +217,7 @@ void MusicManager::SetVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     if (engine::AudioSource* source = musicAudioSource.get()) source->SetVolume(volume);
     // Kept with the track, so that it stays when this track is loaded again.
-    if (MusicTrack* track = TrackAt(currentTrackIndex)) track->volume = volume;
+    if (MusicTrack* track = TrackAt(currentTrackIndex_)) track->volume = volume;
 }
 
 float MusicManager::GetVolume() const {
@@ -247,7 +247,7 @@ void MusicManager::RemoveTrack(int index) {
     const std::string name = musicPlaylist[static_cast<std::size_t>(index)].trackName;
     musicPlaylist.erase(musicPlaylist.begin() + index);
     BuildPlayOrder();
-    if (currentTrackIndex >= GetPlaylistLength()) currentTrackIndex = std::max(0, GetPlaylistLength() - 1);
+    if (currentTrackIndex_ >= GetPlaylistLength()) currentTrackIndex_ = std::max(0, GetPlaylistLength() - 1);
     Log::Info("移除音乐: " + name);
 }
 
@@ -267,19 +267,19 @@ void MusicManager::SetShuffle(bool shuffle) {
 
 void MusicManager::SetTrackByIndex(int position) {
     if (position < 0 || position >= GetPlaylistLength()) return;
-    currentTrackIndex = position;
+    currentTrackIndex_ = position;
     LoadTrack(position);
-    if (isPlaying) PlayMusic();
+    if (isPlaying_) PlayMusic();
     // A restored game shows the restored track's name, not the previous one.
     UpdateDisplay();
 }
 
 int MusicManager::GetCurrentPlaylistIndex() const {
-    if (currentTrackIndex < 0 || currentTrackIndex >= static_cast<int>(playOrder.size())) return -1;
-    return playOrder[static_cast<std::size_t>(currentTrackIndex)];
+    if (currentTrackIndex_ < 0 || currentTrackIndex_ >= static_cast<int>(playOrder_.size())) return -1;
+    return playOrder_[static_cast<std::size_t>(currentTrackIndex_)];
 }
 
 int MusicManager::PositionOfPlaylistIndex(int playlistIndex) const {
-    const auto it = std::find(playOrder.begin(), playOrder.end(), playlistIndex);
-    return it == playOrder.end() ? -1 : static_cast<int>(it - playOrder.begin());
+    const auto it = std::find(playOrder_.begin(), playOrder_.end(), playlistIndex);
+    return it == playOrder_.end() ? -1 : static_cast<int>(it - playOrder_.begin());
 }

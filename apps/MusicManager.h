@@ -36,10 +36,6 @@ public:
     engine::Ref<engine::Image> playIcon;
     engine::Ref<engine::Image> pauseIcon;
 
-    int currentTrackIndex = 0;  // a position in playOrder, not a playlist index
-    bool isPlaying = false;     // the player has been told to play
-    std::vector<int> playOrder;
-
     engine::Event<const MusicTrack&> OnTrackChanged;
     engine::Event<bool> OnPlayStateChanged;
 
@@ -55,15 +51,19 @@ public:
     void SeekToPercentage(float fraction);
     void AddTrack(MusicTrack track);
     void RemoveTrack(int index);
-    bool IsPlaying() const { return isPlaying; }
-    int GetCurrentTrackIndex() const { return currentTrackIndex; }
+    // The player has been told to play (the sound may be between tracks).
+    bool IsPlaying() const { return isPlaying_; }
+    // A position in the play order, not a playlist index.
+    int GetCurrentTrackIndex() const { return currentTrackIndex_; }
+    // Playlist indices in the order they play; with shuffle, drawn anew when the list wraps.
+    const std::vector<int>& GetPlayOrder() const { return playOrder_; }
     int GetPlaylistLength() const { return static_cast<int>(musicPlaylist.size()); }
     bool IsMuted() const;
     void SetMuted(bool muted);
     void SetShuffle(bool shuffle);
     void SetLoop(bool loop) { loopPlaylist = loop; }
     void SetTrackByIndex(int position);
-    // The playlist entry playing (playOrder at currentTrackIndex), and the
+    // The playlist entry playing (the play order at the current position), and the
     // play-order position of a playlist entry; -1 when there is none.
     int GetCurrentPlaylistIndex() const;
     int PositionOfPlaylistIndex(int playlistIndex) const;
@@ -86,6 +86,10 @@ private:
     void UpdateTimeTexts();
     void OnProgressSliderChanged(float value);
     bool SliderHeld() const;
+
+    int currentTrackIndex_ = 0;
+    bool isPlaying_ = false;
+    std::vector<int> playOrder_;
 
     static inline engine::Ref<MusicManager> instance_;
 };

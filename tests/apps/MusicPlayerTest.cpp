@@ -90,7 +90,7 @@ protected:
     std::string Current() const {
         return player
             ->musicPlaylist[static_cast<std::size_t>(
-                player->playOrder[static_cast<std::size_t>(player->currentTrackIndex)])]
+                player->GetPlayOrder()[static_cast<std::size_t>(player->GetCurrentTrackIndex())])]
             .trackName;
     }
 
@@ -192,20 +192,20 @@ TEST_F(MusicTest, AFinishedTrackMovesToTheNextAndTheListEndStopsWithoutLoop) {
 
 TEST_F(MusicTest, ShuffleBuildsANewOrderOnlyWhenTheListWraps) {
     Build(3, /*loop=*/true, /*shuffle=*/true);
-    std::vector<int> sorted = player->playOrder;
+    std::vector<int> sorted = player->GetPlayOrder();
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2}));
 
-    const auto order = player->playOrder;
+    const auto order = player->GetPlayOrder();
     const auto state = engine::Random::GetState();
     player->PlayNextTrack();
     player->PlayNextTrack();
-    EXPECT_EQ(player->playOrder, order);
+    EXPECT_EQ(player->GetPlayOrder(), order);
     EXPECT_EQ(engine::Random::GetState(), state) << "no new order within the list";
     player->PlayNextTrack();
     EXPECT_EQ(player->GetCurrentTrackIndex(), 0);
     EXPECT_NE(engine::Random::GetState(), state) << "wrapping shuffles again";
-    sorted = player->playOrder;
+    sorted = player->GetPlayOrder();
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2}));
 }
@@ -284,11 +284,11 @@ TEST_F(MusicTest, AddingAndRemovingTracksKeepsThePositionInTheList) {
     player->SetTrackByIndex(2);
     player->RemoveTrack(2);
     EXPECT_EQ(player->GetCurrentTrackIndex(), 1);
-    EXPECT_EQ(player->playOrder, (std::vector<int>{0, 1}));
+    EXPECT_EQ(player->GetPlayOrder(), (std::vector<int>{0, 1}));
     player->RemoveTrack(5);
     EXPECT_EQ(player->GetPlaylistLength(), 2);
     player->AddTrack(MusicTrack("D", Clip(30), "", 2.0f));
-    EXPECT_EQ(player->playOrder, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(player->GetPlayOrder(), (std::vector<int>{0, 1, 2}));
     EXPECT_FLOAT_EQ(player->musicPlaylist[2].volume, 1.0f);
     EXPECT_TRUE(host.log().Contains("移除音乐: C"));
     EXPECT_TRUE(host.log().Contains("添加音乐: D"));
