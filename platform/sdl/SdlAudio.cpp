@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#include <SDL_loadso.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -13,14 +14,98 @@
 namespace engine {
 namespace {
 
+// The mixer and its codec libraries are opened when sound starts, not at
+// process start: loading them costs several milliseconds before the first frame.
+struct Mixer {
+    decltype(&::Mix_Init) Init = nullptr;
+    decltype(&::Mix_Quit) Quit = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&::Mix_MusicDuration) MusicDuration = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_Paused) Paused = nullptr;
+    decltype(&::Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&::Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&::Mix_PausedMusic) PausedMusic = nullptr;
+    decltype(&::Mix_SetMusicPosition) SetMusicPosition = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+};
+
+Mixer mix;
+void* g_library = nullptr;  // never unloaded: clips freed after Close still call into it
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& slot) {
+    slot = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+    return slot != nullptr;
+}
+
+bool LoadMixer() {
+    if (g_library) return true;
+#if defined(__ANDROID__)
+    const char* const names[] = {"libSDL2_mixer.so"};
+#else
+    const char* const names[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+#endif
+    void* lib = nullptr;
+    for (const char* name : names)
+        if ((lib = SDL_LoadObject(name))) break;
+    if (!lib) return false;
+    Mixer m;
+    bool ok = true;
+    ok = Bind(lib, "Mix_Init", m.Init) && ok;
+    ok = Bind(lib, "Mix_Quit", m.Quit) && ok;
+    ok = Bind(lib, "Mix_OpenAudio", m.OpenAudio) && ok;
+    ok = Bind(lib, "Mix_CloseAudio", m.CloseAudio) && ok;
+    ok = Bind(lib, "Mix_AllocateChannels", m.AllocateChannels) && ok;
+    ok = Bind(lib, "Mix_QuerySpec", m.QuerySpec) && ok;
+    ok = Bind(lib, "Mix_LoadWAV", m.LoadWAV) && ok;
+    ok = Bind(lib, "Mix_LoadMUS", m.LoadMUS) && ok;
+    ok = Bind(lib, "Mix_FreeChunk", m.FreeChunk) && ok;
+    ok = Bind(lib, "Mix_FreeMusic", m.FreeMusic) && ok;
+    ok = Bind(lib, "Mix_MusicDuration", m.MusicDuration) && ok;
+    ok = Bind(lib, "Mix_PlayChannel", m.PlayChannel) && ok;
+    ok = Bind(lib, "Mix_PlayMusic", m.PlayMusic) && ok;
+    ok = Bind(lib, "Mix_HaltChannel", m.HaltChannel) && ok;
+    ok = Bind(lib, "Mix_HaltMusic", m.HaltMusic) && ok;
+    ok = Bind(lib, "Mix_Pause", m.Pause) && ok;
+    ok = Bind(lib, "Mix_Resume", m.Resume) && ok;
+    ok = Bind(lib, "Mix_Paused", m.Paused) && ok;
+    ok = Bind(lib, "Mix_PauseMusic", m.PauseMusic) && ok;
+    ok = Bind(lib, "Mix_ResumeMusic", m.ResumeMusic) && ok;
+    ok = Bind(lib, "Mix_PausedMusic", m.PausedMusic) && ok;
+    ok = Bind(lib, "Mix_SetMusicPosition", m.SetMusicPosition) && ok;
+    ok = Bind(lib, "Mix_Volume", m.Volume) && ok;
+    ok = Bind(lib, "Mix_VolumeMusic", m.VolumeMusic) && ok;
+    if (!ok) {
+        SDL_UnloadObject(lib);
+        return false;
+    }
+    mix = m;
+    g_library = lib;
+    return true;
+}
+
 // Both decoded forms of a clip; whichever a source needs is made on first use.
 struct NativeClip {
     Mix_Music* music = nullptr;
     Mix_Chunk* chunk = nullptr;
     std::string file;
     ~NativeClip() {
-        if (music) Mix_FreeMusic(music);
-        if (chunk) Mix_FreeChunk(chunk);
+        if (music) mix.FreeMusic(music);
+        if (chunk) mix.FreeChunk(chunk);
     }
 };
 
@@ -31,14 +116,14 @@ NativeClip* Native(const AudioClip& c) {
 Mix_Chunk* ChunkOf(const AudioClip& c) {
     NativeClip* n = Native(c);
     if (!n) return nullptr;
-    if (!n->chunk) n->chunk = Mix_LoadWAV(n->file.c_str());
+    if (!n->chunk) n->chunk = mix.LoadWAV(n->file.c_str());
     return n->chunk;
 }
 
 Mix_Music* MusicOf(const AudioClip& c) {
     NativeClip* n = Native(c);
     if (!n) return nullptr;
-    if (!n->music) n->music = Mix_LoadMUS(n->file.c_str());
+    if (!n->music) n->music = mix.LoadMUS(n->file.c_str());
     return n->music;
 }
 
@@ -52,27 +137,31 @@ bool g_open = false;
 
 bool SdlAudio::Open() {
     if (g_open) return true;
+    if (!LoadMixer()) {
+        Log::Warning("The sound library cannot be loaded ({}); the game runs without sound", SDL_GetError());
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("No audio device ({}); the game runs without sound", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning("Audio cannot be opened ({}); the game runs without sound", Mix_GetError());
+    mix.Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning("Audio cannot be opened ({}); the game runs without sound", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(32);
+    mix.AllocateChannels(32);
     g_open = true;
     return true;
 }
 
 void SdlAudio::Close() {
     if (!g_open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix.HaltChannel(-1);
+    mix.HaltMusic();
+    mix.CloseAudio();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
@@ -82,8 +171,8 @@ bool SdlAudio::Decode(AudioClip& clip) {
     n->file = clip.file;
     // Length from the mixer when the headers did not tell it.
     if (clip.length <= 0) {
-        if (Mix_Music* m = Mix_LoadMUS(clip.file.c_str())) {
-            const double d = Mix_MusicDuration(m);
+        if (Mix_Music* m = mix.LoadMUS(clip.file.c_str())) {
+            const double d = mix.MusicDuration(m);
             if (d > 0) clip.length = static_cast<float>(d);
             n->music = m;
         } else {
@@ -99,14 +188,14 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
     if (!base) return;
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    mix.QuerySpec(&freq, &format, &channels);
     const Uint32 frameBytes = static_cast<Uint32>(channels) * ((format & 0xFFu) / 8u);
     Uint32 offset = static_cast<Uint32>(std::max(0.0f, seconds) * static_cast<float>(freq)) * frameBytes;
     if (offset >= base->alen) offset = 0;
     int ch = -1;
     if (auto it = channels_.find(&src); it != channels_.end()) {
         ch = it->second;
-        Mix_HaltChannel(ch);
+        mix.HaltChannel(ch);
     }
     Mix_Chunk* play = base;
     if (offset > 0) {
@@ -118,10 +207,10 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
         view.allocated = 0;
         play = &view;
     }
-    ch = Mix_PlayChannel(ch, play, src.loop ? -1 : 0);
+    ch = mix.PlayChannel(ch, play, src.loop ? -1 : 0);
     if (ch < 0) return;
     channels_[&src] = ch;
-    Mix_Volume(ch, MixVolume(src.EffectiveVolume()));
+    mix.Volume(ch, MixVolume(src.EffectiveVolume()));
 }
 
 void SdlAudio::Play(AudioSource& src) {
@@ -129,19 +218,19 @@ void SdlAudio::Play(AudioSource& src) {
     if (src.music) {
         Mix_Music* m = MusicOf(*src.clip);
         if (!m) return;
-        if (musicOwner_ == &src && Mix_PausedMusic()) {
-            Mix_ResumeMusic();
+        if (musicOwner_ == &src && mix.PausedMusic()) {
+            mix.ResumeMusic();
         } else {
             musicOwner_ = &src;
-            Mix_PlayMusic(m, src.loop ? -1 : 0);
-            if (src.time() > 0) Mix_SetMusicPosition(src.time());
+            mix.PlayMusic(m, src.loop ? -1 : 0);
+            if (src.time() > 0) mix.SetMusicPosition(src.time());
         }
-        Mix_VolumeMusic(MixVolume(src.EffectiveVolume()));
+        mix.VolumeMusic(MixVolume(src.EffectiveVolume()));
         return;
     }
     auto it = channels_.find(&src);
-    if (it != channels_.end() && Mix_Paused(it->second)) {
-        Mix_Resume(it->second);
+    if (it != channels_.end() && mix.Paused(it->second)) {
+        mix.Resume(it->second);
         return;
     }
     PlayChunkFrom(src, src.time());
@@ -149,29 +238,29 @@ void SdlAudio::Play(AudioSource& src) {
 
 void SdlAudio::Pause(AudioSource& src) {
     if (src.music) {
-        if (musicOwner_ == &src) Mix_PauseMusic();
+        if (musicOwner_ == &src) mix.PauseMusic();
         return;
     }
-    if (auto it = channels_.find(&src); it != channels_.end()) Mix_Pause(it->second);
+    if (auto it = channels_.find(&src); it != channels_.end()) mix.Pause(it->second);
 }
 
 void SdlAudio::Stop(AudioSource& src) {
     if (src.music) {
         if (musicOwner_ == &src) {
-            Mix_HaltMusic();
+            mix.HaltMusic();
             musicOwner_ = nullptr;
         }
         return;
     }
     if (auto it = channels_.find(&src); it != channels_.end()) {
-        Mix_HaltChannel(it->second);
+        mix.HaltChannel(it->second);
         channels_.erase(it);
     }
 }
 
 void SdlAudio::Seek(AudioSource& src, float seconds) {
     if (src.music) {
-        if (musicOwner_ == &src) Mix_SetMusicPosition(seconds);
+        if (musicOwner_ == &src) mix.SetMusicPosition(seconds);
         return;
     }
     if (src.isPlaying()) PlayChunkFrom(src, seconds);
@@ -179,22 +268,22 @@ void SdlAudio::Seek(AudioSource& src, float seconds) {
 
 void SdlAudio::VolumeChanged(AudioSource& src) {
     if (src.music) {
-        if (musicOwner_ == &src) Mix_VolumeMusic(MixVolume(src.EffectiveVolume()));
+        if (musicOwner_ == &src) mix.VolumeMusic(MixVolume(src.EffectiveVolume()));
         return;
     }
-    if (auto it = channels_.find(&src); it != channels_.end()) Mix_Volume(it->second, MixVolume(src.EffectiveVolume()));
+    if (auto it = channels_.find(&src); it != channels_.end()) mix.Volume(it->second, MixVolume(src.EffectiveVolume()));
 }
 
 void SdlAudio::BusVolumesChanged() {
-    if (musicOwner_) Mix_VolumeMusic(MixVolume(musicOwner_->EffectiveVolume()));
-    for (const auto& [src, ch] : channels_) Mix_Volume(ch, MixVolume(src->EffectiveVolume()));
+    if (musicOwner_) mix.VolumeMusic(MixVolume(musicOwner_->EffectiveVolume()));
+    for (const auto& [src, ch] : channels_) mix.Volume(ch, MixVolume(src->EffectiveVolume()));
 }
 
 void SdlAudio::PlayOneShot(AudioSource& /*src*/, const AudioClip& clip, float volume) {
     Mix_Chunk* c = ChunkOf(clip);
     if (!c) return;
-    const int ch = Mix_PlayChannel(-1, c, 0);  // any free channel, so effects overlap
-    if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    const int ch = mix.PlayChannel(-1, c, 0);  // any free channel, so effects overlap
+    if (ch >= 0) mix.Volume(ch, MixVolume(volume));
 }
 
 void SdlAudio::SourceDestroyed(AudioSource& src) {
