@@ -32,13 +32,7 @@ namespace boxes = scenes::text_boxes;
 namespace scenes {
 namespace {
 
-// Each window's boxes, in 1920x1080 canvas units: the look of a window is changed in its table.
-struct Box {
-    float x, y, w, h;
-};
-RectTransform At(const Box& b) {
-    return RectTransform::TopLeft(b.x, b.y, b.w, b.h);
-}
+// Each window's boxes (ui_kit::Box), in 1920x1080 canvas units: the look of a window is changed in its table.
 
 struct IconLayout {
     // y on a 1080-high desktop; the row keeps its distance from the bottom, so on taller
