@@ -73,7 +73,9 @@ Status SdlApp::Start(const AppOptions& o) {
             DataFolder::SetRoot("nightjam-data");
         }
     }
-    if (o.audio && SdlAudio::Open()) {
+    if (o.audio) {
+        // Silent until the device is open (or for good if it cannot be).
+        SdlAudio::BeginOpen();
         audioOpen_ = true;
         AudioBackend::Install(std::make_shared<SdlAudio>());
     }
@@ -95,6 +97,8 @@ void SdlApp::PrepareFirstFrame(World& world) {
 
 Status SdlApp::OpenWindow() {
     if (!renderer_) return Status::Fail("the window was opened before the fonts");
+    // SDL's subsystems must not start on two threads at once.
+    if (audioOpen_) SdlAudio::Wait();
     if (Status opened = window_.Open(windowOptions_); !opened) return opened;
     Screen::SetBackend(std::make_unique<SdlScreen>(window_));
     ScreenCapture::SetBackend([this](int maxWidth) { return CaptureThumbnail(maxWidth); });

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/core/Log.h"
 #include "platform/media/AudioClip.h"
@@ -132,6 +133,14 @@ int MixVolume(float v) {
 }
 
 bool g_open = false;
+// The device opens on its own thread while the scene is built; the first call
+// that needs the mixer waits for it.
+std::future<bool> g_opening;
+
+bool Ready() {
+    if (g_opening.valid()) g_opening.get();
+    return g_open;
+}
 
 }  // namespace
 
@@ -156,8 +165,17 @@ bool SdlAudio::Open() {
     return true;
 }
 
+void SdlAudio::BeginOpen() {
+    if (g_open || g_opening.valid()) return;
+    g_opening = std::async(std::launch::async, &SdlAudio::Open);
+}
+
+bool SdlAudio::Wait() {
+    return Ready();
+}
+
 void SdlAudio::Close() {
-    if (!g_open) return;
+    if (!Ready()) return;
     mix.HaltChannel(-1);
     mix.HaltMusic();
     mix.CloseAudio();
@@ -171,6 +189,7 @@ bool SdlAudio::Decode(AudioClip& clip) {
     n->file = clip.file;
     // Length from the mixer when the headers did not tell it.
     if (clip.length <= 0) {
+        if (!Ready()) return true;  // silent: nothing to decode for
         if (Mix_Music* m = mix.LoadMUS(clip.file.c_str())) {
             const double d = mix.MusicDuration(m);
             if (d > 0) clip.length = static_cast<float>(d);
@@ -184,6 +203,7 @@ bool SdlAudio::Decode(AudioClip& clip) {
 }
 
 void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
+    if (!Ready()) return;
     Mix_Chunk* base = ChunkOf(*src.clip);
     if (!base) return;
     int freq = 0, channels = 0;
@@ -214,7 +234,7 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
 }
 
 void SdlAudio::Play(AudioSource& src) {
-    if (!src.clip) return;
+    if (!src.clip || !Ready()) return;
     if (src.music) {
         Mix_Music* m = MusicOf(*src.clip);
         if (!m) return;
@@ -280,6 +300,7 @@ void SdlAudio::BusVolumesChanged() {
 }
 
 void SdlAudio::PlayOneShot(AudioSource& /*src*/, const AudioClip& clip, float volume) {
+    if (!Ready()) return;
     Mix_Chunk* c = ChunkOf(clip);
     if (!c) return;
     const int ch = mix.PlayChannel(-1, c, 0);  // any free channel, so effects overlap

@@ -14,6 +14,10 @@ public:
     // Opens the audio device; false (and a log line) when there is none. The
     // game then keeps the headless backend and runs silent.
     static bool Open();
+    // Open on a thread; the sources' calls that need the device wait for it.
+    static void BeginOpen();
+    // Waits for BeginOpen's device; true when it opened.
+    static bool Wait();
     static void Close();
 
     void Play(AudioSource& src) override;
