@@ -26,10 +26,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries are found from the binary; the fonts the game draws its text with are not.
+# The libraries are found from the binary; the fonts the game draws its text with are not, nor the
+# sound library, which the game opens itself when sound starts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, fonts-dejavu-core, fontconfig")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-wqy-microhei | fonts-noto-cjk, fonts-dejavu-core, fontconfig")
 include(CPack)
 
 if(NIGHTJAM_BUILD_TESTS)
