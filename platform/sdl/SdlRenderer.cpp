@@ -364,31 +364,48 @@ void SdlRenderer::PrefetchSprites() {
     PrefetchFrom(UiTraversal::DrawOrder());
 }
 
+bool SdlRenderer::Shown(const UiNodeVisit& v) {
+    return v.alpha > 0 && (!v.clip || UiVisibility::Overlaps(v.screen.Bounds(), v.clip));
+}
+
+void SdlRenderer::ForEachPictureToDecode(const std::vector<UiNodeVisit>& visits,
+                                         const std::function<void(const std::string&)>& start) {
+    for (const UiNodeVisit& v : visits) {
+        if (!Shown(v)) continue;
+        v.node->ForEachComponent<const Image>([&](const Image* image) {
+            if (!image->IsActiveAndEnabled() || !image->sprite || image->sprite->file.empty()) return;
+            const std::string& file = image->sprite->file;
+            if (!spriteCache_.count(file) && !pendingSprites_.count(file)) start(file);
+        });
+    }
+}
+
+TTF_Font* SdlRenderer::FontToWarm(int px, bool bold, bool italic) {
+    const int key = (px * 4 + (bold ? 1 : 0) + (italic ? 2 : 0)) * 2;
+    if (warmedFonts_.count(key)) return nullptr;
+    warmedFonts_[key] = true;
+    return FontAt(px, bold, italic);
+}
+
 void SdlRenderer::PrefetchFrom(const std::vector<UiNodeVisit>& visits) {
     // Before the window opens the pictures decode all the same; converting
     // them waits until the renderer says which formats it takes.
     if (window_.renderer()) KnowFormats(TextureFormats());
+    ForEachPictureToDecode(visits, [&](const std::string& file) {
+        // IMG_Load reads and decodes one file on its own; nothing else is shared.
+        pendingSprites_.emplace(file, std::async(std::launch::async, [file, formats = formats_] {
+                                    SDL_Surface* decoded = IMG_Load(file.c_str());
+                                    return ToTextureFormat(decoded, formats.get());
+                                }));
+    });
     for (const UiNodeVisit& v : visits) {
-        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
-        v.node->ForEachComponent<const Image>([&](const Image* image) {
-            if (!image->IsActiveAndEnabled() || !image->sprite || image->sprite->file.empty()) return;
-            const std::string& file = image->sprite->file;
-            if (spriteCache_.count(file) || pendingSprites_.count(file)) return;
-            // IMG_Load reads and decodes one file on its own; nothing else is shared.
-            pendingSprites_.emplace(file, std::async(std::launch::async, [file, formats = formats_] {
-                                        SDL_Surface* decoded = IMG_Load(file.c_str());
-                                        return ToTextureFormat(decoded, formats.get());
-                                    }));
-        });
+        if (!Shown(v)) continue;
         // A font at a new size gets its first look on another thread too. Fonts
         // are opened here, one at a time, as the font engine asks.
         v.node->ForEachComponent<const Text>([&](const Text* text) {
             if (!text->IsActiveAndEnabled() || text->text().empty()) return;
             const int px = std::max(1, static_cast<int>(std::lround(text->fontSize * v.screen.scale.y)));
-            const int key = (px * 4 + (text->bold ? 1 : 0) + (text->italic ? 2 : 0)) * 2;
-            if (warmedFonts_.count(key)) return;
-            warmedFonts_[key] = true;
-            TTF_Font* f = FontAt(px, text->bold, text->italic);
+            TTF_Font* f = FontToWarm(px, text->bold, text->italic);
             if (!f) return;
             warmingFonts_.push_back(std::async(std::launch::async, [f] {
                 int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -417,7 +434,7 @@ std::unordered_map<int, std::vector<SdlRenderer::TextJob*>> SdlRenderer::Collect
     requests_.clear();
     collecting_ = true;
     for (const UiNodeVisit& v : visits) {
-        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
+        if (!Shown(v)) continue;
         visitClipped_ = v.clip.has_value();
         visitClip_ = v.clip ? Outward(*v.clip) : PixelRect{};
         v.node->ForEachComponent<const Text>([&](const Text* t) {
@@ -472,10 +489,7 @@ void SdlRenderer::PrepareAhead() {
             while (shown && !scaleOf.count(shown)) shown = shown->parent();
             if (!shown) return;
             const int px = std::max(1, static_cast<int>(std::lround(text->fontSize * scaleOf[shown])));
-            const int key = (px * 4 + (text->bold ? 1 : 0) + (text->italic ? 2 : 0)) * 2;
-            if (warmedFonts_.count(key)) return;
-            warmedFonts_[key] = true;
-            if (TTF_Font* f = FontAt(px, text->bold, text->italic)) warm.push_back(f);
+            if (TTF_Font* f = FontToWarm(px, text->bold, text->italic)) warm.push_back(f);
         });
     }
     // The pictures shown.
@@ -485,17 +499,11 @@ void SdlRenderer::PrepareAhead() {
         SDL_Surface* surface = nullptr;
     };
     std::vector<Decode> decodes;
-    for (const UiNodeVisit& v : visits) {
-        if (v.alpha <= 0 || (v.clip && !UiVisibility::Overlaps(v.screen.Bounds(), v.clip))) continue;
-        v.node->ForEachComponent<const Image>([&](const Image* image) {
-            if (!image->IsActiveAndEnabled() || !image->sprite || image->sprite->file.empty()) return;
-            const std::string& file = image->sprite->file;
-            if (spriteCache_.count(file) || pendingSprites_.count(file)) return;
-            Decode& d = decodes.emplace_back();
-            d.file = file;
-            pendingSprites_.emplace(file, d.done.get_future());
-        });
-    }
+    ForEachPictureToDecode(visits, [&](const std::string& file) {
+        Decode& d = decodes.emplace_back();
+        d.file = file;
+        pendingSprites_.emplace(file, d.done.get_future());
+    });
     // One thread for all of it: the window opening has the other core. The
     // texts and fonts are done first, so drawing may use the fonts before the
     // pictures are converted (which waits for the renderer's formats).

@@ -4,6 +4,7 @@
 // scroll views. Only what is visible is drawn. Textures of rendered text and
 // of images are cached until they change or go unused.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -201,6 +202,13 @@ private:
     std::vector<std::future<void>> warmingFonts_;
     std::unordered_map<int, bool> warmedFonts_;
     void PrefetchFrom(const std::vector<UiNodeVisit>& visits);
+    // Drawn this frame: not fully transparent and not clipped away.
+    static bool Shown(const UiNodeVisit& v);
+    // Calls `start` once for each shown picture's file that is neither made nor being decoded.
+    void ForEachPictureToDecode(const std::vector<UiNodeVisit>& visits,
+                                const std::function<void(const std::string&)>& start);
+    // The font of that size, the first time it is asked for; null after (it is warming or warm).
+    TTF_Font* FontToWarm(int px, bool bold, bool italic);
     std::vector<std::uint32_t> TextureFormats() const;
     static SDL_Surface* ToTextureFormat(SDL_Surface* decoded, const std::vector<std::uint32_t>& formats);
     void WaitForFonts();
