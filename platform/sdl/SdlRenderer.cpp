@@ -561,9 +561,13 @@ void SdlRenderer::WarmPipeline() {
         if (!t) continue;
         const std::uint32_t pixel = 0;
         SDL_UpdateTexture(t, nullptr, &pixel, 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(r, t, nullptr, &one);
-        SDL_RenderFlush(r);
+        // Pictures without alpha are drawn unblended when shown whole.
+        for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+            if (mode == SDL_BLENDMODE_NONE && SDL_ISPIXELFORMAT_ALPHA(format)) continue;
+            SDL_SetTextureBlendMode(t, mode);
+            SDL_RenderCopy(r, t, nullptr, &one);
+            SDL_RenderFlush(r);
+        }
         SDL_DestroyTexture(t);
     }
     SDL_RenderFlush(r);
@@ -796,9 +800,101 @@ void SdlRenderer::FinishRecord(const UiNodeVisit& v, std::size_t firstOp) {
 
 // ---- Drawing everything in order ------------------------------------------
 
+bool SdlRenderer::OpaqueTexture(SDL_Texture* texture) {
+    Uint32 format = 0;
+    return SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 && !SDL_ISPIXELFORMAT_ALPHA(format);
+}
+
+PixelRect SdlRenderer::PlainReach(const Op& op) const {
+    // A float quad reaches every pixel whose centre it holds; texts are drawn on whole pixels.
+    PixelRect r = op.text ? op.dst : Outward(op.placed);
+    if (op.clipped) r = Intersect(r, op.clip);
+    return Intersect(r, screen_);
+}
+
+PixelRect SdlRenderer::PlainCover(const Op& op) const {
+    if (op.a != 255 || op.text || (op.texture && !OpaqueTexture(op.texture))) return {};
+    // The pixels wholly inside the quad: their centres are in it, whatever the rasteriser's rule.
+    const int x0 = static_cast<int>(std::ceil(op.placed.x)), y0 = static_cast<int>(std::ceil(op.placed.y));
+    const int x1 = static_cast<int>(std::floor(op.placed.Right()));
+    const int y1 = static_cast<int>(std::floor(op.placed.Bottom()));
+    PixelRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (op.clipped) r = Intersect(r, op.clip);
+    return Intersect(r, screen_);
+}
+
+void SdlRenderer::PlanPlainParts() {
+    // A GPU draws every pixel of every quad, even one a later opaque quad paints over (a fill under
+    // the wallpaper, a window's shadow under its body): in software GL that is most of a frame. An
+    // op wholly under a later opaque one is left out; a large one mostly under one is drawn only
+    // around it. What is left out would have been painted over, so the pixels are the same.
+    plainParts_.assign(ops_.size(), {});
+    plainSkip_.assign(ops_.size(), 0);
+    // The software renderer redraws by regions of its own.
+    if (!gpuShortcuts || window_.retainsFrame()) return;
+    std::vector<PixelRect> covers;
+    const std::int64_t large = Area(screen_) / 32;
+    for (std::size_t i = ops_.size(); i-- > 0;) {
+        const PixelRect reach = PlainReach(ops_[i]);
+        if (!Empty(reach)) {
+            const PixelRect* best = nullptr;
+            std::int64_t bestArea = 0;
+            for (const PixelRect& c : covers) {
+                if (Contains(c, reach)) {
+                    plainSkip_[i] = 1;
+                    break;
+                }
+                if (const std::int64_t a = Area(Intersect(c, reach)); a > bestArea) {
+                    bestArea = a;
+                    best = &c;
+                }
+            }
+            if (!plainSkip_[i] && best && Area(reach) >= large && bestArea * 2 >= Area(reach))
+                Subtract(reach, *best, plainParts_[i]);
+        }
+        if (plainSkip_[i]) continue;
+        if (const PixelRect cover = PlainCover(ops_[i]); Area(cover) >= 64) covers.push_back(cover);
+    }
+}
+
 void SdlRenderer::DrawPlain() {
     SDL_Renderer* r = window_.renderer();
     const float w = static_cast<float>(screen_.w), h = static_cast<float>(screen_.h);
+    const bool gpu = !window_.retainsFrame();
+    const bool shortcuts = gpu && gpuShortcuts;
+    // The filter the quality setting chose; a copy drawn at its own size on whole pixels samples each
+    // of its texels at the centre, where both filters give the texel, and the nearest one is far
+    // cheaper for a GPU emulated in software. A texture has one filter for the whole frame (the
+    // driver samples the frame's copies after they are all queued): the nearest one only when every
+    // copy of it is drawn at its own size.
+    if (gpu) {
+        const char* quality = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+        const SDL_ScaleMode chosen = quality && (std::strcmp(quality, "0") == 0 || std::strcmp(quality, "nearest") == 0)
+                                         ? SDL_ScaleModeNearest
+                                         : SDL_ScaleModeLinear;
+        filters_.clear();
+        for (const Op& op : ops_) {
+            if (!op.texture) continue;
+            int tw = 0, th = 0;
+            SDL_QueryTexture(op.texture, nullptr, nullptr, &tw, &th);
+            const bool part = !op.text && !Empty(op.src);
+            const Rect& p = op.placed;
+            const float x = op.text ? static_cast<float>(op.dst.x) : p.x,
+                        y = op.text ? static_cast<float>(op.dst.y) : p.y;
+            const float w = op.text ? static_cast<float>(op.dst.w) : p.width;
+            const float h = op.text ? static_cast<float>(op.dst.h) : p.height;
+            const bool own = static_cast<float>(part ? op.src.w : tw) == w &&
+                             static_cast<float>(part ? op.src.h : th) == h && x == std::floor(x) && y == std::floor(y);
+            auto [it, added] = filters_.emplace(op.texture, own);
+            if (!added) it->second = it->second && own;
+        }
+        for (const auto& [texture, own] : filters_) {
+            const SDL_ScaleMode want = shortcuts && own ? SDL_ScaleModeNearest : chosen;
+            SDL_ScaleMode now = want;
+            if (SDL_GetTextureScaleMode(texture, &now) != 0 || now != want) SDL_SetTextureScaleMode(texture, want);
+        }
+    }
+    PlanPlainParts();
     // A first opaque fill over the whole screen makes clearing pointless (and clearing is costly in software).
     bool covered = false;
     if (!ops_.empty()) {
@@ -806,6 +902,8 @@ void SdlRenderer::DrawPlain() {
         covered = !op.texture && op.a == 255 && !op.clipped && op.placed.x <= 0 && op.placed.y <= 0 &&
                   op.placed.Right() >= w && op.placed.Bottom() >= h && Contains(op.dst, screen_);
     }
+    for (std::size_t i = 0; i < ops_.size() && !covered; ++i)
+        covered = !plainSkip_[i] && Contains(PlainCover(ops_[i]), screen_);
     SDL_RenderSetClipRect(r, nullptr);
     if (!covered) {
         SDL_SetRenderDrawColor(r, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
@@ -814,32 +912,54 @@ void SdlRenderer::DrawPlain() {
     }
     bool clipSet = false;
     PixelRect clip;
-    for (const Op& op : ops_) {
-        if (op.clipped != clipSet || (op.clipped && !(op.clip == clip))) {
-            const SDL_Rect c = ToSdl(op.clip);
-            SDL_RenderSetClipRect(r, op.clipped ? &c : nullptr);
-            clipSet = op.clipped;
-            clip = op.clip;
+    const auto setClip = [&](bool clipped, const PixelRect& c) {
+        if (clipped != clipSet || (clipped && !(c == clip))) {
+            const SDL_Rect rect = ToSdl(c);
+            SDL_RenderSetClipRect(r, clipped ? &rect : nullptr);
+            clipSet = clipped;
+            clip = c;
         }
+    };
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+        if (plainSkip_[i]) {
+            ++stats_.hidden;
+            continue;
+        }
+        const Op& op = ops_[i];
         const SDL_FRect placed{op.placed.x, op.placed.y, op.placed.width, op.placed.height};
-        if (!op.texture) {
-            SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
-            // Opaque fills need no blending, which keeps large panels cheap in software.
-            SDL_SetRenderDrawBlendMode(r, op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderFillRectF(r, &placed);
-            ++stats_.images;
-        } else if (op.text) {
-            const SDL_Rect dst = ToSdl(op.dst);
-            SDL_SetTextureAlphaMod(op.texture, op.a);
-            SDL_RenderCopy(r, op.texture, nullptr, &dst);
-            ++stats_.texts;
-        } else {
-            const SDL_Rect src = ToSdl(op.src);
-            SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
-            SDL_SetTextureAlphaMod(op.texture, op.a);
-            SDL_RenderCopyF(r, op.texture, Empty(op.src) ? nullptr : &src, &placed);
-            ++stats_.images;
+        // Drawn once, or once inside each part left around what covers it.
+        const std::vector<PixelRect>& parts = plainParts_[i];
+        for (std::size_t k = 0; k < std::max<std::size_t>(1, parts.size()); ++k) {
+            if (parts.empty())
+                setClip(op.clipped, op.clip);
+            else
+                setClip(true, parts[k]);
+            if (!op.texture) {
+                SDL_SetRenderDrawColor(r, op.r, op.g, op.b, op.a);
+                // Opaque fills need no blending, which keeps large panels cheap in software.
+                SDL_SetRenderDrawBlendMode(r, op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderFillRectF(r, &placed);
+            } else if (op.text) {
+                const SDL_Rect dst = ToSdl(op.dst);
+                SDL_SetTextureAlphaMod(op.texture, op.a);
+                SDL_RenderCopy(r, op.texture, nullptr, &dst);
+            } else {
+                const SDL_Rect src = ToSdl(op.src);
+                SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+                SDL_SetTextureAlphaMod(op.texture, op.a);
+                // On a GPU a picture without alpha shown whole replaces what is under it: blending it only
+                // costs. (The software renderer's regions draw with the blending a picture is loaded with.)
+                if (gpu)
+                    SDL_SetTextureBlendMode(op.texture, shortcuts && op.a == 255 && OpaqueTexture(op.texture)
+                                                            ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(r, op.texture, Empty(op.src) ? nullptr : &src, &placed);
+            }
         }
+        if (!op.texture || !op.text)
+            ++stats_.images;
+        else
+            ++stats_.texts;
     }
     SDL_RenderSetClipRect(r, nullptr);
 }

@@ -42,6 +42,11 @@ public:
     // list's pixels instead of redrawing them, and paint nothing that is painted
     // over. Off: every element is drawn in order, as with other renderers.
     bool partialRedraw = true;
+    // With a renderer that draws everything each frame (a GPU), leave out what a
+    // later opaque element paints over, draw a mostly covered one only around
+    // what covers it, draw pictures without alpha unblended and copies at their
+    // own size with the nearest filter. The pixels are the same either way.
+    bool gpuShortcuts = true;
 
     // Draws one frame (the layout must be up to date); the window presents it.
     void DrawFrame();
@@ -58,6 +63,7 @@ public:
         int texts = 0;
         int textTexturesMade = 0;
         int culled = 0;
+        int hidden = 0;         // left out: wholly under a later opaque one (GPU drawing)
         float redrawnArea = 0;  // share of the screen redrawn, 0..1
         float movedArea = 0;    // share of the screen whose pixels were moved (scrolled) instead, 0..1
     };
@@ -134,6 +140,11 @@ private:
     void FinishRecord(const UiNodeVisit& v, std::size_t firstOp);
 
     void DrawPlain();
+    // What the plain path leaves out (wholly hidden ops) and where it draws a mostly hidden one.
+    void PlanPlainParts();
+    PixelRect PlainReach(const Op& op) const;
+    PixelRect PlainCover(const Op& op) const;
+    static bool OpaqueTexture(SDL_Texture* texture);
     void FindShifts();
     void TryShift(const PixelRect& view);
     bool Translated(std::size_t now, std::size_t before, const PixelRect& view, int dx, int dy) const;
@@ -245,6 +256,9 @@ private:
     // This frame's and the last frame's drawing, in drawing order.
     std::vector<DrawRecord> records_, lastRecords_;
     std::vector<Op> ops_, lastOps_;
+    std::vector<std::vector<PixelRect>> plainParts_;
+    std::vector<std::uint8_t> plainSkip_;
+    std::unordered_map<SDL_Texture*, bool> filters_;  // this frame's textures: all drawn at their own size
     std::vector<View> views_, lastViews_;
     std::unordered_map<const Node*, std::uint32_t> lastIndex_;  // node -> index in lastRecords_
     PixelRect screen_;

@@ -227,6 +227,96 @@ TEST_F(SdlBackendTest, DragOfHundredScreenPixelsAtHalfScaleMovesTwoHundredUnits)
     EXPECT_FLOAT_EQ(g.window->rect.anchoredPosition.x - before, 200.0f);
 }
 
+// A picture file of w x h pixels in a pattern; with alpha or without.
+std::shared_ptr<Sprite> PatternPicture(const std::string& name, int w, int h, bool alpha) {
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + name + ".png";
+    SDL_Surface* pattern =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    EXPECT_NE(pattern, nullptr);
+    if (!pattern) return nullptr;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = alpha ? static_cast<std::uint32_t>(40 + (x * 200) / w) : 255u;
+            static_cast<std::uint32_t*>(pattern->pixels)[y * w + x] =
+                a << 24 | static_cast<std::uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
+                static_cast<std::uint32_t>((y * 53) & 0xFF) << 8 | static_cast<std::uint32_t>((x * y) & 0xFF);
+        }
+    if (!alpha) SDL_SetSurfaceBlendMode(pattern, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(IMG_SavePNG(pattern, png.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(pattern);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = png;
+    sprite->width = w;
+    sprite->height = h;
+    return sprite;
+}
+
+Image* AddPicture(Node* parent, const char* name, const Rect& r, std::shared_ptr<Sprite> sprite) {
+    Node* n = Node::Create(name, parent);
+    n->rect = RectTransform::TopLeft(r.x, r.y, r.width, r.height);
+    Image* image = n->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    return image;
+}
+
+TEST_F(SdlBackendTest, LeavingOutWhatIsPaintedOverKeepsEveryPixel) {
+    ASSERT_FALSE(app.window().retainsFrame()) << "this checks the GPU path";
+    // Canvas units are half pixels here: odd units land between pixels.
+    const auto wall = PatternPicture("wall", 64, 36, false);
+    const auto shadow = PatternPicture("shadow", 16, 16, true);
+    const auto badge = PatternPicture("badge", 20, 20, true);
+    const auto tile = PatternPicture("tile", 24, 24, false);
+    // Over the gallery's window and list: an opaque wallpaper drawn larger than its file.
+    AddPicture(g.canvas, "Wall", {100, 60, 1281, 721}, wall);
+    // A window: its shadow reaches past its opaque body, which covers most of it.
+    AddPicture(g.canvas, "Shadow", {300, 200, 900, 600}, shadow)->color = Color{1, 1, 1, 0.9f};
+    Node* body = Node::Create("Body", g.canvas);
+    body->rect = RectTransform::TopLeft(321, 219, 857, 561);
+    body->AddComponent<Image>()->color = Color{0.9f, 0.92f, 0.95f, 1};
+    // On the body: pictures at their own size on whole pixels, one with alpha and one without, one
+    // tinted and one between pixels; a text; a clipped list of opaque tiles over a translucent fill.
+    AddPicture(body, "Badge", {41, 41, 40, 40}, badge);
+    AddPicture(body, "Tile", {101, 41, 48, 48}, tile)->color = Color{1, 0.5f, 0.5f, 1};
+    AddPicture(body, "Between", {160, 40, 48, 48}, tile);
+    AddPicture(body, "OnlyBetween", {221, 40, 40, 40}, PatternPicture("between", 20, 20, true));
+    Node* label = Node::Create("Label", body);
+    label->rect = RectTransform::TopLeft(40, 120, 400, 60);
+    label->AddComponent<Text>("盖住的不画，像素不变")->fontSize = 40;
+    Node* clip = Node::Create("Clip", body);
+    clip->rect = RectTransform::TopLeft(40, 200, 300, 151);
+    clip->AddComponent<RectMask>();
+    clip->AddComponent<Image>()->color = Color{0.2f, 0.6f, 0.3f, 0.5f};
+    for (int i = 0; i < 6; ++i) AddPicture(clip, "Tile", {-20.0f + 70.0f * i, 101, 64, 64}, tile);
+    // Half over the wallpaper's edge: an opaque fill that covers only part of a translucent one.
+    AddPicture(g.canvas, "Veil", {40, 30, 200, 200}, shadow)->color = Color{1, 1, 1, 0.6f};
+    Node* patch = Node::Create("Patch", g.canvas);
+    patch->rect = RectTransform::TopLeft(60, 50, 101, 101);
+    patch->AddComponent<Image>()->color = Color{0.3f, 0.1f, 0.5f, 1};
+    // The same picture again at its own size, drawn last: a filter set for one copy must not reach
+    // the others.
+    AddPicture(g.canvas, "LastTile", {1000, 60, 48, 48}, tile);
+    Run(2);
+
+    const Frame fast = Grab();
+    const int hidden = app.renderer().lastFrame().hidden;
+    app.renderer().gpuShortcuts = false;
+    const Frame plain = Grab();
+    app.renderer().gpuShortcuts = true;
+    EXPECT_GT(hidden, 10) << "the gallery under the wallpaper should be left out";
+    ASSERT_EQ(fast.px.size(), plain.px.size());
+    std::size_t differ = 0;
+    int firstX = -1, firstY = -1;
+    for (std::size_t i = 0; i < plain.px.size(); ++i)
+        if (fast.px[i] != plain.px[i] && differ++ == 0) {
+            firstX = static_cast<int>(i % static_cast<std::size_t>(plain.w));
+            firstY = static_cast<int>(i / static_cast<std::size_t>(plain.w));
+        }
+    EXPECT_EQ(differ, 0u) << "first at " << firstX << "," << firstY;
+    // The frame after, drawn from the same textures with their filters set back, is the same too.
+    const Frame again = Grab();
+    EXPECT_EQ(again.px, fast.px);
+}
+
 }  // namespace
 
 namespace {
