@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "app/StartupReport.h"
 #include "platform/core/Log.h"
@@ -43,31 +44,29 @@ int main(int argc, char** argv) {
     engine::SdlApp app;
     engine::AppOptions options;
     options.window.title = "夜间摸鱼";
-    if (engine::Status s = app.Start(options); !s) {
-        std::fprintf(stderr, "nightjam: %s\n", s.error().c_str());
-        return 1;
-    }
-    // The player's settings come first: a save loaded later finds them in force
-    // (the window's own once it is open).
-    Preferences::Current() = Preferences::Load();
-    Preferences::Current().ApplySoundAndText();
-    // Every launch plays its own profiles, recruits and events; saves carry the generator from there.
-    engine::Random::Reseed();
+    app.Begin(options);
     engine::World world;
-    scenes::RegisterAll();
     // A start minute, and the start-up benchmark, go straight to the desktop.
     const auto& minute = launch.value().startMinute;
     const char* first = minute || std::getenv("NIGHTJAM_STARTUP_REPORT") ? scenes::kDesktop : scenes::kTitle;
-    if (!world.LoadSceneNow(first)) {
-        std::fprintf(stderr, "nightjam: the scene %s is missing from the build\n", first);
-        return 1;
-    }
-    if (minute) engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = *minute;
-    // The scene is built before the window opens, so its first frame's pictures
-    // and texts get ready while the window system starts.
-    app.PrepareFirstFrame(world);
-    if (engine::Status s = app.OpenWindow(); !s) {
-        std::fprintf(stderr, "nightjam: %s\n", s.error().c_str());
+    // The scene is built, laid out and its first frame's pictures and texts got
+    // ready on another thread while the window system starts on this one.
+    const engine::Status opened = app.OpenWindowWhile([&]() -> engine::Status {
+        // The player's settings come first: a save loaded later finds them in force
+        // (the window's own once it is open).
+        Preferences::Current() = Preferences::Load();
+        Preferences::Current().ApplySoundAndText();
+        // Every launch plays its own profiles, recruits and events; saves carry the generator from there.
+        engine::Random::Reseed();
+        scenes::RegisterAll();
+        if (!world.LoadSceneNow(first))
+            return engine::Status::Fail(std::string("the scene ") + first + " is missing from the build");
+        if (minute) engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = *minute;
+        app.PrepareFirstFrame(world);
+        return engine::Status::Ok();
+    });
+    if (!opened) {
+        std::fprintf(stderr, "nightjam: %s\n", opened.error().c_str());
         return 1;
     }
     Preferences::Current().Apply();

@@ -39,6 +39,7 @@ SdlApp::~SdlApp() {
     metrics_.reset();  // its fonts must close before the font library does
     if (audioOpen_) {
         AudioBackend::Install(nullptr);
+        audio_.reset();
         SdlAudio::Close();
     }
     window_.Close();
@@ -52,9 +53,9 @@ Status SdlApp::Init(const AppOptions& o) {
     return OpenWindow();
 }
 
-Status SdlApp::Start(const AppOptions& o) {
+void SdlApp::Begin(const AppOptions& o) {
     // The fonts are found, opened and warmed while the rest starts.
-    std::future<Result<std::shared_ptr<SdlTextMetrics>>> fonts = std::async(std::launch::async, [] {
+    fonts_ = std::async(std::launch::async, [] {
         using R = Result<std::shared_ptr<SdlTextMetrics>>;
         auto font = FontLocator::FindCjkFont();
         if (!font) return R::Fail(font.error());
@@ -74,18 +75,29 @@ Status SdlApp::Start(const AppOptions& o) {
         }
     }
     if (o.audio) {
-        // Silent until the device is open (or for good if it cannot be).
-        SdlAudio::BeginOpen();
+        // Silent until the device is open (or for good if it cannot be): it opens once the first
+        // frame is on screen, which does not need it (finding a device can take a tenth of a second).
         audioOpen_ = true;
-        AudioBackend::Install(std::make_shared<SdlAudio>());
+        audio_ = std::make_shared<SdlAudio>();
+        AudioBackend::Install(audio_);
     }
-    auto metrics = fonts.get();
+    // The size the window asks for; the real one replaces it once it is open.
+    Canvas::SetScreenSize({static_cast<float>(o.window.width), static_cast<float>(o.window.height)});
+}
+
+Status SdlApp::Start(const AppOptions& o) {
+    Begin(o);
+    return FinishStart();
+}
+
+Status SdlApp::FinishStart() {
+    if (renderer_) return Status::Ok();
+    if (!fonts_.valid()) return Status::Fail("the window was opened before the fonts");
+    auto metrics = fonts_.get();
     if (!metrics) return Status::Fail(metrics.error());
     metrics_ = metrics.value();
     TextMetrics::Install(metrics_);
     renderer_ = std::make_unique<SdlRenderer>(window_, metrics_);
-    // The size the window asks for; the real one replaces it once it is open.
-    Canvas::SetScreenSize({static_cast<float>(o.window.width), static_cast<float>(o.window.height)});
     return Status::Ok();
 }
 
@@ -96,15 +108,36 @@ void SdlApp::PrepareFirstFrame(World& world) {
 }
 
 Status SdlApp::OpenWindow() {
-    if (!renderer_) return Status::Fail("the window was opened before the fonts");
-    // SDL's subsystems must not start on two threads at once.
-    if (audioOpen_) SdlAudio::Wait();
+    if (Status s = FinishStart(); !s) return s;
     if (Status opened = window_.Open(windowOptions_); !opened) return opened;
+    WindowOpened();
+    return Status::Ok();
+}
+
+Status SdlApp::OpenWindowWhile(const std::function<Status()>& build) {
+    // Only this thread starts SDL's video; the other one touches neither it nor the window until
+    // both are done (the window is made the app's below).
+    std::future<Status> built = std::async(std::launch::async, [this, &build] {
+        if (Status s = FinishStart(); !s) return s;
+        return build();
+    });
+    auto opened = SdlWindow::OpenApart(windowOptions_);
+    const Status ready = built.get();
+    if (!opened) return Status::Fail(opened.error());
+    if (!ready) {
+        SdlWindow::Discard(opened.value());
+        return ready;
+    }
+    window_.Adopt(opened.value());
+    WindowOpened();
+    return Status::Ok();
+}
+
+void SdlApp::WindowOpened() {
     Screen::SetBackend(std::make_unique<SdlScreen>(window_));
     ScreenCapture::SetBackend([this](int maxWidth) { return CaptureThumbnail(maxWidth); });
     SDL_StartTextInput();
     UpdateScreenSize();
-    return Status::Ok();
 }
 
 void SdlApp::UpdateScreenSize() {
@@ -230,7 +263,13 @@ bool SdlApp::Frame(World& world, float dt) {
         window_.Present();
         lastDrawMs_ = ThreadCpuMs() - drawStart;
         if (afterPresent) afterPresent();
+        // The sound device starts after SDL's video, so SDL's subsystems never start on two threads at once.
+        if (audio_ && !audioBegun_) {
+            audioBegun_ = true;
+            SdlAudio::BeginOpen();
+        }
     };
+    if (audio_) audio_->Update();
     world.Step(dt);
     return true;
 }

@@ -8,6 +8,7 @@
 // ends. F12 writes a screenshot into the data folder.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace engine {
 
 class World;
+class SdlAudio;
 class SdlRenderer;
 class SdlTextMetrics;
 
@@ -44,11 +46,18 @@ public:
     // What needs no window: fonts, data folder, sound. A scene can be built
     // after it, laid out at the size the window will have.
     Status Start(const AppOptions& options);
+    // Start without waiting for the fonts: they are found on a thread, and
+    // OpenWindow or OpenWindowWhile waits for them.
+    void Begin(const AppOptions& options);
     // Lays the scene out and starts, on other threads, what its first frame
     // draws (pictures, texts), so that work overlaps the window opening.
-    // Call between Start and OpenWindow; optional.
+    // Call before the window is open; optional.
     void PrepareFirstFrame(World& world);
     Status OpenWindow();
+    // Opens the window on this thread while `build` runs on another, once the
+    // fonts are in place (it builds the scene and may call PrepareFirstFrame;
+    // it must not touch SDL's video or the window). The first error wins.
+    Status OpenWindowWhile(const std::function<Status()>& build);
 
     // Runs frames until quit; returns the process exit code.
     int Run(World& world);
@@ -74,16 +83,21 @@ public:
     EventSystem& events() { return events_; }
 
 private:
+    Status FinishStart();
+    void WindowOpened();
     void PumpEvents();
     void UpdateScreenSize();
     std::string ScreenshotPath() const;
 
     SdlWindow window_;
     WindowOptions windowOptions_;
+    std::future<Result<std::shared_ptr<SdlTextMetrics>>> fonts_;
     std::shared_ptr<SdlTextMetrics> metrics_;
     std::unique_ptr<SdlRenderer> renderer_;
     EventSystem events_;
     bool audioOpen_ = false;
+    std::shared_ptr<SdlAudio> audio_;
+    bool audioBegun_ = false;
     bool quit_ = false;
     bool quitNotified_ = false;
     bool paused_ = false;

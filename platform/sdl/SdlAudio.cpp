@@ -5,8 +5,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/media/AudioClip.h"
@@ -99,16 +101,21 @@ bool LoadMixer() {
     return true;
 }
 
+}  // namespace
+
 // Both decoded forms of a clip; whichever a source needs is made on first use.
 struct NativeClip {
     Mix_Music* music = nullptr;
     Mix_Chunk* chunk = nullptr;
     std::string file;
+    AudioClip* owner = nullptr;  // the clip that owns this (clips are never copied)
     ~NativeClip() {
         if (music) mix.FreeMusic(music);
         if (chunk) mix.FreeChunk(chunk);
     }
 };
+
+namespace {
 
 NativeClip* Native(const AudioClip& c) {
     return static_cast<NativeClip*>(c.native.get());
@@ -133,13 +140,19 @@ int MixVolume(float v) {
 }
 
 bool g_open = false;
-// The device opens on its own thread while the scene is built; the first call
-// that needs the mixer waits for it.
+// The device opens on its own thread once the first frame is on screen; until
+// it is open the sources are silent and what they asked to play starts then.
 std::future<bool> g_opening;
 
+bool g_settled = false;  // the opening has finished, one way or the other (main thread only)
+
+// Never waits: false while the device is not open yet, or not at all.
 bool Ready() {
-    if (g_opening.valid()) g_opening.get();
-    return g_open;
+    if (g_opening.valid() && g_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        g_opening.get();
+        g_settled = true;
+    }
+    return g_settled && g_open;  // g_open is the opening thread's until then
 }
 
 }  // namespace
@@ -167,15 +180,39 @@ bool SdlAudio::Open() {
 
 void SdlAudio::BeginOpen() {
     if (g_open || g_opening.valid()) return;
+    g_settled = false;
     g_opening = std::async(std::launch::async, &SdlAudio::Open);
 }
 
 bool SdlAudio::Wait() {
-    return Ready();
+    if (g_opening.valid()) {
+        g_opening.get();
+        g_settled = true;
+    }
+    return g_open;
+}
+
+void SdlAudio::Update() {
+    if (waiting_.empty() && lengthsToLearn_.empty()) return;
+    if (!Ready()) {
+        if (g_settled) {  // no device: silent for good
+            waiting_.clear();
+            lengthsToLearn_.clear();
+        }
+        return;
+    }
+    for (const std::weak_ptr<NativeClip>& pending : lengthsToLearn_)
+        if (const std::shared_ptr<NativeClip> n = pending.lock(); n && !LearnLength(*n))
+            Log::Warning("Sound cannot be decoded: {}", n->file);
+    lengthsToLearn_.clear();
+    const std::set<AudioSource*> sources = std::move(waiting_);
+    waiting_.clear();
+    for (AudioSource* src : sources)
+        if (src->isPlaying()) Play(*src);
 }
 
 void SdlAudio::Close() {
-    if (!Ready()) return;
+    if (!Wait()) return;
     mix.HaltChannel(-1);
     mix.HaltMusic();
     mix.CloseAudio();
@@ -187,18 +224,26 @@ void SdlAudio::Close() {
 bool SdlAudio::Decode(AudioClip& clip) {
     auto n = std::make_shared<NativeClip>();
     n->file = clip.file;
-    // Length from the mixer when the headers did not tell it.
-    if (clip.length <= 0) {
-        if (!Ready()) return true;  // silent: nothing to decode for
-        if (Mix_Music* m = mix.LoadMUS(clip.file.c_str())) {
-            const double d = mix.MusicDuration(m);
-            if (d > 0) clip.length = static_cast<float>(d);
-            n->music = m;
-        } else {
-            return false;
-        }
-    }
+    n->owner = &clip;
     clip.native = n;
+    if (clip.length > 0) return true;
+    // The headers did not tell the length: the mixer does.
+    if (!g_opening.valid() && !g_settled) {
+        // The device opens after the window: the length is learnt then. Opening it here could
+        // start SDL's sound on one thread while its video starts on another.
+        lengthsToLearn_.push_back(n);
+        return true;
+    }
+    if (!Wait()) return true;  // silent: nothing to decode for
+    return LearnLength(*n);
+}
+
+bool SdlAudio::LearnLength(NativeClip& n) {
+    Mix_Music* m = mix.LoadMUS(n.file.c_str());
+    if (!m) return false;
+    const double d = mix.MusicDuration(m);
+    if (d > 0 && n.owner) n.owner->length = static_cast<float>(d);
+    n.music = m;
     return true;
 }
 
@@ -234,7 +279,11 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
 }
 
 void SdlAudio::Play(AudioSource& src) {
-    if (!src.clip || !Ready()) return;
+    if (!src.clip) return;
+    if (!Ready()) {
+        if (!g_settled) waiting_.insert(&src);
+        return;
+    }
     if (src.music) {
         Mix_Music* m = MusicOf(*src.clip);
         if (!m) return;
@@ -257,6 +306,7 @@ void SdlAudio::Play(AudioSource& src) {
 }
 
 void SdlAudio::Pause(AudioSource& src) {
+    waiting_.erase(&src);
     if (src.music) {
         if (musicOwner_ == &src) mix.PauseMusic();
         return;
@@ -265,6 +315,7 @@ void SdlAudio::Pause(AudioSource& src) {
 }
 
 void SdlAudio::Stop(AudioSource& src) {
+    waiting_.erase(&src);
     if (src.music) {
         if (musicOwner_ == &src) {
             mix.HaltMusic();

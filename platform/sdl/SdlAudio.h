@@ -2,6 +2,9 @@
 // Sound through SDL2_mixer: music sources stream on the mixer's music channel,
 // other sources and one-shot effects play decoded chunks on their own channels.
 #include <map>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include <SDL_mixer.h>
 
@@ -9,16 +12,21 @@
 
 namespace engine {
 
+struct NativeClip;
+
 class SdlAudio : public AudioBackend {
 public:
     // Opens the audio device; false (and a log line) when there is none. The
     // game then keeps the headless backend and runs silent.
     static bool Open();
-    // Open on a thread; the sources' calls that need the device wait for it.
+    // Open on a thread. Until it is open the sources are silent; what they
+    // ask to play starts at the first Update after it opened.
     static void BeginOpen();
     // Waits for BeginOpen's device; true when it opened.
     static bool Wait();
     static void Close();
+    // Once a frame: starts what was asked to play while the device was opening.
+    void Update();
 
     void Play(AudioSource& src) override;
     void Pause(AudioSource& src) override;
@@ -32,9 +40,13 @@ public:
 
 private:
     void PlayChunkFrom(AudioSource& src, float seconds);
+    static bool LearnLength(NativeClip& n);
     AudioSource* musicOwner_ = nullptr;
     std::map<AudioSource*, int> channels_;
     std::map<AudioSource*, Mix_Chunk> offsetViews_;
+    std::set<AudioSource*> waiting_;  // asked to play before the device was open
+    // Clips whose length only the mixer can tell, decoded before the device was open.
+    std::vector<std::weak_ptr<NativeClip>> lengthsToLearn_;
 };
 
 }  // namespace engine

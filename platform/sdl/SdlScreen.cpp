@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace engine {
@@ -64,7 +65,9 @@ void SdlScreen::SetVSync(bool on) {
 
 void SdlScreen::SetQualityLevel(int level) {
     quality_ = std::clamp(level, 0, 2);
-    // Textures made from now on use the filter of the level.
+    // Textures made from now on use the filter of the level. SDL's hints must not change while the
+    // sound device starts on its thread.
+    SdlAudio::Wait();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality_ == 0 ? "0" : (quality_ == 1 ? "1" : "best"));
 }
 

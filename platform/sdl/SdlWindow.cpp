@@ -11,35 +11,77 @@ SdlWindow::~SdlWindow() {
     Close();
 }
 
-Status SdlWindow::Open(const WindowOptions& o) {
+namespace {
+
+SDL_Renderer* MakeRenderer(SDL_Window* window, bool vSync, bool software) {
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (vSync && !software) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+    if (!r && !software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+}  // namespace
+
+Result<SdlWindow::Opened> SdlWindow::OpenApart(const WindowOptions& o) {
+    using R = Result<Opened>;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return Status::Fail(fmt::format("the display cannot be opened: {}", SDL_GetError()));
+        return R::Fail(fmt::format("the display cannot be opened: {}", SDL_GetError()));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // A software renderer presents through the plain window surface, not through GL.
     if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ =
+    Opened opened;
+    opened.vSync = o.vSync;
+    opened.software = o.software;
+    opened.window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-    if (!window_) return Status::Fail(fmt::format("the window cannot be created: {}", SDL_GetError()));
-    vSync_ = o.vSync;
-    software_ = o.software;
-    return CreateRenderer();
+    if (!opened.window) return R::Fail(fmt::format("the window cannot be created: {}", SDL_GetError()));
+    opened.renderer = MakeRenderer(opened.window, o.vSync, o.software);
+    if (!opened.renderer) {
+        const std::string error = fmt::format("no renderer for the window: {}", SDL_GetError());
+        SDL_DestroyWindow(opened.window);
+        return R::Fail(error);
+    }
+    return R::Ok(opened);
+}
+
+void SdlWindow::Discard(const Opened& opened) {
+    if (opened.renderer) SDL_DestroyRenderer(opened.renderer);
+    if (opened.window) SDL_DestroyWindow(opened.window);
+}
+
+void SdlWindow::Adopt(const Opened& opened) {
+    Close();
+    window_ = opened.window;
+    renderer_ = opened.renderer;
+    vSync_ = opened.vSync;
+    software_ = opened.software;
+    RendererCreated();
+}
+
+Status SdlWindow::Open(const WindowOptions& o) {
+    auto opened = OpenApart(o);
+    if (!opened) return Status::Fail(opened.error());
+    Adopt(opened.value());
+    return Status::Ok();
 }
 
 Status SdlWindow::CreateRenderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    Uint32 flags = software_ ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    if (vSync_ && !software_) flags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_ && !software_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = MakeRenderer(window_, vSync_, software_);
     if (!renderer_) return Status::Fail(fmt::format("no renderer for the window: {}", SDL_GetError()));
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RendererCreated();
+    return Status::Ok();
+}
+
+void SdlWindow::RendererCreated() {
     SDL_RendererInfo info{};
     retains_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     ++generation_;
-    return Status::Ok();
 }
 
 void SdlWindow::Close() {

@@ -32,6 +32,19 @@ public:
     Status Open(const WindowOptions& options);
     void Close();
 
+    // A window and renderer opened without touching this object, so another
+    // thread may use it meanwhile (it only reads that no window is open yet);
+    // Adopt makes them its own.
+    struct Opened {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        bool vSync = true;
+        bool software = false;
+    };
+    static Result<Opened> OpenApart(const WindowOptions& options);
+    static void Discard(const Opened& opened);
+    void Adopt(const Opened& opened);
+
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     // Drawable size in pixels.
@@ -55,6 +68,7 @@ public:
 
 private:
     Status CreateRenderer();
+    void RendererCreated();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vSync_ = true;
