@@ -41,6 +41,7 @@ struct Mixer {
     decltype(&::Mix_PauseMusic) PauseMusic = nullptr;
     decltype(&::Mix_ResumeMusic) ResumeMusic = nullptr;
     decltype(&::Mix_PausedMusic) PausedMusic = nullptr;
+    decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
     decltype(&::Mix_SetMusicPosition) SetMusicPosition = nullptr;
     decltype(&::Mix_Volume) Volume = nullptr;
     decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
@@ -89,6 +90,7 @@ bool LoadMixer() {
     ok = Bind(lib, "Mix_PauseMusic", m.PauseMusic) && ok;
     ok = Bind(lib, "Mix_ResumeMusic", m.ResumeMusic) && ok;
     ok = Bind(lib, "Mix_PausedMusic", m.PausedMusic) && ok;
+    ok = Bind(lib, "Mix_PlayingMusic", m.PlayingMusic) && ok;
     ok = Bind(lib, "Mix_SetMusicPosition", m.SetMusicPosition) && ok;
     ok = Bind(lib, "Mix_Volume", m.Volume) && ok;
     ok = Bind(lib, "Mix_VolumeMusic", m.VolumeMusic) && ok;
@@ -209,6 +211,10 @@ void SdlAudio::Update() {
     waiting_.clear();
     for (AudioSource* src : sources)
         if (src->isPlaying()) Play(*src);
+}
+
+bool SdlAudio::MusicPlaying() {
+    return Ready() && mix.PlayingMusic() != 0;
 }
 
 void SdlAudio::Close() {

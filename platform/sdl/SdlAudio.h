@@ -25,6 +25,8 @@ public:
     // Waits for BeginOpen's device; true when it opened.
     static bool Wait();
     static void Close();
+    // Whether the mixer is playing music (tests).
+    static bool MusicPlaying();
     // Once a frame: starts what was asked to play while the device was opening.
     void Update();
 
