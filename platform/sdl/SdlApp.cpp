@@ -261,6 +261,7 @@ bool SdlApp::Frame(World& world, float dt) {
             pendingShot_.clear();
         }
         window_.Present();
+        renderer_->Presented();
         lastDrawMs_ = ThreadCpuMs() - drawStart;
         if (afterPresent) afterPresent();
         // The sound device starts after SDL's video, so SDL's subsystems never start on two threads at once.

@@ -34,6 +34,8 @@ constexpr std::uint64_t kUnusedFramesBeforeEviction = 120;
 constexpr std::size_t kMaxPieces = 48;
 // Pictures stretched ahead (see CanStretchAhead) from this many pixels; smaller ones are drawn whole.
 constexpr std::int64_t kStretchAheadArea = std::int64_t{128} * 128;
+// Pictures drawn at least this large (in pixels) may be made at their drawn size ahead.
+constexpr double kScaleAheadArea = 512.0 * 384.0;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -292,13 +294,14 @@ SDL_Surface* SdlRenderer::RenderRun(const std::string& utf8, int pixelSize, bool
     return Compose(Split(utf8, pixelSize, bold, italic), rgb, ascent);
 }
 
-SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revision, int* width, int* height) {
+SDL_Texture* SdlRenderer::LoadSprite(const std::string& file, std::uint64_t revision, int* width, int* height,
+                                     const std::string* scaledKey) {
     // A picture rewritten under the same name comes with a new revision and is read again.
-    const std::string key = revision ? file + '\n' + std::to_string(revision) : file;
+    const std::string key = scaledKey ? *scaledKey : revision ? file + '\n' + std::to_string(revision) : file;
     auto it = spriteCache_.find(key);
     if (it == spriteCache_.end()) {
         SpriteTexture s;
-        if (auto pending = pendingSprites_.find(file); pending != pendingSprites_.end()) {
+        if (auto pending = pendingSprites_.find(scaledKey ? key : file); pending != pendingSprites_.end()) {
             // Decoded on another thread; the texture is made here as IMG_LoadTexture would.
             KnowFormats(TextureFormats());
             SDL_Surface* decoded = pending->second.get();
@@ -360,6 +363,20 @@ SDL_Surface* SdlRenderer::ToTextureFormat(SDL_Surface* decoded, const std::vecto
     return converted;
 }
 
+SDL_Surface* SdlRenderer::ScaledTo(SDL_Surface* picture, int width, int height) {
+    // Filtered as a GPU draws a picture at another size. One the stretch cannot take stays as it is
+    // and is drawn scaled.
+    if (picture->format->BytesPerPixel != 4) return picture;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture->format->format);
+    if (!out) return picture;
+    if (SDL_SoftStretchLinear(picture, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return picture;
+    }
+    SDL_FreeSurface(picture);
+    return out;
+}
+
 void SdlRenderer::PrefetchSprites() {
     PrefetchFrom(UiTraversal::DrawOrder());
 }
@@ -375,9 +392,45 @@ void SdlRenderer::ForEachPictureToDecode(const std::vector<UiNodeVisit>& visits,
         v.node->ForEachComponent<const Image>([&](const Image* image) {
             if (!image->IsActiveAndEnabled() || !image->sprite || image->sprite->file.empty()) return;
             const std::string& file = image->sprite->file;
+            if (const std::string key = ScaledKey(*image, image->FitRect(v.screen.Bounds()));
+                !key.empty() && (spriteCache_.count(key) || pendingSprites_.count(key)))
+                return;  // its copy made ahead is drawn
             if (!spriteCache_.count(file) && !pendingSprites_.count(file)) start(file);
         });
     }
+}
+
+bool SdlRenderer::ScalesAhead(const Image& image, const Rect& box, int* width, int* height) {
+    if (image.type != ImageType::Simple || !image.sprite || image.sprite->revision || image.sprite->file.empty())
+        return false;
+    if (box.width != std::floor(box.width) || box.height != std::floor(box.height)) return false;
+    const double drawn = static_cast<double>(box.width) * static_cast<double>(box.height);
+    const double file = static_cast<double>(image.sprite->width) * static_cast<double>(image.sprite->height);
+    if (drawn < kScaleAheadArea || file < 2 * drawn) return false;
+    *width = static_cast<int>(box.width);
+    *height = static_cast<int>(box.height);
+    return true;
+}
+
+std::string SdlRenderer::ScaledKey(const Image& image, const Rect& box) const {
+    int w = 0, h = 0;
+    if (scaledFiles_.empty() || !image.sprite || !scaledFiles_.count(image.sprite->file) ||
+        !ScalesAhead(image, box, &w, &h))
+        return {};
+    return image.sprite->file + "\n@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+SDL_Texture* SdlRenderer::SpriteFor(const Image& image, const Rect& box, int* width, int* height, bool* scaled) {
+    *scaled = false;
+    if (!image.sprite) return nullptr;
+    if (const std::string key = ScaledKey(image, box);
+        !key.empty() && (spriteCache_.count(key) || pendingSprites_.count(key))) {
+        if (SDL_Texture* t = LoadSprite(image.sprite->file, 0, width, height, &key)) {
+            *scaled = true;
+            return t;
+        }
+    }
+    return LoadSprite(image.sprite->file, image.sprite->revision, width, height);
 }
 
 TTF_Font* SdlRenderer::FontToWarm(int px, bool bold, bool italic) {
@@ -413,6 +466,16 @@ void SdlRenderer::PrefetchFrom(const std::vector<UiNodeVisit>& visits) {
             }));
         });
     }
+}
+
+void SdlRenderer::Presented() {
+    if (warmLater_.empty()) return;
+    // The next frame waits for it only if it comes first (and draws nothing new, mostly).
+    warmingFonts_.push_back(std::async(std::launch::async, [fonts = std::move(warmLater_)] {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        for (TTF_Font* f : fonts) TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
+    }));
+    warmLater_.clear();
 }
 
 void SdlRenderer::WaitForFonts() {
@@ -473,10 +536,10 @@ void SdlRenderer::PrepareAhead() {
     std::vector<TextJob*> texts;
     for (auto& [font, group] : CollectTextJobs(visits)) texts.insert(texts.end(), group.begin(), group.end());
     // Every size the scene's texts take, shown or not yet: the font engine's
-    // first look at each is costly, and most are shown soon after start.
+    // first look at each is costly, and most are shown soon after start. The
+    // ones not shown get it once the first frame is on screen.
     std::unordered_map<const Node*, float> scaleOf;
     for (const UiNodeVisit& v : visits) scaleOf.emplace(v.node, v.screen.scale.y);
-    std::vector<TTF_Font*> warm;
     std::vector<const Node*> stack;
     if (World* world = World::Current())
         for (const Node* root : {world->PersistentRoot(), world->SceneRoot()}) stack.push_back(root);
@@ -489,36 +552,58 @@ void SdlRenderer::PrepareAhead() {
             while (shown && !scaleOf.count(shown)) shown = shown->parent();
             if (!shown) return;
             const int px = std::max(1, static_cast<int>(std::lround(text->fontSize * scaleOf[shown])));
-            if (TTF_Font* f = FontToWarm(px, text->bold, text->italic)) warm.push_back(f);
+            if (TTF_Font* f = FontToWarm(px, text->bold, text->italic)) warmLater_.push_back(f);
         });
     }
     // The pictures shown.
     struct Decode {
         std::string file;
+        int width = 0, height = 0;  // the size to make it at; 0: its own
         std::promise<SDL_Surface*> done;
         SDL_Surface* surface = nullptr;
     };
     std::vector<Decode> decodes;
+    // A large picture drawn whole at a fixed size much smaller than its file
+    // (the wallpaper in a window) is made at that size here: a quarter of the
+    // bytes to upload, and the frame copies it as it is.
+    for (const UiNodeVisit& v : visits) {
+        if (!Shown(v)) continue;
+        v.node->ForEachComponent<const Image>([&](const Image* image) {
+            int w = 0, h = 0;
+            if (!image->IsActiveAndEnabled() || !ScalesAhead(*image, image->FitRect(v.screen.Bounds()), &w, &h)) return;
+            scaledFiles_.insert(image->sprite->file);
+            const std::string key = ScaledKey(*image, image->FitRect(v.screen.Bounds()));
+            if (spriteCache_.count(key) || pendingSprites_.count(key)) return;
+            Decode& d = decodes.emplace_back();
+            d.file = image->sprite->file;
+            d.width = w;
+            d.height = h;
+            pendingSprites_.emplace(key, d.done.get_future());
+        });
+    }
     ForEachPictureToDecode(visits, [&](const std::string& file) {
         Decode& d = decodes.emplace_back();
         d.file = file;
         pendingSprites_.emplace(file, d.done.get_future());
     });
     // One thread for all of it: the window opening has the other core. The
-    // texts and fonts are done first, so drawing may use the fonts before the
-    // pictures are converted (which waits for the renderer's formats).
+    // texts are done first, so drawing may use their fonts while the pictures
+    // decode. Those are converted to what a GPU renderer takes before it says
+    // so (any other format is converted when the texture is made, as before).
     std::promise<void> fontsDone;
     aheadFonts_ = fontsDone.get_future();
-    ahead_ =
-        std::async(std::launch::async, [texts = std::move(texts), warm = std::move(warm), decodes = std::move(decodes),
-                                        formats = formats_, fontsDone = std::move(fontsDone)]() mutable {
-            for (TextJob* j : texts) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
-            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            for (TTF_Font* f : warm) TTF_GlyphMetrics32(f, U'中', &minx, &maxx, &miny, &maxy, &advance);
-            fontsDone.set_value();
-            for (Decode& d : decodes) d.surface = IMG_Load(d.file.c_str());
-            for (Decode& d : decodes) d.done.set_value(ToTextureFormat(d.surface, formats.get()));
-        });
+    ahead_ = std::async(std::launch::async, [texts = std::move(texts), decodes = std::move(decodes),
+                                             fontsDone = std::move(fontsDone)]() mutable {
+        for (TextJob* j : texts) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
+        fontsDone.set_value();
+        const std::vector<std::uint32_t> likely = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
+                                                   SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888};
+        for (Decode& d : decodes) {
+            d.surface = ToTextureFormat(IMG_Load(d.file.c_str()), likely);
+            if (d.surface && d.width > 0) d.surface = ScaledTo(d.surface, d.width, d.height);
+        }
+        for (Decode& d : decodes) d.done.set_value(d.surface);
+    });
 }
 
 void SdlRenderer::FinishTexts(bool makeTextures) {
@@ -538,9 +623,13 @@ void SdlRenderer::FinishTexts(bool makeTextures) {
 void SdlRenderer::UploadPending(const std::vector<UiNodeVisit>& visits) {
     for (const UiNodeVisit& v : visits)
         v.node->ForEachComponent<const Image>([&](const Image* image) {
-            if (!image->IsActiveAndEnabled() || !image->sprite || !pendingSprites_.count(image->sprite->file)) return;
+            if (!image->IsActiveAndEnabled() || !image->sprite) return;
+            const Rect box = image->FitRect(v.screen.Bounds());
+            const std::string key = ScaledKey(*image, box);
+            if (!pendingSprites_.count(image->sprite->file) && (key.empty() || !pendingSprites_.count(key))) return;
             int w = 0, h = 0;
-            LoadSprite(image->sprite->file, image->sprite->revision, &w, &h);
+            bool scaled = false;
+            SpriteFor(*image, box, &w, &h, &scaled);
         });
 }
 
@@ -624,9 +713,14 @@ void SdlRenderer::ImageOps(const Image& image, const UiNodeVisit& v) {
     if (c.a <= 0) return;
     Rect box = image.FitRect(v.screen.Bounds());
     int texWidth = 0, texHeight = 0;
-    SDL_Texture* tex =
-        image.sprite ? LoadSprite(image.sprite->file, image.sprite->revision, &texWidth, &texHeight) : nullptr;
+    bool scaledAhead = false;
+    SDL_Texture* tex = SpriteFor(image, box, &texWidth, &texHeight, &scaledAhead);
+    // A copy made at the drawn size is drawn whole; otherwise the sprite names its part of the file.
     PixelRect src{0, 0, image.sprite ? image.sprite->width : 0, image.sprite ? image.sprite->height : 0};
+    if (scaledAhead) {
+        src = {0, 0, texWidth, texHeight};
+        ++stats_.scaledAhead;
+    }
     if (image.type == ImageType::Filled) {
         const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
         if (image.fillMethod == FillMethod::Vertical) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -50,6 +51,8 @@ public:
 
     // Draws one frame (the layout must be up to date); the window presents it.
     void DrawFrame();
+    // After a frame is presented: the first one starts what it did not need.
+    void Presented();
     // Starts decoding, on other threads, the pictures the tree as it stands
     // would draw and that are not loaded yet (the first frame calls it before
     // its update and layout, so the decoding overlaps them).
@@ -64,6 +67,7 @@ public:
         int textTexturesMade = 0;
         int culled = 0;
         int hidden = 0;         // left out: wholly under a later opaque one (GPU drawing)
+        int scaledAhead = 0;    // pictures drawn from a copy made at their size before the window opened
         float redrawnArea = 0;  // share of the screen redrawn, 0..1
         float movedArea = 0;    // share of the screen whose pixels were moved (scrolled) instead, 0..1
     };
@@ -165,7 +169,14 @@ private:
     // renderer blends it; false when it cannot be drawn as a plain fill.
     bool BlendOver(std::uint32_t under, const Op& fill, std::uint32_t* out);
 
-    SDL_Texture* LoadSprite(const std::string& file, std::uint64_t revision, int* width, int* height);
+    SDL_Texture* LoadSprite(const std::string& file, std::uint64_t revision, int* width, int* height,
+                            const std::string* scaledKey = nullptr);
+    // A picture drawn whole at a fixed size much smaller than its file may get
+    // a copy of that size made ahead; these find and draw it.
+    static bool ScalesAhead(const Image& image, const Rect& box, int* width, int* height);
+    std::string ScaledKey(const Image& image, const Rect& box) const;  // empty: none
+    SDL_Texture* SpriteFor(const Image& image, const Rect& box, int* width, int* height, bool* scaled);
+    static SDL_Surface* ScaledTo(SDL_Surface* picture, int width, int height);
     const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic,
                                      std::uint32_t rgb);
     TTF_Font* FontAt(int pixelSize, bool bold, bool italic, int font = 0);
@@ -206,11 +217,13 @@ private:
     std::string keyBuffer_;               // reused so a cache hit allocates nothing
     std::vector<TextLine> visibleLines_;  // a typing text's lines, cut this frame
     std::unordered_map<std::string, SpriteTexture> spriteCache_;
+    std::unordered_set<std::string> scaledFiles_;  // pictures with a copy made at a drawn size
     // Pictures being decoded, by file; LoadSprite takes them when they are drawn.
     std::unordered_map<std::string, std::future<SDL_Surface*>> pendingSprites_;
     // Fonts getting ready on other threads (see SdlTextMetrics::Warm); each is
     // used here only once it is.
     std::vector<std::future<void>> warmingFonts_;
+    std::vector<TTF_Font*> warmLater_;  // sizes the scene has but its first frame does not show
     std::unordered_map<int, bool> warmedFonts_;
     void PrefetchFrom(const std::vector<UiNodeVisit>& visits);
     // Drawn this frame: not fully transparent and not clipped away.

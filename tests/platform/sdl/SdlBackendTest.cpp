@@ -5,9 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -315,6 +319,64 @@ TEST_F(SdlBackendTest, LeavingOutWhatIsPaintedOverKeepsEveryPixel) {
     // The frame after, drawn from the same textures with their filters set back, is the same too.
     const Frame again = Grab();
     EXPECT_EQ(again.px, fast.px);
+}
+
+// Mean and largest difference of one channel between two frames' pixels in a screen rectangle.
+std::pair<double, int> ChannelDifference(const Frame& a, const Frame& b, const Rect& r) {
+    const auto pa = a.Region(r), pb = b.Region(r);
+    double sum = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < pa.size() && i < pb.size(); ++i)
+        for (int shift : {0, 8, 16}) {
+            const int d =
+                std::abs(static_cast<int>((pa[i] >> shift) & 0xFF) - static_cast<int>((pb[i] >> shift) & 0xFF));
+            sum += d;
+            most = std::max(most, d);
+        }
+    return {sum / static_cast<double>(3 * std::max<std::size_t>(1, pa.size())), most};
+}
+
+TEST(SdlStartTest, APictureDrawnSmallerThanItsFileIsMadeAtItsSizeBeforeTheWindowOpensAndLooksTheSame) {
+    SdlApp app;
+    AppOptions o;
+    o.window.width = 1920;  // the reference size: canvas units are pixels
+    o.window.height = 1080;
+    o.window.vSync = false;
+    o.audio = false;
+    o.useSdlDataFolder = false;
+    ASSERT_TRUE(app.Start(o));
+    World world;
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    // A smooth picture four times the area it is drawn at, and the same picture under another name,
+    // added once the window is open, which the GPU draws scaled.
+    auto big = PatternPicture("big", 1600, 1000, false);
+    const std::string again = ::testing::TempDir() + "/nightjam-sdl-big-again.png";
+    std::filesystem::copy_file(big->file, again, std::filesystem::copy_options::overwrite_existing);
+    Image* ahead = AddPicture(canvas, "Ahead", {0, 0, 800, 500}, big);
+    app.PrepareFirstFrame(world);
+    ASSERT_TRUE(app.OpenWindow());
+    ASSERT_TRUE(app.Frame(world, 1.0f / 60.0f));
+    EXPECT_EQ(app.renderer().lastFrame().scaledAhead, 1);
+    auto sameAgain = std::make_shared<Sprite>(*big);
+    sameAgain->file = again;
+    AddPicture(canvas, "Scaled", {900, 0, 800, 500}, sameAgain);
+    ASSERT_TRUE(app.Frame(world, 1.0f / 60.0f));
+    app.renderer().DrawFrame();
+    auto px = app.window().ReadPixels();
+    ASSERT_TRUE(px) << px.error();
+    const Frame f{px.value(), app.window().width(), app.window().height()};
+    ASSERT_EQ(f.w, 1920) << "the window should have the size asked for";
+    Frame shifted = f;  // the scaled copy moved onto the first one's place
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 800; ++x) shifted.px[static_cast<std::size_t>(y * f.w + x)] = f.at(x + 900, y);
+    const auto [mean, most] = ChannelDifference(f, shifted, {0, 0, 800, 500});
+    EXPECT_LT(mean, 1.5) << "the copy made ahead should look as the GPU draws the picture";
+    EXPECT_LE(most, 4);
+    // At another size the picture is drawn from its file.
+    ahead->node()->rect = RectTransform::TopLeft(0, 0, 640, 400);
+    ASSERT_TRUE(app.Frame(world, 1.0f / 60.0f));
+    EXPECT_EQ(app.renderer().lastFrame().scaledAhead, 0);
 }
 
 }  // namespace
