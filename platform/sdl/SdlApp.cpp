@@ -122,7 +122,7 @@ Status SdlApp::OpenWindowWhile(const std::function<Status()>& build) {
         return build();
     });
     auto opened = SdlWindow::OpenApart(windowOptions_);
-    const Status ready = built.get();
+    Status ready = built.get();
     if (!opened) return Status::Fail(opened.error());
     if (!ready) {
         SdlWindow::Discard(opened.value());

@@ -290,7 +290,7 @@ TEST_F(SdlBackendTest, LeavingOutWhatIsPaintedOverKeepsEveryPixel) {
     clip->rect = RectTransform::TopLeft(40, 200, 300, 151);
     clip->AddComponent<RectMask>();
     clip->AddComponent<Image>()->color = Color{0.2f, 0.6f, 0.3f, 0.5f};
-    for (int i = 0; i < 6; ++i) AddPicture(clip, "Tile", {-20.0f + 70.0f * i, 101, 64, 64}, tile);
+    for (int i = 0; i < 6; ++i) AddPicture(clip, "Tile", {-20.0f + 70.0f * static_cast<float>(i), 101, 64, 64}, tile);
     // Half over the wallpaper's edge: an opaque fill that covers only part of a translucent one.
     AddPicture(g.canvas, "Veil", {40, 30, 200, 200}, shadow)->color = Color{1, 1, 1, 0.6f};
     Node* patch = Node::Create("Patch", g.canvas);
@@ -369,7 +369,9 @@ TEST(SdlStartTest, APictureDrawnSmallerThanItsFileIsMadeAtItsSizeBeforeTheWindow
     ASSERT_EQ(f.w, 1920) << "the window should have the size asked for";
     Frame shifted = f;  // the scaled copy moved onto the first one's place
     for (int y = 0; y < 500; ++y)
-        for (int x = 0; x < 800; ++x) shifted.px[static_cast<std::size_t>(y * f.w + x)] = f.at(x + 900, y);
+        for (int x = 0; x < 800; ++x)
+            shifted.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.w) + static_cast<std::size_t>(x)] =
+                f.at(x + 900, y);
     const auto [mean, most] = ChannelDifference(f, shifted, {0, 0, 800, 500});
     EXPECT_LT(mean, 1.5) << "the copy made ahead should look as the GPU draws the picture";
     EXPECT_LE(most, 4);
