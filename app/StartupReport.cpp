@@ -37,7 +37,8 @@ void InstallReport(engine::SdlApp& app, engine::World& world) {
         if (frames++ == 0) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(app.window().renderer(), &info);
-            std::printf("first-frame %lld %s\n", now, info.name ? info.name : "?");
+            const char* video = SDL_GetCurrentVideoDriver();
+            std::printf("first-frame %lld %s %s\n", now, info.name ? info.name : "?", video ? video : "?");
         }
         const bool answer = AnswerClickable(world);
         // A desktop that never asks gives up after a while instead of hanging the benchmark.

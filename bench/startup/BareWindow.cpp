@@ -27,8 +27,9 @@ int main() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    std::printf("first-frame %lld %s\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec,
-                info.name ? info.name : "?");
+    const char* video = SDL_GetCurrentVideoDriver();
+    std::printf("first-frame %lld %s %s\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec,
+                info.name ? info.name : "?", video ? video : "?");
     std::fflush(stdout);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);

@@ -35,6 +35,7 @@ struct Run {
     double frameMs = -1, answerMs = -1;
     double cpuMs = -1;  // the whole process, start to exit: steadier than the clock on a busy machine
     std::string renderer;
+    std::string video;  // SDL's video driver
 };
 
 // Starts `program` and reads its report lines until it exits.
@@ -78,10 +79,11 @@ Run Launch(const std::string& program, const std::vector<std::string>& extraEnv)
         const std::string line = text.substr(at, end - at);
         at = end + 1;
         long long t = 0;
-        char name[128] = "";
-        if (std::sscanf(line.c_str(), "first-frame %lld %127s", &t, name) >= 1) {
+        char name[128] = "", video[64] = "";
+        if (std::sscanf(line.c_str(), "first-frame %lld %127s %63s", &t, name, video) >= 1) {
             run.frameMs = static_cast<double>(t - start) / 1e6;
             run.renderer = name;
+            run.video = video;
         } else if (std::sscanf(line.c_str(), "first-answer %lld", &t) == 1 && t > 0) {
             run.answerMs = static_cast<double>(t - start) / 1e6;
         }
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> gameEnv = {"NIGHTJAM_STARTUP_REPORT=1", "XDG_DATA_HOME=" + data.path()};
     std::vector<double> bareFrame, gameFrame, gameAnswer, bareCpu, gameCpu;
     std::vector<double> gaps;  // each turn's game minus the bare window just before it: steadier when load drifts
-    std::string bareRenderer, gameRenderer;
+    std::string bareRenderer, gameRenderer, video;
     Launch(bare, {});  // the first start of anything pays for cold caches
     Launch(game, gameEnv);
     for (int i = 0; i < runs; ++i) {
@@ -136,9 +138,14 @@ int main(int argc, char** argv) {
         gameCpu.push_back(g.cpuMs);
         bareRenderer = b.renderer;
         gameRenderer = g.renderer;
+        video = g.video;
     }
     const double bf = Median(bareFrame), gf = Median(gameFrame), ga = Median(gameAnswer);
-    std::printf("runs: %d (medians), renderers: bare %s, game %s\n", runs, bareRenderer.c_str(), gameRenderer.c_str());
+    std::printf("runs: %d (medians), renderers: bare %s, game %s, video driver %s\n", runs, bareRenderer.c_str(),
+                gameRenderer.c_str(), video.c_str());
+    // Without a display SDL falls back to drawing off screen, which opens no window at all.
+    if (video == "offscreen" || video == "dummy")
+        std::printf("note: no display (set DISPLAY, e.g. an Xvfb): these are not a window's figures\n");
     std::printf("bare SDL window, first frame        %8.1f ms                (runs %s)\n", bf,
                 Range(bareFrame).c_str());
     std::printf("game, first frame                   %8.1f ms   (+%.1f ms)   (runs %s)\n", gf, gf - bf,
