@@ -23,6 +23,7 @@
 #include "session/SessionOverlay.h"
 #include "shell/GameManager.h"
 #include "shell/Preferences.h"
+#include "shell/SceneLoader.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
@@ -504,6 +505,15 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
     savedFingerprint_ = Fingerprint();
     EndFlow();
     Toast(message);
+    // Saved while the evening's last scene change waited for its dialog: the change was asked for,
+    // so its event is done, but it was never made. It is made now, or the evening would never end.
+    if (const EventManager* events = EventManager::Instance()) {
+        const std::string next = events->SceneChangeNotMade(scene);
+        if (SceneLoader* loader = SceneLoader::Instance(); loader && !next.empty()) {
+            engine::Log::Info("[GameSession] 存档时场景切换还没完成，继续切换到: " + next);
+            loader->LoadScene(next);
+        }
+    }
 }
 
 void GameSession::BackToTitle() {

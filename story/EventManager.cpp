@@ -316,6 +316,16 @@ std::vector<std::shared_ptr<GameEvent>> EventManager::GetCompletedEvents() const
     return out;
 }
 
+std::string EventManager::SceneChangeNotMade(const std::string& activeScene) const {
+    for (const auto& e : allEvents) {
+        if (!e || e->currentState != EventState::Completed) continue;
+        for (const EventAction& a : e->actions)
+            if (a.actionType == ActionType::ChangeScene && !a.targetID.empty() && a.targetID != activeScene)
+                return a.targetID;
+    }
+    return {};
+}
+
 SaveSystem::EventSaveData EventManager::GetSaveData() const {
     SaveSystem::EventSaveData data;
     for (const auto& e : allEvents) {

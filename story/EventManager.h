@@ -73,6 +73,9 @@ public:
 
     SaveSystem::EventSaveData GetSaveData() const;
     void LoadSaveData(const SaveSystem::EventSaveData* data);
+    // The scene a finished event changed to when it is not the one shown: after a load, a change
+    // asked for (it waits for the dialog on screen) but not made before the save. Empty when none.
+    std::string SceneChangeNotMade(const std::string& activeScene) const;
 
     // The six events installed when no list is configured.
     static std::vector<std::shared_ptr<GameEvent>> BuiltInEvents();

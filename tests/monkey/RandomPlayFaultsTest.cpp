@@ -31,25 +31,35 @@ protected:
         host.StepSeconds(1);
     }
     static std::string Scene() { return SceneManager::GetActiveSceneName(); }
+    // A new evening run to its end, quick-saved `savedAfter` seconds into the last dialog,
+    // loaded again, and given half a minute.
+    void SaveAtTheEveningsEndAndLoad(float savedAfter) {
+        ASSERT_TRUE(host.Click("Canvas/NewGame"));
+        Settle();
+        ASSERT_EQ(Scene(), scenes::kDesktop);
+        TimeManager::Instance()->AddTime(120);
+        host.StepSeconds(savedAfter);
+        host.PressKey(Key::F5);
+        host.StepSeconds(1);
+        ASSERT_EQ(Scene(), scenes::kDesktop) << "the last dialog is still on screen";
+        host.PressKey(Key::F9);
+        Settle();
+        host.StepSeconds(30);
+    }
 
     TestHost host;
 };
 
-// The evening's last story step changes the scene some seconds after its dialog;
-// a save made in between (the new day's auto-save is one) must still lead to act 2.
+// The evening's last story step changes the scene a moment after its dialog, once
+// the dialog is read; a save made before that step (the new day's auto-save is
+// one) or after it, while the change waits for the dialog, must still lead to act 2.
 TEST_F(RandomPlayFaultsTest, ASaveMadeWhileTheEveningEndsStillLeadsToActTwo) {
-    ASSERT_TRUE(host.Click("Canvas/NewGame"));
-    Settle();
-    ASSERT_EQ(Scene(), scenes::kDesktop);
-    TimeManager::Instance()->AddTime(120);
-    host.StepSeconds(1);
-    host.PressKey(Key::F5);
-    host.StepSeconds(1);
-    ASSERT_EQ(Scene(), scenes::kDesktop);
-    host.PressKey(Key::F9);
-    Settle();
-    ASSERT_EQ(Scene(), scenes::kDesktop);
-    host.StepSeconds(30);
+    SaveAtTheEveningsEndAndLoad(0.5f);
+    EXPECT_EQ(Scene(), scenes::kSecondAct);
+}
+
+TEST_F(RandomPlayFaultsTest, ASaveMadeWhileTheLastSceneChangeWaitsForItsDialogStillLeadsToActTwo) {
+    SaveAtTheEveningsEndAndLoad(2.0f);
     EXPECT_EQ(Scene(), scenes::kSecondAct);
 }
 
