@@ -126,6 +126,7 @@ void JamUIManager::StartRound(int round) {
     if (round == 1) {
         ResetProfessionButtons();
         playerAttrSelected = false;
+        chosenProfile = -1;
         RefreshProfiles();
     } else if (round == 2) {
         ResetEngineButtons();
@@ -189,6 +190,7 @@ void JamUIManager::RefreshProfiles() {
     if (const JamPlayerManager* player = JamPlayerManager::Instance())
         for (int i = 0; i < kOfferSize; ++i) currentPlayerAttrOptions.push_back(player->GenerateRandomPlayerData());
     playerAttrSelected = false;
+    chosenProfile = -1;
     RebuildProfiles();
 }
 
@@ -210,7 +212,10 @@ void JamUIManager::RebuildProfiles() {
         }
         JamUi::SetChildText(item, "管理_text", std::to_string(p.management));
         JamUi::SetChildText(item, "效率_text", std::to_string(p.efficiency));
-        JamUi::ShowChild(item, "已选择_Button", false);
+        // Rebuilt for a new profession, the offer still shows which profile is chosen.
+        const bool chosen = playerAttrSelected && i == chosenProfile;
+        JamUi::ShowChild(item, "已选择_Button", chosen);
+        JamUi::ShowChild(item, "确定_Button", !chosen);
         if (Node* choose = item->FindChild("确定_Button"))
             if (auto* b = choose->GetComponent<engine::Button>()) b->onClick.Add([this, i] { ChooseProfile(i); });
     }
@@ -224,6 +229,7 @@ void JamUIManager::ChooseProfile(int index) {
     // A profile carries no profession: the one already chosen stays chosen, with its +2 on the new profile.
     if (!profession.empty()) player->SetProfession(profession);
     playerAttrSelected = true;
+    chosenProfile = index;
     UpdateRecruitCount();
     if (Node* container = profileContainer.get()) {
         int i = 0;

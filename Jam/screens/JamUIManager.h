@@ -38,6 +38,7 @@ public:
     std::vector<std::shared_ptr<JamTeammateData>> currentTeammateOptions;
     std::vector<JamGameDirection> currentDirectionOptions;
     bool playerAttrSelected = false;
+    int chosenProfile = -1;      // index into currentPlayerAttrOptions of the one chosen, -1 none
     int selectedEngine = -1;     // JamEngineType value, -1 none
     int selectedDirection = -1;  // index into currentDirectionOptions, -1 none
 

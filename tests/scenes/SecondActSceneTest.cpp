@@ -162,6 +162,19 @@ TEST_F(SecondActSceneTest, PreparationRoundsArePlayedByClicksWithTipsOnScreen) {
     EXPECT_EQ(Get<Jam::JamTimeManager>().GetCurrentDay(), 4);
 }
 
+// A profession chosen after the profile rebuilds the offer with its +2; the chosen profile still shows so.
+TEST_F(SecondActSceneTest, TheChosenProfileStaysMarkedWhenTheProfessionChangesAfterIt) {
+    ASSERT_TRUE(host.Click(P("ProfileGroup/Offers/ClassicProfileItem/确定_Button")));
+    ASSERT_TRUE(host.Click(P("ProfessionGroup/美术")));
+    EXPECT_TRUE(host.IsShown(P("ProfileGroup/Offers/ClassicProfileItem/已选择_Button")));
+    EXPECT_FALSE(host.IsShown(P("ProfileGroup/Offers/ClassicProfileItem/确定_Button")));
+    const std::string art = host.Label(P("ProfileGroup/Offers/ClassicProfileItem/美术_text"));
+    EXPECT_EQ(art.substr(art.size() - 2), "+2");
+    EXPECT_EQ(Get<Jam::JamPlayerManager>().GetPlayerData()->profession, "美术");
+    ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
+    EXPECT_EQ(State()->GetCurrentRound(), 2) << "profession and profile are both chosen";
+}
+
 // Dismissing the team in round 3 cannot leave the jam without targets.
 TEST_F(SecondActSceneTest, NoDirectionWithoutATeam) {
     PlayRoundOne();
