@@ -65,6 +65,9 @@ std::string JamTextConfig::Validate() const {
         for (const std::string& line : relaxLines) (void)fmt::format(fmt::runtime(line), 1);
         (void)fmt::format(fmt::runtime(leftAfterRest), "");
         (void)fmt::format(fmt::runtime(leftInBadMood), "");
+        (void)fmt::format(fmt::runtime(roundProduced), 1, "");
+        (void)fmt::format(fmt::runtime(roundIdle), 1);
+        (void)fmt::format(fmt::runtime(eventHappened), "", "");
         for (const std::string* line : {&results.excellent, &results.pass, &results.fail, &results.emptyTeam})
             (void)fmt::format(fmt::runtime(*line), "", 0, 0, 0, 0, 0, 0);
     } catch (const fmt::format_error& e) {

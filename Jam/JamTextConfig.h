@@ -59,6 +59,9 @@ public:
     std::vector<std::string> relaxLines;     // {0} efficiency really regained
     std::string leftAfterRest;               // {0} names
     std::string leftInBadMood;               // {0} names
+    std::string roundProduced;               // {0} round, {1} what the work areas added ("美术+6、程序+12")
+    std::string roundIdle;                   // {0} round: the work areas added nothing
+    std::string eventHappened;               // {0} event name, {1} its effect as the event table words it
     std::vector<Verdict> teamVerdicts;       // in rule order
     Verdict emptyTeamVerdict;                // nobody is left at the end
     std::vector<Verdict> captainVerdicts;    // in rule order
@@ -79,6 +82,9 @@ public:
         v("relaxLines", relaxLines);
         v("leftAfterRest", leftAfterRest);
         v("leftInBadMood", leftInBadMood);
+        v("roundProduced", roundProduced);
+        v("roundIdle", roundIdle);
+        v("eventHappened", eventHappened);
         v("teamVerdicts", teamVerdicts);
         v("emptyTeamVerdict", emptyTeamVerdict);
         v("captainVerdicts", captainVerdicts);

@@ -202,7 +202,22 @@ void JamProductionUIManager::OnRoundChanged(int round) {
     UpdateCurrencyUI();
 }
 
+std::string JamProductionUIManager::RoundLine(int round, const JamAbilityArray& before, const JamAbilityArray& after) {
+    const JamTextConfig& texts = JamTextConfig::Get();
+    std::string gains;
+    for (int a = 0; a < kJamAbilityTypeCount; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        if (after[i] <= before[i]) continue;
+        gains += fmt::format("{0}{1}+{2}", gains.empty() ? "" : "、", JamRules::GetAbilityName(a),
+                             static_cast<long long>(after[i]) - before[i]);
+    }
+    return gains.empty() ? fmt::format(fmt::runtime(texts.roundIdle), round)
+                         : fmt::format(fmt::runtime(texts.roundProduced), round, gains);
+}
+
 void JamProductionUIManager::OnEventTriggered(const JamEventData& e) {
+    if (LogWanted())
+        AddLog(fmt::format(fmt::runtime(JamTextConfig::Get().eventHappened), e.eventName, e.effectDescription));
     JamUi::SetText(eventTitleText, e.eventName);
     JamUi::SetText(eventDescriptionText, e.description);
     JamUi::SetText(eventEffectText, e.effectDescription);
@@ -300,7 +315,12 @@ void JamProductionUIManager::EndRound() {
                 ShowTip(tip, kTipSeconds);
             }
         }
-        if (JamProjectManager* project = JamProjectManager::Instance()) project->AddRoundProduction();
+        if (JamProjectManager* project = JamProjectManager::Instance()) {
+            // What the round's work added is told in the log, not only in the totals.
+            const JamAbilityArray before = project->GetAllAttributes();
+            project->AddRoundProduction();
+            if (LogWanted()) AddLog(RoundLine(state->GetCurrentRound(), before, project->GetAllAttributes()));
+        }
     }
     if (state) state->TryAdvanceRound();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Jam/JamAbilityArray.h"
 #include "Jam/JamAbilityType.h"
 #include "Jam/JamEconomyConfig.h"
 #include "Jam/JamEventData.h"
@@ -113,6 +114,8 @@ public:
 
     void ShowTip(const std::string& message, float duration);
     void AddLog(const std::string& message);
+    // The log line of a round's work: what each discipline gained, or that nobody worked.
+    static std::string RoundLine(int round, const JamAbilityArray& before, const JamAbilityArray& after);
     // Whether a log line would reach anyone (the jam log, or a diagnostic sink): headless jams skip formatting.
     static bool LogWanted();
     bool ConsumeOperation();

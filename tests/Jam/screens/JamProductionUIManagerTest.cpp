@@ -11,6 +11,7 @@
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "JamScreenFixture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 
 using namespace Jam;
@@ -141,6 +142,28 @@ TEST_F(JamBoardTest, TheLogKeepsFiftyLines) {
     host.Step();
     const std::string first = host.Label(std::string(kBoard) + "/LogPanel/List/Content/LogLine");
     EXPECT_NE(first.find("] line 1"), std::string::npos) << first;
+}
+
+// The round's work and its random event are told in the log, not only in the totals.
+TEST_F(JamBoardTest, TheLogTellsWhatARoundAddedAndWhichEventCame) {
+    const auto logged = [&](const std::string& part) {
+        const engine::Node* list = host.Find(std::string(kBoard) + "/LogPanel/List/Content");
+        if (list)
+            for (const auto& child : list->children())
+                if (const auto* t = child->GetComponent<engine::Text>(); t && t->text().find(part) != std::string::npos)
+                    return true;
+        return false;
+    };
+    Board().EndRound();  // nobody works
+    host.Step();
+    EXPECT_TRUE(logged("第1回合收工：这回合作品没有进展"));
+    EXPECT_TRUE(logged("随机事件「")) << "the next round's event";
+    host.Find("Canvas/Overlay/EventPopup")->SetActive(false);
+    Join(JamTeammateArea::WorkArt);
+    host.Step();
+    Board().EndRound();
+    host.Step();
+    EXPECT_TRUE(logged("第2回合收工：作品美术+"));
 }
 
 // --- Shop and incense ---
