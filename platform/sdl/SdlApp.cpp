@@ -37,7 +37,7 @@ SdlApp::~SdlApp() {
     Screen::SetBackend(nullptr);
     TextMetrics::Install(nullptr);
     metrics_.reset();  // its fonts must close before the font library does
-    if (audioOpen_) {
+    if (audio_) {
         AudioBackend::Install(nullptr);
         audio_.reset();
         SdlAudio::Close();
@@ -77,7 +77,6 @@ void SdlApp::Begin(const AppOptions& o) {
     if (o.audio) {
         // Silent until the device is open (or for good if it cannot be): it opens once the first
         // frame is on screen, which does not need it (finding a device can take a tenth of a second).
-        audioOpen_ = true;
         audio_ = std::make_shared<SdlAudio>();
         AudioBackend::Install(audio_);
     }

@@ -95,7 +95,6 @@ private:
     std::shared_ptr<SdlTextMetrics> metrics_;
     std::unique_ptr<SdlRenderer> renderer_;
     EventSystem events_;
-    bool audioOpen_ = false;
     std::shared_ptr<SdlAudio> audio_;
     bool audioBegun_ = false;
     bool quit_ = false;

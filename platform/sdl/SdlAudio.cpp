@@ -149,11 +149,16 @@ std::future<bool> g_opening;
 bool g_settled = false;  // the opening has finished, one way or the other (main thread only)
 
 // Never waits: false while the device is not open yet, or not at all.
+// Takes the opening's end once it has come (waiting for it when asked to).
+void Settle(bool wait) {
+    if (!g_opening.valid()) return;
+    if (!wait && g_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    g_opening.get();
+    g_settled = true;
+}
+
 bool Ready() {
-    if (g_opening.valid() && g_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        g_opening.get();
-        g_settled = true;
-    }
+    Settle(false);
     return g_settled && g_open;  // g_open is the opening thread's until then
 }
 
@@ -187,10 +192,7 @@ void SdlAudio::BeginOpen() {
 }
 
 bool SdlAudio::Wait() {
-    if (g_opening.valid()) {
-        g_opening.get();
-        g_settled = true;
-    }
+    Settle(true);
     return g_open;
 }
 

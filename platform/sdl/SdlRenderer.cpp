@@ -392,8 +392,7 @@ void SdlRenderer::ForEachPictureToDecode(const std::vector<UiNodeVisit>& visits,
         v.node->ForEachComponent<const Image>([&](const Image* image) {
             if (!image->IsActiveAndEnabled() || !image->sprite || image->sprite->file.empty()) return;
             const std::string& file = image->sprite->file;
-            if (const std::string key = ScaledKey(*image, image->FitRect(v.screen.Bounds()));
-                !key.empty() && (spriteCache_.count(key) || pendingSprites_.count(key)))
+            if (scaledFiles_.count(file) && !ScaledCopy(*image, image->FitRect(v.screen.Bounds())).empty())
                 return;  // its copy made ahead is drawn
             if (!spriteCache_.count(file) && !pendingSprites_.count(file)) start(file);
         });
@@ -412,19 +411,23 @@ bool SdlRenderer::ScalesAhead(const Image& image, const Rect& box, int* width, i
     return true;
 }
 
-std::string SdlRenderer::ScaledKey(const Image& image, const Rect& box) const {
+std::string SdlRenderer::ScaledName(const std::string& file, int width, int height) {
+    return file + "\n@" + std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string SdlRenderer::ScaledCopy(const Image& image, const Rect& box) const {
     int w = 0, h = 0;
     if (scaledFiles_.empty() || !image.sprite || !scaledFiles_.count(image.sprite->file) ||
         !ScalesAhead(image, box, &w, &h))
         return {};
-    return image.sprite->file + "\n@" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = ScaledName(image.sprite->file, w, h);
+    return spriteCache_.count(key) || pendingSprites_.count(key) ? key : std::string();
 }
 
 SDL_Texture* SdlRenderer::SpriteFor(const Image& image, const Rect& box, int* width, int* height, bool* scaled) {
     *scaled = false;
     if (!image.sprite) return nullptr;
-    if (const std::string key = ScaledKey(image, box);
-        !key.empty() && (spriteCache_.count(key) || pendingSprites_.count(key))) {
+    if (const std::string key = ScaledCopy(image, box); !key.empty()) {
         if (SDL_Texture* t = LoadSprite(image.sprite->file, 0, width, height, &key)) {
             *scaled = true;
             return t;
@@ -572,7 +575,7 @@ void SdlRenderer::PrepareAhead() {
             int w = 0, h = 0;
             if (!image->IsActiveAndEnabled() || !ScalesAhead(*image, image->FitRect(v.screen.Bounds()), &w, &h)) return;
             scaledFiles_.insert(image->sprite->file);
-            const std::string key = ScaledKey(*image, image->FitRect(v.screen.Bounds()));
+            const std::string key = ScaledName(image->sprite->file, w, h);
             if (spriteCache_.count(key) || pendingSprites_.count(key)) return;
             Decode& d = decodes.emplace_back();
             d.file = image->sprite->file;
@@ -625,7 +628,7 @@ void SdlRenderer::UploadPending(const std::vector<UiNodeVisit>& visits) {
         v.node->ForEachComponent<const Image>([&](const Image* image) {
             if (!image->IsActiveAndEnabled() || !image->sprite) return;
             const Rect box = image->FitRect(v.screen.Bounds());
-            const std::string key = ScaledKey(*image, box);
+            const std::string key = ScaledCopy(*image, box);
             if (!pendingSprites_.count(image->sprite->file) && (key.empty() || !pendingSprites_.count(key))) return;
             int w = 0, h = 0;
             bool scaled = false;

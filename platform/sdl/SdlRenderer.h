@@ -174,7 +174,9 @@ private:
     // A picture drawn whole at a fixed size much smaller than its file may get
     // a copy of that size made ahead; these find and draw it.
     static bool ScalesAhead(const Image& image, const Rect& box, int* width, int* height);
-    std::string ScaledKey(const Image& image, const Rect& box) const;  // empty: none
+    static std::string ScaledName(const std::string& file, int width, int height);  // its cache key
+    std::string ScaledCopy(const Image& image,
+                           const Rect& box) const;  // the key of a copy made or on its way; empty: none
     SDL_Texture* SpriteFor(const Image& image, const Rect& box, int* width, int* height, bool* scaled);
     static SDL_Surface* ScaledTo(SDL_Surface* picture, int width, int height);
     const CachedTexture* TextTexture(const std::string& utf8, float fontSize, int pixelSize, bool bold, bool italic,
