@@ -91,6 +91,7 @@ void JamEventManager::ApplyEventEffect(const JamEventData& event) {
     }
 
     const int d = JamAbilityGenerator::DrawInclusive(event.valueRange);
+    lastOutcome_ = Outcome{d, targets, ability};
 
     switch (event.effectType) {
         case JamEventEffectType::MoodChange:

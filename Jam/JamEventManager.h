@@ -9,6 +9,7 @@
 #include "Jam/JamEventCatalog.h"
 #include "Jam/JamEventData.h"
 #include "Jam/JamNotifications.h"
+#include "Jam/JamTeammateData.h"
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
@@ -26,6 +27,15 @@ public:
     // Sum of the weights of the drawable events, as computed at creation.
     int GetTotalWeight() const { return totalWeight_; }
 
+    // What the last applied event drew: its amount, the teammates it acted on and the discipline.
+    // The board's log tells it as it rolled, not as the range the event table gives.
+    struct Outcome {
+        int amount = 0;
+        std::vector<std::shared_ptr<JamTeammateData>> teammates;
+        JamAbilityType ability = JamAbilityType::Planning;
+    };
+    const Outcome& GetLastOutcome() const { return lastOutcome_; }
+
     bool TriggerRandomEvent();
     std::shared_ptr<JamEventData> PickRandomEvent() const;
     void ApplyEventEffect(const JamEventData& event);
@@ -37,6 +47,7 @@ private:
     static bool IsDrawable(const std::shared_ptr<JamEventData>& e) { return e && e->weight > 0; }
 
     int totalWeight_ = 0;
+    Outcome lastOutcome_;
 };
 
 }  // namespace Jam

@@ -110,6 +110,7 @@ bool JamGameManager::SaveGame(const std::string& slotName, std::string* checksum
     }
     if (JamTimeManager* clock = timeManager.get()) data.time = *clock->GetSaveData();
     data.randomState = engine::Random::GetStateText();
+    OnSaveCollecting.Invoke(data);
     data.UpdateChecksum();
 
     const std::string file = FileName(slotName);
@@ -277,6 +278,7 @@ void JamGameManager::Apply(const JamGameSaveData& data) {
     if (JamGameStateManager* state = stateManager.get()) state->RestoreInitialTeammateCount(data.initialTeammateCount);
     if (JamPlayerManager* player = playerManager.get()) player->RestoreDoWorkCount(data.player->doWorkCount);
     RefreshAllUI();
+    OnLoadApplied.Invoke(data);
     --loading_;
 }
 

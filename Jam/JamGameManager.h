@@ -27,6 +27,7 @@
 #include "Jam/JamTeamManager.h"
 #include "Jam/JamTimeManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Result.h"
 #include "platform/core/SingleInstance.h"
@@ -45,6 +46,12 @@ public:
     engine::Ref<JamEventManager> eventManager;
 
     static constexpr float kTipSeconds = 2.0f;
+
+    // The screens keep parts of a jam of their own (the log, the preparation page's offers):
+    // they add them to a record being saved, and take them back once a loaded record is applied
+    // (IsLoading() is still true then).
+    engine::Event<JamGameSaveData&> OnSaveCollecting;
+    engine::Event<const JamGameSaveData&> OnLoadApplied;
 
     static constexpr const char* kAutoSlot = "auto";
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Jam/JamGameDirection.h"
 #include "Jam/JamGameStateData.h"
 #include "Jam/JamPlayerData.h"
 #include "Jam/JamProjectData.h"
@@ -12,6 +13,29 @@
 #include "Jam/JamTimeData.h"
 
 namespace Jam {
+
+// The preparation page as the player left it: the offers on it and what was chosen, so that a
+// loaded jam shows the same page and not a fresh batch.
+struct JamPreparationSaveData {
+    int operationsLeft = 0;
+    std::vector<JamPlayerData> profiles;
+    int chosenProfile = -1;
+    int chosenEngine = -1;
+    std::vector<JamTeammateData> candidates;
+    std::vector<JamGameDirection> directions;
+    int chosenDirection = -1;
+
+    template <class V>
+    void Fields(V& v) {
+        v("operationsLeft", operationsLeft);
+        v("profiles", profiles);
+        v("chosenProfile", chosenProfile);
+        v("chosenEngine", chosenEngine);
+        v("candidates", candidates);
+        v("directions", directions);
+        v("chosenDirection", chosenDirection);
+    }
+};
 
 struct JamGameSaveData {
     static constexpr int kCurrentVersion = 1;
@@ -29,6 +53,10 @@ struct JamGameSaveData {
     int pressureCount = 0;
     int encourageCount = 0;
     int initialTeammateCount = 0;
+    // The jam log's lines, oldest first, and the preparation page. Absent in older files, and
+    // then not written, so their checksums still hold.
+    std::optional<std::vector<std::string>> log;
+    std::optional<JamPreparationSaveData> preparation;
     // Eight hexadecimal digits: CRC-32 of the record's compact JSON with this field empty.
     std::string checksum;
 
@@ -50,6 +78,8 @@ struct JamGameSaveData {
         v("pressureCount", pressureCount);
         v("encourageCount", encourageCount);
         v("initialTeammateCount", initialTeammateCount);
+        v("log", log);
+        v("preparation", preparation);
         v("checksum", checksum);
     }
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The team's entry: attributes per discipline, direction, engine, targets and
 // the shop currency. Saved field by field in this order.
+#include <optional>
+
 #include "Jam/JamAbilityArray.h"
 #include "Jam/JamAbilityType.h"
 #include "Jam/JamEngineType.h"
@@ -20,6 +22,9 @@ struct JamProjectData {
     float wrapUpEfficiencyMultiplier = 1.0f;
     int currency = 0;
     int totalAttributeValue = 0;  // cached; only UpdateTotalAttribute refreshes it
+    // Draws the jam's other entries (JamStanding); set when production begins. Absent in older
+    // files, and then not written, so their checksums still hold.
+    std::optional<int> standingSeed;
 
     int operator[](JamAbilityType a) const { return GetAbilityValue(attributes, a); }
     int GetAttribute(JamAbilityType a) const { return GetAbilityValue(attributes, a); }
@@ -40,6 +45,7 @@ struct JamProjectData {
         v("wrapUpEfficiencyMultiplier", wrapUpEfficiencyMultiplier);
         v("currency", currency);
         v("totalAttributeValue", totalAttributeValue);
+        v("standingSeed", standingSeed);
     }
 };
 

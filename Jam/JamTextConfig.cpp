@@ -50,6 +50,9 @@ std::string JamTextConfig::Validate() const {
     }
     if (doWorkLines.empty()) return "doWorkLines: the list is empty";
     if (relaxLines.empty()) return "relaxLines: the list is empty";
+    if (rulesPage.empty()) return "rulesPage: the list is empty";
+    if (rivalTitles.size() < kRivalTitles)
+        return fmt::format("rivalTitles: {} titles, a jam can have {} other entries", rivalTitles.size(), kRivalTitles);
     if (teamVerdicts.size() != kVerdictRules)
         return fmt::format("teamVerdicts: {} rows, the rules need {}", teamVerdicts.size(), kVerdictRules);
     if (captainVerdicts.size() != kVerdictRules)
@@ -68,6 +71,15 @@ std::string JamTextConfig::Validate() const {
         (void)fmt::format(fmt::runtime(roundProduced), 1, "");
         (void)fmt::format(fmt::runtime(roundIdle), 1);
         (void)fmt::format(fmt::runtime(eventHappened), "", "");
+        for (const std::string* line : {&eventMood, &eventEfficiency, &eventAttribute})
+            (void)fmt::format(fmt::runtime(*line), "", 1, 1);
+        (void)fmt::format(fmt::runtime(eventRest), "");
+        (void)fmt::format(fmt::runtime(eventPlayer), 1, 1);
+        (void)fmt::format(fmt::runtime(pressureLine), "", 1);
+        (void)fmt::format(fmt::runtime(encourageLine), "", 1);
+        (void)fmt::format(fmt::runtime(kickLine), "");
+        (void)fmt::format(fmt::runtime(rankLine), 1, 1);
+        (void)fmt::format(fmt::runtime(awardLine), "", "");
         for (const std::string* line : {&results.excellent, &results.pass, &results.fail, &results.emptyTeam})
             (void)fmt::format(fmt::runtime(*line), "", 0, 0, 0, 0, 0, 0);
     } catch (const fmt::format_error& e) {

@@ -16,6 +16,8 @@ class JamTextConfig {
 public:
     static constexpr std::string_view kResourcePath = "Jam/Configs/JamTexts";
     static constexpr int kVerdictRules = 7;
+    // The most other entries a jam has (JamStanding).
+    static constexpr std::size_t kRivalTitles = 14;
 
     struct Verdict {
         std::string title, roast, reason;
@@ -61,11 +63,32 @@ public:
     std::string leftInBadMood;               // {0} names
     std::string roundProduced;               // {0} round, {1} what the work areas added ("美术+6、程序+12")
     std::string roundIdle;                   // {0} round: the work areas added nothing
-    std::string eventHappened;               // {0} event name, {1} its effect as the event table words it
-    std::vector<Verdict> teamVerdicts;       // in rule order
-    Verdict emptyTeamVerdict;                // nobody is left at the end
-    std::vector<Verdict> captainVerdicts;    // in rule order
-    std::vector<Comments> comments;          // one per discipline
+    std::string eventHappened;               // {0} event name, {1} what it did (the event* lines below)
+    // What a random event did, as it rolled: {0} name, {1} signed change, {2} the value now.
+    std::string eventMood, eventEfficiency;
+    std::string eventRest;       // {0} name
+    std::string eventAttribute;  // {0} discipline, {1} signed change, {2} the value now
+    std::string eventPlayer;     // {0} signed change, {1} the captain's efficiency now
+    std::string eventNoTarget;   // the event found nobody to act on
+    std::string pressureLine;    // {0} name, {1} efficiency now
+    std::string encourageLine;   // {0} name, {1} mood now
+    std::string kickLine;        // {0} name
+    // The board's rule captions and its rules page (title, then one paragraph a line).
+    std::string restAreaRule, moodRule, efficiencyRule;
+    std::string rulesTitle;
+    std::vector<std::string> rulesPage;
+    // Why a teammate will leave at this round's end, on the card.
+    std::string leavesForMood, leavesForRest;
+    // The wrap-up's standing: the other entries' titles, {0} rank / {1} entries, {0} discipline.
+    std::vector<std::string> rivalTitles;
+    std::string teamEntry;  // the team's own row in the table
+    std::string rankLine;
+    std::string awardLine;  // {0} discipline, {1} who won it
+    std::string noAwards;
+    std::vector<Verdict> teamVerdicts;     // in rule order
+    Verdict emptyTeamVerdict;              // nobody is left at the end
+    std::vector<Verdict> captainVerdicts;  // in rule order
+    std::vector<Comments> comments;        // one per discipline
     Results results;
 
     static engine::Result<JamTextConfig> Load(std::string_view path = kResourcePath);
@@ -85,6 +108,27 @@ public:
         v("roundProduced", roundProduced);
         v("roundIdle", roundIdle);
         v("eventHappened", eventHappened);
+        v("eventMood", eventMood);
+        v("eventEfficiency", eventEfficiency);
+        v("eventRest", eventRest);
+        v("eventAttribute", eventAttribute);
+        v("eventPlayer", eventPlayer);
+        v("eventNoTarget", eventNoTarget);
+        v("pressureLine", pressureLine);
+        v("encourageLine", encourageLine);
+        v("kickLine", kickLine);
+        v("restAreaRule", restAreaRule);
+        v("moodRule", moodRule);
+        v("efficiencyRule", efficiencyRule);
+        v("rulesTitle", rulesTitle);
+        v("rulesPage", rulesPage);
+        v("leavesForMood", leavesForMood);
+        v("leavesForRest", leavesForRest);
+        v("rivalTitles", rivalTitles);
+        v("teamEntry", teamEntry);
+        v("rankLine", rankLine);
+        v("awardLine", awardLine);
+        v("noAwards", noAwards);
         v("teamVerdicts", teamVerdicts);
         v("emptyTeamVerdict", emptyTeamVerdict);
         v("captainVerdicts", captainVerdicts);

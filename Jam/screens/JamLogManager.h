@@ -3,6 +3,7 @@
 // dropped beyond `maxMessages`, the list kept scrolled to its newest line.
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
@@ -23,11 +24,19 @@ public:
 
     void AddLog(const std::string& message);
     int LineCount() const { return static_cast<int>(lines_.size()); }
+    // The shown lines with their times, oldest first: what a jam save keeps.
+    std::vector<std::string> GetLines() const { return {texts_.begin(), texts_.end()}; }
+    // Replaces the list with saved lines, their times kept.
+    void RestoreLines(const std::vector<std::string>& lines);
 
     void Awake() override { ClaimInstance(false); }
 
 private:
+    void AddLine(const std::string& text);
+    void ScrollToBottom();
+
     std::deque<engine::Ref<engine::Node>> lines_;
+    std::deque<std::string> texts_;
 };
 
 }  // namespace Jam

@@ -14,6 +14,7 @@
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
+#include "Jam/JamStanding.h"
 #include "Jam/JamTeamManager.h"
 #include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamDraggableCard.h"
@@ -166,6 +167,9 @@ void JamProductionUIManager::OnDestroy() {
 }
 
 void JamProductionUIManager::InitializeProductionUI() {
+    // The jam's other entries are drawn from a seed fixed once production begins (kept by a save).
+    if (JamProjectManager* project = JamProjectManager::Instance(); project && project->GetSaveData())
+        JamStanding::EnsureSeed(*project->GetSaveData());
     ClearCards();
     if (const JamTeamManager* team = JamTeamManager::Instance())
         for (int i = 0; i < team->GetTeamCount(); ++i) CreateCard(i);
