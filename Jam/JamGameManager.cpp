@@ -121,11 +121,14 @@ bool JamGameManager::SaveGame(const std::string& slotName, std::string* checksum
         return false;
     };
     // The previous file becomes the backup only when it is good: a damaged one must not push out a good backup.
-    // It becomes it by a second name: the write below replaces the name "file" only.
+    // It becomes it by a second name: the write below replaces the name "file" only. That name is flushed
+    // first: the act-1 record on the disk still names the previous file, and a disk that kept the new file's
+    // name but not the backup's would leave that file under no name at all.
     if (engine::DataFolder::Exists(file)) {
         const std::optional<std::string> previous = GoodChecksumOf(file);
         if (previous && (pairedOnDisk.empty() || *previous == pairedOnDisk))
-            if (engine::Status s = engine::DataFolder::Link(file, BackupName(slotName)); !s) return fail(s.error());
+            if (engine::Status s = engine::DataFolder::LinkDurably(file, BackupName(slotName)); !s)
+                return fail(s.error());
     }
     const std::string text = engine::Json::Write(data, true);
     if (engine::Status s = engine::DataFolder::WriteText(file, text); !s) return fail(s.error());

@@ -35,14 +35,25 @@ Result<fs::path> Resolve(std::string_view path) {
     return Result<fs::path>::Ok(fs::path(RootText()) / fs::path(path));
 }
 
+// Whether the entry itself is a regular file. A symbolic link is not followed:
+// it could point a save's name at any file of the player's (or at a device),
+// so it counts as a damaged file, and a write replaces the link, not its target.
+bool IsPlainFile(const fs::path& full) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(full, ec));
+}
+
 // The target must be an existing regular file.
 Result<fs::path> ResolveFile(std::string_view path, std::string_view action) {
     auto full = Resolve(path);
     if (!full) return Result<fs::path>::Fail(fmt::format("cannot {} \"{}\": {}", action, path, full.error()));
     std::error_code ec;
-    const auto st = fs::status(full.value(), ec);
+    const auto st = fs::symlink_status(full.value(), ec);
     if (!fs::exists(st))
         return Result<fs::path>::Fail(fmt::format("cannot {} {}: no such file", action, full.value().string()));
+    if (fs::is_symlink(st))
+        return Result<fs::path>::Fail(
+            fmt::format("cannot {} {}: a symbolic link, not a file", action, full.value().string()));
     if (!fs::is_regular_file(st))
         return Result<fs::path>::Fail(fmt::format("cannot {} {}: not a file", action, full.value().string()));
     return full;
@@ -54,7 +65,8 @@ DataFolderCalls& Calls() {
 
 // Reads a whole file through the replaceable calls.
 std::optional<std::string> ReadAllThroughCalls(const fs::path& file, int& error) {
-    const int fd = Calls().Open(file.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    // O_NOFOLLOW: a link put in place after the check above is refused too.
+    const int fd = Calls().Open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
     if (fd < 0) {
         error = errno;
         return std::nullopt;
@@ -179,7 +191,7 @@ Status WriteAtomically(const fs::path& target, const void* data, std::size_t siz
     // A second name for the old file, so that a failed flush can put it back.
     fs::path old;
     bool oldIsTemporary = false;
-    if (fs::is_regular_file(target, ec)) {
+    if (IsPlainFile(target)) {
         if (!kept.empty() && fs::equivalent(kept, target, ec)) {
             old = kept;
         } else {
@@ -244,8 +256,7 @@ std::string DataFolder::FullPath(std::string_view path) {
 
 bool DataFolder::Exists(std::string_view path) {
     auto full = Resolve(path);
-    std::error_code ec;
-    return full && fs::is_regular_file(full.value(), ec);
+    return full && IsPlainFile(full.value());
 }
 
 bool DataFolder::FolderExists(std::string_view path) {
@@ -290,11 +301,12 @@ Status DataFolder::WriteBytesUnflushed(std::string_view path, std::span<const st
     // and swapped in: creating a new file every time costs more than all the rest.
     const fs::path spare = target.parent_path() / fmt::format(".{}.spare", target.filename().string());
     std::error_code ec;
-    const bool haveTarget = fs::is_regular_file(target, ec);
+    const bool haveTarget = IsPlainFile(target);
     // Off once the system has said it cannot swap names.
     static bool canExchange = true;
-    if (canExchange && haveTarget && fs::is_regular_file(spare, ec) && !fs::equivalent(spare, target, ec)) {
-        const int fd = Calls().Open(spare.c_str(), O_WRONLY | O_CLOEXEC, 0);
+    // Never through a link: the spare is rewritten in place.
+    if (canExchange && haveTarget && IsPlainFile(spare) && !fs::equivalent(spare, target, ec)) {
+        const int fd = Calls().Open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0);
         if (fd >= 0) {
             const auto* p = reinterpret_cast<const char*>(bytes.data());
             std::size_t left = bytes.size();
@@ -350,6 +362,15 @@ Status DataFolder::Link(std::string_view from, std::string_view to) {
         return Status::Fail(
             fmt::format("cannot link {} to {}: {}", source.value().string(), target.value().string(), ErrnoText(e)));
     }
+    return Status::Ok();
+}
+
+Status DataFolder::LinkDurably(std::string_view from, std::string_view to) {
+    if (Status s = Link(from, to); !s) return s;
+    auto target = Resolve(to);
+    if (!target) return Status::Fail(target.error());
+    if (Status s = FlushFolder(target.value().parent_path()); !s)
+        return Status::Fail(fmt::format("cannot link {}: {}", target.value().string(), s.error()));
     return Status::Ok();
 }
 

@@ -46,6 +46,10 @@ public:
     // is written, and the change is flushed by the next write into the same
     // folder: a power cut before it leaves the old `to`.
     static Status Link(std::string_view from, std::string_view to);
+    // Link, with the new name flushed to the disk before it returns: for a
+    // backup that must outlive a power cut even when the disk writes the
+    // folder's later changes (the new file's name) before this one.
+    static Status LinkDurably(std::string_view from, std::string_view to);
     // A file; a missing one is an error. The removal is flushed to the disk.
     static Status Delete(std::string_view path);
     static Result<std::uint64_t> Length(std::string_view path);

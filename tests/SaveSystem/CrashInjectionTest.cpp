@@ -448,8 +448,10 @@ TEST(CrashInjection, ASaveKilledOrFailingAtAnyCallLeavesTheOldOrTheNewGame) {
 // ---- power loss ----
 
 // What a power cut can leave of the recorded calls under `base`: file data
-// not flushed lost, torn or kept; the changes to a folder's names since its
-// last flush undone from any point on (the journal keeps them in order).
+// not flushed lost, torn or kept; of the changes to a folder's names since its
+// last flush, any subset (a disk may write them out of order). Each change is
+// kept as its effect on the names (a rename moves that very file), so a later
+// change can survive without the one before it.
 class DiskModel {
 public:
     enum class Data { Lost, Torn, Kept };
@@ -505,12 +507,17 @@ public:
                 if (auto it = open_.find(c.path); it != open_.end())
                     inodes_[Index(it->second)].current.resize(static_cast<std::size_t>(c.size));
                 break;
-            case K::Exchange:
-                Change(p, [name, to = fs::path(c.to).filename().string()](Entries& e) {
-                    const auto a = e.find(name), b = e.find(to);
-                    if (a != e.end() && b != e.end()) std::swap(a->second, b->second);
+            case K::Exchange: {
+                const std::string to = fs::path(c.to).filename().string();
+                const Entries& now = folders_[p.parent_path().string()].current;
+                const auto a = now.find(name), b = now.find(to);
+                if (a == now.end() || b == now.end()) break;
+                Change(p, [name, to, ia = a->second, ib = b->second](Entries& e) {
+                    e[name] = ib;
+                    e[to] = ia;
                 });
                 break;
+            }
             case K::Fsync:
                 if (c.folder) {
                     Folder& f = folders_[c.path];
@@ -522,12 +529,12 @@ public:
                 break;
             case K::Rename:
             case K::Link: {
+                const Entries& now = folders_[p.parent_path().string()].current;
+                const auto it = now.find(name);
+                if (it == now.end()) break;
                 const bool move = c.kind == K::Rename;
-                Change(p, [name, to = fs::path(c.to).filename().string(), move](Entries& e) {
-                    const auto it = e.find(name);
-                    if (it == e.end()) return;
-                    const int inode = it->second;
-                    if (move) e.erase(it);
+                Change(p, [name, to = fs::path(c.to).filename().string(), move, inode = it->second](Entries& e) {
+                    if (move) e.erase(name);
                     e[to] = inode;
                 });
                 break;
@@ -545,16 +552,17 @@ public:
         }
     }
 
-    // The most folder changes still waiting for a flush in any one folder.
-    std::size_t MostPending() const {
-        std::size_t most = 0;
-        for (const auto& [path, f] : folders_) most = std::max(most, f.pending.size());
-        return most;
+    // The folder changes still waiting for a flush, in all folders together.
+    std::size_t Pending() const {
+        std::size_t n = 0;
+        for (const auto& [path, f] : folders_) n += f.pending.size();
+        return n;
     }
 
-    // The state with the first `kept` unflushed changes of each folder and
-    // unflushed data as `data` says: a text naming it, and the disk it leaves.
-    std::string Key(std::size_t kept, Data data) const {
+    // The state in which the unflushed changes whose bits are set in `kept`
+    // (numbered across the folders in path order) survive and unflushed data
+    // is as `data` says: a text naming it, and the disk it leaves.
+    std::string Key(std::uint64_t kept, Data data) const {
         std::string key;
         for (const auto& [path, entries] : Survivors(kept))
             for (const auto& [name, inode] : entries)
@@ -562,7 +570,7 @@ public:
                                    inode == kFolder ? 0 : std::hash<std::string>{}(Content(inode, data)));
         return key;
     }
-    void Write(std::size_t kept, Data data) const {
+    void Write(std::uint64_t kept, Data data) const {
         fs::remove_all(base_);
         fs::create_directories(base_);
         for (const auto& [path, entries] : Survivors(kept)) {
@@ -609,16 +617,18 @@ private:
     }
     // The folders a power cut leaves, parents before children: a folder whose
     // name did not survive in its parent is gone with everything in it.
-    std::map<std::string, Entries> Survivors(std::size_t kept) const {
+    std::map<std::string, Entries> Survivors(std::uint64_t kept) const {
         std::map<std::string, Entries> out;
+        std::size_t bit = 0;
         for (const auto& [path, f] : folders_) {
+            Entries e = f.durable;
+            for (const auto& change : f.pending)
+                if (kept >> bit++ & 1) change(e);
             if (path != base_) {
                 const fs::path p(path);
                 const auto parent = out.find(p.parent_path().string());
                 if (parent == out.end() || !parent->second.contains(p.filename().string())) continue;
             }
-            Entries e = f.durable;
-            for (std::size_t i = 0; i < f.pending.size() && i < kept; ++i) f.pending[i](e);
             out[path] = std::move(e);
         }
         return out;
@@ -671,7 +681,9 @@ TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
         for (std::size_t done = 0; done <= calls.size(); ++done) {
             if (done > 0) model->Apply(calls[done - 1]);
             ++points;
-            for (std::size_t kept = 0; kept <= model->MostPending(); ++kept)
+            const std::size_t pending = model->Pending();
+            ASSERT_LT(pending, 20u) << "too many unflushed changes to try every subset";
+            for (std::uint64_t kept = 0; kept < (std::uint64_t{1} << pending); ++kept)
                 for (auto data : {DiskModel::Data::Lost, DiskModel::Data::Torn, DiskModel::Data::Kept}) {
                     // Once the save is flushed a state must be the new game, even if an earlier point left it too.
                     const bool mustBeNew = done >= flushedAt;
@@ -680,8 +692,8 @@ TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
                     const int loaded = LoadInFreshProcess(root, path);
                     ++pathStates;
                     const std::string what =
-                        fmt::format("power cut after call {} of {}, {} folder changes kept, data {}: {}", done,
-                                    calls.size(), kept, static_cast<int>(data), Describe(loaded));
+                        fmt::format("power cut after call {} of {}, folder changes {:#b} of {} kept, data {}: {}", done,
+                                    calls.size(), kept, pending, static_cast<int>(data), Describe(loaded));
                     if (Verbose()) std::printf("%s: %s\n", path.name, what.c_str());
                     EXPECT_TRUE(OldOrNew(path, loaded)) << what;
                     if (mustBeNew) {

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "SaveFixture.h"
 #include "apps/MusicManager.h"
@@ -63,19 +66,35 @@ TEST_F(SaveRobustnessTest, ADamagedSlotLoadsFromItsBackupOnAFullOrReadOnlyDisk) 
     }
 }
 
-TEST_F(SaveRobustnessTest, AFolderInPlaceOfTheSlotFileDoesNotHideItsBackup) {
+TEST_F(SaveRobustnessTest, AFolderOrALinkInPlaceOfTheSlotFileDoesNotHideItsBackup) {
+    namespace fs = std::filesystem;
+    // A link to a good save of another slot would load as this one if it were followed.
+    Write("save_slot_1.json", Named("一号", 99));
+    const std::string elsewhere = engine::DataFolder::FullPath(File("save_slot_1.json"));
     ASSERT_TRUE(engine::DataFolder::CreateFolder(File("save_slot_3.json")));
-    ASSERT_TRUE(engine::DataFolder::CreateFolder(File("save_slot_4.json")));
-    Write("save_slot_3.json.backup", Named("三的备份", 7));
+    fs::create_symlink(elsewhere, engine::DataFolder::FullPath(File("save_slot_4.json")));
+    fs::create_symlink("/nonexistent/file", engine::DataFolder::FullPath(File("save_slot_5.json")));
+    for (int slot : {3, 4, 5}) Write(fmt::format("save_slot_{}.json.backup", slot), Named("备份", slot));
+    const auto target = Bytes("save_slot_1.json");
     Build();
-    EXPECT_EQ(saves->GetSaveInfo(3).saveName, "三的备份");
-    LoadNow(3);
-    EXPECT_EQ(saves->GetCurrentSaveSlot(), 3);
-    EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 7);
+    for (int slot : {3, 4, 5}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(saves->GetSaveInfo(slot).saveName, "备份");
+        Probe probe;
+        LoadNow(slot);
+        EXPECT_EQ(saves->GetCurrentSaveSlot(), slot);
+        EXPECT_EQ(clock->GetCurrentTimeInMinutes(), slot);
+        for (const auto& c : probe.calls)
+            if (c.kind == Probe::Kind::Open && c.path.ends_with(fmt::format("save_slot_{}.json", slot)))
+                EXPECT_LT(c.result, 0) << "never opened through";
+    }
+    EXPECT_EQ(Bytes("save_slot_1.json"), target) << "the linked file is untouched";
+    EXPECT_FALSE(fs::is_symlink(engine::DataFolder::FullPath(File("save_slot_4.json")))) << "repaired from the backup";
 
-    LoadNow(4);
+    ASSERT_TRUE(engine::DataFolder::CreateFolder(File("save_slot_2.json")));
+    LoadNow(2);
     EXPECT_EQ(Errors().back(), "[SaveManager] 加载游戏失败: 存档损坏且无有效备份");
-    EXPECT_EQ(saves->GetCurrentSaveSlot(), 3);
+    EXPECT_EQ(saves->GetCurrentSaveSlot(), 5);
 }
 
 TEST_F(SaveRobustnessTest, ASaveOrNewGameAskedForDuringALoadIsRefusedUntilItEnds) {

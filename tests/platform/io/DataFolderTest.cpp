@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,6 +253,46 @@ TEST_F(DataFolderTest, LinkGivesAFileASecondNameWithoutWritingIt) {
     ASSERT_TRUE(DataFolder::Link("a.json", "c.json"));
     EXPECT_EQ(DataFolder::ReadText("c.json").value(), "two");
     EXPECT_FALSE(fs::equivalent(DataFolder::FullPath("a.json"), DataFolder::FullPath("c.json")));
+}
+
+TEST_F(DataFolderTest, ASymbolicLinkIsNeverFollowedAndAWriteReplacesTheLinkItself) {
+    const fs::path outside = tmp / "outside.txt";
+    { std::ofstream(outside) << "the player's own file"; }
+    fs::create_symlink(outside, DataFolder::FullPath("save.json"));
+    fs::create_symlink(outside, DataFolder::FullPath(".shot.png.spare"));
+    ASSERT_TRUE(DataFolder::WriteText("shot.png", "old picture"));
+
+    EXPECT_FALSE(DataFolder::Exists("save.json"));
+    EXPECT_TRUE(DataFolder::EntryExists("save.json")) << "something is there: a damaged file";
+    const auto read = DataFolder::ReadText("save.json");
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find("symbolic link"), std::string::npos) << read.error();
+    EXPECT_FALSE(DataFolder::Link("save.json", "copy.json"));
+    EXPECT_FALSE(DataFolder::Length("save.json"));
+
+    ASSERT_TRUE(DataFolder::WriteText("save.json", "a save"));
+    const std::vector<std::uint8_t> picture{1, 2, 3};
+    ASSERT_TRUE(DataFolder::WriteBytesUnflushed("shot.png", picture));
+    ASSERT_TRUE(DataFolder::WriteBytesUnflushed("shot.png", picture));
+    EXPECT_EQ(DataFolder::ReadText("save.json").value(), "a save");
+    EXPECT_FALSE(fs::is_symlink(DataFolder::FullPath("save.json")));
+    EXPECT_EQ(DataFolder::ReadBytes("shot.png").value(), picture);
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the player's own file")
+        << "nothing written through a link";
+}
+
+TEST_F(DataFolderTest, ADurableLinkFlushesItsFolderBeforeItReturns) {
+    ASSERT_TRUE(DataFolder::WriteText("a.json", "one"));
+    DataFolderCallsProbe probe;
+    ASSERT_TRUE(DataFolder::LinkDurably("a.json", "a.json.backup"));
+    using K = DataFolderCallsProbe::Kind;
+    const auto& calls = probe.calls;
+    const auto rename = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.kind == K::Rename; });
+    ASSERT_NE(rename, calls.end());
+    EXPECT_TRUE(std::any_of(rename, calls.end(), [](const auto& c) { return c.kind == K::Fsync && c.folder; }))
+        << "the new name is flushed after it is made";
+    EXPECT_TRUE(fs::equivalent(DataFolder::FullPath("a.json"), DataFolder::FullPath("a.json.backup")));
 }
 
 TEST_F(DataFolderTest, ListsFilesMatchingAPatternSorted) {
