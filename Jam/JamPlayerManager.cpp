@@ -66,14 +66,19 @@ bool JamPlayerManager::DoWork(JamAbilityType ability) {
         Log::Error("DoWork failed: {0} is not an ability.", ToString(ability));
         return false;
     }
-    const long long product = static_cast<long long>(playerData->efficiency) * playerData->GetAbility(ability);
-    const int amount = static_cast<int>(std::clamp<long long>(product, INT_MIN, INT_MAX));
+    const int amount = WorkGain(ability);
     project->AddAttribute(ability, amount);
     playerData->efficiency = std::max(0, playerData->efficiency - 2);
     ++doWorkCount_;
     ++playerData->doWorkCount;
     Log::Info("DoWork: {0} increased by {1}, efficiency now {2}", ToString(ability), amount, playerData->efficiency);
     return true;
+}
+
+int JamPlayerManager::WorkGain(JamAbilityType ability) const {
+    if (playerData->efficiency <= 0 || !IsValidJamAbilityType(static_cast<int>(ability))) return 0;
+    const long long product = static_cast<long long>(playerData->efficiency) * playerData->GetAbility(ability);
+    return static_cast<int>(std::clamp<long long>(product, INT_MIN, INT_MAX));
 }
 
 bool JamPlayerManager::Relax() {

@@ -36,6 +36,8 @@ public:
     void SetProfession(const std::string& profession);
     void SelectPlayerData(const JamPlayerData* selected);
     bool DoWork(JamAbilityType ability);
+    // The points DoWork(ability) would add now; 0 when the captain is spent.
+    int WorkGain(JamAbilityType ability) const;
     bool Relax();
     void ModifyEfficiency(int delta);
 

@@ -68,30 +68,38 @@ void JamProjectManager::AddAttribute(JamAbilityType ability, int value) {
     Log::Info("Attribute {0} changed by {1}, now {2}", ToString(ability), value, now);
 }
 
+JamProjectManager::Contribution JamProjectManager::ContributionOf(const JamTeammateData& t) const {
+    const int a = JamRules::AreaToAbility(t.currentArea);
+    if (a < 0) return {};
+    const auto ability = static_cast<JamAbilityType>(a);
+    const JamPlayerManager* player = JamPlayerManager::Instance();
+    const int engineBonus = GetEngineBonus(projectData->selectedEngine, projectData->selectedDirection.dimension);
+    const long long e = static_cast<long long>(t.efficiency) + t.tempEfficiencyBonus + engineBonus +
+                        (player && player->GetAbility(ability) > 2 ? 1 : 0);
+    // Single precision and halves to even, as the effective efficiency has always been rounded.
+    float scaled = std::nearbyint(projectData->wrapUpEfficiencyMultiplier * static_cast<float>(e));
+    if (!(scaled > 0.0f)) scaled = 0.0f;  // negative, or not a number
+    Contribution c;
+    c.efficiency = scaled >= 2147483648.0f ? INT_MAX : static_cast<int>(scaled);
+    c.points = ClampToInt(static_cast<long long>(c.efficiency) * t.GetAbility(ability));
+    return c;
+}
+
 void JamProjectManager::AddRoundProduction() {
     const JamTeamManager* team = JamTeamManager::Instance();
     if (!team) {
         Log::Error("JamTeamManager.Instance not found!");
         return;
     }
-    const JamPlayerManager* player = JamPlayerManager::Instance();
-    const int engineBonus = GetEngineBonus(projectData->selectedEngine, projectData->selectedDirection.dimension);
     for (const auto& t : team->GetAllTeammates()) {
         const int a = JamRules::AreaToAbility(t->currentArea);
         if (a < 0) continue;
         const auto ability = static_cast<JamAbilityType>(a);
-        const long long e = static_cast<long long>(t->efficiency) + t->tempEfficiencyBonus + engineBonus +
-                            (player && player->GetAbility(ability) > 2 ? 1 : 0);
-        // Single precision and halves to even, as the effective efficiency has always been rounded.
-        float scaled = std::nearbyint(projectData->wrapUpEfficiencyMultiplier * static_cast<float>(e));
-        if (!(scaled > 0.0f)) scaled = 0.0f;  // negative, or not a number
-        const int f = scaled >= 2147483648.0f ? INT_MAX : static_cast<int>(scaled);
-        const int contribution = ClampToInt(static_cast<long long>(f) * t->GetAbility(ability));
+        const Contribution c = ContributionOf(*t);
         projectData->SetAttribute(
-            ability,
-            std::max(0, ClampToInt(static_cast<long long>(projectData->GetAttribute(ability)) + contribution)));
-        Log::Info("Teammate {0} contributed {1} to {2} (ability={3}, eff={4})", t->name, contribution,
-                  ToString(ability), t->GetAbility(ability), f);
+            ability, std::max(0, ClampToInt(static_cast<long long>(projectData->GetAttribute(ability)) + c.points)));
+        Log::Info("Teammate {0} contributed {1} to {2} (ability={3}, eff={4})", t->name, c.points, ToString(ability),
+                  t->GetAbility(ability), c.efficiency);
     }
     for (int a = 0; a < kJamAbilityTypeCount; ++a) {
         const auto ability = static_cast<JamAbilityType>(a);

@@ -17,6 +17,7 @@
 #include "Jam/JamTargetRequirement.h"
 #include "Jam/JamTargetTable.h"
 #include "Jam/JamTeammateArea.h"
+#include "Jam/JamTeammateData.h"
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 
@@ -47,6 +48,13 @@ public:
 
     void AddAttribute(JamAbilityType ability, int value);
     void AddRoundProduction();
+    // What one teammate adds at a round end where it stands, from its state after the team's round-end
+    // update: `points` to its area's attribute at effective efficiency `efficiency`. Nothing outside a work area.
+    struct Contribution {
+        int points = 0;
+        int efficiency = 0;
+    };
+    Contribution ContributionOf(const JamTeammateData& t) const;
     void AddCurrencyPerRound();
     bool SpendCurrency(int amount);
 

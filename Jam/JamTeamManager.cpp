@@ -171,46 +171,55 @@ void JamTeamManager::UpdateAllTeammatesExtraBonus() {
     }
 }
 
+JamRoundEndStep JamTeamManager::RoundEndStepOf(const JamTeammateData& t) const {
+    JamRoundEndStep s;
+    s.mood = t.mood;
+    s.efficiency = t.efficiency;
+    s.tempEfficiencyBonus = t.tempEfficiencyBonus;
+    s.consecutiveWorkCount = t.consecutiveWorkCount;
+    s.consecutiveRestCount = t.consecutiveRestCount;
+    if (JamRules::IsWorkArea(t.currentArea)) {
+        const int n = t.consecutiveWorkCount + 1;
+        s.mood -= workMoodDecrease;
+        s.consecutiveWorkCount = n;
+        s.consecutiveRestCount = 0;
+        s.tempEfficiencyBonus = n >= 5 ? consecutiveWorkBonus5 : n >= 2 ? consecutiveWorkBonus2 : 0;
+        if (n % 4 == 0) s.mood -= consecutiveWorkMoodPenalty;
+    } else if (t.currentArea == JamTeammateArea::Rest) {
+        s.tempEfficiencyBonus = 0;
+        s.consecutiveWorkCount = 0;
+        ++s.consecutiveRestCount;
+        s.mood += restMoodIncrease;
+        s.efficiency -= restEfficiencyIncrease;
+        if (s.consecutiveRestCount >= maxRestRounds) s.departure = JamDeparture::Rest;
+    } else if (t.currentArea == JamTeammateArea::None) {
+        s.consecutiveWorkCount = 0;
+        s.consecutiveRestCount = 0;
+        s.tempEfficiencyBonus = 0;
+    }
+    if (s.mood <= 0) {
+        s.mood = 0;
+        if (s.departure == JamDeparture::Stays) s.departure = JamDeparture::Mood;
+    } else if (s.mood > 9) {
+        s.mood = 9;
+    }
+    return s;
+}
+
 std::vector<int> JamTeamManager::UpdateAllTeammatesAtRoundEnd() {
     std::vector<int> removed;
     for (int i = GetTeamCount() - 1; i >= 0; --i) {
         JamTeammateData& t = *teammates_[static_cast<std::size_t>(i)];
-        bool leaves = false;
-        if (JamRules::IsWorkArea(t.currentArea)) {
-            const int n = t.consecutiveWorkCount + 1;
-            t.mood -= workMoodDecrease;
-            t.consecutiveWorkCount = n;
-            t.consecutiveRestCount = 0;
-            t.tempEfficiencyBonus = n >= 5 ? consecutiveWorkBonus5 : n >= 2 ? consecutiveWorkBonus2 : 0;
-            if (n % 4 == 0) t.mood -= consecutiveWorkMoodPenalty;
-        } else if (t.currentArea == JamTeammateArea::Rest) {
-            t.tempEfficiencyBonus = 0;
-            t.consecutiveWorkCount = 0;
-            ++t.consecutiveRestCount;
-            t.mood += restMoodIncrease;
-            t.efficiency -= restEfficiencyIncrease;
-            if (t.consecutiveRestCount >= maxRestRounds) {
-                Log::Info("{0} has been resting for {1} rounds and leaves.", t.name, maxRestRounds);
-                leaves = true;
-            }
-        } else if (t.currentArea == JamTeammateArea::None) {
-            t.consecutiveWorkCount = 0;
-            t.consecutiveRestCount = 0;
-            t.tempEfficiencyBonus = 0;
-        }
-
-        if (t.mood < 0) {
-            t.mood = 0;
-            Log::Info(t.name + " has 0 mood and leaves.");
-            leaves = true;
-        } else if (t.mood > 9) {
-            t.mood = 9;
-        } else if (t.mood == 0) {
-            Log::Info(t.name + " has 0 mood and leaves.");
-            leaves = true;
-        }
-
-        if (leaves) {
+        const JamRoundEndStep s = RoundEndStepOf(t);
+        t.mood = s.mood;
+        t.efficiency = s.efficiency;
+        t.tempEfficiencyBonus = s.tempEfficiencyBonus;
+        t.consecutiveWorkCount = s.consecutiveWorkCount;
+        t.consecutiveRestCount = s.consecutiveRestCount;
+        if (s.departure == JamDeparture::Rest)
+            Log::Info("{0} has been resting for {1} rounds and leaves.", t.name, maxRestRounds);
+        if (s.mood == 0) Log::Info(t.name + " has 0 mood and leaves.");
+        if (s.departure != JamDeparture::Stays) {
             teammates_.erase(teammates_.begin() + i);
             removed.push_back(i);
             ++totalLeftCount_;

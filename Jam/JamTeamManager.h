@@ -17,6 +17,19 @@
 
 namespace Jam {
 
+// Why a teammate leaves at a round end.
+enum class JamDeparture { Stays, Mood, Rest };
+
+// A teammate's state after one round end, before it is written back.
+struct JamRoundEndStep {
+    int mood = 0;
+    int efficiency = 0;
+    int tempEfficiencyBonus = 0;
+    int consecutiveWorkCount = 0;
+    int consecutiveRestCount = 0;
+    JamDeparture departure = JamDeparture::Stays;
+};
+
 class JamTeamManager : public engine::Component, public engine::SingleInstance<JamTeamManager> {
 public:
     using Teammate = std::shared_ptr<JamTeammateData>;
@@ -62,6 +75,9 @@ public:
     void UpdateAllTeammatesExtraBonus();
     // Indices of those who left, highest first.
     std::vector<int> UpdateAllTeammatesAtRoundEnd();
+    // What the round end does to one teammate where it stands; the record is not changed.
+    // The round end itself applies exactly this, so a forecast can never disagree with it.
+    JamRoundEndStep RoundEndStepOf(const JamTeammateData& t) const;
 
     const std::vector<Teammate>& GetAllTeammates() const { return teammates_; }
     int GetTeamCount() const { return static_cast<int>(teammates_.size()); }
