@@ -23,19 +23,20 @@ std::optional<MusicPlayerState> MusicPlayerLink::Read() {
 void MusicPlayerLink::Apply(const SettingsSaveData& settings) {
     MusicManager* music = MusicManager::Instance();
     if (!music) return;
-    music->SetVolume(settings.musicVolume);
+    // The saved track, mute and volume are in place before anything plays, so the first
+    // note heard is the saved one (playing first and then changing track would sound the
+    // previous track for a moment). Loading the track brings that track's own volume, so
+    // the saved volume is set after it.
+    music->SetMuted(settings.musicMuted);
     music->SetShuffle(settings.shufflePlaylist);
     music->loopPlaylist = settings.loopPlaylist;
+    const int position = music->PositionOfPlaylistIndex(settings.currentTrackIndex);
+    music->SetTrackByIndex(position >= 0 ? position : settings.currentTrackIndex);
+    music->SetVolume(settings.musicVolume);
     if (settings.isMusicPlaying)
         music->PlayMusic();
     else
         music->PauseMusic();
-    const int position = music->PositionOfPlaylistIndex(settings.currentTrackIndex);
-    music->SetTrackByIndex(position >= 0 ? position : settings.currentTrackIndex);
-    // The order above is the settings screen's; loading the track brings that track's own
-    // volume, so the saved volume is applied again, and the mute switch is restored too.
-    music->SetVolume(settings.musicVolume);
-    music->SetMuted(settings.musicMuted);
 }
 
 }  // namespace SaveSystem

@@ -26,6 +26,14 @@ void MusicManager::Start() {
         source->music = true;
         musicAudioSource = source;
     }
+    BuildPlayOrder();
+    if (!musicPlaylist.empty()) LoadTrack(currentTrackIndex_);
+    BindControls();
+    playOnStartPending_ = playOnStart && !told_;
+    Log::Info("音乐系统初始化完成，共 {0} 首音乐", musicPlaylist.size());
+}
+
+void MusicManager::BindControls() {
     engine::Ref<MusicManager> self(this);
     if (engine::Button* b = playPauseButton.get())
         b->onClick.Add([self] {
@@ -43,14 +51,15 @@ void MusicManager::Start() {
         s->onValueChanged.Add([self](float v) {
             if (self) self->OnProgressSliderChanged(v);
         });
-    BuildPlayOrder();
-    if (!musicPlaylist.empty()) LoadTrack(currentTrackIndex_);
     // An empty playlist shows "无音乐" rather than whatever the label held.
     UpdateDisplay();
-    Log::Info("音乐系统初始化完成，共 {0} 首音乐", musicPlaylist.size());
 }
 
 void MusicManager::Update() {
+    if (playOnStartPending_ && !(holdPlayOnStart && holdPlayOnStart())) {
+        playOnStartPending_ = false;
+        if (!told_) PlayMusic();
+    }
     engine::AudioSource* source = musicAudioSource.get();
     if (!source || !source->clip) return;
     if (engine::Slider* s = progressSlider.get(); s && !SliderHeld()) {
@@ -153,6 +162,7 @@ void MusicManager::TogglePlayPause() {
 
 void MusicManager::PlayMusic() {
     if (!HasSound()) return;
+    told_ = true;
     musicAudioSource->Play();
     isPlaying_ = true;
     OnPlayStateChanged.Invoke(true);
@@ -161,6 +171,7 @@ void MusicManager::PlayMusic() {
 }
 
 void MusicManager::PauseMusic() {
+    told_ = true;
     if (engine::AudioSource* source = musicAudioSource.get()) source->Pause();
     isPlaying_ = false;
     OnPlayStateChanged.Invoke(false);
@@ -169,6 +180,7 @@ void MusicManager::PauseMusic() {
 }
 
 void MusicManager::StopMusic() {
+    told_ = true;
     if (engine::AudioSource* source = musicAudioSource.get()) source->Stop();
     isPlaying_ = false;
     OnPlayStateChanged.Invoke(false);

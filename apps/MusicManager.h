@@ -2,6 +2,7 @@
 // The desktop's music player: a playlist played in list or shuffled order,
 // with loop, previous/next, play/pause, a progress slider the player drags to
 // seek, position and length labels, volume and mute.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     engine::Ref<engine::Image> playIcon;
     engine::Ref<engine::Image> pauseIcon;
 
+    // Starts the playlist by itself once started, unless it has been told to play or
+    // pause before (a loaded save brings its own state), and not while the hold says so.
+    bool playOnStart = false;
+    std::function<bool()> holdPlayOnStart;
+
     engine::Event<const MusicTrack&> OnTrackChanged;
     engine::Event<bool> OnPlayStateChanged;
 
@@ -68,6 +74,10 @@ public:
     int GetCurrentPlaylistIndex() const;
     int PositionOfPlaylistIndex(int playlistIndex) const;
 
+    // Wires the configured controls and shows the current track on them; done at start,
+    // and again when a new window takes over a player that lives on (its old controls are gone).
+    void BindControls();
+
     // "mm:ss" of whole minutes and seconds, rounded down.
     static std::string FormatTime(float seconds);
 
@@ -89,6 +99,8 @@ private:
 
     int currentTrackIndex_ = 0;
     bool isPlaying_ = false;
+    bool told_ = false;  // told to play, pause or stop
+    bool playOnStartPending_ = false;
     std::vector<int> playOrder_;
 
     static inline engine::Ref<MusicManager> instance_;

@@ -511,6 +511,7 @@ void BuildDesktop() {
     BuildAchievements(d, m.achievements);
     ui->battlefieldQueue = BuildBattlefieldQueueWindow(d.canvas);
     Node* music = BuildMusicPlayerWindow(d.canvas);
+    EnsureAmbience();
     ui->dialogPanel = BuildDialog(d, content.dialog);
     ui->mainGodPopup = BuildMainGod(d, content.mainGod);
     d.queueWindow = ui->battlefieldQueue.get();

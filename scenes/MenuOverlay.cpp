@@ -41,8 +41,8 @@ constexpr PauseLayout kPause{};
 struct SettingsLayout {
     CenteredBox window{900, 760};
     // A volume row: its caption, slider and value share the row's top.
-    float captionX = 40, captionWidth = 200, valueX = 730, valueWidth = 120, rowHeight = 60;
-    float musicY = 40, sfxY = 120;
+    float captionX = 40, captionWidth = 200, valueX = 730, valueWidth = 120, rowHeight = 56;
+    float musicY = 20, sfxY = 84, ambienceY = 148;
     float sliderX = 260, sliderDrop = 22, sliderWidth = 440, sliderHeight = 16;
     float handleWidth = 28, handleHeight = 40;
     // The switches stand in two columns.
@@ -146,6 +146,9 @@ Node* BuildSettings(Node* canvas) {
     Label("SfxCaption", body, Caption(kSettings.sfxY), "音效音量", 28);
     panel->sfxSlider = VolumeSlider("SfxVolume", body, kSettings.sfxY);
     panel->sfxValue = Label("SfxValue", body, Value(kSettings.sfxY), "", 28);
+    Label("AmbienceCaption", body, Caption(kSettings.ambienceY), "环境音量", 28);
+    panel->ambienceSlider = VolumeSlider("AmbienceVolume", body, kSettings.ambienceY);
+    panel->ambienceValue = Label("AmbienceValue", body, Value(kSettings.ambienceY), "", 28);
     const auto toggle = [&](const char* name, float x, float y) {
         return TextButton(name, body, RectTransform::TopLeft(x, y, kSettings.toggleWidth, kSettings.toggleHeight), "",
                           26);

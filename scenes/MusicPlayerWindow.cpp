@@ -3,6 +3,7 @@
 #include "apps/MusicManager.h"
 #include "apps/MusicPlayerUI.h"
 #include "apps/SliderController.h"
+#include "platform/core/World.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "scenes/DesktopContent.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
+#include "session/GameSession.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -61,7 +63,34 @@ Image* Face(const std::string& name, Node* button, const std::string& word) {
     return face->GetComponent<Image>();
 }
 
+// The player with the evening's playlist, kept across scenes and started by itself
+// once no new game or load is being set up (a load restores the saved state first).
+MusicManager* BuildPlayer() {
+    Node* playerNode = Node::Create("MusicPlayer");
+    auto* source = playerNode->AddComponent<AudioSource>();
+    source->music = true;
+    source->loop = false;
+    auto* player = playerNode->AddComponent<MusicManager>();
+    // The playlist is content: a writer adds a track without a rebuild.
+    DesktopContent playlist;
+    for (const DesktopContent::Track& t : DesktopContent::LoadPlaylist(playlist.findings))
+        player->musicPlaylist.emplace_back(t.name, AudioClips::Load(t.music), t.artist, kTrackVolume);
+    playlist.LogFindings();
+    player->musicAudioSource = source;
+    player->playOnStart = true;
+    player->holdPlayOnStart = [] {
+        const session::GameSession* s = session::GameSession::Instance();
+        return s && s->IsBusy();
+    };
+    if (World* world = World::Current()) world->KeepAcrossScenes(playerNode);
+    return player;
+}
+
 }  // namespace
+
+void EnsureMusicPlayer() {
+    if (!MusicManager::Instance()) BuildPlayer();
+}
 
 Node* BuildMusicPlayerWindow(Node* canvas) {
     Node* body = nullptr;
@@ -86,17 +115,8 @@ Node* BuildMusicPlayerWindow(Node* canvas) {
     Label("VolumeLabel", body, At(kPlayer.volumeLabel), "音量", 24, colors::kMutedInk);
     Slider* volume = MakeSlider("Volume", body, At(kPlayer.volume), false);
 
-    Node* playerNode = Node::Create("MusicPlayer");
-    auto* source = playerNode->AddComponent<AudioSource>();
-    source->music = true;
-    source->loop = false;
-    auto* player = playerNode->AddComponent<MusicManager>();
-    // The playlist is content: a writer adds a track without a rebuild.
-    DesktopContent playlist;
-    for (const DesktopContent::Track& t : DesktopContent::LoadPlaylist(playlist.findings))
-        player->musicPlaylist.emplace_back(t.name, AudioClips::Load(t.music), t.artist, kTrackVolume);
-    playlist.LogFindings();
-    player->musicAudioSource = source;
+    MusicManager* live = MusicManager::Instance();
+    MusicManager* player = live ? live : BuildPlayer();
     player->musicNameText = name;
     player->progressSlider = progress;
     player->currentTimeText = position;
@@ -106,6 +126,7 @@ Node* BuildMusicPlayerWindow(Node* canvas) {
     player->previousButton = previous;
     player->playIcon = playFace;
     player->pauseIcon = pauseFace;
+    if (live) live->BindControls();  // a new player wires them when it starts
 
     auto* ui = window->AddComponent<MusicPlayerUI>();
     ui->musicPlayerPanel = window;

@@ -6,7 +6,9 @@
 #include "scenes/DesktopScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuOverlay.h"
+#include "scenes/MusicPlayerWindow.h"
 #include "scenes/SecondActScene.h"
+#include "scenes/SoundCues.h"
 #include "scenes/TitleScene.h"
 #include "shell/TimeManager.h"
 
@@ -38,6 +40,9 @@ void RegisterAll() {
         BuildSecondAct();
         EnsureJamGameManager();
         BuildMenuOverlay(true);
+        // The evening's music and the office go on into act 2 (or start there, for a save of act 2).
+        EnsureMusicPlayer();
+        EnsureAmbience();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioClip.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/AudioManager.h"
@@ -36,6 +37,30 @@ void LoadSoundEffects(AudioManager& audio) {
                              sfx::kAchievement, sfx::kTypewriter, sfx::kWindowOpen, sfx::kRoundEnd, sfx::kLottery}) {
         if (auto clip = AudioClips::Load(std::string("Audio/SFX/") + name)) audio.soundEffects.push_back(clip);
     }
+}
+
+Node* PlayTitleTheme() {
+    Node* n = Node::Create("TitleTheme");
+    auto* source = n->AddComponent<AudioSource>();
+    source->music = true;
+    source->loop = true;  // the theme is written to go round without a seam
+    source->clip = AudioClips::Load(kTitleTheme);
+    source->Play();
+    return n;
+}
+
+Node* EnsureAmbience() {
+    World* world = World::Current();
+    if (!world) return nullptr;
+    if (Node* live = world->PersistentRoot()->FindChild("Ambience"); live && !live->IsDestroyed()) return live;
+    Node* n = Node::Create("Ambience");
+    auto* source = n->AddComponent<AudioSource>();
+    source->ambience = true;
+    source->loop = true;
+    source->clip = AudioClips::Load(kOfficeAmbience);
+    source->Play();
+    world->KeepAcrossScenes(n);
+    return n;
 }
 
 void SoundCues::Play(const char* id) {

@@ -43,6 +43,17 @@ inline constexpr const char* kLottery = "Lottery";
 // Fills the manager's list with every effect above (missing files are logged and skipped).
 void LoadSoundEffects(AudioManager& audio);
 
+// The title screen's theme: a loop on the music channel, at the music volume, on
+// an object of the current scene (it stops when the scene goes).
+inline constexpr const char* kTitleTheme = "Audio/Music/title_theme";
+engine::Node* PlayTitleTheme();
+
+// The office's night ambience (air conditioner, lights, colleagues typing) under
+// the music, at its own volume; it lives on across scene changes, into act 2.
+// Nothing when it already plays.
+inline constexpr const char* kOfficeAmbience = "Audio/Ambience/office";
+engine::Node* EnsureAmbience();
+
 class SoundCues : public engine::Component {
 public:
     void Start() override;

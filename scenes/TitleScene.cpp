@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/MenuOverlay.h"
+#include "scenes/SoundCues.h"
 #include "scenes/UiKit.h"
 #include "session/SessionOverlay.h"
 #include "session/TitleMenu.h"
@@ -108,6 +109,7 @@ Button* TitleButton(Node* canvas, const char* name, const char* text, float y) {
 
 void BuildTitle() {
     Node* menus = BuildMenuOverlay(false);
+    PlayTitleTheme();
 
     Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, or says exactly what to run.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|content]
+# (content: what the music and ambience scripts of tools/content/ need)
 set -euo pipefail
 mode=${1:-build}
 
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev nlohmann-json3-dev libfmt-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core)
+if [ "$mode" = content ]; then
+  packages=(python3 fluidsynth fluid-soundfont-gm vorbis-tools sox)
+fi
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev python3 xvfb xauth clang-format clang-tidy clang libclang-rt-14-dev)
 fi

@@ -85,6 +85,12 @@ void SettingsPanel::Start() {
             Preferences::Current().sfxVolume = v;
             self->Changed();
         });
+    if (ambienceSlider)
+        ambienceSlider->onValueChanged.Add([self](float v) {
+            if (!self) return;
+            Preferences::Current().ambienceVolume = v;
+            self->Changed();
+        });
     started_ = true;
     Refresh();
 }
@@ -107,6 +113,8 @@ void SettingsPanel::Refresh() {
     if (sfxSlider) sfxSlider->SetValueWithoutNotify(prefs.sfxVolume);
     if (musicValue) musicValue->SetText(Percent(prefs.musicVolume));
     if (sfxValue) sfxValue->SetText(Percent(prefs.sfxVolume));
+    if (ambienceSlider) ambienceSlider->SetValueWithoutNotify(prefs.ambienceVolume);
+    if (ambienceValue) ambienceValue->SetText(Percent(prefs.ambienceVolume));
     SetLabel(muteButton, fmt::format("静音：{0}", OnOff(prefs.muted)));
     SetLabel(fullscreenButton, engine::Screen::fullScreen() ? "显示：全屏" : "显示：窗口");
     const int w = engine::Screen::width(), h = engine::Screen::height();

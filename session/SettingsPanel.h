@@ -1,5 +1,5 @@
 #pragma once
-// The settings screen: music and effect volume, mute, window or full screen,
+// The settings screen: music, effect and ambience volume, mute, window or full screen,
 // resolution, vertical sync and text speed. Every change applies at once and
 // is written to the preferences file.
 #include <vector>
@@ -24,6 +24,8 @@ public:
     engine::Ref<engine::Text> musicValue;
     engine::Ref<engine::Slider> sfxSlider;
     engine::Ref<engine::Text> sfxValue;
+    engine::Ref<engine::Slider> ambienceSlider;
+    engine::Ref<engine::Text> ambienceValue;
     engine::Ref<engine::Button> muteButton;
     engine::Ref<engine::Button> fullscreenButton;
     engine::Ref<engine::Button> resolutionButton;

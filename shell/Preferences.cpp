@@ -22,6 +22,7 @@ void Preferences::Clamp() {
     const Preferences defaults;
     musicVolume = Unit(musicVolume, defaults.musicVolume);
     sfxVolume = Unit(sfxVolume, defaults.sfxVolume);
+    ambienceVolume = Unit(ambienceVolume, defaults.ambienceVolume);
     textSpeed = std::isfinite(textSpeed) ? std::clamp(textSpeed, 0.25f, 4.0f) : defaults.textSpeed;
     // A size no display offers would open a window nobody can use.
     if (resolutionWidth < 320 || resolutionHeight < 240 || resolutionWidth > 16384 || resolutionHeight > 16384) {
@@ -72,6 +73,7 @@ void Preferences::Apply() const {
 
 void Preferences::ApplySoundAndText() const {
     engine::AudioSource::SetBusVolumes(musicVolume, sfxVolume, muted);
+    engine::AudioSource::SetAmbienceBusVolume(ambienceVolume);
     TypewriterEffect::SetSpeedScale(textSpeed);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The player's own settings, kept apart from the saved games: volumes, mute,
+// The player's own settings, kept apart from the saved games: volumes (music,
+// effects and the office's ambience), mute,
 // window or full screen, resolution, vertical sync and text speed. They live
 // in "preferences.json" in the data folder, are applied at start-up before
 // any save is loaded, and again whenever one of them changes.
@@ -10,6 +11,7 @@ struct Preferences {
 
     float musicVolume = 0.8f;
     float sfxVolume = 0.8f;
+    float ambienceVolume = 0.6f;  // a file written before there was one reads as this
     bool muted = false;
     bool fullscreen = false;
     int resolutionWidth = 0;  // 0: the window's own size
@@ -22,6 +24,7 @@ struct Preferences {
     void Fields(V& v) {
         v("musicVolume", musicVolume);
         v("sfxVolume", sfxVolume);
+        v("ambienceVolume", ambienceVolume);
         v("muted", muted);
         v("fullscreen", fullscreen);
         v("resolutionWidth", resolutionWidth);

@@ -73,13 +73,18 @@ void AudioSource::Update() {
 
 float AudioSource::EffectiveVolume() const {
     if (mute_ || busMuted_) return 0.0f;
-    return volume_ * (music ? musicBus_ : effectsBus_);
+    return volume_ * (music ? musicBus_ : ambience ? ambienceBus_ : effectsBus_);
 }
 
 void AudioSource::SetBusVolumes(float musicVolume, float effectsVolume, bool muted) {
     musicBus_ = std::clamp(musicVolume, 0.0f, 1.0f);
     effectsBus_ = std::clamp(effectsVolume, 0.0f, 1.0f);
     busMuted_ = muted;
+    AudioBackend::Current().BusVolumesChanged();
+}
+
+void AudioSource::SetAmbienceBusVolume(float volume) {
+    ambienceBus_ = std::clamp(volume, 0.0f, 1.0f);
     AudioBackend::Current().BusVolumesChanged();
 }
 

@@ -14,6 +14,8 @@ public:
     bool loop = false;
     // Streamed as the one music channel (seekable, long tracks) instead of a decoded effect.
     bool music = false;
+    // A background layer (the office's hum and typing): heard at the ambience volume, not the effects one.
+    bool ambience = false;
 
     void Play();  // from the paused position, or from the start after a stop
     void Pause();
@@ -30,13 +32,15 @@ public:
     void SetVolume(float v);
     bool mute() const { return mute_; }
     void SetMute(bool m);
-    // Volume the listener hears: 0 when muted; scaled by the music or effects volume of the whole game.
+    // Volume the listener hears: 0 when muted; scaled by the music, ambience or effects volume of the whole game.
     float EffectiveVolume() const;
 
     // The player's own volumes for all music and all effects (0..1), and the mute of all sound.
     static void SetBusVolumes(float musicVolume, float effectsVolume, bool muted);
     static float musicBusVolume() { return musicBus_; }
     static float effectsBusVolume() { return effectsBus_; }
+    static void SetAmbienceBusVolume(float volume);
+    static float ambienceBusVolume() { return ambienceBus_; }
     static bool busMuted() { return busMuted_; }
 
     void PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale = 1.0f);
@@ -62,6 +66,7 @@ private:
     std::shared_ptr<const AudioClip> lastOneShot_;
     static inline float musicBus_ = 1.0f;
     static inline float effectsBus_ = 1.0f;
+    static inline float ambienceBus_ = 1.0f;
     static inline bool busMuted_ = false;
 };
 

@@ -44,6 +44,8 @@ struct Mixer {
     decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
     decltype(&::Mix_SetMusicPosition) SetMusicPosition = nullptr;
     decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_GroupAvailable) GroupAvailable = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
     decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
 };
 
@@ -93,6 +95,8 @@ bool LoadMixer() {
     ok = Bind(lib, "Mix_PlayingMusic", m.PlayingMusic) && ok;
     ok = Bind(lib, "Mix_SetMusicPosition", m.SetMusicPosition) && ok;
     ok = Bind(lib, "Mix_Volume", m.Volume) && ok;
+    ok = Bind(lib, "Mix_GroupAvailable", m.GroupAvailable) && ok;
+    ok = Bind(lib, "Mix_Playing", m.Playing) && ok;
     ok = Bind(lib, "Mix_VolumeMusic", m.VolumeMusic) && ok;
     if (!ok) {
         SDL_UnloadObject(lib);
@@ -219,6 +223,14 @@ bool SdlAudio::MusicPlaying() {
     return Ready() && mix.PlayingMusic() != 0;
 }
 
+int SdlAudio::ChannelsPlaying() {
+    return Ready() ? mix.Playing(-1) : 0;
+}
+
+int SdlAudio::MusicMixVolume() {
+    return Ready() ? mix.VolumeMusic(-1) : -1;
+}
+
 void SdlAudio::Close() {
     if (!Wait()) return;
     mix.HaltChannel(-1);
@@ -227,6 +239,7 @@ void SdlAudio::Close() {
     mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
+    g_settled = false;  // as before the first opening: what is asked for next waits for the next one
 }
 
 bool SdlAudio::Decode(AudioClip& clip) {
@@ -280,10 +293,13 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
         view.allocated = 0;
         play = &view;
     }
+    if (ch < 0) ch = mix.GroupAvailable(-1);
+    if (ch < 0) return;  // every channel busy
+    // The volume is set before the sound starts: the mixer could play its first samples at the channel's old one.
+    mix.Volume(ch, MixVolume(src.EffectiveVolume()));
     ch = mix.PlayChannel(ch, play, src.loop ? -1 : 0);
     if (ch < 0) return;
     channels_[&src] = ch;
-    mix.Volume(ch, MixVolume(src.EffectiveVolume()));
 }
 
 void SdlAudio::Play(AudioSource& src) {
@@ -295,6 +311,8 @@ void SdlAudio::Play(AudioSource& src) {
     if (src.music) {
         Mix_Music* m = MusicOf(*src.clip);
         if (!m) return;
+        // The volume first: a muted or quiet start must not sound its first samples at the last one.
+        mix.VolumeMusic(MixVolume(src.EffectiveVolume()));
         if (musicOwner_ == &src && mix.PausedMusic()) {
             mix.ResumeMusic();
         } else {
@@ -302,7 +320,6 @@ void SdlAudio::Play(AudioSource& src) {
             mix.PlayMusic(m, src.loop ? -1 : 0);
             if (src.time() > 0) mix.SetMusicPosition(src.time());
         }
-        mix.VolumeMusic(MixVolume(src.EffectiveVolume()));
         return;
     }
     auto it = channels_.find(&src);
@@ -359,11 +376,13 @@ void SdlAudio::BusVolumesChanged() {
 }
 
 void SdlAudio::PlayOneShot(AudioSource& /*src*/, const AudioClip& clip, float volume) {
-    if (!Ready()) return;
+    if (!Ready() || MixVolume(volume) == 0) return;  // muted: nothing to hear
     Mix_Chunk* c = ChunkOf(clip);
     if (!c) return;
-    const int ch = mix.PlayChannel(-1, c, 0);  // any free channel, so effects overlap
-    if (ch >= 0) mix.Volume(ch, MixVolume(volume));
+    const int ch = mix.GroupAvailable(-1);  // any free channel, so effects overlap
+    if (ch < 0) return;
+    mix.Volume(ch, MixVolume(volume));
+    mix.PlayChannel(ch, c, 0);
 }
 
 void SdlAudio::SourceDestroyed(AudioSource& src) {

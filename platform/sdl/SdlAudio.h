@@ -27,6 +27,10 @@ public:
     static void Close();
     // Whether the mixer is playing music (tests).
     static bool MusicPlaying();
+    // The mixer's music volume, 0..128 (tests); -1 while the device is not open.
+    static int MusicMixVolume();
+    // How many effect channels are sounding (tests).
+    static int ChannelsPlaying();
     // Once a frame: starts what was asked to play while the device was opening.
     void Update();
 

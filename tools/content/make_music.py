@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Composes the music player's three tracks as MIDI, renders them with
-fluidsynth and Debian's General MIDI sound font, and encodes them to Ogg
+"""Composes the game's music as MIDI, renders it with fluidsynth and Debian's
+General MIDI sound font (FluidR3_GM, MIT licence), and encodes it to Ogg
 Vorbis in content/Audio/Music/.
 
-The tunes come from fixed seeds: chord progressions per section, a melody
-built from a motif that is repeated, varied and answered, a bass line, inner
-voices and drums. The same seed gives the same notes on every run.
+The title theme is written out note by note and rendered as a seamless loop.
+The music player's three tracks come from fixed seeds: chord progressions per
+section, a melody built from a motif that is repeated, varied and answered, a
+bass line, inner voices and drums. The same seed gives the same notes on every
+run.
 
-    bash tools/content/make_music.sh        # installs the tools, then runs this
-    python3 tools/content/make_music.py [content folder]
+    bash tools/content/make_music.sh [content folder] [track ...]   # installs the tools, then runs this
+    python3 tools/content/make_music.py [content folder] [track ...]
 """
 import os
 import random
@@ -268,6 +270,150 @@ def keyboard_rain(seed):
     return s
 
 
+# ---------------------------------------------------------------- the title theme
+
+# 加班到深夜: F major, 72 beats a minute, 32 bars played round and round. A theme
+# (A), the theme reaching higher (A'), a bridge that leans into D minor (B) and
+# the theme again with an ending that turns back to its first bar.
+TITLE_BPM = 72
+TITLE_BARS = 32
+R = None  # a rest
+
+# Rootless voicings for the electric piano, the bass note, and the pad's tones.
+VOICINGS = {
+    "Fmaj9": ([57, 60, 64, 67], 41), "Am7": ([55, 60, 64, 69], 45), "Dm9": ([60, 64, 65, 69], 38),
+    "Bbmaj9": ([57, 60, 62, 65], 46), "Gm9": ([58, 62, 65, 69], 43), "C7sus": ([58, 60, 65, 67], 36),
+    "C13": ([58, 62, 64, 69], 36), "A7b9": ([55, 58, 61, 64], 45), "Em7b5": ([55, 58, 62, 64], 40),
+    "D7": ([54, 57, 60, 64], 38),
+}
+
+# One bar is one chord, or two chords of two beats each.
+TITLE_CHORDS = (
+    ["Fmaj9", "Am7", "Dm9", "Bbmaj9", "Gm9", ("C7sus", "C13"), ("Am7", "Dm9"), ("Gm9", "C13")]
+    + ["Fmaj9", "Am7", "Dm9", "Bbmaj9", "Gm9", "C13", "Bbmaj9", ("C7sus", "C13")]
+    + ["Dm9", "Bbmaj9", "Gm9", "A7b9", "Dm9", "Bbmaj9", "Em7b5", "A7b9"]
+    + ["Fmaj9", "Am7", "Dm9", "Bbmaj9", "Gm9", ("C7sus", "C13"), ("Am7", "D7"), ("Gm9", "C13")]
+)
+
+THEME_A = [
+    [(R, 1), (72, .5), (69, .5), (76, 1.5), (74, .5)],
+    [(72, 1.5), (69, .5), (67, 2)],
+    [(R, .5), (69, .5), (72, .5), (74, .5), (77, 1.5), (76, .5)],
+    [(74, 2), (72, .5), (74, .5), (69, 1)],
+    [(70, 1.5), (69, .5), (67, 1), (65, 1)],
+    [(67, 2.5), (R, .5), (64, .5), (65, .5)],
+]
+TITLE_MELODY = (
+    THEME_A + [[(67, 1), (69, 1), (65, 1.5), (62, .5)], [(65, 1.5), (64, .5), (67, 2)]]
+    + THEME_A[:1] + [
+        [(72, 1.5), (69, .5), (79, 2)],
+        [(77, 1), (76, .5), (74, .5), (72, 1), (69, 1)],
+        [(74, 1.5), (72, .5), (69, 2)],
+        [(70, 1), (74, 1), (77, 1.5), (76, .5)],
+        [(74, 1), (72, 1), (70, 1), (67, 1)],
+        [(69, 1.5), (70, .5), (72, 2)],
+        [(72, 1), (74, .5), (72, .5), (70, 1), (67, 1)],
+    ] + [
+        [(69, 2), (72, 1), (74, 1)],
+        [(74, 1.5), (72, .5), (69, 2)],
+        [(70, 1), (69, 1), (67, 1), (65, 1)],
+        [(64, 3), (R, 1)],
+        [(69, 1), (72, 1), (77, 2)],
+        [(76, 1.5), (74, .5), (72, 2)],
+        [(70, 1.5), (69, .5), (67, 1), (70, 1)],
+        [(69, 2.5), (R, 1.5)],
+    ]
+    + THEME_A + [[(67, 1), (69, 1), (66, 1), (62, 1)], [(65, 2), (64, 1), (R, 1)]]
+)
+
+# The vibraphone's answers in the gaps of the tune: (bar, beat, length, pitch).
+TITLE_ANSWERS = [
+    (1, 2.5, .5, 81), (1, 3, 1, 79), (3, 3.5, .5, 81), (5, 2.5, 1.5, 76),
+    (11, 3, 1, 84), (13, 2.5, 1.5, 81), (15, 2.5, .5, 77), (15, 3, 1, 76),
+    (19, 3, 1, 73), (19, 3.5, .5, 76), (23, 2.5, 1.5, 77),
+    (25, 2.5, .5, 81), (25, 3, 1, 79), (27, 3.5, .5, 81), (29, 2.5, 1.5, 76), (31, 2, 2, 77),
+]
+
+
+def title_theme(passes):
+    """The loop written `passes` times in a row, so the middle one can be cut out whole."""
+    s = Song(TITLE_BPM)
+    s.program(0, 4, 104, 70)        # electric piano: the tune
+    s.program(1, 4, 72, 70, 44)     # electric piano: the chords
+    s.program(2, 89, 50, 90, 84)    # warm pad
+    s.program(3, 35, 92, 30)        # fretless bass
+    s.program(4, 11, 62, 80, 96)    # vibraphone: answers
+    s.program(9, 0, 70, 40)         # kit, played softly
+    assert len(TITLE_CHORDS) == len(TITLE_MELODY) == TITLE_BARS
+    for bar in TITLE_MELODY:
+        assert abs(sum(length for _, length in bar) - 4) < 1e-9, bar
+    for p in range(passes):
+        for i in range(TITLE_BARS):
+            t = (p * TITLE_BARS + i) * 4
+            section = i // 8  # 0 A, 1 A', 2 B, 3 A''
+            beat = 0.0
+            for pitch_, length in TITLE_MELODY[i]:
+                if pitch_ is not None:
+                    swing = 0.06 if (beat * 2) % 2 == 1 else 0
+                    accent = 8 if beat in (0, 2) else 0
+                    s.note(0, t + beat + swing, length, pitch_, 66 + accent + (6 if section == 2 else 0))
+                beat += length
+            chords = TITLE_CHORDS[i] if isinstance(TITLE_CHORDS[i], tuple) else (TITLE_CHORDS[i],)
+            half = 4 / len(chords)
+            for k, name in enumerate(chords):
+                tones, bass = VOICINGS[name]
+                c0 = t + k * half
+                if half == 4:
+                    hits = [(0, 1.5, 50), (2.5, 1.5, 42)]
+                else:
+                    hits = [(0, 2, 48)]
+                for at, length, vel in hits:
+                    for n, tone in enumerate(tones):
+                        s.note(1, c0 + at + n * 0.02, length, tone, vel - 2 * n)  # a lazy roll
+                if section > 0 or i >= 4:
+                    for tone in tones[1:]:
+                        s.note(2, c0, half, tone + 12, 34 if section != 2 else 40)
+                s.note(3, c0, half * 0.6, bass, 78)
+                if half == 4:
+                    s.note(3, c0 + 2.5, 1.5, bass + 7 if i % 2 else bass + 12, 62)
+            if section >= 1:
+                for e in range(8):
+                    swing = 0.06 if e % 2 else 0
+                    s.note(9, t + e * 0.5 + swing, 0.25, 42, (30 if e % 2 else 40))
+                s.note(9, t + 1, 0.5, 37, 38)
+                s.note(9, t + 3, 0.5, 37, 42)
+                s.note(9, t, 0.5, 36, 46)
+                s.note(9, t + 2.5, 0.5, 36, 34)
+        for bar, at, length, pitch_ in TITLE_ANSWERS:
+            s.note(4, (p * TITLE_BARS + bar) * 4 + at, length, pitch_, 44)
+    return s
+
+
+def render_loop(name, out_dir):
+    """Renders three passes and keeps the middle one: its first notes carry the ringing
+    of the pass before, as they do when the game plays it again. A short crossfade into
+    what follows the middle pass makes the last sample lead into the first."""
+    rate = 44100
+    loop = TITLE_BARS * 4 * 60 * rate // TITLE_BPM  # 72 bpm: a whole number of samples
+    fade = rate // 20
+    with tempfile.TemporaryDirectory() as tmp:
+        mid = os.path.join(tmp, name + ".mid")
+        wav = os.path.join(tmp, name + ".wav")
+        title_theme(3).write(mid)
+        subprocess.run(["fluidsynth", "-ni", "-q", "-g", "0.7", "-r", str(rate), "-F", wav, SOUND_FONT, mid],
+                       check=True, stdout=subprocess.DEVNULL)
+        part = lambda f: os.path.join(tmp, f)
+        sox = lambda *a: subprocess.run(["sox", *map(str, a)], check=True)
+        sox(wav, part("head.wav"), "trim", f"{loop}s", f"{fade}s", "fade", "t", f"{fade}s")
+        sox(wav, part("after.wav"), "trim", f"{2 * loop}s", f"{fade}s", "fade", "t", "0", f"{fade}s", f"{fade}s")
+        sox("-m", "-v", "1", part("head.wav"), "-v", "1", part("after.wav"), part("seam.wav"))
+        sox(wav, part("body.wav"), "trim", f"{loop + fade}s", f"{loop - fade}s")
+        sox(part("seam.wav"), part("body.wav"), part("loop.wav"), "gain", "-n", "-2")
+        ogg = os.path.join(out_dir, name + ".ogg")
+        subprocess.run(["oggenc", "-Q", "-q", "4", "-o", ogg, part("loop.wav")], check=True)
+    print("wrote", ogg)
+
+
 TRACKS = [
     ("overtime_nocturne", overtime_nocturne, 11),
     ("slacking_ditty", slacking_ditty, 23),
@@ -292,10 +438,14 @@ def render(song, name, out_dir):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content")
+    only = set(sys.argv[2:])  # names of the pieces to make; all when none is named
     out = os.path.join(root, "Audio", "Music")
     os.makedirs(out, exist_ok=True)
+    if not only or "title_theme" in only:
+        render_loop("title_theme", out)
     for name, make, seed in TRACKS:
-        render(make(seed), name, out)
+        if not only or name in only:
+            render(make(seed), name, out)
 
 
 if __name__ == "__main__":

@@ -1,18 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the music script needs (Debian packages) and writes the tracks.
-# Usage: bash tools/content/make_music.sh [content folder]
+# Installs what the music and ambience scripts need (Debian packages, through
+# scripts/deps.sh) and writes the title theme, the tracks and the office ambience.
+# Usage: bash tools/content/make_music.sh [content folder] [piece ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-need=(fluidsynth fluid-soundfont-gm vorbis-tools sox python3)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "run: sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+bash "$here/../../scripts/deps.sh" content
+content="${1:-$here/../../content}"
+/usr/bin/python3 "$here/make_music.py" "$content" "${@:2}"
+if [ $# -le 1 ] || printf '%s\n' "${@:2}" | grep -qx office; then
+  /usr/bin/python3 "$here/make_ambience.py" "$content"
 fi
-/usr/bin/python3 "$here/make_music.py" "${1:-$here/../../content}"

@@ -106,8 +106,13 @@ TEST_F(AppWindowsTest, TheMusicPlayerPlaysItsTracksAndKeepsPlayingWhenClosed) {
     EXPECT_EQ(host.Label("Canvas/MusicPlayerWindow/Body/TrackName"), "加班夜曲 - 夜鹰乐队");
     EXPECT_EQ(host.Label("Canvas/MusicPlayerWindow/Body/Count"), "1/3");
     EXPECT_EQ(host.Label("Canvas/MusicPlayerWindow/Body/TotalTime"), "02:36");
-    EXPECT_TRUE(host.IsShown("Canvas/MusicPlayerWindow/Body/PlayPause/PlayIcon"));
+    // The evening's playlist started by itself with the desktop.
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_TRUE(host.IsShown("Canvas/MusicPlayerWindow/Body/PlayPause/PauseIcon"));
 
+    ASSERT_TRUE(host.Click("Canvas/MusicPlayerWindow/Body/PlayPause"));
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(host.IsShown("Canvas/MusicPlayerWindow/Body/PlayPause/PlayIcon"));
     ASSERT_TRUE(host.Click("Canvas/MusicPlayerWindow/Body/PlayPause"));
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_TRUE(host.IsShown("Canvas/MusicPlayerWindow/Body/PlayPause/PauseIcon"));
@@ -151,16 +156,18 @@ TEST(DesktopMedia, FramesAndTracksHaveTheirFormats) {
     }
     EXPECT_GE(frames, 60) << "a trailer, not a slide show";
     int tracks = 0;
-    for (const auto& e : fs::directory_iterator(content / "Audio/Music")) {
-        const auto b = readBytes(e.path(), 4);
-        EXPECT_EQ(std::string(b.begin(), b.end()), "OggS") << e.path();
-        EXPECT_GE(engine::AudioClips::ReadLength(e.path().string()), 60.0f)
-            << e.path() << ": a track lasts a minute or more";
-        total += fs::file_size(e.path());
-        ++tracks;
+    for (const char* folder : {"Audio/Music", "Audio/Ambience"}) {
+        for (const auto& e : fs::directory_iterator(content / folder)) {
+            const auto b = readBytes(e.path(), 4);
+            EXPECT_EQ(std::string(b.begin(), b.end()), "OggS") << e.path();
+            EXPECT_GE(engine::AudioClips::ReadLength(e.path().string()), 60.0f)
+                << e.path() << ": a track or a loop lasts a minute or more";
+            total += fs::file_size(e.path());
+            ++tracks;
+        }
     }
-    EXPECT_EQ(tracks, 3);
-    EXPECT_LT(total, 8u * 1024 * 1024);
+    EXPECT_EQ(tracks, 5) << "the playlist's three tracks, the title theme and the office ambience";
+    EXPECT_LT(total, 10u * 1024 * 1024);
 }
 
 }  // namespace

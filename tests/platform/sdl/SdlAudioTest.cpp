@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL_mixer.h>
+
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/io/Resources.h"
@@ -56,6 +58,29 @@ TEST_F(SdlAudioTest, MusicAskedForBeforeTheDeviceOpensStartsOnceItIs) {
     audio->Update();
     EXPECT_TRUE(SdlAudio::MusicPlaying());
     EXPECT_TRUE(music->isPlaying());
+}
+
+// The title theme and the office ambience are asked for on the first frame, before the
+// device is open; they start with it, at the volume in force (muted stays silent).
+TEST_F(SdlAudioTest, WhatWaitsForTheDeviceStartsAtTheVolumeInForce) {
+    AudioSource::SetBusVolumes(0.5f, 1.0f, true);
+    AudioSource* music = Music("Title");
+    music->Play();
+    AudioSource* office = Node::Create("Ambience")->AddComponent<AudioSource>();
+    office->ambience = true;
+    office->loop = true;
+    office->clip = AudioClips::Load("Audio/Ambience/office");
+    ASSERT_TRUE(office->clip);
+    office->Play();
+    SdlAudio::BeginOpen();
+    ASSERT_TRUE(SdlAudio::Wait());
+    audio->Update();
+    EXPECT_TRUE(SdlAudio::MusicPlaying());
+    EXPECT_EQ(SdlAudio::ChannelsPlaying(), 1) << "the ambience loops on a channel of its own";
+    EXPECT_EQ(SdlAudio::MusicMixVolume(), 0) << "muted from the first note";
+    AudioSource::SetBusVolumes(0.5f, 1.0f, false);
+    EXPECT_EQ(SdlAudio::MusicMixVolume(), MIX_MAX_VOLUME / 2);
+    AudioSource::SetBusVolumes(1.0f, 1.0f, false);
 }
 
 TEST_F(SdlAudioTest, MusicStoppedOrGoneBeforeTheDeviceOpensStaysSilent) {
