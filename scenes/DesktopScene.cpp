@@ -21,6 +21,7 @@
 #include "scenes/DesktopExtras.h"
 #include "scenes/MenuOverlay.h"
 #include "scenes/MusicPlayerWindow.h"
+#include "scenes/ScreenGlitch.h"
 #include "scenes/SoundCues.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
@@ -36,6 +37,7 @@
 #include "shell/WindowDrag.h"
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
+#include "story/PresentationQueue.h"
 #include "story/StoryEventList.h"
 #include "worklog/LogDataManager.h"
 #include "worklog/LogSystem_TableBased.h"
@@ -229,6 +231,8 @@ Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
             ui->DismissDialog();
         else
             dialog->SetActive(false);
+        // What waited for the dialog comes in the same frame: the next message replaces this one.
+        if (PresentationQueue* queue = PresentationQueue::Instance()) queue->Advance();
     });
     dialog->SetActive(false);
     return dialog;
@@ -475,6 +479,7 @@ ActOneManagers BuildActOneManagers(bool withDesktop) {
     services->AddComponent<SoundCues>();
     services->AddComponent<SceneLoader>();
     services->AddComponent<ObjectPoolManager>();
+    services->AddComponent<PresentationQueue>();
     if (!withDesktop) return m;
     Node* data = Node::Create("Data");
     data->AddComponent<ChatDataManager>();
@@ -516,6 +521,8 @@ void BuildDesktop() {
     ui->mainGodPopup = BuildMainGod(d, content.mainGod);
     d.queueWindow = ui->battlefieldQueue.get();
     BuildTaskbar(d, m.clock, music);
+    // Last on the canvas: when the virus takes the screen, nothing of the desk stays above it.
+    ui->node()->AddComponent<ExtraWindows>()->windows.emplace_back(kScreenGlitchWindow, BuildScreenGlitch(d.canvas));
     BuildMenuOverlay(true);
 }
 

@@ -3,7 +3,9 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "scenes/EndingScene.h"
 #include "scenes/UiKit.h"
+#include "shell/SceneLoader.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -13,6 +15,11 @@ namespace scenes {
 void BuildLoadingScene() {
     Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
+    // On the way into an ending the screen just goes dark: the moment is the ending's own.
+    if (const SceneLoader* loader = SceneLoader::Instance(); loader && IsEnding(loader->targetSceneName.c_str())) {
+        Panel("Background", canvas, RectTransform::Stretch(), Color::FromBytes(0, 0, 0));
+        return;
+    }
     Panel("Background", canvas, RectTransform::Stretch(), Color::FromBytes(16, 18, 26));
     if (auto art = Resources::LoadSprite("Images/UI/Loading")) {
         Image* picture =

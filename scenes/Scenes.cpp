@@ -4,6 +4,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EndingScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuOverlay.h"
 #include "scenes/MusicPlayerWindow.h"
@@ -34,6 +35,7 @@ void RegisterAll() {
     engine::SceneManager::Register(kTitle, BuildTitle);
     engine::SceneManager::Register(kDesktop, BuildDesktop);
     engine::SceneManager::Register(kLoadingScene, BuildLoadingScene);
+    RegisterEndings();
     engine::SceneManager::Register(kSecondAct, [] {
         // Continued from a save, act 2 comes without the desktop that made act 1's managers.
         if (!TimeManager::Instance()) BuildActOneManagers(false);

@@ -34,7 +34,8 @@ constexpr int kSearchInterval = 30;
 
 void LoadSoundEffects(AudioManager& audio) {
     for (const char* name : {sfx::kClick, sfx::kMessageIn, sfx::kReplySent, sfx::kAnswerRight, sfx::kAnswerWrong,
-                             sfx::kAchievement, sfx::kTypewriter, sfx::kWindowOpen, sfx::kRoundEnd, sfx::kLottery}) {
+                             sfx::kAchievement, sfx::kTypewriter, sfx::kWindowOpen, sfx::kRoundEnd, sfx::kLottery,
+                             sfx::kGlitch, sfx::kTextRain, sfx::kUploadDone, sfx::kTitleSting}) {
         if (auto clip = AudioClips::Load(std::string("Audio/SFX/") + name)) audio.soundEffects.push_back(clip);
     }
 }

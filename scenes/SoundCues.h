@@ -38,6 +38,11 @@ inline constexpr const char* kTypewriter = "Typewriter";
 inline constexpr const char* kWindowOpen = "WindowOpen";
 inline constexpr const char* kRoundEnd = "RoundEnd";
 inline constexpr const char* kLottery = "Lottery";
+// The staged moments of the evening's end.
+inline constexpr const char* kGlitch = "Glitch";
+inline constexpr const char* kTextRain = "TextRain";
+inline constexpr const char* kUploadDone = "UploadDone";
+inline constexpr const char* kTitleSting = "TitleSting";
 }  // namespace sfx
 
 // Fills the manager's list with every effect above (missing files are logged and skipped).

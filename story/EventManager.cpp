@@ -11,6 +11,7 @@
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
+#include "story/PresentationQueue.h"
 
 using engine::Log;
 
@@ -164,14 +165,22 @@ engine::Sequence EventManager::ExecuteEventActions(std::shared_ptr<GameEvent> ga
 void EventManager::ExecuteAction(const EventAction& action) {
     Debug(fmt::format("执行动作: {0} -> {1}", ToString(action.actionType), action.targetID));
     switch (action.actionType) {
+        // Dialogs, windows and scene changes go through the queue where there is one, so that
+        // each is seen in story order and none covers another.
         case ActionType::ShowDialog:
-            if (UIManager* ui = UIManager::Instance()) ui->ShowDialog(action.parameter);
+            if (PresentationQueue* queue = PresentationQueue::Instance())
+                queue->ShowDialog(action.parameter);
+            else if (UIManager* ui = UIManager::Instance())
+                ui->ShowDialog(action.parameter);
             return;
         case ActionType::PlaySound:
             if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(action.targetID);
             return;
         case ActionType::ChangeScene:
-            if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadScene(action.targetID);
+            if (PresentationQueue* queue = PresentationQueue::Instance())
+                queue->ChangeScene(action.targetID);
+            else if (SceneLoader* loader = SceneLoader::Instance())
+                loader->LoadScene(action.targetID);
             return;
         case ActionType::UnlockAchievement:
             if (AchievementSystem* achievements = AchievementSystem::Instance())
@@ -184,9 +193,13 @@ void EventManager::ExecuteAction(const EventAction& action) {
             SetGameVariable(action.targetID, action.parameter);
             return;
         case ActionType::OpenWindow:
-            if (UIManager* ui = UIManager::Instance()) ui->OpenWindow(action.targetID);
+            if (PresentationQueue* queue = PresentationQueue::Instance())
+                queue->OpenWindow(action.targetID);
+            else if (UIManager* ui = UIManager::Instance())
+                ui->OpenWindow(action.targetID);
             return;
         case ActionType::CloseWindow:
+            if (PresentationQueue* queue = PresentationQueue::Instance()) queue->ForgetWindow(action.targetID);
             if (UIManager* ui = UIManager::Instance()) ui->CloseWindow(action.targetID);
             return;
         case ActionType::SpawnObject:
@@ -316,12 +329,26 @@ std::vector<std::shared_ptr<GameEvent>> EventManager::GetCompletedEvents() const
     return out;
 }
 
+void EventManager::SceneLeadsTo(const std::string& scene, const std::string& next) {
+    sceneLeadsTo_[scene] = next;
+}
+
 std::string EventManager::SceneChangeNotMade(const std::string& activeScene) const {
+    const auto made = [&](const std::string& target) {
+        std::string scene = target;
+        // Bounded: a chain written in a circle ends too.
+        for (std::size_t i = 0; i <= sceneLeadsTo_.size(); ++i) {
+            if (scene == activeScene) return true;
+            const auto next = sceneLeadsTo_.find(scene);
+            if (next == sceneLeadsTo_.end()) return false;
+            scene = next->second;
+        }
+        return false;
+    };
     for (const auto& e : allEvents) {
         if (!e || e->currentState != EventState::Completed) continue;
         for (const EventAction& a : e->actions)
-            if (a.actionType == ActionType::ChangeScene && !a.targetID.empty() && a.targetID != activeScene)
-                return a.targetID;
+            if (a.actionType == ActionType::ChangeScene && !a.targetID.empty() && !made(a.targetID)) return a.targetID;
     }
     return {};
 }

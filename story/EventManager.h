@@ -76,6 +76,9 @@ public:
     // The scene a finished event changed to when it is not the one shown: after a load, a change
     // asked for (it waits for the dialog on screen) but not made before the save. Empty when none.
     std::string SceneChangeNotMade(const std::string& activeScene) const;
+    // A scene that plays a moment and then goes on by itself to `next` (an ending before act 2):
+    // a change to it counts as made once the game stands in any scene it leads to.
+    static void SceneLeadsTo(const std::string& scene, const std::string& next);
 
     // The six events installed when no list is configured.
     static std::vector<std::shared_ptr<GameEvent>> BuiltInEvents();
@@ -111,6 +114,8 @@ private:
     std::map<std::string, engine::SequenceHandle> stepRuns_;
     // In the order of first writing, which is the order a save lists them.
     std::vector<std::pair<std::string, StoryVariable>> gameVariables_;
+
+    static inline std::map<std::string, std::string> sceneLeadsTo_;
 
     engine::Ref<TimeManager> subscribedClock_;
     engine::EventToken scheduledToken_;

@@ -44,7 +44,11 @@ protected:
         ASSERT_EQ(Scene(), scenes::kDesktop) << "the last dialog is still on screen";
         host.PressKey(Key::F9);
         Settle();
-        host.StepSeconds(30);
+        // The ending plays; the player clicks on through its title card.
+        for (int i = 0; i < 30 && Scene() != scenes::kSecondAct; ++i) {
+            host.Click("Canvas/Continue");
+            host.StepSeconds(1);
+        }
     }
 
     TestHost host;

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EndingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
 #include "scenes/StartAtMinute.h"
@@ -100,6 +101,11 @@ TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
         host.StepSeconds(2);
     }
     host.StepSeconds(2);  // through the loading scene
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), scenes::kMidnightEnding);
+    for (int i = 0; i < 30 && SceneManager::GetActiveSceneName() != "SecondAct"; ++i) {
+        host.Click("Canvas/Continue");
+        host.StepSeconds(1);
+    }
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "SecondAct")
         << "stuck at minute " << TimeManager::Instance()->GetCurrentTimeInMinutes();
 }

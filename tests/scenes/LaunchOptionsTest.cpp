@@ -12,6 +12,7 @@
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EndingScene.h"
 #include "scenes/LaunchOptions.h"
 #include "scenes/Scenes.h"
 #include "scenes/StartAtMinute.h"
@@ -132,21 +133,26 @@ TEST(LaunchOptionsTest, StartingLateShowsWhatCameBeforeAsSeenAndPlaysOnFromThere
         if (auto* button = entry->GetComponent<engine::Button>()) button->onClick.Invoke();
     for (int i = 0; i < 40 && engine::SceneManager::GetActiveSceneName() != "SecondAct"; ++i) {
         host.Click("Canvas/DialogPanel/OK");
+        host.Click("Canvas/Continue");  // the ending's moment, then its title card
         host.StepSeconds(1);
     }
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "SecondAct");
 }
 
-// Past the evening's end only the ending is left: act 2 follows.
+// Past the evening's end only the ending is left: its moment, then act 2.
 TEST(LaunchOptionsTest, StartingAfterTheEveningLeadsToActTwo) {
     scenes::RegisterAll();
     engine::TestHost host;
     ASSERT_TRUE(host.LoadScene(scenes::kDesktop));
     engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = 130;
+    bool sawEnding = false;
     for (int i = 0; i < 30 && engine::SceneManager::GetActiveSceneName() != "SecondAct"; ++i) {
         host.StepSeconds(1);
+        sawEnding = sawEnding || engine::SceneManager::GetActiveSceneName() == scenes::kMidnightEnding;
         host.Click("Canvas/DialogPanel/OK");
+        host.Click("Canvas/Continue");
     }
+    EXPECT_TRUE(sawEnding);
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "SecondAct");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EndingScene.h"
 #include "scenes/Scenes.h"
 #include "shell/TimeManager.h"
 #include "story/AchievementSystem.h"
@@ -89,6 +90,12 @@ Playthrough PlayOnce(unsigned seed) {
             if (achievement.isUnlocked) run.achievements.push_back(achievement.achievementID);
     run.seconds = static_cast<float>(Time::time());
     host.StepSeconds(2);  // through the loading scene
+    // The ending's moment and its title card: the player clicks on through them.
+    for (int i = 0; i < 30 && scenes::IsEnding(SceneManager::GetActiveSceneName().c_str()); ++i) {
+        host.Click("Canvas/Continue");
+        host.StepSeconds(1);
+    }
+    host.StepSeconds(2);
     run.reachedSecondAct = SceneManager::GetActiveSceneName() == "SecondAct";
     return run;
 }
