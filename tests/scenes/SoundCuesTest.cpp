@@ -60,7 +60,7 @@ protected:
 TEST_F(SoundCuesTest, EveryEffectIsInTheListAndPlaysAtTheEffectsVolume) {
     AudioManager* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
-    ASSERT_EQ(audio->soundEffects.size(), 10u) << "every effect file is found";
+    ASSERT_EQ(audio->soundEffects.size(), 14u) << "every effect file is found";
     backend->played.clear();
     // A click that opens a window is heard as the window opening; one that closes it as a click.
     ASSERT_TRUE(host.Click("Canvas/Taskbar/Achievements"));
