@@ -95,8 +95,7 @@ std::vector<JamStanding::Rival> JamStanding::Rivals(const JamProjectData& projec
             level = kFieldMean + kFieldSpread * 2.0 * spread;
         }
         const double keyPoints = Between(project.targetSinglePass, project.targetSingleExcellent, level);
-        const double total =
-            std::max(keyPoints, Between(project.targetTotalPass, project.targetTotalExcellent, level));
+        const double total = std::max(keyPoints, Between(project.targetTotalPass, project.targetTotalExcellent, level));
         // What the key discipline leaves is shared by the other four, the rival's favourite taking most.
         const double rest = total - keyPoints;
         const int favourite = (keyIndex + 1 + rng.Below(kJamAbilityTypeCount - 1)) % kJamAbilityTypeCount;

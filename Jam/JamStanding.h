@@ -29,10 +29,10 @@ public:
     static constexpr int kTeam = -1;
 
     struct Result {
-        int rank = 1;      // 1 = first, among `entries`
-        int entries = 1;   // the team and its rivals
-        int score = 0;     // the team's score, as the rivals' are counted
-        std::vector<Rival> rivals;                // best first
+        int rank = 1;                                         // 1 = first, among `entries`
+        int entries = 1;                                      // the team and its rivals
+        int score = 0;                                        // the team's score, as the rivals' are counted
+        std::vector<Rival> rivals;                            // best first
         std::array<int, kJamAbilityTypeCount> awardWinner{};  // kTeam or an index into `rivals`
         int AwardCount() const;
         bool WonAward(JamAbilityType a) const;

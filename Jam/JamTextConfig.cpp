@@ -40,6 +40,24 @@ const JamTextConfig& JamTextConfig::Get() {
     return empty;
 }
 
+namespace {
+
+std::string FormatRuleOrThrow(const std::string& line, const JamTextConfig::RuleNumbers& n) {
+    return fmt::format(fmt::runtime(line), fmt::arg("workMood", n.workMood), fmt::arg("restMood", n.restMood),
+                       fmt::arg("restEfficiency", n.restEfficiency), fmt::arg("bonus2", n.bonus2),
+                       fmt::arg("bonus5", n.bonus5), fmt::arg("penalty", n.penalty), fmt::arg("maxRest", n.maxRest));
+}
+
+}  // namespace
+
+std::string JamTextConfig::FormatRule(const std::string& line, const RuleNumbers& n) {
+    try {
+        return FormatRuleOrThrow(line, n);
+    } catch (const fmt::format_error&) {
+        return {};
+    }
+}
+
 std::string JamTextConfig::Validate() const {
     if (teammateNames.empty()) return "teammateNames: the list is empty";
     std::set<std::string> seen;
@@ -80,6 +98,9 @@ std::string JamTextConfig::Validate() const {
         (void)fmt::format(fmt::runtime(kickLine), "");
         (void)fmt::format(fmt::runtime(rankLine), 1, 1);
         (void)fmt::format(fmt::runtime(awardLine), "", "");
+        (void)fmt::format(fmt::runtime(dragPreviewWork), "", 1);
+        for (const std::string* line : {&restAreaRule, &moodRule, &efficiencyRule}) (void)FormatRuleOrThrow(*line, {});
+        for (const std::string& line : rulesPage) (void)FormatRuleOrThrow(line, {});
         for (const std::string* line : {&results.excellent, &results.pass, &results.fail, &results.emptyTeam})
             (void)fmt::format(fmt::runtime(*line), "", 0, 0, 0, 0, 0, 0);
     } catch (const fmt::format_error& e) {

@@ -73,12 +73,15 @@ public:
     std::string pressureLine;    // {0} name, {1} efficiency now
     std::string encourageLine;   // {0} name, {1} mood now
     std::string kickLine;        // {0} name
-    // The board's rule captions and its rules page (title, then one paragraph a line).
+    // The board's rule captions and its rules page (title, then one paragraph a line). They name the
+    // team's numbers: {workMood} {restMood} {restEfficiency} {bonus2} {bonus5} {penalty} {maxRest}.
     std::string restAreaRule, moodRule, efficiencyRule;
     std::string rulesTitle;
     std::vector<std::string> rulesPage;
     // Why a teammate will leave at this round's end, on the card.
     std::string leavesForMood, leavesForRest;
+    // A dragged card over a column: {0} discipline, {1} what it would add at the round's end; or resting.
+    std::string dragPreviewWork, dragPreviewRest;
     // The wrap-up's standing: the other entries' titles, {0} rank / {1} entries, {0} discipline.
     std::vector<std::string> rivalTitles;
     std::string teamEntry;  // the team's own row in the table
@@ -90,6 +93,12 @@ public:
     std::vector<Verdict> captainVerdicts;  // in rule order
     std::vector<Comments> comments;        // one per discipline
     Results results;
+
+    // A rule text with the team's numbers in it ("" when the line cannot be filled).
+    struct RuleNumbers {
+        int workMood = 2, restMood = 2, restEfficiency = 2, bonus2 = 1, bonus5 = 2, penalty = 1, maxRest = 4;
+    };
+    static std::string FormatRule(const std::string& line, const RuleNumbers& n);
 
     static engine::Result<JamTextConfig> Load(std::string_view path = kResourcePath);
     // Loaded once per process and content folder.
@@ -124,6 +133,8 @@ public:
         v("rulesPage", rulesPage);
         v("leavesForMood", leavesForMood);
         v("leavesForRest", leavesForRest);
+        v("dragPreviewWork", dragPreviewWork);
+        v("dragPreviewRest", dragPreviewRest);
         v("rivalTitles", rivalTitles);
         v("teamEntry", teamEntry);
         v("rankLine", rankLine);

@@ -11,6 +11,7 @@
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/JamTimeManager.h"
 #include "Jam/screens/JamDraggableCard.h"
 #include "Jam/screens/JamLogManager.h"
@@ -284,6 +285,12 @@ Node* BuildTeammateCard(Node* parent) {
     auto* drag = card->AddComponent<Jam::JamDraggableCard>();
     drag->efficiencyText = eff;
     drag->moodText = mood;
+    // What a drag would add, or why the teammate leaves at this round's end; the card grows for it.
+    Text* note =
+        Label("Note", card, Pinned(8, kCard.y - 2, kCard.x - 16, 24, kAcrossTop, kCard), "", 17, colors::kMutedInk);
+    note->raycastTarget = false;
+    note->node()->SetActive(false);
+    drag->noteText = note;
 
     auto* hover = card->AddComponent<Jam::JamTeammateHoverPanel>();
     Node* panel = Panel("HoverPanel", card, RectTransform::TopLeft(172, 0, 300, 388), Color::FromBytes(250, 250, 252));
@@ -687,8 +694,9 @@ struct BoardLayout {
     BoardBox logList{8, 56, 372, 904};
     BoardBox tip{362, 860, 1138, 50};
     // Overlays are centred on the board: only their size.
-    BoardBox doWork{0, 0, 700, 260}, recruit{0, 0, 1640, 600}, detail{0, 0, 560, 540};
+    BoardBox doWork{0, 0, 700, 260}, recruit{0, 0, 1640, 600}, detail{0, 0, 560, 750};
     BoardBox shop{0, 0, 1300, 560}, incense{0, 0, 620, 300}, event{0, 0, 960, 460};
+    BoardBox rules{0, 0, 1400, 900};
 };
 constexpr BoardLayout kBoard{};
 
@@ -700,15 +708,31 @@ RectTransform Box(const BoardBox& b, Anchors a = {0, 0, 0, 0}, Vector2 design = 
 void BuildBoardTopBar(Jam::JamProductionUIManager* ui, Node* board) {
     Node* bar = Panel("TopBar", board, Box(kBoard.topBar, kAcrossTop), jam_colors::kBar);
     const Vector2 barSize{kBoard.topBar.w, kBoard.topBar.h};
-    WhiteLabel("Title", bar, RectTransform::TopLeft(30, 18, 440, 46), "Game Jam · 制作阶段", 34);
-    ui->roundText = Stat(bar, "Round", 500, 22, "回合", 70, 30);
-    ui->operationsText = Stat(bar, "Operations", 700, 22, "剩余操作", 130, 30);
-    ui->currencyText = Stat(bar, "Currency", 960, 22, "货币", 70, 30);
+    WhiteLabel("Title", bar, RectTransform::TopLeft(30, 18, 170, 46), "制作阶段", 34);
+    ui->roundText = Stat(bar, "Round", 220, 22, "回合", 70, 30);
+    ui->operationsText = Stat(bar, "Operations", 400, 22, "剩余操作", 130, 30);
+    ui->currencyText = Stat(bar, "Currency", 640, 22, "货币", 70, 30);
     // The round's buttons keep to the right end of the bar, however wide the window.
-    ui->shopButton = TextButton("Shop", bar, Pinned(1200, 12, 160, 56, kTopRight, barSize), "商店", 28);
-    ui->incenseButton = TextButton("Incense", bar, Pinned(1380, 12, 200, 56, kTopRight, barSize), "赛博烧香", 28);
-    ui->endRoundButton = TextButton("EndRound", bar, Pinned(1680, 12, 210, 56, kTopRight, barSize), "结束回合", 28,
+    ui->rulesButton = TextButton("Rules", bar, Pinned(1000, 12, 64, 56, kTopRight, barSize), "？", 30);
+    ui->saveButton = TextButton("Save", bar, Pinned(1076, 12, 150, 56, kTopRight, barSize), "保存进度", 26);
+    ui->loadButton = TextButton("Load", bar, Pinned(1238, 12, 150, 56, kTopRight, barSize), "读取进度", 26);
+    ui->shopButton = TextButton("Shop", bar, Pinned(1400, 12, 110, 56, kTopRight, barSize), "商店", 28);
+    ui->incenseButton = TextButton("Incense", bar, Pinned(1522, 12, 160, 56, kTopRight, barSize), "赛博烧香", 28);
+    ui->endRoundButton = TextButton("EndRound", bar, Pinned(1694, 12, 196, 56, kTopRight, barSize), "结束回合", 28,
                                     jam_colors::kSelected);
+}
+
+// The rules of the board on one page, from the ？ button.
+void BuildRulesPanel(Jam::JamProductionUIManager* ui, Node* board) {
+    const std::string title = Jam::JamTextConfig::Get().rulesTitle;
+    Node* rules = Overlay("RulesPanel", board, kBoard.rules.w, kBoard.rules.h, title.empty() ? "规则" : title);
+    ui->rulesPanel = rules;
+    ui->rulesCloseButton =
+        TextButton("Close", rules, RectTransform::TopLeft(kBoard.rules.w - 150, 4, 130, 48), "关闭", 24);
+    Text* text = Label("Text", rules, RectTransform::TopLeft(40, 80, kBoard.rules.w - 80, kBoard.rules.h - 110), "", 25,
+                       colors::kInk);
+    text->lineSpacing = 1.15f;
+    ui->rulesText = text;
 }
 
 // The captain and the player's own actions.
@@ -780,6 +804,16 @@ void BuildColumns(Jam::JamProductionUIManager* ui, Node* board) {
             columnNames[i], 28);
         heading->alignment = Alignment::MiddleCenter;
         heading->node()->AddComponent<LayoutElement>()->ignoreLayout = true;
+        if (i == 5) {
+            // What resting does, at the foot of the column, under the cards.
+            Text* rule = Label("Rule", column,
+                               Pinned(8, kBoard.columns.h - 92, kBoard.columnWidth - 16, 84, kAcrossBottom,
+                                      {kBoard.columnWidth, kBoard.columns.h}),
+                               "", 17, jam_colors::kHint, Alignment::LowerCenter);
+            rule->raycastTarget = false;
+            rule->node()->AddComponent<LayoutElement>()->ignoreLayout = true;
+            ui->restRuleText = rule;
+        }
         areas[i] = column;
     }
     ui->planningArea = areas[0];
@@ -875,14 +909,19 @@ void BuildDetailPanel(Jam::JamProductionUIManager* ui, Node* board) {
     detail->moodText = Label("Mood", detailNode, RectTransform::TopLeft(390, 126, 80, 36), "", 26);
     Label("EffCaption", detailNode, RectTransform::TopLeft(290, 166, 100, 36), "效率", 26, colors::kMutedInk);
     detail->efficiencyText = Label("Efficiency", detailNode, RectTransform::TopLeft(390, 166, 80, 36), "", 26);
+    // What this round's end will do with the teammate, then what mood and efficiency mean.
+    detail->forecastText =
+        Label("Forecast", detailNode, RectTransform::TopLeft(30, 332, 500, 36), "", 24, colors::kAccent);
+    detail->rulesText =
+        Label("Rules", detailNode, RectTransform::TopLeft(30, 376, 500, 196), "", 20, colors::kMutedInk);
     detail->pressureButton =
-        TextButton("Pressure", detailNode, RectTransform::TopLeft(30, 350, 240, 60), "施压（1 操作）", 24);
+        TextButton("Pressure", detailNode, RectTransform::TopLeft(30, 586, 240, 60), "施压（1 操作）", 24);
     detail->encourageButton =
-        TextButton("Encourage", detailNode, RectTransform::TopLeft(290, 350, 240, 60), "鼓励（1 操作）", 24);
-    detail->kickButton = TextButton("Kick", detailNode, RectTransform::TopLeft(30, 430, 240, 60), "踢出", 24,
+        TextButton("Encourage", detailNode, RectTransform::TopLeft(290, 586, 240, 60), "鼓励（1 操作）", 24);
+    detail->kickButton = TextButton("Kick", detailNode, RectTransform::TopLeft(30, 660, 240, 60), "踢出", 24,
                                     Color::FromBytes(240, 150, 150));
     detail->recruitButton =
-        TextButton("Recruit", detailNode, RectTransform::TopLeft(290, 430, 240, 60), "招募队友", 24);
+        TextButton("Recruit", detailNode, RectTransform::TopLeft(290, 660, 240, 60), "招募队友", 24);
     Button* closeDetail = TextButton("Close", detailNode, RectTransform::TopLeft(420, 4, 130, 48), "关闭", 24);
     closeDetail->onClick.Add([detail] { detail->Hide(); });
     ui->detailPanel = detail;
@@ -979,6 +1018,7 @@ void BuildBoard(Node* canvas, Node* eventLayer) {
     BuildDetailPanel(ui, board);
     BuildShopPanel(ui, board);
     BuildIncensePanel(ui, board);
+    BuildRulesPanel(ui, board);
     BuildEventPopup(ui, eventLayer);
     BuildBoardTip(ui, eventLayer);
 }

@@ -34,6 +34,21 @@ void JamDraggableCard::UpdateDisplay(int efficiency, int mood) {
     if (moodText) moodText->SetText(std::to_string(mood));
 }
 
+void JamDraggableCard::SetNote(const std::string& note, bool warning) {
+    engine::Text* label = noteText.get();
+    if (!label) return;
+    if (plainHeight_ < 0) plainHeight_ = node()->rect.sizeDelta.y;
+    label->SetText(note);
+    label->color = warning ? warningColor : noteColor;
+    const bool shown = !note.empty();
+    if (label->node()->activeSelf() != shown) label->node()->SetActive(shown);
+    const float height = plainHeight_ + (shown ? noteHeight : 0.0f);
+    if (node()->rect.sizeDelta.y != height) {
+        node()->rect.sizeDelta.y = height;
+        node()->MarkLayoutDirty();
+    }
+}
+
 void JamDraggableCard::OnBeginDrag(const engine::PointerEventData&) {
     engine::Canvas* surface = surface_.get();
     if (!surface) {
@@ -57,6 +72,7 @@ void JamDraggableCard::OnBeginDrag(const engine::PointerEventData&) {
 void JamDraggableCard::OnDrag(const engine::PointerEventData& e) {
     if (!dragging_) return;
     node()->rect.anchoredPosition = engine::UiLayout::ScreenToAnchoredPosition(node(), e.position);
+    if (JamProductionUIManager* board = JamProductionUIManager::Instance()) board->OnDragCard(this, e.position);
 }
 
 void JamDraggableCard::OnEndDrag(const engine::PointerEventData& e) {

@@ -8,7 +8,9 @@
 
 #include "Jam/JamConfigLoader.h"
 #include "Jam/JamDirectionConfig.h"
+#include "Jam/JamEventEffectType.h"
 #include "Jam/JamEventManager.h"
+#include "Jam/JamForecast.h"
 #include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
@@ -138,12 +140,46 @@ void JamProductionUIManager::Start() {
             ShowPanel(shopPanel);
     });
     for (int i = 0; i < kPurchaseCount; ++i) JamUi::Bind(shopButtons[i], [this, i] { Buy(static_cast<Purchase>(i)); });
+    JamUi::Bind(rulesButton, [this] {
+        if (rulesPanel && rulesPanel->activeSelf())
+            rulesPanel->SetActive(false);
+        else
+            ShowRules();
+    });
+    JamUi::Bind(rulesCloseButton, [this] { JamUi::Show(rulesPanel, false); });
+    JamUi::Bind(saveButton, [] {
+        if (JamGameManager* jam = JamGameManager::Instance()) jam->SaveGame(JamGameManager::kAutoSlot);
+    });
+    JamUi::Bind(loadButton, [] {
+        if (JamGameManager* jam = JamGameManager::Instance()) jam->LoadGame(JamGameManager::kAutoSlot);
+    });
+    if (JamGameManager* game = JamGameManager::Instance()) {
+        gameManager_ = game;
+        // The log is part of the jam: a loaded jam shows the lines it had, an older file none.
+        saveToken_ = game->OnSaveCollecting.Add([](JamGameSaveData& data) {
+            if (const JamLogManager* log = JamLogManager::Instance()) data.log = log->GetLines();
+        });
+        loadToken_ = game->OnLoadApplied.Add([this](const JamGameSaveData& data) {
+            if (JamLogManager* log = JamLogManager::Instance())
+                log->RestoreLines(data.log.value_or(std::vector<std::string>{}));
+            RefreshShownNumbers();
+        });
+    }
+    if (const JamTeamManager* team = JamTeamManager::Instance()) {
+        const JamTextConfig& texts = JamTextConfig::Get();
+        const JamTextConfig::RuleNumbers numbers = RuleNumbers(*team);
+        JamUi::SetText(restRuleText, JamTextConfig::FormatRule(texts.restAreaRule, numbers));
+        if (JamTeammateDetailPanel* detail = detailPanel.get())
+            JamUi::SetText(detail->rulesText, JamTextConfig::FormatRule(texts.moodRule, numbers) + "\n" +
+                                                  JamTextConfig::FormatRule(texts.efficiencyRule, numbers));
+    }
 
     JamUi::Show(doWorkPanel, false);
     JamUi::Show(recruitPanel, false);
     JamUi::Show(eventPanel, false);
     JamUi::Show(incensePanel, false);
     JamUi::Show(shopPanel, false);
+    JamUi::Show(rulesPanel, false);
     if (detailPanel) detailPanel->node()->SetActive(false);
     if (tipText) tipText->node()->SetActive(false);
 
@@ -153,7 +189,14 @@ void JamProductionUIManager::Start() {
     const JamGameStateManager* state = JamGameStateManager::Instance();
     const bool production = state && state->GetCurrentPhase() == JamGamePhase::Production;
     JamUi::Show(boardRoot, production);
-    if (production) InitializeProductionUI();
+    if (production) {
+        IJamTipScreen::Register(this, this);
+        InitializeProductionUI();
+    }
+}
+
+void JamProductionUIManager::Update() {
+    if (boardRoot && boardRoot->activeInHierarchy()) RefreshShownNumbers();
 }
 
 void JamProductionUIManager::OnDestroy() {
@@ -164,6 +207,10 @@ void JamProductionUIManager::OnDestroy() {
     if (JamTeamManager* team = JamTeamManager::Instance()) team->OnTeamChanged.Remove(teamToken_);
     if (JamProjectManager* project = JamProjectManager::Instance()) project->OnAttributeChanged.Remove(attributeToken_);
     if (JamEventManager* events = JamEventManager::Instance()) events->OnEventTriggered.Remove(eventToken_);
+    if (JamGameManager* game = JamGameManager::Instance(); game && game == gameManager_.get()) {
+        game->OnSaveCollecting.Remove(saveToken_);
+        game->OnLoadApplied.Remove(loadToken_);
+    }
 }
 
 void JamProductionUIManager::InitializeProductionUI() {
@@ -189,7 +236,11 @@ void JamProductionUIManager::OnPhaseChanged(JamGamePhase phase) {
         if (tip_) StopSequence(tip_);
         tip->node()->SetActive(false);  // not over the wrap-up
     }
-    if (phase == JamGamePhase::Production) InitializeProductionUI();
+    if (phase == JamGamePhase::Production) {
+        // The jam save reports here while the board is the screen in front.
+        IJamTipScreen::Register(this, this);
+        InitializeProductionUI();
+    }
 }
 
 void JamProductionUIManager::OnRoundChanged(int round) {
@@ -220,12 +271,47 @@ std::string JamProductionUIManager::RoundLine(int round, const JamAbilityArray& 
 }
 
 void JamProductionUIManager::OnEventTriggered(const JamEventData& e) {
-    if (LogWanted())
-        AddLog(fmt::format(fmt::runtime(JamTextConfig::Get().eventHappened), e.eventName, e.effectDescription));
+    const std::string outcome = EventOutcome(e);
+    if (LogWanted()) AddLog(fmt::format(fmt::runtime(JamTextConfig::Get().eventHappened), e.eventName, outcome));
     JamUi::SetText(eventTitleText, e.eventName);
     JamUi::SetText(eventDescriptionText, e.description);
-    JamUi::SetText(eventEffectText, e.effectDescription);
+    JamUi::SetText(eventEffectText, outcome);
     ShowPanel(eventPanel);
+    RefreshShownNumbers();
+}
+
+std::string JamProductionUIManager::EventOutcome(const JamEventData& e) {
+    const JamEventManager* events = JamEventManager::Instance();
+    if (!events || e.effectType == JamEventEffectType::Nothing) return e.effectDescription;
+    const JamTextConfig& texts = JamTextConfig::Get();
+    const JamEventManager::Outcome& o = events->GetLastOutcome();
+    std::string what;
+    const auto add = [&what](const std::string& piece) { what += (what.empty() ? "" : "；") + piece; };
+    switch (e.effectType) {
+        case JamEventEffectType::MoodChange:
+            for (const auto& t : o.teammates)
+                add(fmt::format(fmt::runtime(texts.eventMood), t->name, o.amount, t->mood));
+            break;
+        case JamEventEffectType::EfficiencyChange:
+            for (const auto& t : o.teammates)
+                add(fmt::format(fmt::runtime(texts.eventEfficiency), t->name, o.amount, t->efficiency));
+            break;
+        case JamEventEffectType::ForceRest:
+            if (!o.teammates.empty()) add(fmt::format(fmt::runtime(texts.eventRest), o.teammates.front()->name));
+            break;
+        case JamEventEffectType::AttributeDecrease:
+            if (const JamProjectManager* project = JamProjectManager::Instance())
+                add(fmt::format(fmt::runtime(texts.eventAttribute), JamRules::GetAbilityName(o.ability), -o.amount,
+                                project->GetAttribute(o.ability)));
+            break;
+        case JamEventEffectType::PlayerEfficiencyChange:
+            if (const JamPlayerManager* player = JamPlayerManager::Instance())
+                add(fmt::format(fmt::runtime(texts.eventPlayer), o.amount, player->GetCurrentEfficiency()));
+            break;
+        case JamEventEffectType::Nothing:
+            break;
+    }
+    return what.empty() ? texts.eventNoTarget : what;
 }
 
 // --- Operations ---
@@ -235,6 +321,152 @@ int JamProductionUIManager::RoundBudget(const JamGameStateManager& state) {
     if (JamGameManager::IsLoading() && state.GetCurrentPhase() == JamGamePhase::Production)
         return std::max(0, state.GetSaveData()->remainingOperations);
     return state.CalculateOperationsForCurrentRound();
+}
+
+// --- Teammate actions ---
+
+bool JamProductionUIManager::PressureTeammate(int index) {
+    JamTeamManager* team = JamTeamManager::Instance();
+    if (!team || index < 0 || index >= team->GetTeamCount() || !ConsumeOperation()) return false;
+    team->PressureTeammate(index);
+    const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(index)];
+    if (LogWanted()) AddLog(fmt::format(fmt::runtime(JamTextConfig::Get().pressureLine), t.name, t.efficiency));
+    RefreshShownNumbers();
+    return true;
+}
+
+bool JamProductionUIManager::EncourageTeammate(int index) {
+    JamTeamManager* team = JamTeamManager::Instance();
+    if (!team || index < 0 || index >= team->GetTeamCount() || !ConsumeOperation()) return false;
+    team->EncourageTeammate(index);
+    const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(index)];
+    if (LogWanted()) AddLog(fmt::format(fmt::runtime(JamTextConfig::Get().encourageLine), t.name, t.mood));
+    RefreshShownNumbers();
+    return true;
+}
+
+bool JamProductionUIManager::KickTeammate(int index) {
+    JamTeamManager* team = JamTeamManager::Instance();
+    if (!team || index < 0 || index >= team->GetTeamCount()) return false;
+    const std::string name = team->GetAllTeammates()[static_cast<std::size_t>(index)]->name;
+    if (!team->KickTeammate(index)) return false;
+    if (LogWanted()) AddLog(fmt::format(fmt::runtime(JamTextConfig::Get().kickLine), name));
+    RefreshShownNumbers();
+    return true;
+}
+
+// --- Previews ---
+
+void JamProductionUIManager::UpdateCardNotes() {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    if (!team) return;
+    const JamTextConfig& texts = JamTextConfig::Get();
+    const JamForecast forecast;
+    for (auto& [index, card] : teammateCards) {
+        JamDraggableCard* c = card.get();
+        if (!c || index < 0 || index >= team->GetTeamCount()) continue;
+        std::string note;
+        bool warning = false;
+        if (c == draggingCard.get() && dragPreview_) {
+            note = *dragPreview_;
+        } else {
+            switch (forecast.Departure(index)) {
+                case JamDeparture::Mood:
+                    note = texts.leavesForMood;
+                    warning = true;
+                    break;
+                case JamDeparture::Rest:
+                    note = texts.leavesForRest;
+                    warning = true;
+                    break;
+                case JamDeparture::Stays:
+                    break;
+            }
+        }
+        c->SetNote(note, warning);
+    }
+}
+
+void JamProductionUIManager::UpdateDoWorkCaptions() {
+    const JamForecast forecast;
+    for (int a = 0; a < kJamAbilityTypeCount; ++a) {
+        engine::Button* b = abilityButtons[static_cast<std::size_t>(a)].get();
+        if (!b) continue;
+        const int gain = forecast.CaptainWorkGain(static_cast<JamAbilityType>(a));
+        JamUi::SetChildText(b->node(), "Label", fmt::format("{0}\n+{1}", JamRules::GetAbilityName(a), gain));
+    }
+}
+
+JamTeammateArea JamProductionUIManager::AreaUnder(engine::Vector2 screenPoint) {
+    for (const engine::RaycastHit& hit : engine::EventSystem::RaycastAll(screenPoint))
+        if (hit.node && hit.node->tag == "WorkArea") return AreaFromName(hit.node->name);
+    return JamTeammateArea::Rest;
+}
+
+void JamProductionUIManager::OnDragCard(JamDraggableCard* card, engine::Vector2 screenPoint) {
+    const JamTeamManager* team = JamTeamManager::Instance();
+    if (!card || card != draggingCard.get() || !team || draggingIndex < 0 || draggingIndex >= team->GetTeamCount())
+        return;
+    const JamTeammateArea area = AreaUnder(screenPoint);
+    const JamTextConfig& texts = JamTextConfig::Get();
+    const JamForecast forecast;
+    const JamDeparture leaving = forecast.Departure(draggingIndex, area);
+    if (leaving != JamDeparture::Stays)
+        dragPreview_ = leaving == JamDeparture::Rest ? texts.leavesForRest : texts.leavesForMood;
+    else if (JamRules::IsWorkArea(area))
+        dragPreview_ =
+            fmt::format(fmt::runtime(texts.dragPreviewWork), JamRules::GetAbilityName(JamRules::AreaToAbility(area)),
+                        forecast.TeammateGain(draggingIndex, area));
+    else
+        dragPreview_ = texts.dragPreviewRest;
+    UpdateCardNotes();
+}
+
+// --- Shown numbers ---
+
+void JamProductionUIManager::RefreshShownNumbers() {
+    UpdatePlayerUI();
+    UpdateCurrencyUI();
+    if (const JamProjectManager* project = JamProjectManager::Instance())
+        for (int a = 0; a < kJamAbilityTypeCount; ++a)
+            SetRunningTimeText(projectAttributeTexts[a], project->GetAttribute(static_cast<JamAbilityType>(a)));
+    UpdateProgressBar();
+    SetRunningTimeText(operationsText, remainingOperations);
+    SetRunningTimeText(operationsText2, remainingOperations);
+    if (const JamTeamManager* team = JamTeamManager::Instance())
+        for (auto& [index, card] : teammateCards)
+            if (JamDraggableCard* c = card.get(); c && index >= 0 && index < team->GetTeamCount()) {
+                const JamTeammateData& t = *team->GetAllTeammates()[static_cast<std::size_t>(index)];
+                c->UpdateDisplay(t.efficiency, t.mood);
+            }
+    UpdateCardNotes();
+    if (doWorkPanel && doWorkPanel->activeSelf()) UpdateDoWorkCaptions();
+    JamTeammateHoverPanel::RefreshShownPanel();
+    if (JamTeammateDetailPanel* detail = detailPanel.get(); detail && detail->node()->activeSelf()) detail->Refresh();
+}
+
+JamTextConfig::RuleNumbers JamProductionUIManager::RuleNumbers(const JamTeamManager& team) {
+    JamTextConfig::RuleNumbers n;
+    n.workMood = team.workMoodDecrease;
+    n.restMood = team.restMoodIncrease;
+    n.restEfficiency = team.restEfficiencyIncrease;
+    n.bonus2 = team.consecutiveWorkBonus2;
+    n.bonus5 = team.consecutiveWorkBonus5;
+    n.penalty = team.consecutiveWorkMoodPenalty;
+    n.maxRest = team.maxRestRounds;
+    return n;
+}
+
+void JamProductionUIManager::ShowRules() {
+    if (!rulesPanel) return;
+    const JamTextConfig& texts = JamTextConfig::Get();
+    const JamTeamManager* team = JamTeamManager::Instance();
+    const JamTextConfig::RuleNumbers numbers = team ? RuleNumbers(*team) : JamTextConfig::RuleNumbers{};
+    std::string page;
+    for (const std::string& line : texts.rulesPage)
+        page += (page.empty() ? "" : "\n") + JamTextConfig::FormatRule(line, numbers);
+    JamUi::SetText(rulesText, page);
+    ShowPanel(rulesPanel);
 }
 
 void JamProductionUIManager::UpdateOperationUI() {
@@ -263,6 +495,7 @@ bool JamProductionUIManager::ConsumeOperation() {
 
 void JamProductionUIManager::ShowDoWorkOptions() {
     if (remainingOperations <= 0) return ShowTip(kNoOperation, kTipSeconds);
+    UpdateDoWorkCaptions();
     ShowPanel(doWorkPanel);
     JamUi::SetInteractable(doWorkButton, false);
 }
@@ -284,6 +517,7 @@ void JamProductionUIManager::DoWork(int ability) {
     }
     JamUi::Show(doWorkPanel, false);
     UpdateOperationUI();
+    RefreshShownNumbers();
 }
 
 void JamProductionUIManager::Relax() {
@@ -295,6 +529,7 @@ void JamProductionUIManager::Relax() {
     ConsumeOperation();
     UpdatePlayerUI();
     if (LogWanted()) AddLog(PickLine(JamTextConfig::Get().relaxLines, player->GetCurrentEfficiency() - before));
+    RefreshShownNumbers();
 }
 
 void JamProductionUIManager::EndRound() {
@@ -327,6 +562,7 @@ void JamProductionUIManager::EndRound() {
         }
     }
     if (state) state->TryAdvanceRound();
+    RefreshShownNumbers();
 }
 
 // --- Recruiting ---
@@ -484,17 +720,14 @@ JamTeammateArea JamProductionUIManager::AreaFromName(const std::string& name) {
 
 void JamProductionUIManager::OnEndDragCard(JamDraggableCard*, engine::Vector2 screenPoint) {
     if (!draggingCard) return;
-    JamTeammateArea area = JamTeammateArea::Rest;
-    for (const engine::RaycastHit& hit : engine::EventSystem::RaycastAll(screenPoint))
-        if (hit.node && hit.node->tag == "WorkArea") {
-            area = AreaFromName(hit.node->name);
-            break;
-        }
+    dragPreview_.reset();
+    const JamTeammateArea area = AreaUnder(screenPoint);
     if (JamTeamManager* team = JamTeamManager::Instance(); team && draggingIndex >= 0)
         team->SetTeammateArea(draggingIndex, area);
     RelocateAllCards();
     draggingCard = nullptr;
     draggingIndex = -1;
+    RefreshShownNumbers();
 }
 
 std::shared_ptr<JamTeammateData> JamProductionUIManager::GetRandomTeammate() const {
@@ -516,6 +749,7 @@ void JamProductionUIManager::Overtime(int teammateIndex) {
     team->UpdateAllTeammatesExtraBonus();
     if (LogWanted())
         AddLog(fmt::format("加班队友：{0}，{1}+{2}，心情-2", t.name, JamRules::GetAbilityName(ability), amount));
+    RefreshShownNumbers();
 }
 
 // --- Labels and progress ---
@@ -636,7 +870,7 @@ void JamProductionUIManager::Buy(Purchase purchase) {
         if (player) player->shopLuckUpgrade += amount;
         AddLog("购买：赛博烧香大吉几率增加");
     }
-    UpdateCurrencyUI();
+    RefreshShownNumbers();
 }
 
 LuckResult JamProductionUIManager::FortuneFor(int r, int luckUpgrades) {
@@ -693,6 +927,7 @@ void JamProductionUIManager::ApplyFortune(LuckResult fortune) {
         JamUi::SetText(incenseResultText, result);
         ShowPanel(incensePanel);
     }
+    RefreshShownNumbers();
 }
 
 // --- Panels ---
@@ -703,7 +938,8 @@ void JamProductionUIManager::ShowPanel(const engine::Ref<engine::Node>& panel) {
     // One of the player's panels at a time, each opened over the board's middle; a random event stays
     // until it is confirmed.
     if (panel != eventPanel) {
-        for (const engine::Ref<engine::Node>* other : {&doWorkPanel, &recruitPanel, &shopPanel, &incensePanel})
+        for (const engine::Ref<engine::Node>* other :
+             {&doWorkPanel, &recruitPanel, &shopPanel, &incensePanel, &rulesPanel})
             if (*other != panel) JamUi::Show(*other, false);
         if (detailPanel && detailPanel->node()->activeSelf()) detailPanel->Hide();
         UpdateOperationUI();
@@ -712,7 +948,8 @@ void JamProductionUIManager::ShowPanel(const engine::Ref<engine::Node>& panel) {
 }
 
 bool JamProductionUIManager::AnyPanelShown() const {
-    for (const engine::Ref<engine::Node>* p : {&doWorkPanel, &recruitPanel, &eventPanel, &shopPanel, &incensePanel})
+    for (const engine::Ref<engine::Node>* p :
+         {&doWorkPanel, &recruitPanel, &eventPanel, &shopPanel, &incensePanel, &rulesPanel})
         if (*p && (*p)->activeInHierarchy()) return true;
     return detailPanel && detailPanel->node()->activeInHierarchy();
 }

@@ -6,9 +6,11 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Jam/IJamTipScreen.h"
 #include "Jam/JamAbilityArray.h"
 #include "Jam/JamAbilityType.h"
 #include "Jam/JamEconomyConfig.h"
@@ -16,6 +18,7 @@
 #include "Jam/JamGamePhase.h"
 #include "Jam/JamTeammateArea.h"
 #include "Jam/JamTeammateData.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/LuckResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -33,9 +36,12 @@ namespace Jam {
 
 class JamDraggableCard;
 class JamGameStateManager;
+class JamTeamManager;
 class JamTeammateDetailPanel;
 
-class JamProductionUIManager : public engine::Component, public engine::SingleInstance<JamProductionUIManager> {
+class JamProductionUIManager : public engine::Component,
+                               public engine::SingleInstance<JamProductionUIManager>,
+                               public IJamTipScreen {
 public:
     static constexpr float kTipSeconds = 3.0f;
 
@@ -111,8 +117,13 @@ public:
     engine::Ref<engine::Button> shopButton;
     engine::Ref<engine::Node> shopPanel;
     std::array<engine::Ref<engine::Button>, kPurchaseCount> shopButtons;
+    // Optional: the rules page (opened by the ？ button), the rest column's rule caption, and the
+    // jam's save and load buttons (the slot the preparation screen uses).
+    engine::Ref<engine::Button> rulesButton, rulesCloseButton, saveButton, loadButton;
+    engine::Ref<engine::Node> rulesPanel;
+    engine::Ref<engine::Text> rulesText, restRuleText;
 
-    void ShowTip(const std::string& message, float duration);
+    void ShowTip(const std::string& message, float duration) override;
     void AddLog(const std::string& message);
     // The log line of a round's work: what each discipline gained, or that nobody worked.
     static std::string RoundLine(int round, const JamAbilityArray& before, const JamAbilityArray& after);
@@ -125,6 +136,18 @@ public:
     void RecruitCandidate(int index);
     void OnBeginDragCard(JamDraggableCard* card);
     void OnEndDragCard(JamDraggableCard* card, engine::Vector2 screenPoint);
+    // Pressure, encouragement (one operation each) and dismissal from a card's panels: done, logged and
+    // shown. False when refused.
+    bool PressureTeammate(int index);
+    bool EncourageTeammate(int index);
+    bool KickTeammate(int index);
+    // Writes every number the board shows from the managers again: the captain, the project, the
+    // currency, the operations, each card and any open teammate panel. Run after every action and
+    // each frame, since events, the shop and the lottery change records without a notification.
+    void RefreshShownNumbers();
+    void ShowRules();
+    // While a card is dragged: what it would add in the column under the pointer.
+    void OnDragCard(JamDraggableCard* card, engine::Vector2 screenPoint);
     void UpdatePlayerUI();
     void UpdateCurrencyUI();
     void UpdateProjectAttributesUI();
@@ -149,9 +172,17 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
+    // What an event just did, as it rolled ("林小满心情-2，现在3"), from the event manager.
+    static std::string EventOutcome(const JamEventData& e);
+    static JamTextConfig::RuleNumbers RuleNumbers(const JamTeamManager& team);
+
 private:
+    void UpdateCardNotes();
+    void UpdateDoWorkCaptions();
+    static JamTeammateArea AreaUnder(engine::Vector2 screenPoint);
     void OnPhaseChanged(JamGamePhase phase);
     void OnRoundChanged(int round);
     void OnEventTriggered(const JamEventData& e);
@@ -169,6 +200,9 @@ private:
 
     engine::SequenceHandle tip_;
     engine::EventToken phaseToken_, roundToken_, teamToken_, attributeToken_, eventToken_;
+    engine::EventToken saveToken_, loadToken_;
+    std::optional<std::string> dragPreview_;  // the dragged card's note while it is over a column
+    engine::Ref<engine::Component> gameManager_;
 };
 
 }  // namespace Jam

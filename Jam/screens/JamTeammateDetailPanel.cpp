@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
+#include "Jam/JamForecast.h"
+#include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamPortraits.h"
 #include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamTeammateHoverPanel.h"
@@ -15,7 +20,9 @@ void JamTeammateDetailPanel::Start() {
     JamUi::Bind(pressureButton, [this] { PaidAction(true); });
     JamUi::Bind(encourageButton, [this] { PaidAction(false); });
     JamUi::Bind(kickButton, [this] {
-        if (JamTeamManager* team = JamTeamManager::Instance(); team && currentTeammateIndex >= 0)
+        if (JamProductionUIManager* board = JamProductionUIManager::Instance())
+            board->KickTeammate(currentTeammateIndex);
+        else if (JamTeamManager* team = JamTeamManager::Instance(); team && currentTeammateIndex >= 0)
             team->KickTeammate(currentTeammateIndex);
         Hide();
     });
@@ -67,6 +74,26 @@ void JamTeammateDetailPanel::Fill(const JamTeammateData& t) {
         JamUi::SetText(abilityTexts[a], std::to_string(t.abilities[static_cast<std::size_t>(a)]));
     JamUi::SetText(moodText, std::to_string(t.mood));
     JamUi::SetText(efficiencyText, std::to_string(t.efficiency));
+    if (!forecastText) return;
+    const JamTextConfig& texts = JamTextConfig::Get();
+    const JamForecast forecast;
+    std::string line;
+    switch (forecast.Departure(currentTeammateIndex)) {
+        case JamDeparture::Mood:
+            line = texts.leavesForMood;
+            break;
+        case JamDeparture::Rest:
+            line = texts.leavesForRest;
+            break;
+        case JamDeparture::Stays:
+            line = JamRules::IsWorkArea(t.currentArea)
+                       ? fmt::format(fmt::runtime(texts.dragPreviewWork),
+                                     JamRules::GetAbilityName(JamRules::AreaToAbility(t.currentArea)),
+                                     forecast.TeammateGain(currentTeammateIndex))
+                       : texts.dragPreviewRest;
+            break;
+    }
+    JamUi::SetText(forecastText, line);
 }
 
 void JamTeammateDetailPanel::Hide() {
@@ -76,9 +103,12 @@ void JamTeammateDetailPanel::Hide() {
 }
 
 void JamTeammateDetailPanel::PaidAction(bool pressure) {
-    JamProductionUIManager* board = JamProductionUIManager::Instance();
-    if (board && !board->ConsumeOperation()) return;
-    if (JamTeamManager* team = JamTeamManager::Instance(); team && currentTeammateIndex >= 0) {
+    if (JamProductionUIManager* board = JamProductionUIManager::Instance()) {
+        // Refused (no operation left): the board's tip says so and the panel stays open.
+        if (!(pressure ? board->PressureTeammate(currentTeammateIndex)
+                       : board->EncourageTeammate(currentTeammateIndex)))
+            return;
+    } else if (JamTeamManager* team = JamTeamManager::Instance(); team && currentTeammateIndex >= 0) {
         if (pressure)
             team->PressureTeammate(currentTeammateIndex);
         else

@@ -24,11 +24,16 @@ public:
     engine::Ref<engine::Text> nameText, moodText, efficiencyText;
     engine::Ref<engine::Image> portraitImage;  // optional: the teammate's face
     engine::Ref<engine::Text> abilityTexts[5];
+    // Optional: what this round's end will do with the teammate (its gain, or why it leaves), and the
+    // rules of mood and efficiency (set by the board).
+    engine::Ref<engine::Text> forecastText, rulesText;
     engine::Ref<engine::Button> pressureButton, encourageButton, kickButton, recruitButton;
     int currentTeammateIndex = -1;
 
     void ShowTeammate(int index);
     void Hide();
+    // Writes the shown teammate's numbers again.
+    void Refresh() { Follow(); }
 
     void Start() override;
     void OnDestroy() override;

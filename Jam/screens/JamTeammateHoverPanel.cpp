@@ -17,23 +17,25 @@ namespace Jam {
 void JamTeammateHoverPanel::Start() {
     JamUi::Show(panelObject, false);
     // Pressure and encourage cost an operation here as on the detail panel: free, they would raise
-    // every teammate to 9 each round.
+    // every teammate to 9 each round. The board does them, so the log and every number follow.
     JamUi::Bind(pressureButton, [this] {
-        JamProductionUIManager* board = JamProductionUIManager::Instance();
-        if (board && !board->ConsumeOperation()) return;
-        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
+        if (JamProductionUIManager* board = JamProductionUIManager::Instance())
+            board->PressureTeammate(teammateIndex);
+        else if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
             team->PressureTeammate(teammateIndex);
         RefreshLabels();
     });
     JamUi::Bind(encourageButton, [this] {
-        JamProductionUIManager* board = JamProductionUIManager::Instance();
-        if (board && !board->ConsumeOperation()) return;
-        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
+        if (JamProductionUIManager* board = JamProductionUIManager::Instance())
+            board->EncourageTeammate(teammateIndex);
+        else if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
             team->EncourageTeammate(teammateIndex);
         RefreshLabels();
     });
     JamUi::Bind(kickButton, [this] {
-        if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
+        if (JamProductionUIManager* board = JamProductionUIManager::Instance())
+            board->KickTeammate(teammateIndex);
+        else if (JamTeamManager* team = JamTeamManager::Instance(); team && teammateIndex >= 0)
             team->KickTeammate(teammateIndex);
         HidePanel();
     });
@@ -95,6 +97,11 @@ void JamTeammateHoverPanel::HidePanel() {
 void JamTeammateHoverPanel::HideShownPanel() {
     if (JamTeammateHoverPanel* shown = shown_.get()) shown->HidePanel();
     if (JamTeammateHoverPanel* pinned = currentOpen_.get()) pinned->HidePanel();
+}
+
+void JamTeammateHoverPanel::RefreshShownPanel() {
+    for (JamTeammateHoverPanel* p : {shown_.get(), currentOpen_.get()})
+        if (p && p->panelObject && p->panelObject->activeSelf()) p->RefreshLabels();
 }
 
 void JamTeammateHoverPanel::RefreshLabels() {

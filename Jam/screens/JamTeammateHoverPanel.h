@@ -1,7 +1,7 @@
 #pragma once
 // The small pop-up of a teammate's card: it opens when the pointer rests on
-// the card (or at once on a click) and offers quick actions that cost no
-// operation, besides overtime, which the board charges for.
+// the card (or at once on a click) and offers quick actions: pressure,
+// encouragement and overtime cost an operation, a kick does not.
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
@@ -27,6 +27,8 @@ public:
     static JamTeammateHoverPanel* CurrentOpenPanel() { return currentOpen_.get(); }
     // Hides whichever card's pop-up is on screen, pinned by a click or opened by hovering.
     static void HideShownPanel();
+    // Writes the numbers of whichever card's pop-up is on screen again.
+    static void RefreshShownPanel();
 
     void SetTeammateIndex(int index) { teammateIndex = index; }
     void ShowPanel();

@@ -1,5 +1,8 @@
 #include "Jam/screens/JamUIManager.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <fmt/format.h>
 
 #include "Jam/JamConfigLoader.h"
@@ -62,7 +65,7 @@ void JamUIManager::Start() {
     JamUi::Bind(teamListOpenButton, [this] { ShowTeamList(); });
     JamUi::Bind(teamListCloseButton, [this] { JamUi::Show(teamListPanel, false); });
     JamUi::Bind(directionRefreshButton, [this] { RefreshDirections(); });
-    JamUi::Bind(directionConfirmButton, [] { Log::Info("Direction confirmed."); });
+    JamUi::Bind(directionConfirmButton, [this] { ConfirmDirection(); });
     JamUi::Bind(endRoundButton, [this] { EndRound(); });
     JamUi::Bind(saveButton, [] {
         if (JamGameManager* jam = JamGameManager::Instance()) jam->SaveGame(JamGameManager::kAutoSlot);
@@ -71,6 +74,26 @@ void JamUIManager::Start() {
         if (JamGameManager* jam = JamGameManager::Instance()) jam->LoadGame(JamGameManager::kAutoSlot);
     });
     if (tipText) tipText->node()->SetActive(false);
+    if (JamGameManager* game = JamGameManager::Instance()) {
+        gameManager_ = game;
+        // The page is part of a jam saved in preparation: a load shows the same offers and choices.
+        saveToken_ = game->OnSaveCollecting.Add([this](JamGameSaveData& data) {
+            const JamGameStateManager* s = JamGameStateManager::Instance();
+            if (s && s->GetCurrentPhase() == JamGamePhase::Preparation) data.preparation = GetPageData();
+        });
+        loadToken_ = game->OnLoadApplied.Add([this](const JamGameSaveData& data) {
+            const JamGameStateManager* s = JamGameStateManager::Instance();
+            if (!s || s->GetCurrentPhase() != JamGamePhase::Preparation) return;
+            if (data.preparation) {
+                RestorePage(*data.preparation);
+            } else {
+                // A file from before pages were saved: its round is offered afresh, free.
+                ResetPreparationOperations();
+                StartRound(s->GetCurrentRound());
+                ResetPreparationOperations();
+            }
+        });
+    }
 
     JamGameStateManager* state = JamGameStateManager::Instance();
     if (state) {
@@ -98,10 +121,16 @@ void JamUIManager::OnDestroy() {
         state->OnRoundChanged.Remove(roundToken_);
     }
     if (JamTeamManager* team = JamTeamManager::Instance()) team->OnTeamChanged.Remove(teamToken_);
+    if (JamGameManager* game = JamGameManager::Instance(); game && game == gameManager_.get()) {
+        game->OnSaveCollecting.Remove(saveToken_);
+        game->OnLoadApplied.Remove(loadToken_);
+    }
 }
 
 void JamUIManager::OnPhaseChanged(JamGamePhase phase) {
     JamUi::Show(preparationPage, phase == JamGamePhase::Preparation);
+    // The jam save reports here while this page is in front.
+    if (phase == JamGamePhase::Preparation) IJamTipScreen::Register(this, this);
     // The tip's fade stops with the hidden page; left shown, it would hang over the board.
     if (engine::Text* tip = tipText.get(); tip && phase != JamGamePhase::Preparation) tip->node()->SetActive(false);
 }
@@ -109,19 +138,27 @@ void JamUIManager::OnPhaseChanged(JamGamePhase phase) {
 void JamUIManager::OnRoundChanged(int round) {
     const JamGameStateManager* state = JamGameStateManager::Instance();
     if (state && state->GetCurrentPhase() != JamGamePhase::Preparation) return;
-    // A loaded jam is offered its round afresh, free: the offers are not part of the save.
-    if (JamGameManager::IsLoading()) ResetPreparationOperations();
+    // A loaded jam gets its page back once the whole file is applied (or a fresh one for an older file).
+    if (JamGameManager::IsLoading()) {
+        ShowRoundGroups(round);
+        UpdateTopLabels();
+        return;
+    }
     StartRound(round);
     ResetPreparationOperations();
 }
 
-void JamUIManager::StartRound(int round) {
+void JamUIManager::ShowRoundGroups(int round) {
     JamUi::Show(professionGroup, round == 1);
     JamUi::Show(profileGroup, round == 1);
     JamUi::Show(engineGroup, round == 2);
     JamUi::Show(recruitGroup, round == 2);
     JamUi::Show(directionGroup, round == 3);
     JamUi::Show(teamListPanel, false);
+}
+
+void JamUIManager::StartRound(int round) {
+    ShowRoundGroups(round);
     // Each offer is paid from what the previous round left over.
     if (round == 1) {
         ResetProfessionButtons();
@@ -392,6 +429,77 @@ void JamUIManager::UpdateRequirementTexts() {
     const std::string key = JamRules::GetAbilityName(project->GetCurrentDirection().keyAbility);
     JamUi::SetText(passRequirementText, fmt::format("及格\n单属性（{0}）{1}/总属性{2}", key, sp, tp));
     JamUi::SetText(excellentRequirementText, fmt::format("优秀\n单属性（{0}）{1}/总属性{2}", key, se, te));
+}
+
+void JamUIManager::ConfirmDirection() {
+    const JamProjectManager* project = JamProjectManager::Instance();
+    if (!project || selectedDirection < 0 || selectedDirection >= static_cast<int>(currentDirectionOptions.size()))
+        return ShowTip("先点选一个方向，再点「就做这个」", kTipSeconds);
+    const JamGameDirection& d = project->GetCurrentDirection();
+    Log::Info("Direction confirmed.");
+    ShowTip(fmt::format("就做「{0}」！重点是{1}，结束回合就开工", d.dimension + "/" + d.genre,
+                        JamRules::GetAbilityName(d.keyAbility)),
+            kTipSeconds);
+}
+
+// --- The page in a save ---
+
+JamPreparationSaveData JamUIManager::GetPageData() const {
+    JamPreparationSaveData page;
+    page.operationsLeft = currentPreparationOperations;
+    page.profiles = currentPlayerAttrOptions;
+    page.chosenProfile = playerAttrSelected ? chosenProfile : -1;
+    page.chosenEngine = selectedEngine;
+    for (const auto& t : currentTeammateOptions)
+        if (t) page.candidates.push_back(*t);
+    page.directions = currentDirectionOptions;
+    page.chosenDirection = selectedDirection;
+    return page;
+}
+
+void JamUIManager::RestorePage(const JamPreparationSaveData& page) {
+    const JamGameStateManager* state = JamGameStateManager::Instance();
+    const int round = state ? state->GetCurrentRound() : 1;
+    ShowRoundGroups(round);
+    currentPreparationOperations = std::clamp(page.operationsLeft, 0, maxPreparationOperations);
+    currentPlayerAttrOptions = page.profiles;
+    const bool profileShown = page.chosenProfile >= 0 && page.chosenProfile < static_cast<int>(page.profiles.size());
+    playerAttrSelected = profileShown;
+    chosenProfile = profileShown ? page.chosenProfile : -1;
+    // The profession on the buttons is the player's (a save keeps it with the player).
+    ResetProfessionButtons();
+    if (const JamPlayerManager* player = JamPlayerManager::Instance())
+        for (int i = 0; i < kProfessionCount; ++i)
+            if (JamRules::GetAbilityName(i) == player->GetPlayerData()->profession) {
+                ShowButton(professionButtons[i], !professionSelected[i]);
+                JamUi::Show(professionSelected[i], true);
+            }
+    ResetEngineButtons();
+    if (page.chosenEngine >= 0 && page.chosenEngine < kEngineCount) {
+        selectedEngine = page.chosenEngine;
+        for (int i = 0; i < kEngineCount; ++i) {
+            ShowButton(engineButtons[i], i != selectedEngine || !engineSelected[i]);
+            JamUi::Show(engineSelected[i], i == selectedEngine);
+        }
+    }
+    currentTeammateOptions.clear();
+    for (const JamTeammateData& t : page.candidates)
+        currentTeammateOptions.push_back(std::make_shared<JamTeammateData>(t));
+    currentDirectionOptions = page.directions;
+    selectedDirection = page.chosenDirection >= 0 && page.chosenDirection < static_cast<int>(page.directions.size())
+                            ? page.chosenDirection
+                            : -1;
+    RebuildProfiles();
+    RebuildCandidates();
+    RebuildDirections();
+    if (selectedDirection >= 0)
+        UpdateRequirementTexts();
+    else {
+        JamUi::SetText(passRequirementText, "及格\n选定方向后揭晓");
+        JamUi::SetText(excellentRequirementText, "优秀\n选定方向后揭晓");
+    }
+    UpdateTopLabels();
+    UpdateRecruitCount();
 }
 
 // --- End of round ---

@@ -11,6 +11,7 @@
 #include "Jam/IJamTipScreen.h"
 #include "Jam/JamGameDirection.h"
 #include "Jam/JamGamePhase.h"
+#include "Jam/JamGameSaveData.h"
 #include "Jam/JamPlayerData.h"
 #include "Jam/JamTeammateData.h"
 #include "platform/core/Component.h"
@@ -82,6 +83,11 @@ public:
     void RefreshDirections();
     void ChooseDirection(int index);
     void EndRound();
+    // 就做这个: says which direction the jam will make, or that none is chosen yet.
+    void ConfirmDirection();
+    // The page's offers and choices, for a jam save, and back from one.
+    JamPreparationSaveData GetPageData() const;
+    void RestorePage(const JamPreparationSaveData& page);
 
     void Awake() override;
     void Start() override;
@@ -102,8 +108,11 @@ private:
     void ResetEngineButtons();
     static void FillPerson(engine::Node* item, const JamTeammateData& t);
 
+    void ShowRoundGroups(int round);
+
     engine::SequenceHandle tip_;
-    engine::EventToken phaseToken_, roundToken_, teamToken_;
+    engine::EventToken phaseToken_, roundToken_, teamToken_, saveToken_, loadToken_;
+    engine::Ref<engine::Component> gameManager_;
 };
 
 }  // namespace Jam

@@ -52,7 +52,8 @@ TEST_F(JamForecastTest, ForecastsMatchTheRoundEndTheyForecast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         while (team->GetTeamCount() > 0) team->RemoveTeammate(0);
-        for (int a = 0; a < kJamAbilityTypeCount; ++a) project->projectData->attributes[static_cast<std::size_t>(a)] = 0;
+        for (int a = 0; a < kJamAbilityTypeCount; ++a)
+            project->projectData->attributes[static_cast<std::size_t>(a)] = 0;
         player->GetPlayerData()->SetAbility(JamAbilityType::Art, 3);  // +1 in the art area
         auto t = Join(c.efficiency, c.mood, c.area, {1, 4, 0, 3, 0});
         t->consecutiveWorkCount = c.work;

@@ -233,7 +233,7 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
               direction.dimension + "/" + direction.genre);
     EXPECT_TRUE(host.IsShown("Canvas/ProductionUI/Board/ProjectPanel/DirectionIcon"));
     const std::string rest = "Canvas/ProductionUI/Board/Columns/休息区";
-    EXPECT_EQ(ActiveChildren(rest), 3) << "heading and the two recruits";
+    EXPECT_EQ(ActiveChildren(rest), 4) << "heading, rule and the two recruits";
     DismissEvent();
 
     // Drag the first card onto the programming column.

@@ -102,7 +102,7 @@ TEST_F(JamBoardTest, ARecruitJoinsTheRestColumn) {
     host.Step();
     ASSERT_EQ(Team().GetTeamCount(), 1);
     EXPECT_EQ(Team().GetAllTeammates()[0]->currentArea, JamTeammateArea::Rest);
-    EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 2);
+    EXPECT_EQ(CardsIn(std::string(kBoard) + "/Columns/休息区"), 1);
     EXPECT_EQ(Board().remainingOperations, 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(JamBoardTest, ACardDroppedOnEmptySpaceRestsAndOnItsOwnColumnKeepsItsStrea
     const engine::Vector2 from = host.CenterOf(host.Find(music + "/TeammateCard"));
     ASSERT_TRUE(host.Drag(music + "/TeammateCard", engine::Vector2{1000, 940} - from));
     EXPECT_EQ(t->currentArea, JamTeammateArea::Rest);
-    EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 2);
+    EXPECT_EQ(CardsIn(std::string(kBoard) + "/Columns/休息区"), 1);
 }
 
 TEST_F(JamBoardTest, EndingTheLastRoundEntersTheWrapUpWithoutAnotherEvent) {
@@ -338,7 +338,7 @@ TEST_F(JamBoardTest, DetailPanelChargesForPressureAndKicksForFree) {
     EXPECT_EQ(Team().GetTeamCount(), 0);
     EXPECT_EQ(Team().GetTotalLeftCount(), 1);
     EXPECT_FALSE(host.IsShown(std::string(kBoard) + "/DetailPanel"));
-    EXPECT_EQ(ActiveChildren(std::string(kBoard) + "/Columns/休息区"), 1) << "only the heading";
+    EXPECT_EQ(CardsIn(std::string(kBoard) + "/Columns/休息区"), 0);
 }
 
 }  // namespace

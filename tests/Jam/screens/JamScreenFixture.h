@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Jam/screens/JamDraggableCard.h"
 #include "platform/core/Node.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Text.h"
@@ -38,6 +39,15 @@ protected:
         int count = 0;
         if (n)
             for (const auto& c : n->children()) count += c->activeSelf() && !c->IsDestroyed() ? 1 : 0;
+        return count;
+    }
+    // The teammate cards in a board column (its heading and rule caption left out).
+    int CardsIn(const std::string& path) const {
+        const engine::Node* n = host.Find(path);
+        int count = 0;
+        if (n)
+            for (const auto& c : n->children())
+                count += c->activeSelf() && !c->IsDestroyed() && c->GetComponent<Jam::JamDraggableCard>() ? 1 : 0;
         return count;
     }
     // The i-th live child of a container.
