@@ -149,6 +149,8 @@ engine::Sequence LogSystem_TableBased::TimeCheckLoop() {
 void LogSystem_TableBased::CheckForTimeTriggers() {
     TimeManager* clock = TimeManager::Instance();
     if (!clock) return;
+    // A stage the clock has overtaken keeps its questions: the next one opens once it is done.
+    if (segmentActive_) return;
     const float minutes = clock->GetCurrentTimeInMinutes();
     const auto& segments = *timeTriggerSegments_;
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -161,6 +163,77 @@ void LogSystem_TableBased::CheckForTimeTriggers() {
     }
 }
 
+// ---- questions left, and the minutes they may spend ------------------------
+
+bool LogSystem_TableBased::IsRightOption(const LogQuestion& q, int optionIndex) {
+    return std::find(q.correctOptionIndices.begin(), q.correctOptionIndices.end(), optionIndex) !=
+           q.correctOptionIndices.end();
+}
+
+int LogSystem_TableBased::ShownOptionCount(const LogQuestion& q) const {
+    return static_cast<int>(std::min(q.options.size(), optionButtons.size()));
+}
+
+bool LogSystem_TableBased::IsQuestionDone(const LogQuestion& q) const {
+    if (IsQuestionCorrect(q.questionID)) return true;
+    // Every shown option tried (or none to show): nothing is left to click.
+    const auto tried = questionSelections_.find(q.questionID);
+    for (int k = 0; k < ShownOptionCount(q); ++k)
+        if (tried == questionSelections_.end() ||
+            std::find(tried->second.begin(), tried->second.end(), k) == tried->second.end())
+            return false;
+    return true;
+}
+
+int LogSystem_TableBased::OpenQuestionCount() const {
+    int open = 0;
+    for (const auto& segment : *timeTriggerSegments_)
+        for (const auto& q : segment->questions)
+            if (!IsQuestionDone(*q)) ++open;
+    return open;
+}
+
+int LogSystem_TableBased::MinutesToSpend(const LogQuestion& q, int optionIndex, bool right,
+                                         const TimeManager& clock) const {
+    // Whether this click leaves questions open: a wrong try with options left keeps its own open.
+    int tried = 0;
+    const auto it = questionSelections_.find(q.questionID);
+    for (int k = 0; k < ShownOptionCount(q); ++k)
+        if (k == optionIndex ||
+            (it != questionSelections_.end() && std::find(it->second.begin(), it->second.end(), k) != it->second.end()))
+            ++tried;
+    const bool closesThis = right || tried >= ShownOptionCount(q);
+    const int openAfter = OpenQuestionCount() - (closesThis && !IsQuestionDone(q) ? 1 : 0);
+    if (openAfter <= 0 || q.timeCost <= 0) return q.timeCost;
+    // Work still on the desk never runs the evening out: an answer stops the clock at the day's last
+    // minute, and the last question of the log spends its full time.
+    const int now = static_cast<int>(clock.GetCurrentTimeInMinutes());
+    const int lastMinute = (now / TimeManager::MinutesPerGameDay + 1) * TimeManager::MinutesPerGameDay - 1;
+    const int spend = std::clamp(lastMinute - now, 0, q.timeCost);
+    if (spend < q.timeCost) DebugLog(fmt::format("临近零点，问题 {0} 只花 {1} 分钟", q.questionID, spend));
+    return spend;
+}
+
+void LogSystem_TableBased::QueueOpenQuestions() {
+    questionQueue_.clear();
+    if (!currentSegment_) return;
+    for (const auto& q : currentSegment_->questions)
+        if (!IsQuestionDone(*q)) questionQueue_.push_back(q);
+}
+
+int LogSystem_TableBased::QuestionNumber(const LogQuestion& q) const {
+    if (!currentSegment_) return 0;
+    const auto& questions = currentSegment_->questions;
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        if (questions[i].get() == &q) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string LogSystem_TableBased::SegmentHeader(const TimeTriggerSegment& segment) {
+    // The stage's own time, live and rebuilt alike: a stage that waited for the one before opens late.
+    return "\n\n=== [" + GetTimeString(segment.triggerTime) + "] 阶段: " + segment.segmentName + " ===\n";
+}
+
 // ---- segments and questions -----------------------------------------------
 
 void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
@@ -171,12 +244,10 @@ void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
     currentSegment_ = segment;
     currentSegmentQuestions_ = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
     segmentActive_ = true;
-    questionQueue_.assign(segment->questions.begin(), segment->questions.end());
+    QueueOpenQuestions();
     currentQuestionIndex_ = 0;
 
-    TimeManager* clock = TimeManager::Instance();
-    const std::string time = clock ? clock->GetFormattedTime() : fmt::format("{0}分钟", segment->triggerTime);
-    AppendLog("\n\n=== [" + time + "] 阶段: " + segment->segmentName + " ===\n");
+    AppendLog(SegmentHeader(*segment));
     ScrollToBottom();
 
     OnTimeSegmentTriggered.Invoke(segmentIndex);
@@ -240,14 +311,24 @@ void LogSystem_TableBased::ShowNextQuestion() {
     currentQuestion_ = questionQueue_.front();
     questionQueue_.pop_front();
     answering_ = true;
-    const int n = ++currentQuestionIndex_;
+    // Numbered by its place in the stage, as the rebuilt log numbers it.
+    const int n = currentQuestionIndex_ = QuestionNumber(*currentQuestion_);
     const LogQuestion& q = *currentQuestion_;
     if (questionText) questionText->SetText(fmt::format("{0}. {1}", n, q.questionText));
 
     OptionButtonView::ShowOptions(
         optionButtons, q, [&q](int i) { return std::string(OptionLine(q, i)); }, ReadyColor);
 
-    AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
+    // A question tried before a load keeps its tried options greyed out, and its line is in the log already.
+    const std::vector<int> tried = GetSelectedOptions(q.questionID);
+    for (int k : tried) {
+        if (!OptionButtonView::HasOption(q, k) || static_cast<std::size_t>(k) >= optionButtons.size()) continue;
+        if (engine::Button* b = optionButtons[static_cast<std::size_t>(k)].get()) {
+            OptionButtonView::SetColor(*b, WrongColor);
+            b->interactable = false;
+        }
+    }
+    if (tried.empty()) AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
     ScrollToBottom();
     UpdateProgressUI();
     DebugLog(fmt::format("显示问题: {0} ({1}/{2})", q.questionID, n, currentSegmentQuestions_->size()));
@@ -265,11 +346,10 @@ void LogSystem_TableBased::OnOptionButtonClick(int optionIndex) {
     ++totalQuestionsAnswered_;
     OnAnswerSelected.Invoke(optionIndex);
 
+    const bool right = IsRightOption(q, optionIndex);
     TimeManager* clock = TimeManager::Instance();
-    if (clock) clock->AddTime(q.timeCost);
+    if (clock) clock->AddTime(MinutesToSpend(q, optionIndex, right, *clock));
 
-    const bool right = std::find(q.correctOptionIndices.begin(), q.correctOptionIndices.end(), optionIndex) !=
-                       q.correctOptionIndices.end();
     answeredQuestions_.insert(q.questionID);
     if (right) correctQuestions_.insert(q.questionID);
     questionSelections_[q.questionID].push_back(optionIndex);
@@ -337,6 +417,9 @@ void LogSystem_TableBased::CompleteCurrentSegment() {
         OnAllSegmentsComplete.Invoke();
         DebugLog("所有时间段的问题已全部完成");
         StopTimeCheck();
+    } else if (timeCheckRunning_) {
+        // A stage that waited for this one opens now, not a check later.
+        CheckForTimeTriggers();
     }
     ScrollToBottom();
 }
@@ -453,13 +536,6 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
         questionSelections_[a.questionID] = a.selectedOptions;
     }
 
-    for (const auto& segment : *timeTriggerSegments_) {
-        segment->hasTriggered = std::any_of(answeredQuestions_.begin(), answeredQuestions_.end(), [&](int id) {
-            const auto q = questionDict_.find(id);
-            return q != questionDict_.end() && q->second->segmentID == segment->segmentID;
-        });
-    }
-
     currentSegment_.reset();
     currentSegmentIndex_ = -1;
     if (data->currentSegmentID != -1) {
@@ -472,24 +548,28 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
         }
     }
 
+    // Stages open one after the other, so every stage up to the current one has opened; a later one
+    // has when it has answers (a save from before stages waited for each other).
+    for (std::size_t i = 0; i < timeTriggerSegments_->size(); ++i) {
+        const auto& segment = (*timeTriggerSegments_)[i];
+        segment->hasTriggered = static_cast<int>(i) <= currentSegmentIndex_ ||
+                                std::any_of(answeredQuestions_.begin(), answeredQuestions_.end(), [&](int id) {
+                                    const auto q = questionDict_.find(id);
+                                    return q != questionDict_.end() && q->second->segmentID == segment->segmentID;
+                                });
+    }
+
     // Whatever was on screen belongs to the state before the load: no stale question with dead buttons.
     ClearQuestion();
     awaitingStart_ = false;
     questionQueue_.clear();
     if (currentSegment_) {
-        // The open segment counts as opened even without a click: it is open
-        // again, and the check never reopens a segment at the current position.
-        currentSegment_->hasTriggered = true;
         segmentActive_ = true;
         currentSegmentQuestions_ = std::shared_ptr<LogQuestionList>(currentSegment_, &currentSegment_->questions);
         currentQuestionIndex_ =
             std::clamp(data->currentQuestionIndex, 0, static_cast<int>(currentSegment_->questions.size()));
-        // From the question on screen at save time on; questions skipped
-        // before it stay skipped, answered ones are never asked again.
-        const std::size_t from = static_cast<std::size_t>(std::max(0, currentQuestionIndex_ - 1));
-        for (std::size_t i = from; i < currentSegment_->questions.size(); ++i)
-            if (!IsQuestionAnswered(currentSegment_->questions[i]->questionID))
-                questionQueue_.push_back(currentSegment_->questions[i]);
+        // Every question not done yet, the one on screen at save time first: none is dropped, none asked twice.
+        QueueOpenQuestions();
     } else {
         segmentActive_ = false;
         currentSegmentQuestions_ = std::make_shared<LogQuestionList>();
@@ -501,45 +581,48 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
     DebugLog("日志系统已从存档恢复，当前段: " + (currentSegment_ ? currentSegment_->segmentName : std::string("无")));
 
     if (currentSegment_) {
-        // A started segment goes on at once; one waiting for its start button
-        // shows the prompt again, since the rebuilt text has none.
-        if (currentQuestionIndex_ > 0 || currentSegment_->autoStart) {
-            // The question that was on screen comes back under its own number.
-            const auto& questions = currentSegment_->questions;
-            const std::size_t onScreen = static_cast<std::size_t>(std::max(0, currentQuestionIndex_ - 1));
-            if (currentQuestionIndex_ > 0 && !questionQueue_.empty() && onScreen < questions.size() &&
-                questionQueue_.front() == questions[onScreen])
-                --currentQuestionIndex_;
+        // A stage still waiting for its start button waits again (its prompt is in the rebuilt text);
+        // otherwise the log goes on where it was: the next question, or the stage's end.
+        const bool started = currentSegment_->autoStart || currentQuestionIndex_ > 0 ||
+                             std::any_of(currentSegment_->questions.begin(), currentSegment_->questions.end(),
+                                         [&](const auto& q) { return IsQuestionAnswered(q->questionID); });
+        if (started)
             ShowNextQuestion();
-        } else {
+        else
             awaitingStart_ = true;
-            AppendLog(kStartPrompt);
-            ScrollToBottom();
-        }
     }
     UpdateStartButton();
     RestartTimeCheckIfStopped();
 }
 
 void LogSystem_TableBased::RebuildLogContent() {
-    std::string text;
+    // The log as it was written live, from the stored clicks: the same headers, numbers and answer lines.
+    std::string text = kReadyText;
     for (const auto& segment : *timeTriggerSegments_) {
         if (!segment->hasTriggered) continue;
-        text += "\n\n=== [" + GetTimeString(segment->triggerTime) + "] 阶段: " + segment->segmentName + " ===\n";
-        for (const auto& q : segment->questions) {
-            if (!IsQuestionAnswered(q->questionID)) continue;
-            std::string answers;
+        text += SegmentHeader(*segment);
+        if (!segment->autoStart) text += kStartPrompt;
+        for (std::size_t i = 0; i < segment->questions.size(); ++i) {
+            const LogQuestion& q = *segment->questions[i];
+            const std::vector<int> clicks = GetSelectedOptions(q.questionID);
+            if (clicks.empty()) continue;
+            text += fmt::format("\n{0}. {1}", i + 1, q.questionText);
             bool first = true;
-            for (int j : GetSelectedOptions(q->questionID)) {
-                if (!OptionButtonView::HasOption(*q, j)) continue;
-                if (!first) answers += " 或 ";
-                answers += OptionLine(*q, j);
+            bool right = false;
+            for (int k : clicks) {
+                if (!OptionButtonView::HasOption(q, k)) continue;
+                right = right || IsRightOption(q, k);
+                text += "\n   → 回答: " + OptionLine(q, k) + (IsRightOption(q, k) ? " ✓" : " ✗");
+                if (first && !q.feedback.empty()) text += "\n     " + q.feedback;
                 first = false;
             }
-            text += "\n" + q->questionText;
-            text += std::string("\n   → ") + (IsQuestionCorrect(q->questionID) ? "✓" : "✗") + " " + answers;
-            if (!q->feedback.empty()) text += "\n     " + q->feedback;
+            if (!right && IsQuestionDone(q) && !q.correctOptionIndices.empty())
+                text += "\n     [正确答案: " +
+                        OptionButtonView::CorrectAnswerList(q, [&q](int j) { return std::string(OptionLine(q, j)); }) +
+                        "]";
         }
+        // The current stage's end is written again when the restore goes on with it.
+        if (segment != currentSegment_) text += "\n=== 阶段完成 ===\n";
     }
     if (contentText) contentText->SetText(text);
     ScrollToBottom();

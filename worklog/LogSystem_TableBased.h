@@ -21,6 +21,8 @@
 #include "platform/ui/Text.h"
 #include "worklog/TimeTriggerSegment.h"
 
+class TimeManager;
+
 class LogSystem_TableBased : public engine::Component {
 public:
     static constexpr engine::Color ReadyColor = engine::Color::FromBytes(191, 194, 247);
@@ -84,6 +86,8 @@ public:
     // Questions in all segments.
     int TotalQuestionsCount() const { return totalQuestionsCount_; }
     const std::set<int>& AnsweredQuestions() const { return answeredQuestions_; }
+    // Questions not answered right and with options left to try, in every segment.
+    int GetOpenQuestionCount() const { return OpenQuestionCount(); }
     // Game minute of the last click on each question, by question ID (not saved).
     const std::map<int, float>& AnswerTimes() const { return questionAnswerTimes_; }
 
@@ -107,6 +111,20 @@ private:
     void RestoreScrollPosition(float pos);
     void ScrollToBottom() { RestoreScrollPosition(0); }
     void DebugLog(const std::string& message) const;
+
+    static bool IsRightOption(const LogQuestion& q, int optionIndex);
+    // Options a question can show: no more than there are buttons.
+    int ShownOptionCount(const LogQuestion& q) const;
+    // Answered right, or every shown option tried: nothing of it is left to ask.
+    bool IsQuestionDone(const LogQuestion& q) const;
+    int OpenQuestionCount() const;
+    // The question's time cost, held back at the day's last minute while other questions are open.
+    int MinutesToSpend(const LogQuestion& q, int optionIndex, bool right, const TimeManager& clock) const;
+    // The current segment's questions not done yet, in table order.
+    void QueueOpenQuestions();
+    // The question's place in the current segment, from 1.
+    int QuestionNumber(const LogQuestion& q) const;
+    static std::string SegmentHeader(const TimeTriggerSegment& segment);
 
     void BindOptionButtons();
     void UnbindOptionButtons();

@@ -209,10 +209,12 @@ TEST_F(DesktopSceneTest, AReloadedDesktopComesUpWholeOnTheLiveManagers) {
     ASSERT_TRUE(log && chat);
     const int answered = log->GetSaveData().totalQuestionsAnswered;
     for (int i = 0; i < 60 && log->GetSaveData().totalQuestionsAnswered == answered; ++i) {
-        for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"})
-            if (host.IsShown(std::string("Canvas/WorkLogWindow/Body/") + option) &&
-                host.Click(std::string("Canvas/WorkLogWindow/Body/") + option))
-                break;
+        for (const char* option : {"OptionA", "OptionB", "OptionC", "OptionD"}) {
+            // The wrong try before the reload stays greyed out.
+            const std::string path = std::string("Canvas/WorkLogWindow/Body/") + option;
+            const Button* b = host.IsShown(path) ? host.Find(path)->GetComponent<Button>() : nullptr;
+            if (b && b->interactable && host.Click(path)) break;
+        }
         host.StepSeconds(1);
     }
     EXPECT_GT(log->GetSaveData().totalQuestionsAnswered, answered);

@@ -48,67 +48,75 @@ protected:
     WorkLogWorld scene{root};
 };
 
-TEST_F(LogSaveRestoreTest, WrongTryAndRightAnswerRestoreIntoAFreshRuntimeWithTheRebuiltLog) {
-    LogSystem_TableBased* before = Build(scene);
-    scene.Click(0);
+// The log a player reads after a load is the one they read live: the same headers, numbers,
+// "回答:" lines, prompts and stage ends, whatever the moment of the save. Each load goes into a
+// fresh scene through the save file's text form, and play goes on from there to the next save.
+TEST_F(LogSaveRestoreTest, AfterEveryLoadTheLogReadsAsItDidLive) {
+    LogSystem_TableBased* l = Build(scene);
+    const auto saveAndLoad = [&](const char* moment) {
+        const std::string live = scene.ui.content->text();
+        const std::string question = scene.ui.question->text();
+        LogSystemSaveData record;
+        ASSERT_TRUE(engine::Json::Read(engine::Json::Write(l->GetSaveData(), true), record).ok());
+        const SaveSystem::TimeSaveData time = scene.clock->GetSaveData();
+        l = Fresh();
+        scene.clock->LoadSaveData(&time);
+        l->LoadSaveData(&record);
+        EXPECT_EQ(scene.ui.content->text(), live) << moment;
+        EXPECT_EQ(scene.ui.question->text(), question) << moment;
+    };
+    saveAndLoad("the first question on screen");
+    scene.Click(0);  // wrong, with feedback
+    saveAndLoad("after a wrong try");
+    EXPECT_FALSE(scene.ui.buttons[0]->IsInteractable()) << "the tried option stays greyed out";
+    scene.Click(2);  // wrong again: only the feedback of the first try is written
     scene.Click(1);
-    scene.Frames(15);  // question 12 on screen
-    const LogSystemSaveData saved = before->GetSaveData();
-    EXPECT_EQ(saved.currentSegmentID, 1);
-    EXPECT_EQ(saved.currentQuestionIndex, 2);
-    ASSERT_EQ(saved.answeredQuestions.size(), 1u);
-    EXPECT_EQ(saved.answeredQuestions[0].questionID, 11);
-    EXPECT_EQ(saved.answeredQuestions[0].selectedOptions, (std::vector<int>{0, 1}));
-    EXPECT_TRUE(saved.answeredQuestions[0].isCorrect);
-    EXPECT_EQ(saved.correctAnswersCount, 1);
-    EXPECT_EQ(saved.totalQuestionsAnswered, 2);
-
-    // Through the save file's text form, as the save manager stores it.
-    LogSystemSaveData record;
-    ASSERT_TRUE(engine::Json::Read(engine::Json::Write(saved, true), record).ok());
-
-    LogSystem_TableBased* after = Fresh();
-    log.Clear();
-    after->LoadSaveData(&record);
-    EXPECT_EQ(scene.ui.content->text(),
-              "\n\n=== [1Day  22:00] 阶段: 晨会 ===\n"
-              "\n第一题？"
-              "\n   → ✓ A. 甲 或 B. 乙"
-              "\n     反馈一"
-              // The question on screen at save time comes back at once under its number.
-              "\n2. 第二题？");
-    EXPECT_EQ(scene.ui.question->text(), "2. 第二题？");
-    EXPECT_EQ(scene.ui.progress->text(), "进度: 1/3 阶段 | 问题: 2/4 | 正确: 1");
-    EXPECT_EQ(Opened(*after), (std::vector<bool>{true, false, false}));
-    EXPECT_TRUE(log.Contains("[LogSystem] 日志系统已从存档恢复，当前段: 晨会"));
-
+    scene.Frames(16);
+    saveAndLoad("the second question on screen");
+    scene.clock->AddTime(40);  // every later stage is due while the first is unfinished
     scene.Click(0);
-    EXPECT_EQ(after->GetCorrectAnswersCount(), 2);
-    const LogSystemSaveData again = after->GetSaveData();
-    ASSERT_EQ(again.answeredQuestions.size(), 2u);
-    EXPECT_EQ(again.answeredQuestions[1].questionID, 12);
-    EXPECT_EQ(again.currentQuestionIndex, 2);
+    scene.Frames(16);  // the first stage ends; the manual one opens and waits
+    ASSERT_TRUE(l->IsAwaitingStart());
+    saveAndLoad("a stage waiting for its button");
+    EXPECT_TRUE(l->IsAwaitingStart());
+    l->StartCurrentSegment();
+    for (int option : {0, 1, 2}) scene.Click(option);  // two wrong tries, then the right one
+    scene.Frames(16);
+    saveAndLoad("the last stage's question");
+    scene.Click(1);
+    scene.Click(0);
+    scene.Frames(16);
+    ASSERT_FALSE(l->IsTimeCheckRunning()) << "every stage done";
+    saveAndLoad("the log finished with its score");
+    EXPECT_EQ(l->GetSaveData().answeredQuestions.size(), 4u);
+    const std::string text = scene.ui.content->text();
+    EXPECT_TRUE(text.ends_with("\n\n=== 所有日志记录完成 ===\n最终成绩: 4/9 正确\n正确率: 44.4%")) << text;
+    EXPECT_EQ(text.find("所有日志记录完成"), text.rfind("所有日志记录完成"));
 }
 
-TEST_F(LogSaveRestoreTest, RestoredSegmentNeverAsksAnAnsweredQuestionAgain) {
-    // Question 11 had only a wrong try when the game was saved.
+TEST_F(LogSaveRestoreTest, ARestoreAsksEveryUnfinishedQuestionOnceAndSkipsNone) {
+    // A save from before stages waited: question 11 had only a wrong try, 12 was on screen.
     LogSystemSaveData record;
     record.currentSegmentID = 1;
-    record.currentQuestionIndex = 1;
+    record.currentQuestionIndex = 2;
     record.answeredQuestions = {AnsweredQuestion{11, {0}, false}};
     record.totalQuestionsAnswered = 1;
     LogSystem_TableBased* l = Fresh();
     l->LoadSaveData(&record);
+    EXPECT_EQ(scene.ui.question->text(), "1. 第一题？") << "a question with options left is not dropped";
+    EXPECT_EQ(l->QuestionQueue().size(), 1u);
+    scene.Click(1);
+    scene.Frames(16);
     EXPECT_EQ(scene.ui.question->text(), "2. 第二题？");
-    EXPECT_TRUE(l->QuestionQueue().empty());
-    EXPECT_TRUE(scene.ui.content->text().starts_with(
-        "\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n第一题？\n   → ✗ A. 甲\n     反馈一"));
 
     // A stored click beyond the options and an unknown question contribute nothing.
     record.answeredQuestions = {AnsweredQuestion{11, {7, 2}, false}, AnsweredQuestion{99, {0}, true}};
     record.currentSegmentID = -1;
     l->LoadSaveData(&record);
-    EXPECT_EQ(scene.ui.content->text(), "\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n第一题？\n   → ✗ C. 丙\n     反馈一");
+    EXPECT_EQ(
+        scene.ui.content->text(),
+        "工作日志系统 - 就绪\n\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n1. 第一题？\n   → 回答: C. 丙 ✗\n     反馈一"
+        "\n=== 阶段完成 ===\n");
 }
 
 TEST_F(LogSaveRestoreTest, ManualSegmentRestoredBeforeItsStartWaitsForTheButton) {
@@ -127,23 +135,25 @@ TEST_F(LogSaveRestoreTest, ManualSegmentRestoredBeforeItsStartWaitsForTheButton)
     EXPECT_EQ(scene.ui.question->text(), "1. 评审题？");
 }
 
-TEST_F(LogSaveRestoreTest, WithoutCurrentSegmentDueSegmentsWithoutAnswersOpenAgainOnePerCheck) {
+TEST_F(LogSaveRestoreTest, WithoutCurrentSegmentDueSegmentsWithoutAnswersOpenAgainOnePerStage) {
     LogSystemSaveData record;
     record.answeredQuestions = {AnsweredQuestion{11, {1}, true}};
     record.correctAnswersCount = record.totalQuestionsAnswered = 1;
     LogSystem_TableBased* l = Fresh();
     scene.clock->JumpToTime(40);
     l->LoadSaveData(&record);
-    const std::string rebuilt = "\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n第一题？\n   → ✓ B. 乙\n     反馈一";
+    const std::string rebuilt =
+        "工作日志系统 - 就绪\n\n\n=== [1Day  22:00] 阶段: 晨会 ===\n\n1. 第一题？\n   → 回答: B. 乙 ✓\n     反馈一"
+        "\n=== 阶段完成 ===\n";
     EXPECT_EQ(scene.ui.content->text(), rebuilt);
     EXPECT_FALSE(l->IsSegmentActive());
     EXPECT_EQ(l->GetCurrentSegmentIndex(), -1);
 
     scene.Frames(10);
     EXPECT_EQ(scene.ui.content->text(),
-              rebuilt + "\n\n=== [1Day  22:40] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n");
+              rebuilt + "\n\n=== [1Day  22:10] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n");
     scene.Frames(10);
-    EXPECT_TRUE(scene.ui.content->text().ends_with("\n\n=== [1Day  22:40] 阶段: 收尾 ===\n\n1. 收尾题？"));
+    EXPECT_TRUE(l->IsAwaitingStart()) << "the last stage waits for the manual one";
     const std::string text = scene.ui.content->text();
     EXPECT_EQ(text.find("阶段: 晨会"), text.rfind("阶段: 晨会")) << "the answered segment stays closed";
 }
@@ -158,7 +168,7 @@ TEST_F(LogSaveRestoreTest, EmptyRecordClosesEverythingAndANullRecordIsIgnored) {
     scene.Frames(15);  // question 12 is on screen
     ASSERT_EQ(scene.ui.question->text(), "2. 第二题？");
     l->LoadSaveData(&empty);
-    EXPECT_EQ(scene.ui.content->text(), "");
+    EXPECT_EQ(scene.ui.content->text(), "工作日志系统 - 就绪\n");
     EXPECT_EQ(scene.ui.question->text(), "") << "no question left from before the load";
     for (auto* b : scene.ui.buttons) EXPECT_FALSE(OptionButtonView::IsShown(*b));
     EXPECT_EQ(Opened(*l), (std::vector<bool>{false, false, false}));
@@ -170,21 +180,16 @@ TEST_F(LogSaveRestoreTest, EmptyRecordClosesEverythingAndANullRecordIsIgnored) {
 }
 
 TEST_F(LogSaveRestoreTest, OutOfRangeSavedNumbersAreClampedBeforePlayCountsOn) {
-    struct Case {
-        int index, correct, total;
-        const char* shown;
-    };
-    for (const Case& c :
-         {Case{INT_MIN, INT_MIN, INT_MIN, "1. 第二题？"}, Case{INT_MAX, INT_MAX, INT_MAX, "2. 第二题？"}}) {
+    for (const int n : {INT_MIN, INT_MAX}) {
         LogSystemSaveData record;
         record.currentSegmentID = 1;
-        record.currentQuestionIndex = c.index;
-        record.correctAnswersCount = c.correct;
-        record.totalQuestionsAnswered = c.total;
+        record.currentQuestionIndex = n;
+        record.correctAnswersCount = n;
+        record.totalQuestionsAnswered = n;
         record.answeredQuestions = {AnsweredQuestion{11, {1}, true}};
         LogSystem_TableBased* l = Fresh();
         l->LoadSaveData(&record);
-        EXPECT_EQ(scene.ui.question->text(), c.shown) << c.index;
+        EXPECT_EQ(scene.ui.question->text(), "2. 第二题？") << n;
         const int correct = l->GetCorrectAnswersCount();
         const int total = l->GetTotalQuestionsAnswered();
         EXPECT_GE(correct, 0);

@@ -122,7 +122,7 @@ TEST_F(TableLogTest, ManualSegmentWaitsForTheStartButton) {
 
     scene.clock->AddTime(10);
     scene.Frames(10);
-    EXPECT_TRUE(Content().ends_with("\n\n=== [1Day  22:15] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n"))
+    EXPECT_TRUE(Content().ends_with("\n\n=== [1Day  22:10] 阶段: 评审 ===\n\n[点击【开始阶段】按钮开始本阶段的问题]\n"))
         << Content();
     EXPECT_EQ(scene.ui.question->text(), "") << "no question until the button";
     EXPECT_TRUE(scene.ui.start->activeSelf());
@@ -134,48 +134,64 @@ TEST_F(TableLogTest, ManualSegmentWaitsForTheStartButton) {
 
 // The answer that carries the clock to a segment waiting for its button must not ask that segment's first
 // question 1.5 s later; an open question of the old segment is still answered before the button shows.
-TEST_F(TableLogTest, ManualSegmentOpeningDuringThePauseOrAnOpenQuestionStillWaits) {
-    scene.WriteTables("1,晨会,0,TRUE\n2,评审,3,FALSE\n",
-                      "11,1,第一题？,甲,乙,,1,,3\n12,1,第二题？,对,错,,0,,1\n"
-                      "21,2,评审题？,A1,B1,,0,,1\n");
-    logSystem = Build(scene);
-    scene.Click(1);    // minute 3: the manual segment opens during the pause
-    scene.Frames(30);  // the pause is long over
-    EXPECT_EQ(scene.ui.question->text(), "");
-    EXPECT_TRUE(scene.ui.start->activeSelf());
-    EXPECT_EQ(Content().find("第二题"), std::string::npos);
-
-    logSystem->ResetLogSystem();
-    scene.clock->JumpToTime(0);
-    scene.Frames(10);
-    ASSERT_EQ(scene.ui.question->text(), "1. 第一题？");
-    scene.clock->AddTime(3);  // a chat reply moves the clock while the question is open
-    scene.Frames(10);
-    EXPECT_EQ(scene.ui.question->text(), "1. 第一题？");
-    EXPECT_FALSE(scene.ui.start->activeSelf()) << "the open question comes first";
-    scene.Click(1);
-    scene.Frames(20);
-    EXPECT_EQ(scene.ui.question->text(), "");
-    EXPECT_TRUE(scene.ui.start->activeSelf());
-    logSystem->StartCurrentSegment();
-    EXPECT_EQ(scene.ui.question->text(), "1. 评审题？");
-}
-
-TEST_F(TableLogTest, DueSegmentsOpenOnePerCheckAndReplaceTheOpenQueue) {
+// A stage the clock overtakes keeps its questions: they are asked first, under its own header,
+// and the stage that came due waits for them (an open question, the pause, or a queue left).
+TEST_F(TableLogTest, AStageTheClockOvertakesKeepsItsQuestionsAndTheNextWaitsForThem) {
     BuildDefault();
     std::vector<int> opened;
     logSystem->OnTimeSegmentTriggered.Add([&](int i) { opened.push_back(i); });
     scene.Click(1);            // question 11 right; question 12 is due 1.5 s later
-    scene.clock->AddTime(40);  // both later segments are due
-    scene.Frames(10);
+    scene.clock->AddTime(40);  // both later stages are due
+    scene.Frames(30);
+    EXPECT_EQ(opened, std::vector<int>{}) << "nothing opens over an unfinished stage";
+    EXPECT_EQ(scene.ui.question->text(), "2. 第二题？");
+    EXPECT_FALSE(scene.ui.start->activeSelf()) << "the open question comes first";
+    scene.Click(1);  // wrong: the question stays, so does the stage
+    scene.Frames(30);
+    EXPECT_EQ(opened, std::vector<int>{});
+    scene.Click(0);
+    scene.Frames(15);  // the stage ends and the manual one opens at once
     EXPECT_EQ(opened, std::vector<int>{1});
-    scene.Frames(10);
+    EXPECT_EQ(scene.ui.question->text(), "");
+    EXPECT_TRUE(scene.ui.start->activeSelf());
+    scene.Frames(30);
+    EXPECT_EQ(opened, std::vector<int>{1}) << "the last stage waits for the manual one too";
+    logSystem->StartCurrentSegment();
+    scene.Click(2);
+    scene.Frames(15);
     EXPECT_EQ(opened, (std::vector<int>{1, 2}));
     EXPECT_EQ(scene.ui.question->text(), "1. 收尾题？");
-    scene.Frames(20);
-    EXPECT_EQ(scene.ui.question->text(), "1. 收尾题？")
-        << "the delayed question of the first segment does not push past the new one";
-    EXPECT_EQ(Content().find("第二题"), std::string::npos) << "the replaced queue is not asked";
+    EXPECT_EQ(Content(),
+              "工作日志系统 - 就绪\n"
+              "\n\n=== [1Day  22:00] 阶段: 晨会 ===\n"
+              "\n1. 第一题？\n   → 回答: B. 乙 ✓\n     反馈一"
+              "\n2. 第二题？\n   → 回答: B. 错 ✗\n   → 回答: A. 对 ✓"
+              "\n=== 阶段完成 ===\n"
+              "\n\n=== [1Day  22:10] 阶段: 评审 ===\n"
+              "\n[点击【开始阶段】按钮开始本阶段的问题]\n"
+              "\n1. 评审题？\n   → 回答: C. C1 ✓\n     评审反馈"
+              "\n=== 阶段完成 ===\n"
+              "\n\n=== [1Day  22:30] 阶段: 收尾 ===\n"
+              "\n1. 收尾题？");
+}
+
+// Near midnight an answer stops the clock at the day's last minute while questions are open, so
+// none is lost to the evening's end; the last question spends its full time.
+TEST_F(TableLogTest, AnswersNeverRunTheEveningOutWhileQuestionsAreOpen) {
+    scene.WriteTables("1,晚上,0,TRUE\n", "1,1,一？,甲,乙,,0,,3\n2,1,二？,甲,乙,,0,,3\n3,1,三？,甲,乙,,0,,3\n");
+    logSystem = Build(scene);
+    scene.clock->AddTime(114);
+    struct Step {
+        int option;
+        float minuteAfter;
+    };
+    // Minute 114: a right answer spends 3; then only up to 119, a wrong try too; the last spends all 3.
+    for (const Step step : {Step{0, 117}, Step{1, 119}, Step{0, 119}, Step{0, 122}}) {
+        scene.Frames(16);
+        ASSERT_TRUE(scene.Click(step.option));
+        EXPECT_FLOAT_EQ(scene.clock->GetCurrentTimeInMinutes(), step.minuteAfter);
+    }
+    EXPECT_EQ(logSystem->GetOpenQuestionCount(), 0);
 }
 
 TEST_F(TableLogTest, CorrectAnswerHintAfterEveryShownOptionFailed) {
@@ -268,7 +284,7 @@ TEST_F(TableLogTest, ResetClosesEverythingAndRestartsTheStoppedCheck) {
     logSystem->ResetLogSystem();
     // The restarted check's first pass reopens the segment whose time has passed.
     EXPECT_TRUE(logSystem->IsTimeCheckRunning());
-    EXPECT_EQ(Content(), "工作日志系统 - 就绪\n\n\n=== [1Day  22:01] 阶段: 唯一 ===\n\n1. 问？");
+    EXPECT_EQ(Content(), "工作日志系统 - 就绪\n\n\n=== [1Day  22:00] 阶段: 唯一 ===\n\n1. 问？");
     EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 0);
     EXPECT_TRUE(logSystem->AnsweredQuestions().empty());
     EXPECT_EQ(scene.ui.progress->text(), "进度: 1/1 阶段 | 问题: 0/1 | 正确: 0");
