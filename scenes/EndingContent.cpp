@@ -268,7 +268,8 @@ std::vector<std::string> EndingContent::RecapFor() const {
         if (Holds(l.when)) out.push_back(l.text);
     // The evening's work log sits under the kept managers until act 2 takes over.
     if (!recap.workLog.empty())
-        if (const auto* log = engine::World::FindInCurrent<LogSystem_TableBased>(); log && log->TotalQuestionsCount() > 0)
+        if (const auto* log = engine::World::FindInCurrent<LogSystem_TableBased>();
+            log && log->TotalQuestionsCount() > 0)
             out.push_back(Fill(recap.workLog, log->GetTotalQuestionsAnswered(), log->TotalQuestionsCount()));
     if (const AchievementSystem* a = AchievementSystem::Instance()) {
         std::string names;

@@ -71,7 +71,8 @@ public:
     // What is wrong with a condition's form, empty when nothing; ids are checked by the content checker.
     static std::string ProblemWith(std::string_view when);
     // The event and achievement ids a condition names.
-    static void NamedIds(std::string_view when, std::vector<std::string>& events, std::vector<std::string>& achievements);
+    static void NamedIds(std::string_view when, std::vector<std::string>& events,
+                         std::vector<std::string>& achievements);
 
     // The lines of the recap that hold, then the work log's and the achievements' lines.
     std::vector<std::string> RecapFor() const;

@@ -105,12 +105,11 @@ void BuildMidnightMoment(Node* moment, const EndingContent::Midnight& m) {
 
     Node* upload = Dialog("Upload", moment, At(kMidnight.upload), Color::FromBytes(246, 247, 250), colors::kTitleBar,
                           kMidnight.bar);
-    Label("Title", upload->FindChild("TitleBar"), RectTransform::TopLeft(24, 8, 900, 40), m.window, 28,
-          Color::White());
+    Label("Title", upload->FindChild("TitleBar"), RectTransform::TopLeft(24, 8, 900, 40), m.window, 28, Color::White());
     Label("File", upload, RectTransform::TopLeft(kMidnight.textX, kMidnight.fileY, 880, 40), m.file, 28, colors::kInk);
-    Node* bar = Panel("Bar", upload,
-                      RectTransform::TopLeft(kMidnight.textX, kMidnight.barY, kMidnight.barW, kMidnight.barH),
-                      Color::FromBytes(214, 218, 228));
+    Node* bar =
+        Panel("Bar", upload, RectTransform::TopLeft(kMidnight.textX, kMidnight.barY, kMidnight.barW, kMidnight.barH),
+              Color::FromBytes(214, 218, 228));
     Panel("Fill", bar, RectTransform::TopLeft(0, 0, kMidnight.barW, kMidnight.barH), colors::kAccent);
     Label("Percent", upload, At(kMidnight.percent), "", 26, colors::kInk, Alignment::MiddleRight);
     Label("Status", upload, RectTransform::TopLeft(kMidnight.textX, kMidnight.statusY, 880, 40), m.uploading, 26,
@@ -169,8 +168,8 @@ void BuildEnding(EndingStage::Kind kind) {
         BuildVirusMoment(moment, content.virus);
     else
         BuildMidnightMoment(moment, content.midnight);
-    BuildCard(*stage, canvas,
-              kind == EndingStage::Kind::Virus ? content.virus.card : content.midnight.card, content.recap);
+    BuildCard(*stage, canvas, kind == EndingStage::Kind::Virus ? content.virus.card : content.midnight.card,
+              content.recap);
     // One click anywhere: skip the moment, or leave the card; the screen has nothing else to press.
     Node* catcher = Panel("Continue", canvas, RectTransform::Stretch(), Color{0, 0, 0, 0});
     const Ref<EndingStage> ref(stage);

@@ -90,8 +90,8 @@ TEST_F(PresentationQueueTest, TheEveningsEndWaitsForItsDialogsAndForTheMailItFol
 }
 
 TEST_F(PresentationQueueTest, AMailLeftOpenHoldsTheEndOnlyForItsReadingTime) {
-    BuildWithQueue({Manual("end", {{ActionType::OpenWindow, "email_Novels10", "", 0},
-                                   {ActionType::ChangeScene, "SecondAct", "", 0}})});
+    BuildWithQueue({Manual(
+        "end", {{ActionType::OpenWindow, "email_Novels10", "", 0}, {ActionType::ChangeScene, "SecondAct", "", 0}})});
     presentations->mailReadSeconds = 3;
     events->TriggerEvent("end");
     Frames(20);

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EndingScene.h"
 #include "scenes/Scenes.h"
 #include "shell/TimeManager.h"
 #include "worklog/LogDataManager.h"
@@ -95,7 +96,13 @@ Evening Play(int replyChoice) {
         if (const TimeManager* clock = TimeManager::Instance()) e.endMinute = clock->GetCurrentTimeInMinutes();
         host.StepSeconds(0.5f);
     }
-    host.StepSeconds(3);  // through the loading scene
+    host.StepSeconds(2);  // through the loading scene
+    // The ending's moment and its title card: the player clicks on through them.
+    for (int i = 0; i < 30 && scenes::IsEnding(SceneManager::GetActiveSceneName().c_str()); ++i) {
+        host.Click("Canvas/Continue");
+        host.StepSeconds(1);
+    }
+    host.StepSeconds(2);
     e.reachedSecondAct = SceneManager::GetActiveSceneName() == "SecondAct";
     return e;
 }
@@ -103,15 +110,15 @@ Evening Play(int replyChoice) {
 TEST(EveningBudgetTest, EveryQuestionIsAnsweredBeforeMidnightOnEveryReplyPath) {
     Log::SetConsoleEnabled(false);
     for (const int reply : {0, 1, 2}) {
-            const Evening e = Play(reply);
-            const std::string path = "reply " + std::to_string(reply + 1);
-            EXPECT_TRUE(e.reachedSecondAct) << path << ": stuck at minute " << e.endMinute;
-            EXPECT_EQ(e.openAtTheEnd, 0) << path << ": " << e.answered << " answered";
-            EXPECT_EQ(e.answered, 64) << path;
-            EXPECT_GE(e.endMinute, 120) << path << ": the evening ends at midnight";
-            // The last answer is given before midnight; its own time may carry the clock past it.
-            EXPECT_LT(e.lastAnswerMinute, 120 + 3) << path;
-            ::testing::Test::RecordProperty(path + " replies", e.replies);
+        const Evening e = Play(reply);
+        const std::string path = "reply " + std::to_string(reply + 1);
+        EXPECT_TRUE(e.reachedSecondAct) << path << ": stuck at minute " << e.endMinute;
+        EXPECT_EQ(e.openAtTheEnd, 0) << path << ": " << e.answered << " answered";
+        EXPECT_EQ(e.answered, 64) << path;
+        EXPECT_GE(e.endMinute, 120) << path << ": the evening ends at midnight";
+        // The last answer is given before midnight; its own time may carry the clock past it.
+        EXPECT_LT(e.lastAnswerMinute, 120 + 3) << path;
+        ::testing::Test::RecordProperty(path + " replies", e.replies);
     }
 }
 
