@@ -97,7 +97,7 @@ std::string JamTextConfig::Validate() const {
         (void)fmt::format(fmt::runtime(encourageLine), "", 1);
         (void)fmt::format(fmt::runtime(kickLine), "");
         (void)fmt::format(fmt::runtime(rankLine), 1, 1);
-        (void)fmt::format(fmt::runtime(awardLine), "", "");
+        (void)fmt::format(fmt::runtime(awardLine), "", "", 1);
         (void)fmt::format(fmt::runtime(dragPreviewWork), "", 1);
         for (const std::string* line : {&restAreaRule, &moodRule, &efficiencyRule}) (void)FormatRuleOrThrow(*line, {});
         for (const std::string& line : rulesPage) (void)FormatRuleOrThrow(line, {});

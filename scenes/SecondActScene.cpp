@@ -1044,7 +1044,7 @@ void BuildWrapUp(Node* canvas) {
         // The whole page keeps together in the middle of a taller window.
         Text* t = WhiteLabel("Title", p, Pinned(0, 136, 1920, 76, {0, 0.5f, 1, 0.5f}), title, 52);
         t->alignment = Alignment::MiddleCenter;
-        Button* next = TextButton("Next", p, Pinned(1600, 940, 260, 72, kBottomRight), index == 5 ? "完成" : "下一页",
+        Button* next = TextButton("Next", p, Pinned(1600, 940, 260, 72, kBottomRight), index == 6 ? "完成" : "下一页",
                                   30, jam_colors::kSelected);
         wrap->pages.emplace_back(p);
         wrap->nextButtons.emplace_back(next);
@@ -1099,7 +1099,24 @@ void BuildWrapUp(Node* canvas) {
     };
     scores(page(3, "作品评分（一）", "Scores"), {0, 1});
     scores(page(4, "作品评分（二）", "Scores"), {2, 3, 4});
-    Node* p5 = page(5, "感谢参加", "Party");
+    // Where the entry stands among the jam's others, and the awards of each discipline.
+    Node* standing = page(5, "名次与奖项", "Trophy");
+    wrap->standingPage = 5;
+    wrap->rankText = centered("Rank", standing, 170, 60, "", 40, jam_colors::kSelected);
+    Label("TableCaption", standing, Pinned(200, 300 + kBelowEmblem, 760, 44, kCentre), "排行榜", 30, jam_colors::kHint);
+    for (int i = 0; i < 9; ++i)
+        wrap->tableTexts.emplace_back(Label(
+            "Row" + std::to_string(i), standing,
+            Pinned(200, 350 + kBelowEmblem + static_cast<float>(i) * 52.0f, 760, 48, kCentre), "", 30, Color::White()));
+    Label("AwardCaption", standing, Pinned(1020, 300 + kBelowEmblem, 740, 44, kCentre), "单项奖", 30,
+          jam_colors::kHint);
+    for (int a = 0; a < 5; ++a)
+        wrap->awardTexts[static_cast<std::size_t>(a)] = Label(
+            "Award" + std::to_string(a), standing,
+            Pinned(1020, 350 + kBelowEmblem + static_cast<float>(a) * 64.0f, 740, 56, kCentre), "", 30, Color::White());
+    wrap->awardSummaryText =
+        Label("AwardSummary", standing, Pinned(1020, 690 + kBelowEmblem, 740, 90, kCentre), "", 26, jam_colors::kHint);
+    Node* p5 = page(6, "感谢参加", "Party");
     centered("Body", p5, 300, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36,
              Color::White());
     wrap->resultTexts.emplace_back(centered("Result", p5, 520, 200, "", 36, jam_colors::kHint));

@@ -85,6 +85,73 @@ void JamWrapUpUIManager::ShowPage(int index) {
         default:
             break;
     }
+    if (index == standingPage) FillStanding();
+}
+
+JamStanding::Result JamWrapUpUIManager::Standing() {
+    const JamProjectManager* project = JamProjectManager::Instance();
+    if (!project || !project->GetSaveData()) return {};
+    const JamProjectData& data = *project->GetSaveData();
+    return JamStanding::Evaluate(data, JamStanding::SeedOf(data),
+                                 static_cast<int>(JamTextConfig::Get().rivalTitles.size()));
+}
+
+void JamWrapUpUIManager::FillStanding() {
+    const JamStanding::Result r = Standing();
+    const JamTextConfig& texts = JamTextConfig::Get();
+    const auto title = [&texts](int nameIndex) {
+        return nameIndex >= 0 && nameIndex < static_cast<int>(texts.rivalTitles.size())
+                   ? texts.rivalTitles[static_cast<std::size_t>(nameIndex)]
+                   : std::string("—");
+    };
+    JamUi::SetText(rankText, fmt::format(fmt::runtime(texts.rankLine), r.rank, r.entries));
+    // The table: the best entries and the team among them; a team further down takes the last row.
+    struct Row {
+        int place;
+        std::string name;
+        int score;
+        bool team;
+    };
+    std::vector<Row> rows;
+    for (int place = 1, rival = 0; place <= r.entries; ++place) {
+        if (place == r.rank)
+            rows.push_back({place, texts.teamEntry, r.score, true});
+        else if (rival < static_cast<int>(r.rivals.size())) {
+            const JamStanding::Rival& x = r.rivals[static_cast<std::size_t>(rival++)];
+            rows.push_back({place, title(x.nameIndex), x.score, false});
+        }
+    }
+    const std::size_t shown = tableTexts.size();
+    if (shown > 0 && rows.size() > shown && static_cast<std::size_t>(r.rank) > shown) {
+        rows.resize(shown - 1);
+        rows.push_back({r.rank, texts.teamEntry, r.score, true});
+    }
+    for (std::size_t i = 0; i < shown; ++i) {
+        engine::Text* label = tableTexts[i].get();
+        if (!label) continue;
+        const bool used = i < rows.size();
+        label->SetText(used ? fmt::format("{0}. {1}　{2}", rows[i].place, rows[i].name, rows[i].score) : std::string());
+        label->color = used && rows[i].team ? teamColor : rivalColor;
+    }
+    JamUi::SetText(awardSummaryText, r.AwardCount() == 0 ? texts.noAwards : std::string());
+    const JamProjectManager* project = JamProjectManager::Instance();
+    for (int a = 0; a < kJamAbilityTypeCount; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        const int winner = r.awardWinner[i];
+        const bool team = winner == JamStanding::kTeam;
+        const int points = team ? (project ? project->GetAttribute(static_cast<JamAbilityType>(a)) : 0)
+                           : winner >= 0 && winner < static_cast<int>(r.rivals.size())
+                               ? r.rivals[static_cast<std::size_t>(winner)].attributes[i]
+                               : 0;
+        const std::string who = team ? texts.teamEntry
+                                : winner >= 0 && winner < static_cast<int>(r.rivals.size())
+                                    ? title(r.rivals[static_cast<std::size_t>(winner)].nameIndex)
+                                    : std::string("—");
+        if (engine::Text* label = awardTexts[i].get()) {
+            label->SetText(fmt::format(fmt::runtime(texts.awardLine), JamRules::GetAbilityName(a), who, points));
+            label->color = team ? teamColor : rivalColor;
+        }
+    }
 }
 
 void JamWrapUpUIManager::NextPage() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Jam/IJamWrapUpScreen.h"
+#include "Jam/JamStanding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Object.h"
@@ -44,6 +45,13 @@ public:
     std::array<engine::Ref<engine::Text>, 4> teamVerdictTexts, captainVerdictTexts;
     // In ability order.
     std::array<engine::Ref<engine::Text>, 5> scoreTexts, commentTexts;
+    // The page with the jam's ranking and awards, its rank line, the table's rows (best first; the
+    // team's row in `teamColor`) and one line per discipline's award.
+    int standingPage = 5;
+    engine::Ref<engine::Text> rankText, awardSummaryText;
+    std::vector<engine::Ref<engine::Text>> tableTexts;
+    std::array<engine::Ref<engine::Text>, 5> awardTexts;
+    engine::Color teamColor{1, 0.81f, 0.38f, 1}, rivalColor = engine::Color::White();
     // Pass, excellent or neither, against which targets; refreshed on every page.
     std::vector<engine::Ref<engine::Text>> resultTexts;
     // Where the last page's button leads once the jam's managers have ended: `onFinished` when set
@@ -62,6 +70,8 @@ public:
     static std::string Comment(const std::string& discipline, int score, int singlePass, int singleExcellent);
     // The project's verdict with its numbers, from the jam texts.
     static std::string ResultLine();
+    // Where the team's entry stands among the jam's others (JamStanding), with the texts' titles.
+    static JamStanding::Result Standing();
     // Past the last page.
     void Finish();
 
@@ -73,6 +83,7 @@ private:
     void FillTeamPage();
     void FillCaptainPage();
     void FillScore(int ability);
+    void FillStanding();
     static void SetVerdict(const std::array<engine::Ref<engine::Text>, 4>& labels, const Verdict& v);
 };
 

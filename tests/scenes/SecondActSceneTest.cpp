@@ -256,13 +256,14 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
     // The wrap-up is turned page by page to its end.
     DismissEvent();
     ASSERT_TRUE(host.IsShown("Canvas/WrapUpUI/WrapUp/Page0"));
-    for (int page = 1; page <= 5; ++page) {
+    for (int page = 1; page <= 6; ++page) {
         ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page" + std::to_string(page - 1) + "/Next"));
         EXPECT_TRUE(host.IsShown("Canvas/WrapUpUI/WrapUp/Page" + std::to_string(page)));
     }
     EXPECT_EQ(host.Label("Canvas/WrapUpUI/WrapUp/Page1/VerdictHeading"), "本次评价");
     EXPECT_FALSE(host.Label("Canvas/WrapUpUI/WrapUp/Page4/Comment2").empty());
-    ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page5/Next"));
+    EXPECT_FALSE(host.Label("Canvas/WrapUpUI/WrapUp/Page5/Rank").empty()) << "the ranking";
+    ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page6/Next"));
     EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
     host.Step();
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Title");

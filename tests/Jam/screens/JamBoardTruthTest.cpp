@@ -87,7 +87,8 @@ protected:
         EXPECT_EQ(host.Label(B("PlayerPanel/Management")), N(p.management));
         const JamProjectManager& project = Get<JamProjectManager>();
         for (int a = 0; a < 5; ++a)
-            EXPECT_EQ(host.Label(B("ProjectPanel/Attribute" + N(a))), N(project.GetAttribute(static_cast<JamAbilityType>(a))));
+            EXPECT_EQ(host.Label(B("ProjectPanel/Attribute" + N(a))),
+                      N(project.GetAttribute(static_cast<JamAbilityType>(a))));
         EXPECT_EQ(host.Label(B("TopBar/Currency")), N(project.GetCurrency()));
         EXPECT_EQ(host.Label(B("TopBar/Operations")), N(Board().remainingOperations));
         EXPECT_EQ(host.Label(B("PlayerPanel/Operations")), N(Board().remainingOperations));
@@ -166,7 +167,8 @@ TEST_F(JamBoardTruthTest, EveryShownNumberIsTheModelsThroughAPlayedJam) {
             ASSERT_TRUE(host.Click(B("DetailPanel/Pressure")));
             EXPECT_EQ(Team().GetPressureCount(), pressures + 1);
             ExpectTruth("pressure");
-            auto* hover = Board().teammateCards[Team().GetTeamCount() - 1]->node()->GetComponent<JamTeammateHoverPanel>();
+            auto* hover =
+                Board().teammateCards[Team().GetTeamCount() - 1]->node()->GetComponent<JamTeammateHoverPanel>();
             hover->ShowPanel();
             ASSERT_TRUE(hover->panelObject->activeInHierarchy());
             ExpectTruth("opening a pop-up");

@@ -5,6 +5,7 @@
 #include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamProjectManager.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/JamTimeManager.h"
 #include "Jam/screens/JamProductionUIManager.h"
 #include "Jam/screens/JamWrapUpUIManager.h"
@@ -66,9 +67,9 @@ TEST_F(JamWrapUpTest, PagesOutsideTheRangeAreIgnoredAndTheLastPageOnlyLogs) {
     EXPECT_TRUE(host.IsShown("Canvas/WrapUpUI/WrapUp/Page0"));
     wrap.ShowPage(9);
     EXPECT_EQ(wrap.currentPage, 0);
-    wrap.ShowPage(5);
+    wrap.ShowPage(6);
     wrap.NextPage();
-    EXPECT_EQ(wrap.currentPage, 5);
+    EXPECT_EQ(wrap.currentPage, 6);
     EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
     EXPECT_TRUE(host.log().Contains(
         "WrapUp Statistics: Initial=0, Final=0, Left=0, Recruited=0, DoWork=0, Pressure=0, Encourage=0"));
@@ -103,8 +104,20 @@ TEST_F(JamWrapUpTest, TheEndOfAJamShowsTheVerdictAndLeadsOutOfActTwo) {
     wrap.ShowPage(1);
     EXPECT_EQ(host.Label("Canvas/WrapUpUI/WrapUp/Page1/Condition").rfind("判定依据：", 0), 0u);
 
+    // The standing: the team's row in the table at its rank, and each discipline's award named.
     wrap.ShowPage(5);
-    ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page5/Next"));
+    const JamStanding::Result standing = JamWrapUpUIManager::Standing();
+    EXPECT_NE(host.Label("Canvas/WrapUpUI/WrapUp/Page5/Rank").find(std::to_string(standing.rank)), std::string::npos);
+    const JamTextConfig& texts = JamTextConfig::Get();
+    bool teamRow = false;
+    for (int i = 0; i < 9; ++i)
+        teamRow = teamRow ||
+                  host.Label("Canvas/WrapUpUI/WrapUp/Page5/Row" + std::to_string(i)) ==
+                      std::to_string(standing.rank) + ". " + texts.teamEntry + "　" + std::to_string(standing.score);
+    EXPECT_TRUE(teamRow);
+    EXPECT_EQ(host.Label("Canvas/WrapUpUI/WrapUp/Page5/Award1").rfind("最佳美术：", 0), 0u);
+    wrap.ShowPage(6);
+    ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page6/Next"));
     host.Step();
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Title");
     EXPECT_EQ(JamGameManager::Instance(), nullptr) << "the finished jam's managers are gone";
