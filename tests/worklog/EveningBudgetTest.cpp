@@ -1,14 +1,15 @@
 // The shipped evening, played on the real desktop with the shipped content by a diligent player who
-// answers every work-log question right and, while the log waits for its next stage, replies in the
-// chat or watches the queue's advertisements: whichever replies they pick, all of the log's questions
-// are answered by midnight, the evening ends at midnight, and nobody is left at a minute with nothing
-// to do.
+// answers every work-log question right and replies in the chat: whichever replies they pick, and
+// whether they watch the server queue's every advertisement as soon as it comes or only while the log
+// waits for its next stage, all of the log's questions are answered by midnight, the evening ends at
+// midnight, and nobody is left at a minute with nothing to do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "apps/BattlefieldQueueSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/testing/TestHost.h"
@@ -62,7 +63,7 @@ struct Evening {
     bool reachedSecondAct = false;
 };
 
-Evening Play(int replyChoice) {
+Evening Play(int replyChoice, bool queueFirst) {
     HostOptions options;
     options.frameTime = 0.25f;
     TestHost host(options);
@@ -75,7 +76,10 @@ Evening Play(int replyChoice) {
         Press(host, "OK") || Press(host, "Yes");
         // The work first, then the chat, then the queue: a reply or an advertisement is what the
         // player does while the log waits for its next stage.
-        if (log && log->IsAnswering()) {
+        const BattlefieldQueueSystem* queue = World::FindInCurrent<BattlefieldQueueSystem>();
+        if (queueFirst && (Press(host, "WatchAd") || (queue && queue->IsPlayingAd()))) {
+            // the advertisement plays: the player watches it
+        } else if (log && log->IsAnswering()) {
             const Text* question = nullptr;
             if (Node* n = host.Find("Canvas/WorkLogWindow/Body/Question")) question = n->GetComponent<Text>();
             const int right = question ? RightOption(question->text()) : -1;
@@ -89,10 +93,11 @@ Evening Play(int replyChoice) {
             for (int k = replyChoice; k >= 0 && !replied; --k) replied = Press(host, "Reply" + std::to_string(k + 1));
             if (replied)
                 ++e.replies;
-            else if (Press(host, "WatchAd"))
-                ++e.ads;
+            else
+                Press(host, "WatchAd");
         }
         if (log) e.openAtTheEnd = log->GetOpenQuestionCount();
+        if (queue) e.ads = queue->GetAdWatchCount();
         if (const TimeManager* clock = TimeManager::Instance()) e.endMinute = clock->GetCurrentTimeInMinutes();
         host.StepSeconds(0.5f);
     }
@@ -107,19 +112,22 @@ Evening Play(int replyChoice) {
     return e;
 }
 
-TEST(EveningBudgetTest, EveryQuestionIsAnsweredBeforeMidnightOnEveryReplyPath) {
+TEST(EveningBudgetTest, EveryQuestionIsAnsweredBeforeMidnightOnEveryReplyPathAlsoAfterEveryAdvertisement) {
     Log::SetConsoleEnabled(false);
-    for (const int reply : {0, 1, 2}) {
-        const Evening e = Play(reply);
-        const std::string path = "reply " + std::to_string(reply + 1);
-        EXPECT_TRUE(e.reachedSecondAct) << path << ": stuck at minute " << e.endMinute;
-        EXPECT_EQ(e.openAtTheEnd, 0) << path << ": " << e.answered << " answered";
-        EXPECT_EQ(e.answered, 64) << path;
-        EXPECT_GE(e.endMinute, 120) << path << ": the evening ends at midnight";
-        // The last answer is given before midnight; its own time may carry the clock past it.
-        EXPECT_LT(e.lastAnswerMinute, 120 + 3) << path;
-        ::testing::Test::RecordProperty(path + " replies", e.replies);
-    }
+    for (const int reply : {0, 1, 2})
+        for (const bool queueFirst : {false, true}) {
+            const Evening e = Play(reply, queueFirst);
+            const std::string path =
+                "reply " + std::to_string(reply + 1) + (queueFirst ? ", every advertisement first" : ", the log first");
+            EXPECT_TRUE(e.reachedSecondAct) << path << ": stuck at minute " << e.endMinute;
+            EXPECT_EQ(e.openAtTheEnd, 0) << path << ": " << e.answered << " answered";
+            EXPECT_EQ(e.answered, 64) << path;
+            EXPECT_GE(e.endMinute, 120) << path << ": the evening ends at midnight";
+            // The last answer is given before midnight; its own time may carry the clock past it.
+            EXPECT_LT(e.lastAnswerMinute, 120 + 3) << path;
+            if (queueFirst) EXPECT_EQ(e.ads, 9) << path << ": the whole queue watched";
+            ::testing::Test::RecordProperty(path + " replies", e.replies);
+        }
 }
 
 }  // namespace
