@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/EndingScene.h"
+#include "scenes/EpilogueScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MenuOverlay.h"
 #include "scenes/MusicPlayerWindow.h"
@@ -45,6 +46,13 @@ void RegisterAll() {
         // The evening's music and the office go on into act 2 (or start there, for a save of act 2).
         EnsureMusicPlayer();
         EnsureAmbience();
+    });
+    engine::SceneManager::Register(kEpilogue, [] {
+        // Continued from a finished game's save: the story's managers hold what the epilogue tells.
+        if (!TimeManager::Instance()) BuildActOneManagers(false);
+        BuildEpilogue();
+        BuildMenuOverlay(false);
+        EnsureMusicPlayer();
     });
 }
 

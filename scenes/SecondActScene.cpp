@@ -21,7 +21,6 @@
 #include "Jam/screens/JamTeammateHoverPanel.h"
 #include "Jam/screens/JamUIManager.h"
 #include "Jam/screens/JamWrapUpUIManager.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
@@ -35,9 +34,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/DesktopScene.h"
-#include "scenes/TitleScene.h"
+#include "scenes/EpilogueScene.h"
 #include "scenes/UiKit.h"
-#include "session/GameSession.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -1120,13 +1118,8 @@ void BuildWrapUp(Node* canvas) {
     centered("Body", p5, 300, 160, "感谢参加本次 Game Jam！\n无论成绩如何，做完一个游戏本身就值得庆祝。", 36,
              Color::White());
     wrap->resultTexts.emplace_back(centered("Result", p5, 520, 200, "", 36, jam_colors::kHint));
-    // Back to the title as the pause menu goes there; without the game's session, straight to its scene.
-    wrap->onFinished = [] {
-        if (session::GameSession* game = session::GameSession::Instance())
-            game->BackToTitle();
-        else
-            SceneManager::LoadScene(kTitle);
-    };
+    // The story's end follows the jam's.
+    wrap->onFinished = FinishJamIntoEpilogue;
     root->SetActive(false);
 }
 

@@ -388,8 +388,9 @@ bool GameSession::LoadSlot(int slot) {
         return false;
     }
     const SaveSystem::GameSaveData* record = saves->CachedSave(slot);
-    const bool secondAct = record && record->metaData.lastSceneName == secondActScene;
-    StartSequence(RunFlow(Plan::Load, slot, secondAct ? secondActScene : firstActScene));
+    const std::string saved = record ? record->metaData.lastSceneName : std::string();
+    const std::string scene = saved == secondActScene || saved == epilogueScene ? saved : firstActScene;
+    StartSequence(RunFlow(Plan::Load, slot, scene));
     return true;
 }
 
@@ -507,7 +508,8 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
     Toast(message);
     // Saved while the evening's last scene change waited for its dialog: the change was asked for,
     // so its event is done, but it was never made. It is made now, or the evening would never end.
-    if (const EventManager* events = EventManager::Instance()) {
+    // A finished game has made them all, however long ago.
+    if (const EventManager* events = scene == epilogueScene ? nullptr : EventManager::Instance()) {
         const std::string next = events->SceneChangeNotMade(scene);
         if (SceneLoader* loader = SceneLoader::Instance(); loader && !next.empty()) {
             engine::Log::Info("[GameSession] 存档时场景切换还没完成，继续切换到: " + next);
@@ -525,6 +527,27 @@ void GameSession::BackToTitle() {
     playTime_ = 0;
     savedFingerprint_.clear();
     engine::SceneManager::LoadScene(titleScene);
+}
+
+void GameSession::FinishGame() {
+    if (busy_) return;
+    if (SessionOverlay* o = overlay_.get()) o->CloseAll();
+    if (paused_) PauseGameTime(false);
+    StartSequence(FinishFlow());
+}
+
+engine::Sequence GameSession::FinishFlow() {
+    engine::SceneManager::LoadScene(epilogueScene);
+    // Saved once the epilogue is the scene: the record names it, and its picture shows it.
+    for (int i = 0; i < kMaxSetupFrames && engine::SceneManager::GetActiveSceneName() != epilogueScene; ++i)
+        co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    SaveManager* saves = Saves();
+    if (!saves) co_return;
+    saves->FinishPendingSave();
+    const int current = saves->GetCurrentSaveSlot();
+    const int slot = current > 0 ? current : SaveManager::AutoSaveSlot;
+    saves->SaveGame(slot, "通关");
 }
 
 void GameSession::QuitGame() {

@@ -33,6 +33,8 @@ public:
     std::string titleScene = "Title";
     std::string firstActScene = "Desktop";
     std::string secondActScene = "SecondAct";
+    // Where a finished game goes and continues: its saves name this scene.
+    std::string epilogueScene = "Epilogue";
     int thumbnailWidth = 320;  // pixels of the picture beside a save
 
     // Title and flow. A slot of 0 means the first free one; false when there is
@@ -44,6 +46,10 @@ public:
     // Builds the save's act fresh and restores it (and its jam save in act 2).
     bool LoadSlot(int slot);
     void BackToTitle();
+    // The jam is over (its outcome already in the story's variables): on to the epilogue, and the
+    // finished game saved into the current slot (the auto-save without one), so 继续游戏 opens
+    // the epilogue again.
+    void FinishGame();
     void QuitGame();
     // Asks first when there is progress since the last save.
     void RequestBackToTitle();
@@ -91,6 +97,7 @@ private:
     enum class Plan { NewGame, Load };
     engine::Sequence RunFlow(Plan plan, int slot, std::string scene);
     engine::Sequence WaitForSaveThen(int slot, std::function<void()> after);
+    engine::Sequence FinishFlow();
     void BeginFlow();
     void EndFlow();
     void RemoveKeptObjects();

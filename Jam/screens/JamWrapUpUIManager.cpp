@@ -272,12 +272,13 @@ void JamWrapUpUIManager::Finish() {
     Log::Info("Wrap-up finished.");
     const bool toScene = !finishScene.empty() && engine::SceneManager::SceneExists(finishScene);
     if (!onFinished && !toScene) return;
-    // The jam clock lives across scenes; a finished jam must not carry into the next one.
-    JamGameManager::EndJam();
+    // The hook reads the jam's outcome, so it runs before the managers go. The jam clock lives across
+    // scenes; a finished jam must not carry into the next one.
     if (onFinished)
         onFinished();
     else
         engine::SceneManager::LoadScene(finishScene);
+    JamGameManager::EndJam();
 }
 
 }  // namespace Jam

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
+#include "scenes/EpilogueScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
@@ -266,7 +267,7 @@ TEST_F(SecondActSceneTest, ProductionBoardShowsTheTeamAndTakesDraggedCards) {
     ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page6/Next"));
     EXPECT_TRUE(host.log().Contains("Wrap-up finished."));
     host.Step();
-    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Title");
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), scenes::kEpilogue);
     EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
 }
 
