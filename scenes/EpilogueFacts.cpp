@@ -6,6 +6,7 @@
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
+#include "Jam/JamStanding.h"
 #include "Jam/JamTeamManager.h"
 #include "platform/core/Log.h"
 #include "story/AchievementSystem.h"
@@ -29,7 +30,8 @@ const std::vector<std::string>& EpilogueFacts::JamFactNames() {
     static const std::vector<std::string> names = {
         "Jam结果",     "Jam类型",     "Jam维度",     "Jam主攻",     "Jam主攻分",   "Jam总分",
         "Jam初始人数", "Jam最终人数", "Jam离队人数", "Jam招募人数", "Jam队员",     "Jam亲历亲为",
-        "Jam施压次数", "Jam鼓励次数", kFinished};
+        "Jam施压次数", "Jam鼓励次数", "Jam名次",     "Jam参赛数",   "Jam奖项",     "Jam奖项数",
+        "Jam最佳策划", "Jam最佳美术", "Jam最佳程序", "Jam最佳音乐", "Jam最佳运营", kFinished};
     return names;
 }
 
@@ -44,7 +46,9 @@ bool EpilogueFacts::RecordJamEnd() {
         engine::Log::Warning("[Epilogue] no story manager: the jam's outcome is not kept for the epilogue");
         return false;
     }
-    const auto set = [story](const char* name, std::string value) { story->SetGameVariable(name, std::move(value)); };
+    const auto set = [story](const std::string& name, std::string value) {
+        story->SetGameVariable(name, std::move(value));
+    };
     const auto number = [&set](const char* name, int value) { set(name, std::to_string(value)); };
     const Jam::JamTeamManager* team = Jam::JamTeamManager::Instance();
     if (const Jam::JamProjectManager* project = Jam::JamProjectManager::Instance()) {
@@ -57,6 +61,23 @@ bool EpilogueFacts::RecordJamEnd() {
         set("Jam主攻", Jam::JamRules::GetAbilityName(direction.keyAbility));
         number("Jam主攻分", project->GetAttribute(direction.keyAbility));
         number("Jam总分", project->GetTotalAttribute());
+        // The standing the wrap-up shows: the same seed gives the same rivals.
+        if (const Jam::JamProjectData* data = project->GetSaveData().get()) {
+            const Jam::JamStanding::Result standing =
+                Jam::JamStanding::Evaluate(*data, Jam::JamStanding::SeedOf(*data));
+            number("Jam名次", standing.rank);
+            number("Jam参赛数", standing.entries);
+            number("Jam奖项数", standing.AwardCount());
+            std::vector<std::string> awards;
+            for (int a = 0; a < Jam::kJamAbilityTypeCount; ++a) {
+                const auto ability = static_cast<Jam::JamAbilityType>(a);
+                const std::string award = "最佳" + Jam::JamRules::GetAbilityName(ability);
+                const bool won = standing.WonAward(ability);
+                set("Jam" + award, won ? "是" : "");
+                if (won) awards.push_back(award);
+            }
+            set("Jam奖项", Joined(awards));
+        }
     }
     if (team) {
         number("Jam最终人数", team->GetTeamCount());

@@ -77,8 +77,7 @@ void EpiloguePlayer::LoadSpeakers() {
 
 Sequence EpiloguePlayer::Run() {
     // A continued game is restored before its epilogue reads what happened.
-    while (session::GameSession::Instance() && session::GameSession::Instance()->IsBusy())
-        co_await NextFrame();
+    while (session::GameSession::Instance() && session::GameSession::Instance()->IsBusy()) co_await NextFrame();
     if (!factsGiven) facts = EpilogueFacts::Gather();
     stage_ = Stage::Chat;
     co_await PlayLines(script.Select(facts));

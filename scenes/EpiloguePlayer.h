@@ -44,7 +44,7 @@ public:
     std::function<void()> onFinished;
     // The skip button's caption once the roll runs.
     std::string creditsSkipCaption = "回到标题";
-    float creditsSpeed = 70;    // canvas units a second
+    float creditsSpeed = 70;  // canvas units a second
     float pauseBeforeCredits = 2.5f;
     float holdAtEnd = 3.0f;
 

@@ -32,8 +32,8 @@ struct EpilogueLayout {
     float replyX = 16, firstReplyY = 744, replyStep = 58, replyWidth = 868, replyHeight = 50;
     Box skip{1660, 996, 220, 60};
     Box hint{40, 1006, 1000, 40};
-    float creditsWidth = 1400;
-    float headingSize = 40, lineSize = 30, headingHeight = 70, lineHeight = 48, gapHeight = 40;
+    float creditsWidth = epilogue_boxes::kCreditLine.width;
+    float gapHeight = 40;
 };
 constexpr EpilogueLayout kEpilogueBox{};
 
@@ -62,9 +62,9 @@ RectTransform BottomRight(const Box& b) {
 }
 
 void CreditLine(Node* parent, const std::string& text, bool heading) {
-    const float size = heading ? kEpilogueBox.headingSize : kEpilogueBox.lineSize;
-    const float height =
-        text.empty() ? kEpilogueBox.gapHeight : heading ? kEpilogueBox.headingHeight : kEpilogueBox.lineHeight;
+    const TextBox& box = heading ? epilogue_boxes::kCreditHeading : epilogue_boxes::kCreditLine;
+    const float size = box.fontSize;
+    const float height = text.empty() ? kEpilogueBox.gapHeight : box.height;
     Text* t = Label("Line", parent, RectTransform::TopLeft(0, 0, kEpilogueBox.creditsWidth, height), text, size,
                     heading ? kCreditsHeading : kCreditsInk, Alignment::MiddleCenter);
     t->bold = heading;
@@ -105,8 +105,8 @@ void BuildEpilogue() {
     Node* window = Window("EpilogueChat", canvas, At(kEpilogueBox.window),
                           script.title.empty() ? std::string("摸鱼群聊") : script.title, &body);
     Node* content = nullptr;
-    ScrollView* list = ScrollList("Messages", body, At(kEpilogueBox.messages), Color::FromBytes(236, 238, 243),
-                                  10, &content);
+    ScrollView* list =
+        ScrollList("Messages", body, At(kEpilogueBox.messages), Color::FromBytes(236, 238, 243), 10, &content);
     list->node()->AddComponent<HurryOnClick>();
     Text* typing = Label("Typing", body, At(kEpilogueBox.typing), "", 22, colors::kMutedInk);
     typing->italic = true;
@@ -121,10 +121,10 @@ void BuildEpilogue() {
     player->playerTemplate = Template::Find(ChatMessageTemplates::kPlayerMessage);
     for (int i = 0; i < 3; ++i) {
         const float y = kEpilogueBox.firstReplyY + static_cast<float>(i) * kEpilogueBox.replyStep;
-        player->replyButtons.emplace_back(
-            TextButton("Reply" + std::to_string(i), body,
-                       RectTransform::TopLeft(kEpilogueBox.replyX, y, kEpilogueBox.replyWidth, kEpilogueBox.replyHeight),
-                       "", 24));
+        player->replyButtons.emplace_back(TextButton(
+            "Reply" + std::to_string(i), body,
+            RectTransform::TopLeft(kEpilogueBox.replyX, y, kEpilogueBox.replyWidth, kEpilogueBox.replyHeight), "",
+            epilogue_boxes::kReply.fontSize));
     }
     (void)window;
 

@@ -23,15 +23,15 @@ public:
 
     struct Line;
     struct Reply {
-        std::string text;         // what the player's button and message say
-        std::vector<Line> then;   // what the chat says to it
+        std::string text;        // what the player's button and message say
+        std::vector<Line> then;  // what the chat says to it
         int line = 0;
     };
     struct Line {
-        std::string sender;       // a name of the chat's character table; empty for a note in the middle
-        std::string text;         // may hold {fact} placeholders
-        std::string when;         // condition; empty: always
-        float delay = -1;         // seconds before it shows; below 0: by its length
+        std::string sender;          // a name of the chat's character table; empty for a note in the middle
+        std::string text;            // may hold {fact} placeholders
+        std::string when;            // condition; empty: always
+        float delay = -1;            // seconds before it shows; below 0: by its length
         std::vector<Reply> replies;  // not empty: the player answers here instead
         int line = 0;
     };
@@ -41,11 +41,11 @@ public:
         int line = 0;
     };
 
-    std::string title;            // the chat window's title
+    std::string title;  // the chat window's title
     std::vector<Line> lines;
     std::string creditsTitle;
     std::vector<CreditSection> credits;
-    std::string creditsEnd;       // the last words of the roll
+    std::string creditsEnd;  // the last words of the roll
     std::vector<engine::ContentFinding> findings;
     bool missing = false;
 

@@ -6,6 +6,7 @@
 #include "platform/input/Key.h"
 #include "platform/testing/TestHost.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EpilogueScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
 #include "scenes/TitleScene.h"
@@ -79,6 +80,11 @@ TEST_F(RandomPlayFaultsTest, FinishingTheJamLeadsBackToTheTitleAndANewEveningIsW
     ASSERT_NE(Jam::JamWrapUpUIManager::Instance(), nullptr);
     Jam::JamWrapUpUIManager::Instance()->Finish();
     host.StepSeconds(2);
+    // The epilogue, skipped: the chat to the credits, the credits to the title.
+    ASSERT_EQ(Scene(), scenes::kEpilogue);
+    host.PressKey(Key::Escape);
+    host.PressKey(Key::Escape);
+    host.StepSeconds(1);
     ASSERT_EQ(Scene(), scenes::kTitle);
     ASSERT_TRUE(host.Click("Canvas/NewGame"));
     Settle();

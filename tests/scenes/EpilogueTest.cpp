@@ -64,7 +64,8 @@ TEST(EpilogueScript, ConditionsReadTheFacts) {
 
 TEST(EpilogueScript, PlaceholdersAreFilledFromTheFacts) {
     const EpilogueFactMap facts = {{"Jam名次", "3"}, {"Jam主攻", "美术"}};
-    EXPECT_EQ(EpilogueScript::Fill("第 {Jam名次} 名，{Jam主攻}最好；{没有}｜{{括号}}", facts), "第 3 名，美术最好；｜{括号}");
+    EXPECT_EQ(EpilogueScript::Fill("第 {Jam名次} 名，{Jam主攻}最好；{没有}｜{{括号}}", facts),
+              "第 3 名，美术最好；｜{括号}");
     EXPECT_EQ(EpilogueScript::PlaceholdersIn("{a}和{ b }，{{不是}}"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(EpilogueScript::Fill("没合上的 {括号", facts), "没合上的 {括号");
 }

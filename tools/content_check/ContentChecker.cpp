@@ -23,6 +23,7 @@
 #include "Jam/JamTextConfig.h"
 #include "apps/MusicTrack.h"
 #include "chat/ChatDataManager.h"
+#include "chat/ChatTableParser.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/ContentJson.h"
 #include "platform/io/Resources.h"
@@ -36,6 +37,7 @@
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
 #include "story/StoryEventList.h"
+#include "tools/content_check/EpilogueChecks.h"
 #include "tools/content_check/TableChecks.h"
 #include "worklog/LogDataManager.h"
 
@@ -395,6 +397,18 @@ void CheckJam(Run& run) {
     CheckJamPictures(run);
 }
 
+// What the epilogue may name: the chat's characters, the story's variables, the achievements.
+EpilogueChecks::Known EpilogueKnown(const GameNames& names, const TableChecks& tables) {
+    EpilogueChecks::Known known;
+    known.variableWrites = tables.variableWrites;
+    known.achievements = names.achievements;
+    if (auto text = engine::Resources::LoadText(names.tables.characters))
+        if (auto table = ChatTableParser::ParseCharacters(text.value(), names.tables.characters))
+            for (const auto& c : table.value().list)
+                if (c) known.characters.insert(c->characterName);
+    return known;
+}
+
 }  // namespace
 
 std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
@@ -452,6 +466,7 @@ std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
     }
 
     CheckJam(run);
+    EpilogueChecks::Run(EpilogueKnown(run.names, tables), run.out);
 
     std::stable_sort(run.out.begin(), run.out.end(), [](const ContentFinding& a, const ContentFinding& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;

@@ -119,7 +119,8 @@ TEST_F(JamWrapUpTest, TheEndOfAJamShowsTheVerdictAndLeadsOutOfActTwo) {
     wrap.ShowPage(6);
     ASSERT_TRUE(host.Click("Canvas/WrapUpUI/WrapUp/Page6/Next"));
     host.Step();
-    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Title");
+    // The story's end follows the jam's.
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Epilogue");
     EXPECT_EQ(JamGameManager::Instance(), nullptr) << "the finished jam's managers are gone";
     EXPECT_EQ(JamTimeManager::Instance(), nullptr);
 }
