@@ -1,6 +1,9 @@
 #include "chat/ChatStoryLink.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -41,17 +44,62 @@ std::string Variable(const EventManager* story, std::string_view name) {
 
 }  // namespace
 
-bool ChatStoryLink::ConditionHolds(std::string_view condition) {
-    const EventManager* story = EventManager::Instance();
-    for (std::string_view clause : Split(condition, {"&", "＆"})) {
-        if (const auto ne = clause.find("!="); ne != std::string_view::npos) {
-            if (Variable(story, Trim(clause.substr(0, ne))) == Trim(clause.substr(ne + 2))) return false;
-        } else if (const auto eq = clause.find('='); eq != std::string_view::npos) {
-            if (Variable(story, Trim(clause.substr(0, eq))) != Trim(clause.substr(eq + 1))) return false;
-        } else if (Variable(story, clause).empty()) {
-            return false;
-        }
+namespace {
+
+// A whole decimal number, or none.
+std::optional<long> Number(std::string_view s) {
+    s = Trim(s);
+    long value = 0;
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, value);
+    if (s.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// "选了:12" / "没选:12" (either colon): the reply message it names and whether it must have been sent.
+std::optional<std::pair<int, bool>> ReplyClause(std::string_view clause) {
+    struct Prefix {
+        std::string_view text;
+        bool sent;
+    };
+    for (const Prefix p :
+         {Prefix{"选了:", true}, Prefix{"选了：", true}, Prefix{"没选:", false}, Prefix{"没选：", false}})
+        if (clause.substr(0, p.text.size()) == p.text)
+            if (const auto id = Number(clause.substr(p.text.size())))
+                return std::pair<int, bool>{static_cast<int>(*id), p.sent};
+    return std::nullopt;
+}
+
+bool ClauseHolds(const EventManager* story, std::string_view clause, const ChatStoryLink::ReplyChosen& replyChosen) {
+    if (const auto reply = ReplyClause(clause)) {
+        const bool chosen = replyChosen && replyChosen(reply->first);
+        return chosen == reply->second;
     }
+    // Comparisons first: "<=" holds a "=" that must not read as an equality.
+    for (const std::string_view op : {"<=", ">=", "<", ">"}) {
+        const auto at = clause.find(op);
+        if (at == std::string_view::npos) continue;
+        const auto limit = Number(clause.substr(at + op.size()));
+        if (!limit) break;  // not a number comparison after all
+        const long value = Number(Variable(story, Trim(clause.substr(0, at)))).value_or(0);
+        if (op == "<=") return value <= *limit;
+        if (op == ">=") return value >= *limit;
+        if (op == "<") return value < *limit;
+        return value > *limit;
+    }
+    if (const auto ne = clause.find("!="); ne != std::string_view::npos)
+        return Variable(story, Trim(clause.substr(0, ne))) != Trim(clause.substr(ne + 2));
+    if (const auto eq = clause.find('='); eq != std::string_view::npos)
+        return Variable(story, Trim(clause.substr(0, eq))) == Trim(clause.substr(eq + 1));
+    return !Variable(story, clause).empty();
+}
+
+}  // namespace
+
+bool ChatStoryLink::ConditionHolds(std::string_view condition, const ReplyChosen& replyChosen) {
+    const EventManager* story = EventManager::Instance();
+    for (std::string_view clause : Split(condition, {"&", "＆"}))
+        if (!ClauseHolds(story, clause, replyChosen)) return false;
     return true;
 }
 

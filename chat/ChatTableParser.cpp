@@ -163,6 +163,7 @@ ChatTableParser::Table<TableChatMessage> ChatTableParser::ParseMessages(std::str
             m.messageType = f[4];
             m.imagePath = f[5];
             if (f.size() > 8) m.specialFlag = f[8];
+            if (f.size() > 9) m.condition = f[9];
             return r.Bool(6, "isPlayerMessage", m.isPlayerMessage);
         });
 }

@@ -148,7 +148,7 @@ bool GroupChatSystem_TableBased::IsBusy() const {
 
 void GroupChatSystem_TableBased::StartEvent(const std::shared_ptr<TableChatEvent>& e) {
     // Judged when the event would begin, so that a reply given while it waited still counts.
-    if (!ChatStoryLink::ConditionHolds(e->condition)) {
+    if (!ChatStoryLink::ConditionHolds(e->condition, [this](int id) { return IsReplyChosen(id); })) {
         DebugLog("聊天事件 {0} 的条件不满足（{1}），跳过", e->eventName, e->condition);
         StartNextPendingEvent();
         return;
@@ -222,7 +222,7 @@ Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
         const std::shared_ptr<TableMessageGroup> group = messageGroupQueue_.front();
         messageGroupQueue_.pop_front();
         if (group->groupType == MessageGroupType::PlayerChoiceGroup) {
-            if (group->messages.empty()) {
+            if (OfferableOptions(*group).empty()) {
                 // Nothing to offer: count it as answered instead of halting the chat for good.
                 group->isProcessed = true;
                 DebugLog("选择组 {0} 没有选项，已跳过", group->groupID);
@@ -250,6 +250,9 @@ Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
 Sequence GroupChatSystem_TableBased::PlayNonPlayerGroup(std::shared_ptr<TableMessageGroup> group) {
     for (std::size_t i = 0; i < group->messages.size(); ++i) {
         const std::shared_ptr<TableChatMessage> message = group->messages[i];
+        // Judged as the line comes up, so that what the player did a moment ago counts; a line held back
+        // costs no wait.
+        if (!LineHolds(*message)) continue;
         // The delay is waited here, once; the message then shows at once, in table order.
         if (message->delay > 0) co_await engine::WaitSeconds(message->delay);
         DisplayMessage(message, true);
@@ -258,19 +261,45 @@ Sequence GroupChatSystem_TableBased::PlayNonPlayerGroup(std::shared_ptr<TableMes
 }
 
 void GroupChatSystem_TableBased::ShowMessageOptions(const TableMessageGroup& group) {
-    if (group.messages.empty()) return;
+    offeredOptions_ = OfferableOptions(group);
+    if (offeredOptions_.empty()) return;
     for (std::size_t i = 0; i < messageOptionButtons.size(); ++i) {
         engine::Button* button = messageOptionButtons[i].get();
         if (!button) continue;
-        if (i < group.messages.size()) {
+        if (i < offeredOptions_.size()) {
             if (auto* label = button->node()->GetComponentInChildren<engine::Text>(true))
-                label->SetText(group.messages[i]->content);
+                label->SetText(group.messages[static_cast<std::size_t>(offeredOptions_[i])]->content);
             button->node()->SetActive(true);
         } else {
             button->node()->SetActive(false);
         }
     }
-    DebugLog("显示玩家选择，{0} 个选项", group.messages.size());
+    DebugLog("显示玩家选择，{0} 个选项", offeredOptions_.size());
+}
+
+std::vector<int> GroupChatSystem_TableBased::OfferableOptions(const TableMessageGroup& group) const {
+    std::vector<int> offered;
+    for (std::size_t i = 0; i < group.messages.size(); ++i)
+        if (LineHolds(*group.messages[i])) offered.push_back(static_cast<int>(i));
+    return offered;
+}
+
+bool GroupChatSystem_TableBased::LineHolds(const TableChatMessage& message) const {
+    return message.condition.empty() ||
+           ChatStoryLink::ConditionHolds(message.condition, [this](int id) { return IsReplyChosen(id); });
+}
+
+bool GroupChatSystem_TableBased::IsReplyChosen(int messageID) const {
+    const ChatDataManager* loader = ChatDataManager::Instance();
+    if (!loader) return false;
+    const auto message = loader->GetMessageByID(messageID);
+    if (!message) return false;
+    const auto group = loader->groupDict.find(message->groupID);
+    const std::optional<int> choice = RecordedChoice(message->groupID);
+    if (group == loader->groupDict.end() || !choice || *choice < 0) return false;
+    const auto& options = group->second->messages;
+    return static_cast<std::size_t>(*choice) < options.size() &&
+           options[static_cast<std::size_t>(*choice)]->messageID == messageID;
 }
 
 void GroupChatSystem_TableBased::HideOptionButtons() {
@@ -278,10 +307,12 @@ void GroupChatSystem_TableBased::HideOptionButtons() {
         if (button) button->node()->SetActive(false);
 }
 
-void GroupChatSystem_TableBased::OnMessageOptionSelected(int optionIndex) {
-    if (!currentPlayerChoiceGroup_ || optionIndex < 0 ||
-        static_cast<std::size_t>(optionIndex) >= currentPlayerChoiceGroup_->messages.size())
+void GroupChatSystem_TableBased::OnMessageOptionSelected(int buttonIndex) {
+    if (!currentPlayerChoiceGroup_ || buttonIndex < 0 ||
+        static_cast<std::size_t>(buttonIndex) >= offeredOptions_.size())
         return;
+    const int optionIndex = offeredOptions_[static_cast<std::size_t>(buttonIndex)];
+    if (static_cast<std::size_t>(optionIndex) >= currentPlayerChoiceGroup_->messages.size()) return;
     HideOptionButtons();
     const std::shared_ptr<TableMessageGroup> group = currentPlayerChoiceGroup_;
     RecordChoice(group->groupID, optionIndex);
@@ -584,7 +615,8 @@ void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSave
     bool found = data.lastMessageID == -1;
     // An event passed over for its condition showed nothing; one still waiting behind the current one neither.
     const auto played = [&](const TableChatEvent& e) {
-        return e.isTriggered && ChatStoryLink::ConditionHolds(e.condition);
+        return e.isTriggered &&
+               ChatStoryLink::ConditionHolds(e.condition, [this](int id) { return IsReplyChosen(id); });
     };
     for (const auto& e : ordered) {
         if (!played(*e)) continue;
@@ -595,6 +627,9 @@ void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSave
                     const auto& chosen = g->messages[static_cast<std::size_t>(*choice)];
                     DisplayMessage(chosen);
                     found = found || chosen->messageID == data.lastMessageID;
+                    g->isProcessed = true;
+                } else if (OfferableOptions(*g).empty()) {
+                    // Nothing it could offer now: passed over, as in play.
                     g->isProcessed = true;
                 } else {
                     // No reply yet, or one the group no longer has (the tables changed): ask again.
@@ -607,6 +642,7 @@ void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSave
                 }
             } else {
                 for (const auto& m : g->messages) {
+                    if (!LineHolds(*m)) continue;
                     DisplayMessage(m);
                     found = found || m->messageID == data.lastMessageID;
                 }

@@ -87,8 +87,8 @@ public:
     void ResetChatSystem();
     void ClearChatHistory();
 
-    // Reply button `optionIndex` was clicked.
-    void OnMessageOptionSelected(int optionIndex);
+    // Reply button `buttonIndex` was clicked (the buttons show the options on offer, in table order).
+    void OnMessageOptionSelected(int buttonIndex);
 
     // A message of this type is a file the player can open with a click on its entry.
     static constexpr const char* kFileMessageType = "File";
@@ -142,6 +142,11 @@ private:
     void ResumeSavedConversation(const SaveSystem::ChatSystemSaveData& data,
                                  const std::vector<std::shared_ptr<TableChatEvent>>& ordered);
     std::optional<int> RecordedChoice(int groupID) const;
+    // Whether reply message `messageID` is the option the player sent in its group.
+    bool IsReplyChosen(int messageID) const;
+    bool LineHolds(const TableChatMessage& message) const;
+    // The options of a reply group whose condition holds now, as indices into its messages.
+    std::vector<int> OfferableOptions(const TableMessageGroup& group) const;
     void RecordChoice(int groupID, int optionIndex);
 
     std::shared_ptr<TableChatEvent> currentEvent_;
@@ -149,6 +154,8 @@ private:
     bool processingGroup_ = false;
     bool waitingForPlayerChoice_ = false;
     std::shared_ptr<TableMessageGroup> currentPlayerChoiceGroup_;
+    // Button i sends option offeredOptions_[i] of the group on offer (options may be held back by a condition).
+    std::vector<int> offeredOptions_;
     std::deque<std::shared_ptr<TableMessageGroup>> messageGroupQueue_;
     std::vector<engine::Ref<engine::Node>> historyEntries_;
     // Of the newest entry: kept apart from the entry, which goes with its scene (act 2 saves the evening too).

@@ -17,6 +17,9 @@ struct TableChatMessage {
     bool isPlayerMessage = false;
     // Optional ninth column: what sending this reply, or opening this file, does to the story.
     std::string specialFlag;
+    // Optional tenth column: story variables (or an earlier reply) that must hold for the line to be
+    // shown, or for the option to be offered; judged when the line comes up.
+    std::string condition;
     std::shared_ptr<const engine::Sprite> image;
     std::shared_ptr<const engine::Sprite> avatar;
     engine::Color senderColor = engine::Color::Clear();

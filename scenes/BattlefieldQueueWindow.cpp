@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/StoryFacts.h"
 #include "scenes/UiKit.h"
 #include "shell/WindowFrame.h"
 
@@ -80,6 +81,7 @@ Node* BuildBattlefieldQueueWindow(Node* canvas) {
 
     auto* queue = Node::Create("BattlefieldQueue")->AddComponent<BattlefieldQueueSystem>();
     queue->queueWindow = window;
+    story_facts::WatchQueue(*queue);
     queue->queueNumberText = number;
     queue->queueStatusText = status;
     queue->watchAdButton = watch;

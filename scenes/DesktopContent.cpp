@@ -148,6 +148,8 @@ void ReadPopup(ContentJson& doc, ContentJson::Object& root, const char* key, Des
     popup.line = doc.LineOf(pointer);
     o.Text("title", popup.title, kRequired);
     o.Text("message", popup.message, messageRequired);
+    o.Text("again", popup.again);
+    o.Text("refused", popup.refused);
     if (o.Finish()) out = std::move(popup);
 }
 

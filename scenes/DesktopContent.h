@@ -69,6 +69,10 @@ public:
     struct Popup {
         std::string title;
         std::string message;
+        // The main-god popup only: its message when it comes back after a 否, and the tip the greyed-out 否
+        // gives then (empty: the first message, and no tip).
+        std::string again;
+        std::string refused;
         int line = 0;
     };
     struct Track {

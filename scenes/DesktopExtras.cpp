@@ -16,6 +16,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/DesktopContent.h"
 #include "scenes/SoundCues.h"
+#include "scenes/StoryFacts.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioManager.h"
@@ -207,6 +208,7 @@ Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
         fit->link = body->FindChild("Link");
     }
     w->SetActive(false);
+    story_facts::MarkReadWhenShown(w, mail.window);
     return w;
 }
 
@@ -333,6 +335,7 @@ Node* Shop(Node* canvas, const DesktopContent::Shop& shop) {
         const std::string refusal = shop.refusal;
         buy->onClick.Add([tipRef, refusal] {
             if (Text* t = tipRef.get()) t->SetText(refusal);
+            story_facts::Set(story_facts::kShop, "被拒");
         });
     }
     w->SetActive(false);

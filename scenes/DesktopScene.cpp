@@ -23,6 +23,7 @@
 #include "scenes/MusicPlayerWindow.h"
 #include "scenes/ScreenGlitch.h"
 #include "scenes/SoundCues.h"
+#include "scenes/StoryFacts.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
 #include "session/GameSession.h"
@@ -194,6 +195,7 @@ void BuildWorkLog(Desk& d) {
 
     Node* logNode = Node::Create("WorkLog", d.managers);
     auto* log = logNode->AddComponent<LogSystem_TableBased>();
+    story_facts::WatchWorkLog(*log);
     log->logWindow = window;
     log->questionText = question;
     log->contentScrollView = scroll;
@@ -238,21 +240,97 @@ Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
     return dialog;
 }
 
+// Brings the main-god popup back after the first 否, a moment later, as the chat warned. Sits on the canvas:
+// a sequence on the hidden popup itself would stop with it.
+class MainGodReturn : public Component {
+public:
+    Ref<Node> popup;
+    void BringBack() { StartSequence(BringBackSoon()); }
+
+private:
+    engine::Sequence BringBackSoon() {
+        co_await engine::WaitSeconds(kMainGodReturnSeconds);
+        if (Node* p = popup.get()) {
+            p->SetActive(true);
+            WindowDrag::BringToFront(p);
+        }
+    }
+    static constexpr float kMainGodReturnSeconds = 0.6f;
+};
+
+// 是 unlocks the achievement; the first 否 closes the popup, which comes back with 否 greyed out, and that 否
+// only gives a tip. What the player did is a story fact the chat answers.
+class MainGodPopupBehaviour : public Component {
+public:
+    Ref<Text> message;
+    Ref<Button> no;
+    DesktopContent::Popup texts;
+    Ref<MainGodReturn> returner;
+
+    void OnEnable() override { ShowState(); }
+
+    void OnYes() {
+        story_facts::Set(story_facts::kMainGod, Declined() ? "被迫" : "是");
+        if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement("main_god");
+        node()->SetActive(false);
+    }
+
+    void OnNo() {
+        if (Declined()) {
+            if (Text* m = message.get(); m && !texts.refused.empty()) m->SetText(texts.refused);
+            return;
+        }
+        story_facts::Set(story_facts::kMainGod, "否");
+        node()->SetActive(false);
+        if (MainGodReturn* r = returner.get()) r->BringBack();
+    }
+
+private:
+    static bool Declined() { return story_facts::Get(story_facts::kMainGod) == "否"; }
+
+    void ShowState() {
+        const bool declined = Declined();
+        if (Text* m = message.get()) m->SetText(declined && !texts.again.empty() ? texts.again : texts.message);
+        if (Button* b = no.get()) {
+            if (!resting_) resting_ = b->colors;
+            // Greyed, yet it still answers a click with the tip.
+            b->colors = declined ? GreyedOut() : *resting_;
+            if (Text* caption = ButtonLabel(b)) caption->color = declined ? kGreyInk : colors::kInk;
+        }
+    }
+    static engine::ColorBlock GreyedOut() {
+        engine::ColorBlock c;
+        c.normal = c.highlighted = c.pressed = Color{0.5f, 0.5f, 0.53f, 1};
+        return c;
+    }
+    static constexpr Color kGreyInk = Color::FromBytes(120, 120, 126);
+    std::optional<engine::ColorBlock> resting_;
+};
+
 Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
     Node* popup = Dialog("MainGodPopup", d.canvas, At(kMainGod.popup), Color::FromBytes(32, 24, 48),
                          Color::FromBytes(92, 60, 140), kMainGod.barHeight);
     popup->tag = WindowDrag::kStaysInFrontTag;
     text_boxes::kPopupTitle.Place("Title", popup->FindChild("TitleBar"), kMainGod.textX, kMainGod.titleY, texts.title,
                                   Color::FromBytes(255, 214, 102), Alignment::MiddleCenter);
-    text_boxes::kPopupMessage.Place("Message", popup, kMainGod.textX, kMainGod.messageY, texts.message, Color::White(),
-                                    Alignment::MiddleCenter);
+    Text* message = text_boxes::kPopupMessage.Place("Message", popup, kMainGod.textX, kMainGod.messageY, texts.message,
+                                                    Color::White(), Alignment::MiddleCenter);
     Button* yes = TextButton("Yes", popup, At(kMainGod.yes), "是", 28, Color::FromBytes(255, 214, 102));
     Button* no = TextButton("No", popup, At(kMainGod.no), "否", 28);
-    yes->onClick.Add([popup] {
-        if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement("main_god");
-        popup->SetActive(false);
+    auto* returner = d.canvas->AddComponent<MainGodReturn>();
+    returner->popup = Ref<Node>(popup);
+    auto* behaviour = popup->AddComponent<MainGodPopupBehaviour>();
+    behaviour->message = message;
+    behaviour->no = no;
+    behaviour->texts = texts;
+    behaviour->returner = returner;
+    const Ref<MainGodPopupBehaviour> self(behaviour);
+    yes->onClick.Add([self] {
+        if (self) self->OnYes();
     });
-    no->onClick.Add([popup] { popup->SetActive(false); });
+    no->onClick.Add([self] {
+        if (self) self->OnNo();
+    });
     popup->SetActive(false);
     return popup;
 }

@@ -23,6 +23,7 @@
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "story/AchievementSystem.h"
+#include "story/EventManager.h"
 #include "worklog/LogSystem_TableBased.h"
 
 using namespace engine;
@@ -76,9 +77,11 @@ namespace {
 // replies in the chat, until the story takes the player to act 2.
 TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
     for (int round = 0; round < 400 && SceneManager::GetActiveSceneName() == scenes::kDesktop; ++round) {
-        // Reads the dialog, says no to the main god, and closes what the story opens over the two windows.
+        // Reads the dialog, says no to the main god (once 否 is greyed out, 是 is the way out), and closes
+        // what the story opens over the two windows.
         host.Click("Canvas/DialogPanel/OK");
         host.Click("Canvas/MainGodPopup/No");
+        if (host.IsShown("Canvas/MainGodPopup")) host.Click("Canvas/MainGodPopup/Yes");
         if (Node* canvas = host.Find("Canvas"))
             for (const auto& w : canvas->children())
                 if (w->activeSelf() && w->name != "ChatWindow" && w->name != "WorkLogWindow")
@@ -114,21 +117,36 @@ TEST_F(DesktopSceneTest, AnEveningOfAnswersLeadsToTheSecondAct) {
 
 namespace {
 
-// The main god's popup earns its achievement only when the player is fooled into saying yes.
-TEST_F(DesktopSceneTest, TheMainGodAchievementComesFromTheYesNotFromThePopup) {
+// The main god's popup earns its achievement only when the player is fooled into saying yes. A 否 closes it,
+// but it comes back once with 否 greyed out, as 阿杰 warned in the chat, and that 否 only gives a tip.
+TEST_F(DesktopSceneTest, TheMainGodComesBackOnceWithNoGreyedOut) {
     Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = 40;
     host.StepSeconds(4);
     while (host.Click("Canvas/DialogPanel/OK")) {}
     ASSERT_TRUE(host.IsShown("Canvas/MainGodPopup"));
     AchievementSystem* achievements = AchievementSystem::Instance();
+    EventManager* story = EventManager::Instance();
+    const auto message = [&] { return host.Find("Canvas/MainGodPopup/Message")->GetComponent<Text>()->text(); };
+    const std::string first = message();
     EXPECT_FALSE(achievements->IsAchievementUnlocked("main_god"));
     ASSERT_TRUE(host.Click("Canvas/MainGodPopup/No"));
     EXPECT_FALSE(host.IsShown("Canvas/MainGodPopup"));
+    EXPECT_EQ(story->GetGameVariable<std::string>("主神", ""), "否");
+
+    host.StepSeconds(1);
+    ASSERT_TRUE(host.IsShown("Canvas/MainGodPopup")) << "the popup comes back";
+    EXPECT_NE(message(), first);
+    const Button* no = host.Find("Canvas/MainGodPopup/No")->GetComponent<Button>();
+    EXPECT_LT(no->colors.normal.r, 0.6f) << "否 is greyed out";
+    ASSERT_TRUE(host.Click("Canvas/MainGodPopup/No"));
+    EXPECT_TRUE(host.IsShown("Canvas/MainGodPopup")) << "the greyed 否 answers with a tip, and the popup stays";
+    host.StepSeconds(2);
+    EXPECT_TRUE(host.IsShown("Canvas/MainGodPopup"));
     EXPECT_FALSE(achievements->IsAchievementUnlocked("main_god"));
 
-    UIManager::Instance()->OpenWindow("MainGodPopup");
-    host.Step();
     ASSERT_TRUE(host.Click("Canvas/MainGodPopup/Yes"));
+    EXPECT_FALSE(host.IsShown("Canvas/MainGodPopup"));
+    EXPECT_EQ(story->GetGameVariable<std::string>("主神", ""), "被迫");
     EXPECT_TRUE(achievements->IsAchievementUnlocked("main_god"));
 }
 

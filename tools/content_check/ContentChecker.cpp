@@ -37,6 +37,7 @@
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
 #include "story/StoryEventList.h"
+#include "tools/content_check/ChatWritingChecks.h"
 #include "tools/content_check/EpilogueChecks.h"
 #include "tools/content_check/TableChecks.h"
 #include "worklog/LogDataManager.h"
@@ -432,9 +433,12 @@ std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
         for (const EventAction& a : e->actions)
             if (a.actionType == ActionType::SetVariable) tables.variableWrites.emplace(a.targetID, a.parameter);
     }
-    tables.Run(run.names.tables);
-
     const scenes::DesktopContent desktop = scenes::DesktopContent::Load();
+    chat_writing::AddDesktopFacts(desktop, tables.variableWrites);
+    tables.Run(run.names.tables);
+    chat_writing::CheckReplies(run.names.tables, tables.variableWrites, run.out);
+    chat_writing::CheckChinesePunctuation(run.out);
+
     run.Take(desktop.findings);
     std::set<std::string> opened;
     std::map<std::string, std::pair<std::string, int>> windowsSeen;

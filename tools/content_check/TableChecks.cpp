@@ -9,6 +9,7 @@
 #include "platform/io/CsvReader.h"
 #include "platform/io/Resources.h"
 #include "scenes/TextBox.h"
+#include "tools/content_check/ChatWritingChecks.h"
 #include "worklog/LogTableParser.h"
 
 using engine::ContentFinding;
@@ -255,7 +256,7 @@ void TableChecks::CheckChat(const Paths& paths) {
     for (const Row& r : events.rows) {
         if (r.fields.size() <= 5) continue;
         for (const std::string& clause : Split(r.fields[5], {"&", "＆"})) {
-            if (clause.find("!=") != std::string::npos) continue;
+            if (clause.find("!=") != std::string::npos || chat_writing::IsSpecialClause(clause)) continue;
             const std::size_t eq = clause.find('=');
             const std::string name(CsvReader::Trim(std::string_view(clause).substr(0, eq)));
             const auto [first, last] = variableWrites.equal_range(name);
