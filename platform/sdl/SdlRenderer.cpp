@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -143,8 +144,30 @@ struct Hasher {
 
 }  // namespace
 
+namespace {
+
+// SDL keeps one shared description per RGB pixel format, made by whichever
+// thread first asks for it and found by the others under SDL's own spin lock,
+// which a thread checker cannot see inside the library. Made here, on the
+// main thread before any decoding or text thread starts, each is only looked
+// up there; held for the program's life, none is ever freed under them.
+void MakeSharedPixelFormats() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::uint32_t f :
+             {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888,
+              SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGBX8888, SDL_PIXELFORMAT_BGRX8888,
+              SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_ARGB2101010, SDL_PIXELFORMAT_RGB565})
+            static_cast<void>(SDL_AllocFormat(f));
+    });
+}
+
+}  // namespace
+
 SdlRenderer::SdlRenderer(SdlWindow& window, std::shared_ptr<const SdlTextMetrics> metrics)
-    : window_(window), metrics_(std::move(metrics)), generation_(window.rendererGeneration()) {}
+    : window_(window), metrics_(std::move(metrics)), generation_(window.rendererGeneration()) {
+    MakeSharedPixelFormats();
+}
 
 SdlRenderer::~SdlRenderer() {
     WaitForFonts();

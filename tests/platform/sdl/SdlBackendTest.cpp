@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -124,7 +125,7 @@ protected:
     };
     Extras AddExtras() {
         Extras x;
-        const std::string png = ::testing::TempDir() + "/nightjam-sdl-badge.png";
+        const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + std::to_string(getpid()) + "-badge.png";
         SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
         EXPECT_NE(pattern, nullptr);
         if (!pattern) return x;
@@ -233,7 +234,7 @@ TEST_F(SdlBackendTest, DragOfHundredScreenPixelsAtHalfScaleMovesTwoHundredUnits)
 
 // A picture file of w x h pixels in a pattern; with alpha or without.
 std::shared_ptr<Sprite> PatternPicture(const std::string& name, int w, int h, bool alpha) {
-    const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + name + ".png";
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + std::to_string(getpid()) + "-" + name + ".png";
     SDL_Surface* pattern =
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     EXPECT_NE(pattern, nullptr);
@@ -351,7 +352,7 @@ TEST(SdlStartTest, APictureDrawnSmallerThanItsFileIsMadeAtItsSizeBeforeTheWindow
     // A smooth picture four times the area it is drawn at, and the same picture under another name,
     // added once the window is open, which the GPU draws scaled.
     auto big = PatternPicture("big", 1600, 1000, false);
-    const std::string again = ::testing::TempDir() + "/nightjam-sdl-big-again.png";
+    const std::string again = ::testing::TempDir() + "/nightjam-sdl-" + std::to_string(getpid()) + "-big-again.png";
     std::filesystem::copy_file(big->file, again, std::filesystem::copy_options::overwrite_existing);
     Image* ahead = AddPicture(canvas, "Ahead", {0, 0, 800, 500}, big);
     app.PrepareFirstFrame(world);
@@ -455,7 +456,7 @@ TEST_F(SdlSoftwareTest, ScrollingMovesTheListsPixelsAndStillMatchesAFullRedraw) 
 TEST_F(SdlSoftwareTest, AScaledShadowUnderAnOpaqueListDoesNotWidenWhatScrollingRedraws) {
     // A picture stretched behind the list, as a window's shadow is: the list's
     // own opaque panel paints over all of it but its rim.
-    const std::string png = ::testing::TempDir() + "/nightjam-sdl-shadow.png";
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + std::to_string(getpid()) + "-shadow.png";
     SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(pattern, nullptr);
     for (int i = 0; i < 64; ++i)
@@ -483,7 +484,7 @@ TEST_F(SdlSoftwareTest, AScaledShadowUnderAnOpaqueListDoesNotWidenWhatScrollingR
 
 TEST_F(SdlSoftwareTest, ASlicedPictureKeepsItsCornersAtTheirSizeOnAWideBox) {
     // 12x12: red 4x4 corners, green edges, a blue middle.
-    const std::string png = ::testing::TempDir() + "/nightjam-sdl-sliced.png";
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + std::to_string(getpid()) + "-sliced.png";
     SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 12, 12, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(pattern, nullptr);
     for (int y = 0; y < 12; ++y) {
@@ -540,7 +541,7 @@ namespace {
 TEST_F(SdlSoftwareTest, ScrollingUnderAWindowRedrawsOnlyAroundItAndMatchesAFullRedraw) {
     // A window in front over the right half of the list: an opaque body with a
     // label, and a stretched translucent shadow around it that reaches over the list.
-    const std::string png = ::testing::TempDir() + "/nightjam-sdl-overlap-shadow.png";
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + std::to_string(getpid()) + "-overlap-shadow.png";
     SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(pattern, nullptr);
     for (int i = 0; i < 256; ++i)
@@ -591,7 +592,7 @@ TEST_F(SdlSoftwareTest, ScrollingUnderAWindowRedrawsOnlyAroundItAndMatchesAFullR
 
 TEST_F(SdlSoftwareTest, APictureNotDrawnForTwoSecondsGivesBackItsTextureAndDrawsTheSameWhenShownAgain) {
     // An advertisement is a hundred pictures shown once each; kept for ever they held ~60 MB.
-    const std::string png = ::testing::TempDir() + "/nightjam-sdl-evicted.png";
+    const std::string png = ::testing::TempDir() + "/nightjam-sdl-" + std::to_string(getpid()) + "-evicted.png";
     SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(pattern, nullptr);
     for (int i = 0; i < 64; ++i)
