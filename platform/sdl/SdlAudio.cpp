@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <future>
-#include <set>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/media/AudioClip.h"
@@ -32,7 +34,6 @@ struct Mixer {
     decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
     decltype(&::Mix_MusicDuration) MusicDuration = nullptr;
     decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
-    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
     decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
     decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
     decltype(&::Mix_Pause) Pause = nullptr;
@@ -46,6 +47,8 @@ struct Mixer {
     decltype(&::Mix_Volume) Volume = nullptr;
     decltype(&::Mix_GroupAvailable) GroupAvailable = nullptr;
     decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_FadeInMusicPos) FadeInMusicPos = nullptr;
+    decltype(&::Mix_FadeInChannelTimed) FadeInChannelTimed = nullptr;
     decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
 };
 
@@ -83,7 +86,6 @@ bool LoadMixer() {
     ok = Bind(lib, "Mix_FreeMusic", m.FreeMusic) && ok;
     ok = Bind(lib, "Mix_MusicDuration", m.MusicDuration) && ok;
     ok = Bind(lib, "Mix_PlayChannel", m.PlayChannel) && ok;
-    ok = Bind(lib, "Mix_PlayMusic", m.PlayMusic) && ok;
     ok = Bind(lib, "Mix_HaltChannel", m.HaltChannel) && ok;
     ok = Bind(lib, "Mix_HaltMusic", m.HaltMusic) && ok;
     ok = Bind(lib, "Mix_Pause", m.Pause) && ok;
@@ -97,6 +99,8 @@ bool LoadMixer() {
     ok = Bind(lib, "Mix_Volume", m.Volume) && ok;
     ok = Bind(lib, "Mix_GroupAvailable", m.GroupAvailable) && ok;
     ok = Bind(lib, "Mix_Playing", m.Playing) && ok;
+    ok = Bind(lib, "Mix_FadeInMusicPos", m.FadeInMusicPos) && ok;
+    ok = Bind(lib, "Mix_FadeInChannelTimed", m.FadeInChannelTimed) && ok;
     ok = Bind(lib, "Mix_VolumeMusic", m.VolumeMusic) && ok;
     if (!ok) {
         SDL_UnloadObject(lib);
@@ -113,9 +117,14 @@ bool LoadMixer() {
 struct NativeClip {
     Mix_Music* music = nullptr;
     Mix_Chunk* chunk = nullptr;
+    std::future<Mix_Chunk*> decoding;  // a long clip's chunk, decoded on a thread
     std::string file;
     AudioClip* owner = nullptr;  // the clip that owns this (clips are never copied)
+    void FinishDecoding() {
+        if (decoding.valid()) chunk = decoding.get();
+    }
     ~NativeClip() {
+        FinishDecoding();
         if (music) mix.FreeMusic(music);
         if (chunk) mix.FreeChunk(chunk);
     }
@@ -123,14 +132,38 @@ struct NativeClip {
 
 namespace {
 
+// Decoding a long sound played as a chunk (the ambience loop) takes a good part of a second:
+// it is done on a thread, and the source starts on the first Update after it is ready.
+constexpr float kDecodeOnThreadSeconds = 5.0f;
+// Clips being decoded on a thread; closing the device waits for them (main thread only).
+std::vector<std::weak_ptr<NativeClip>> g_decoding;
+
 NativeClip* Native(const AudioClip& c) {
     return static_cast<NativeClip*>(c.native.get());
 }
 
-Mix_Chunk* ChunkOf(const AudioClip& c) {
+// The clip's chunk, decoded now; or, for a long clip when `pending` is given, decoded on a
+// thread: null and *pending true until it is ready.
+Mix_Chunk* ChunkOf(const AudioClip& c, bool* pending = nullptr) {
     NativeClip* n = Native(c);
     if (!n) return nullptr;
-    if (!n->chunk) n->chunk = mix.LoadWAV(n->file.c_str());
+    if (n->chunk) return n->chunk;
+    if (n->decoding.valid()) {
+        if (pending && n->decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            *pending = true;
+            return nullptr;
+        }
+        n->FinishDecoding();
+        return n->chunk;
+    }
+    if (pending && c.length > kDecodeOnThreadSeconds) {
+        n->decoding = std::async(std::launch::async, [file = n->file] { return mix.LoadWAV(file.c_str()); });
+        std::erase_if(g_decoding, [](const std::weak_ptr<NativeClip>& d) { return d.expired(); });
+        g_decoding.push_back(std::static_pointer_cast<NativeClip>(c.native));
+        *pending = true;
+        return nullptr;
+    }
+    n->chunk = mix.LoadWAV(n->file.c_str());
     return n->chunk;
 }
 
@@ -140,6 +173,12 @@ Mix_Music* MusicOf(const AudioClip& c) {
     if (!n->music) n->music = mix.LoadMUS(n->file.c_str());
     return n->music;
 }
+
+// A sound that starts (not one that resumes) rises over these milliseconds: a piece or a loop
+// whose first sample is not silence would otherwise start with a click. A loop's rise is short,
+// as a volume change during it would be undone when it ends; the music's follows volume changes.
+constexpr int kMusicRiseMs = 250;
+constexpr int kLoopRiseMs = 30;
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -213,10 +252,15 @@ void SdlAudio::Update() {
         if (const std::shared_ptr<NativeClip> n = pending.lock(); n && !LearnLength(*n))
             Log::Warning("Sound cannot be decoded: {}", n->file);
     lengthsToLearn_.clear();
-    const std::set<AudioSource*> sources = std::move(waiting_);
+    const std::map<AudioSource*, float> sources = std::move(waiting_);
     waiting_.clear();
-    for (AudioSource* src : sources)
-        if (src->isPlaying()) Play(*src);
+    for (const auto& [src, from] : sources) {
+        if (!src->isPlaying()) continue;
+        // The wait was silent: the sound starts where it was asked to, not that much later
+        // (a theme begins with its first note, not a click into the middle of it).
+        src->SyncPosition(from);
+        Play(*src);
+    }
 }
 
 bool SdlAudio::MusicPlaying() {
@@ -233,6 +277,9 @@ int SdlAudio::MusicMixVolume() {
 
 void SdlAudio::Close() {
     if (!Wait()) return;
+    for (const std::weak_ptr<NativeClip>& d : g_decoding)
+        if (const std::shared_ptr<NativeClip> n = d.lock()) n->FinishDecoding();
+    g_decoding.clear();
     mix.HaltChannel(-1);
     mix.HaltMusic();
     mix.CloseAudio();
@@ -270,7 +317,12 @@ bool SdlAudio::LearnLength(NativeClip& n) {
 
 void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
     if (!Ready()) return;
-    Mix_Chunk* base = ChunkOf(*src.clip);
+    bool pending = false;
+    Mix_Chunk* base = ChunkOf(*src.clip, &pending);
+    if (pending) {
+        waiting_[&src] = seconds;
+        return;
+    }
     if (!base) return;
     int freq = 0, channels = 0;
     Uint16 format = 0;
@@ -288,16 +340,25 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
         // Playing from the middle: a chunk header over the same samples, owned by nobody.
         Mix_Chunk& view = offsetViews_[&src];
         view = *base;
-        view.abuf = base->abuf + offset;
-        view.alen = base->alen - offset;
         view.allocated = 0;
+        if (src.loop) {
+            // A loop goes round from where it starts: its samples turned so that the middle comes
+            // first (a view from the middle would loop back to the middle, skipping the start).
+            std::vector<Uint8>& turned = turnedLoops_[&src];
+            turned.assign(base->abuf + offset, base->abuf + base->alen);
+            turned.insert(turned.end(), base->abuf, base->abuf + offset);
+            view.abuf = turned.data();
+        } else {
+            view.abuf = base->abuf + offset;
+            view.alen = base->alen - offset;
+        }
         play = &view;
     }
     if (ch < 0) ch = mix.GroupAvailable(-1);
     if (ch < 0) return;  // every channel busy
     // The volume is set before the sound starts: the mixer could play its first samples at the channel's old one.
     mix.Volume(ch, MixVolume(src.EffectiveVolume()));
-    ch = mix.PlayChannel(ch, play, src.loop ? -1 : 0);
+    ch = src.loop ? mix.FadeInChannelTimed(ch, play, -1, kLoopRiseMs, -1) : mix.PlayChannel(ch, play, 0);
     if (ch < 0) return;
     channels_[&src] = ch;
 }
@@ -305,7 +366,7 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
 void SdlAudio::Play(AudioSource& src) {
     if (!src.clip) return;
     if (!Ready()) {
-        if (!g_settled) waiting_.insert(&src);
+        if (!g_settled) waiting_[&src] = src.time();
         return;
     }
     if (src.music) {
@@ -317,8 +378,7 @@ void SdlAudio::Play(AudioSource& src) {
             mix.ResumeMusic();
         } else {
             musicOwner_ = &src;
-            mix.PlayMusic(m, src.loop ? -1 : 0);
-            if (src.time() > 0) mix.SetMusicPosition(src.time());
+            mix.FadeInMusicPos(m, src.loop ? -1 : 0, kMusicRiseMs, std::max(0.0, static_cast<double>(src.time())));
         }
         return;
     }
@@ -389,6 +449,7 @@ void SdlAudio::SourceDestroyed(AudioSource& src) {
     Stop(src);
     channels_.erase(&src);
     offsetViews_.erase(&src);
+    turnedLoops_.erase(&src);
 }
 
 }  // namespace engine

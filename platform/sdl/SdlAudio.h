@@ -3,7 +3,6 @@
 // other sources and one-shot effects play decoded chunks on their own channels.
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include <SDL_mixer.h>
@@ -20,7 +19,7 @@ public:
     // game then keeps the headless backend and runs silent.
     static bool Open();
     // Open on a thread. Until it is open the sources are silent; what they
-    // ask to play starts at the first Update after it opened.
+    // ask to play starts at the first Update after it opened, from where it was asked to.
     static void BeginOpen();
     // Waits for BeginOpen's device; true when it opened.
     static bool Wait();
@@ -50,7 +49,9 @@ private:
     AudioSource* musicOwner_ = nullptr;
     std::map<AudioSource*, int> channels_;
     std::map<AudioSource*, Mix_Chunk> offsetViews_;
-    std::set<AudioSource*> waiting_;  // asked to play before the device was open
+    std::map<AudioSource*, std::vector<Uint8>> turnedLoops_;  // loops started from the middle
+    // Asked to play before the device was open (or before a long clip was decoded), and from where.
+    std::map<AudioSource*, float> waiting_;
     // Clips whose length only the mixer can tell, decoded before the device was open.
     std::vector<std::weak_ptr<NativeClip>> lengthsToLearn_;
 };

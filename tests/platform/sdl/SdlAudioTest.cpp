@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "platform/core/Node.h"
@@ -52,12 +53,14 @@ TEST_F(SdlAudioTest, MusicAskedForBeforeTheDeviceOpensStartsOnceItIs) {
     music->Play();
     audio->Update();
     EXPECT_FALSE(SdlAudio::MusicPlaying()) << "nothing can play before the device is open";
+    world.Step(0.5f);
     SdlAudio::BeginOpen();
     ASSERT_TRUE(SdlAudio::Wait()) << "the dummy device should open";
     EXPECT_FALSE(SdlAudio::MusicPlaying()) << "the waiting music starts on the frame's update";
     audio->Update();
     EXPECT_TRUE(SdlAudio::MusicPlaying());
     EXPECT_TRUE(music->isPlaying());
+    EXPECT_FLOAT_EQ(music->time(), 0.0f) << "the silent wait did not count: the theme starts with its first note";
 }
 
 // The title theme and the office ambience are asked for on the first frame, before the
@@ -76,11 +79,82 @@ TEST_F(SdlAudioTest, WhatWaitsForTheDeviceStartsAtTheVolumeInForce) {
     ASSERT_TRUE(SdlAudio::Wait());
     audio->Update();
     EXPECT_TRUE(SdlAudio::MusicPlaying());
+    // The ambience is long: it is decoded on a thread, and starts on an Update once it is.
+    for (int i = 0; i < 500 && SdlAudio::ChannelsPlaying() == 0; ++i) {
+        SDL_Delay(10);
+        audio->Update();
+    }
     EXPECT_EQ(SdlAudio::ChannelsPlaying(), 1) << "the ambience loops on a channel of its own";
+    EXPECT_TRUE(office->isPlaying());
     EXPECT_EQ(SdlAudio::MusicMixVolume(), 0) << "muted from the first note";
     AudioSource::SetBusVolumes(0.5f, 1.0f, false);
     EXPECT_EQ(SdlAudio::MusicMixVolume(), MIX_MAX_VOLUME / 2);
     AudioSource::SetBusVolumes(1.0f, 1.0f, false);
+}
+
+// A loop that starts in the middle (it waited for the device while its time ran on) goes
+// round from there through its start, with no skip and no jump, as the mixer really plays it.
+TEST_F(SdlAudioTest, ALoopStartedInTheMiddleGoesRoundWholeWithoutAJump) {
+    // A ramp: each frame one step higher than the one before, so any jump shows.
+    constexpr int kFrames = 11025, kStart = 4410;  // a quarter of a second, started at 0.1 s
+    const auto value = [](int frame) { return static_cast<Sint16>(frame * 2 - kFrames); };
+    const std::string dir = ::testing::TempDir();
+    const std::string wav = dir + "/ramp.wav", out = dir + "/mixed.raw";
+    {
+        std::vector<Sint16> samples;
+        for (int i = 0; i < kFrames; ++i) samples.insert(samples.end(), {value(i), value(i)});
+        const auto bytes = static_cast<Uint32>(samples.size() * sizeof(Sint16));
+        SDL_RWops* f = SDL_RWFromFile(wav.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const Uint32 header[] = {0x46464952u, 36 + bytes, 0x45564157u, 0x20746D66u, 16,   0x00020001u,
+                                 44100,       44100 * 4,  0x00100004u, 0x61746164u, bytes};
+        SDL_RWwrite(f, header, sizeof header, 1);
+        SDL_RWwrite(f, samples.data(), bytes, 1);
+        SDL_RWclose(f);
+    }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = clip->file = wav;
+    clip->length = static_cast<float>(kFrames) / 44100.0f;
+    ASSERT_TRUE(audio->Decode(*clip));
+    AudioSource* loop = Node::Create("Loop")->AddComponent<AudioSource>();
+    loop->loop = true;
+    loop->clip = clip;
+    loop->SetTime(static_cast<float>(kStart) / 44100.0f);
+    loop->Play();
+    SdlAudio::BeginOpen();
+    ASSERT_TRUE(SdlAudio::Wait());
+    audio->Update();
+    ASSERT_EQ(SdlAudio::ChannelsPlaying(), 1);
+    SDL_Delay(900);  // the disk device writes in real time: about three times round
+    SdlAudio::Close();
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    SDL_RWops* f = SDL_RWFromFile(out.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<Sint16> mixed(static_cast<std::size_t>(SDL_RWsize(f)) / sizeof(Sint16));
+    SDL_RWread(f, mixed.data(), sizeof(Sint16), mixed.size());
+    SDL_RWclose(f);
+    std::size_t i = 0;
+    while (i < mixed.size() && mixed[i] == 0) i += 2;
+    ASSERT_LT(i + 4 * kFrames, mixed.size()) << "the loop was heard";
+    // It rises over its first few milliseconds (no click; its first mixer buffer may be silent),
+    // then plays from where it was asked to.
+    constexpr int kRisen = 2205;
+    i += 2 * kRisen;
+    const int heardFrom = (mixed[i] + kFrames) / 2 - kRisen;
+    EXPECT_GE(heardFrom, kStart) << "it starts where it was asked to";
+    EXPECT_LE(heardFrom, kStart + 2100);
+    int wraps = 0;
+    for (std::size_t k = i + 2; k + 1 < mixed.size() && mixed[k] != 0; k += 2) {
+        const int step = mixed[k] - mixed[k - 2];
+        if (step == 2) continue;
+        ASSERT_EQ(mixed[k - 2], value(kFrames - 1)) << "a jump inside the loop, at frame " << (k - i) / 2;
+        ASSERT_EQ(mixed[k], value(0)) << "round from the end to the very start";
+        ++wraps;
+    }
+    EXPECT_GE(wraps, 2);
 }
 
 TEST_F(SdlAudioTest, MusicStoppedOrGoneBeforeTheDeviceOpensStaysSilent) {
