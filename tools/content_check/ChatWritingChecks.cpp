@@ -221,8 +221,7 @@ bool QuoteInsideText(std::string_view line, std::size_t at) {
 void CheckLine(std::vector<ContentFinding>& out, const std::string& file, int number, std::string_view line,
                bool json) {
     if (!HasHan(line)) return;
-    if (line.find("...") != std::string_view::npos)
-        Warn(out, file, number, "中文里用了英文省略号 ...，应写 ……");
+    if (line.find("...") != std::string_view::npos) Warn(out, file, number, "中文里用了英文省略号 ...，应写 ……");
     bool quote = false;
     for (std::size_t i = 0; i < line.size() && !quote; ++i) {
         if (json && line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '"') quote = true;

@@ -43,8 +43,7 @@ public:
             Placeholders(l.text, l.line);
             for (const EpilogueScript::Reply& r : l.replies) {
                 Placeholders(r.text, r.line);
-                if (!scenes::epilogue_boxes::kReply.Fits(r.text))
-                    Warning(r.line, "回复太长，按钮上放不下");
+                if (!scenes::epilogue_boxes::kReply.Fits(r.text)) Warning(r.line, "回复太长，按钮上放不下");
                 Lines(r.then);
             }
         }
@@ -72,7 +71,8 @@ private:
         // "name=value": a value nothing writes never matches.
         for (std::string_view clause : Clauses(when)) {
             const auto eq = clause.find('=');
-            if (eq == std::string_view::npos || eq == 0 || std::string_view("!<>").find(clause[eq - 1]) != std::string_view::npos)
+            if (eq == std::string_view::npos || eq == 0 ||
+                std::string_view("!<>").find(clause[eq - 1]) != std::string_view::npos)
                 continue;
             const std::string name(Trim(clause.substr(0, eq)));
             const std::set<std::string> values = ValuesOf(name);
@@ -93,8 +93,7 @@ private:
 
     void Placeholders(const std::string& text, int line) {
         for (const std::string& name : EpilogueScript::PlaceholdersIn(text))
-            if (!facts_.count(name))
-                Error(line, fmt::format("{{{0}}} 不是游戏知道的事实，玩家会看到一个空洞", name));
+            if (!facts_.count(name)) Error(line, fmt::format("{{{0}}} 不是游戏知道的事实，玩家会看到一个空洞", name));
     }
 
     static std::string_view Trim(std::string_view s) {
@@ -123,7 +122,9 @@ private:
     static std::vector<std::string_view> Clauses(std::string_view when) { return SplitAt(when, {"&", "＆"}); }
     static std::vector<std::string_view> Alternatives(std::string_view v) { return SplitAt(v, {"|", "｜"}); }
 
-    void Error(int line, std::string message) { out_.push_back({kFile, line, ContentFinding::Severity::Error, std::move(message)}); }
+    void Error(int line, std::string message) {
+        out_.push_back({kFile, line, ContentFinding::Severity::Error, std::move(message)});
+    }
     void Warning(int line, std::string message) {
         out_.push_back({kFile, line, ContentFinding::Severity::Warning, std::move(message)});
     }

@@ -13,7 +13,7 @@
 class EpilogueChecks {
 public:
     struct Known {
-        std::set<std::string> characters;                       // names of the character table
+        std::set<std::string> characters;                        // names of the character table
         std::multimap<std::string, std::string> variableWrites;  // story variable -> each value written
         std::set<std::string> achievements;
     };
