@@ -175,10 +175,11 @@ Mix_Music* MusicOf(const AudioClip& c) {
 }
 
 // A sound that starts (not one that resumes) rises over these milliseconds: a piece or a loop
-// whose first sample is not silence would otherwise start with a click. A loop's rise is short,
-// as a volume change during it would be undone when it ends; the music's follows volume changes.
+// whose first sample is not silence would otherwise start with a click. The mixer restores a
+// channel's volume from before its rise when the rise ends, so a loop's volume is set again then.
 constexpr int kMusicRiseMs = 250;
-constexpr int kLoopRiseMs = 30;
+constexpr int kLoopRiseMs = 400;
+constexpr Uint32 kRiseMarginMs = 100;  // the mixer ends a rise on its next buffer
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -240,6 +241,17 @@ bool SdlAudio::Wait() {
 }
 
 void SdlAudio::Update() {
+    if (!rising_.empty()) {
+        const Uint32 now = SDL_GetTicks();
+        for (auto it = rising_.begin(); it != rising_.end();) {
+            if (static_cast<Sint32>(now - it->second) < 0) {
+                ++it;
+                continue;
+            }
+            VolumeChanged(*it->first);  // a change made during the rise holds now
+            it = rising_.erase(it);
+        }
+    }
     if (waiting_.empty() && lengthsToLearn_.empty()) return;
     if (!Ready()) {
         if (g_settled) {  // no device: silent for good
@@ -269,6 +281,11 @@ bool SdlAudio::MusicPlaying() {
 
 int SdlAudio::ChannelsPlaying() {
     return Ready() ? mix.Playing(-1) : 0;
+}
+
+int SdlAudio::ChannelMixVolume(const AudioSource& src) const {
+    const auto it = channels_.find(const_cast<AudioSource*>(&src));
+    return Ready() && it != channels_.end() ? mix.Volume(it->second, -1) : -1;
 }
 
 int SdlAudio::MusicMixVolume() {
@@ -361,6 +378,7 @@ void SdlAudio::PlayChunkFrom(AudioSource& src, float seconds) {
     ch = src.loop ? mix.FadeInChannelTimed(ch, play, -1, kLoopRiseMs, -1) : mix.PlayChannel(ch, play, 0);
     if (ch < 0) return;
     channels_[&src] = ch;
+    if (src.loop) rising_[&src] = SDL_GetTicks() + kLoopRiseMs + kRiseMarginMs;
 }
 
 void SdlAudio::Play(AudioSource& src) {
@@ -450,6 +468,7 @@ void SdlAudio::SourceDestroyed(AudioSource& src) {
     channels_.erase(&src);
     offsetViews_.erase(&src);
     turnedLoops_.erase(&src);
+    rising_.erase(&src);
 }
 
 }  // namespace engine

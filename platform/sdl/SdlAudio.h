@@ -30,6 +30,8 @@ public:
     static int MusicMixVolume();
     // How many effect channels are sounding (tests).
     static int ChannelsPlaying();
+    // The mixer's volume, 0..128, of the channel a source plays on; -1 when it has none (tests).
+    int ChannelMixVolume(const AudioSource& src) const;
     // Once a frame: starts what was asked to play while the device was opening.
     void Update();
 
@@ -50,6 +52,7 @@ private:
     std::map<AudioSource*, int> channels_;
     std::map<AudioSource*, Mix_Chunk> offsetViews_;
     std::map<AudioSource*, std::vector<Uint8>> turnedLoops_;  // loops started from the middle
+    std::map<AudioSource*, Uint32> rising_;                   // loops rising in, until these ticks
     // Asked to play before the device was open (or before a long clip was decoded), and from where.
     std::map<AudioSource*, float> waiting_;
     // Clips whose length only the mixer can tell, decoded before the device was open.

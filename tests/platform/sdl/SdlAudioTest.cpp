@@ -87,7 +87,14 @@ TEST_F(SdlAudioTest, WhatWaitsForTheDeviceStartsAtTheVolumeInForce) {
     EXPECT_EQ(SdlAudio::ChannelsPlaying(), 1) << "the ambience loops on a channel of its own";
     EXPECT_TRUE(office->isPlaying());
     EXPECT_EQ(SdlAudio::MusicMixVolume(), 0) << "muted from the first note";
+    // The ambience rises in; the unmute made meanwhile holds once it has risen (the mixer
+    // would go back to the volume from before the rise).
     AudioSource::SetBusVolumes(0.5f, 1.0f, false);
+    for (int i = 0; i < 100; ++i) {
+        SDL_Delay(10);
+        audio->Update();
+    }
+    EXPECT_EQ(audio->ChannelMixVolume(*office), MIX_MAX_VOLUME);
     EXPECT_EQ(SdlAudio::MusicMixVolume(), MIX_MAX_VOLUME / 2);
     AudioSource::SetBusVolumes(1.0f, 1.0f, false);
 }
@@ -127,7 +134,7 @@ TEST_F(SdlAudioTest, ALoopStartedInTheMiddleGoesRoundWholeWithoutAJump) {
     ASSERT_TRUE(SdlAudio::Wait());
     audio->Update();
     ASSERT_EQ(SdlAudio::ChannelsPlaying(), 1);
-    SDL_Delay(900);  // the disk device writes in real time: about three times round
+    SDL_Delay(1300);  // the disk device writes in real time: five times round
     SdlAudio::Close();
     unsetenv("SDL_DISKAUDIOFILE");
 
@@ -139,13 +146,14 @@ TEST_F(SdlAudioTest, ALoopStartedInTheMiddleGoesRoundWholeWithoutAJump) {
     std::size_t i = 0;
     while (i < mixed.size() && mixed[i] == 0) i += 2;
     ASSERT_LT(i + 4 * kFrames, mixed.size()) << "the loop was heard";
-    // It rises over its first few milliseconds (no click; its first mixer buffer may be silent),
-    // then plays from where it was asked to.
-    constexpr int kRisen = 2205;
-    i += 2 * kRisen;
-    const int heardFrom = (mixed[i] + kFrames) / 2 - kRisen;
-    EXPECT_GE(heardFrom, kStart) << "it starts where it was asked to";
-    EXPECT_LE(heardFrom, kStart + 2100);
+    // It rises in over a fraction of a second (no click; its first mixer buffer may be silent).
+    // After that the ramp tells which frame plays: counted back, it began where it was asked to.
+    const std::size_t firstHeard = i;
+    i += 2 * 22050;
+    const int frame = (mixed[i] + kFrames) / 2;
+    const int sinceHeard = static_cast<int>((i - firstHeard) / 2);
+    const int silentFrames = ((frame - kStart - sinceHeard) % kFrames + kFrames) % kFrames;
+    EXPECT_LE(silentFrames, 2100) << "it starts where it was asked to";
     int wraps = 0;
     for (std::size_t k = i + 2; k + 1 < mixed.size() && mixed[k] != 0; k += 2) {
         const int step = mixed[k] - mixed[k - 2];
