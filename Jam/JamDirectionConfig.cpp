@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "Jam/JamConfigLoader.h"
+#include "Jam/JamDrawDistinct.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 
 namespace Jam {
 
@@ -13,11 +13,7 @@ std::vector<JamDirectionConfig::DirectionData> JamDirectionConfig::GetRandomDire
         engine::Log::Error("DirectionConfig: no directions defined!");
         return {};
     }
-    std::vector<DirectionData> result;
-    for (int i = 0; i < count; ++i)
-        result.push_back(
-            directions[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(directions.size())))]);
-    return result;
+    return DrawDistinct(directions, count);
 }
 
 const JamDirectionConfig::DirectionData* JamDirectionConfig::GetDirectionByDisplayName(std::string_view name) const {

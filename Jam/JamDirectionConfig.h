@@ -35,7 +35,7 @@ public:
 
     std::vector<DirectionData> directions;
 
-    // `count` rows drawn uniformly and independently (a row can repeat).
+    // `count` different rows in random order (all of them, shuffled, when the table is shorter).
     std::vector<DirectionData> GetRandomDirections(int count) const;
     // The first row of that display name, or null.
     const DirectionData* GetDirectionByDisplayName(std::string_view name) const;

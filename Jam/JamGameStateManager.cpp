@@ -78,7 +78,9 @@ int JamGameStateManager::CalculateOperationsForCurrentRound() const {
                 upgrades = player->GetPlayerData()->shopOperationUpgrade;
             }
             const JamTeamManager* team = JamTeamManager::Instance();
-            const long long teamSize = team ? team->GetTeamCount() : 0;
+            // The team that entered production sets the floor: letting people go never buys the captain
+            // more operations (a team dismissed on day one would otherwise leave the captain a free hand).
+            const long long teamSize = std::max(team ? team->GetTeamCount() : 0, initialTeammateCount_);
             // Division truncates toward zero: a team above management costs operations.
             const long long budget = 3 + upgrades + (management - teamSize) / 2;
             return static_cast<int>(std::clamp<long long>(budget, 1, 2147483647));

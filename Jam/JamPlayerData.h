@@ -19,6 +19,8 @@ struct JamPlayerData {
     int extraEfficiencyBonus = 0;
     int shopOperationUpgrade = 0;
     int shopLuckUpgrade = 0;
+    // The production round in which the captain last relaxed (0: not yet); one relax a round.
+    int relaxedInRound = 0;
 
     int operator[](JamAbilityType a) const { return GetAbilityValue(abilities, a); }
     int GetAbility(JamAbilityType a) const { return GetAbilityValue(abilities, a); }
@@ -40,6 +42,7 @@ struct JamPlayerData {
         v("extraEfficiencyBonus", extraEfficiencyBonus);
         v("shopOperationUpgrade", shopOperationUpgrade);
         v("shopLuckUpgrade", shopLuckUpgrade);
+        v("relaxedInRound", relaxedInRound);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Jam/JamAbilityGenerator.h"
+#include "Jam/JamGameStateManager.h"
 #include "Jam/JamProjectManager.h"
 #include "platform/core/Log.h"
 
@@ -81,12 +82,32 @@ int JamPlayerManager::WorkGain(JamAbilityType ability) const {
     return static_cast<int>(std::clamp<long long>(product, INT_MIN, INT_MAX));
 }
 
+namespace {
+
+// The production round now, or 0 outside production (no limit there).
+int ProductionRound() {
+    const JamGameStateManager* state = JamGameStateManager::Instance();
+    return state && state->GetCurrentPhase() == JamGamePhase::Production ? state->GetCurrentRound() : 0;
+}
+
+}  // namespace
+
+bool JamPlayerManager::RelaxedThisRound() const {
+    const int round = ProductionRound();
+    return round > 0 && playerData->relaxedInRound == round;
+}
+
 bool JamPlayerManager::Relax() {
     if (playerData->efficiency > 8) {
         Log::Warning("Relax failed: efficiency already at max (9).");
         return false;
     }
+    if (RelaxedThisRound()) {
+        Log::Warning("Relax failed: already relaxed in round {0}.", playerData->relaxedInRound);
+        return false;
+    }
     playerData->efficiency = std::min(playerData->efficiency + 2, 9);
+    if (const int round = ProductionRound(); round > 0) playerData->relaxedInRound = round;
     Log::Info("Relax: efficiency now {0}", playerData->efficiency);
     return true;
 }

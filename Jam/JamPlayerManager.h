@@ -38,7 +38,10 @@ public:
     bool DoWork(JamAbilityType ability);
     // The points DoWork(ability) would add now; 0 when the captain is spent.
     int WorkGain(JamAbilityType ability) const;
+    // Refused at efficiency 9 or more, and after the captain already relaxed in this production round:
+    // unbounded, work and relax in turns would outrun any team.
     bool Relax();
+    bool RelaxedThisRound() const;
     void ModifyEfficiency(int delta);
 
     int GetCurrentEfficiency() const { return playerData->efficiency; }

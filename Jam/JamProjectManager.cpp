@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Jam/JamConfigLoader.h"
+#include "Jam/JamDrawDistinct.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
@@ -39,6 +40,16 @@ void JamProjectManager::Awake() {
                            BuiltInDirection("2D", "射击", JamAbilityType::Programming),
                            BuiltInDirection("3D", "射击", JamAbilityType::Programming),
                            BuiltInDirection("2D", "解谜", JamAbilityType::Art)};
+    if (!directionConfigPath.empty()) {
+        auto table = JamConfigLoader::LoadShared<JamDirectionConfig>(directionConfigPath);
+        if (table && !table.value()->directions.empty()) {
+            availableDirections.clear();
+            for (const auto& row : table.value()->directions)
+                availableDirections.push_back(JamGameDirection{row.dimension, row.genre, row.keyAbility, row.icon});
+        } else if (!table) {
+            Log::Error("Directions could not be loaded, offering the built-in five: " + table.error());
+        }
+    }
     if (targetRequirements.empty() && !targetTablePath.empty()) {
         auto table = JamConfigLoader::LoadShared<JamTargetTable>(targetTablePath);
         if (table)
@@ -138,11 +149,7 @@ std::vector<JamGameDirection> JamProjectManager::GetRandomDirections(int count) 
         Log::Error("No available directions defined!");
         return {};
     }
-    std::vector<JamGameDirection> result;
-    for (int i = 0; i < count; ++i)
-        result.push_back(availableDirections[static_cast<std::size_t>(
-            engine::Random::Range(0, static_cast<int>(availableDirections.size())))]);
-    return result;
+    return DrawDistinct(availableDirections, count);
 }
 
 void JamProjectManager::CalculateTargets(int teamCount) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Jam/JamAbilityType.h"
+#include "Jam/JamDirectionConfig.h"
 #include "Jam/JamEconomyConfig.h"
 #include "Jam/JamEngineType.h"
 #include "Jam/JamGameDirection.h"
@@ -42,9 +43,11 @@ public:
 
     JamAttributeChangedEvent OnAttributeChanged;
 
-    // Directions offered by the classic preparation screen; filled with the
-    // built-in five when the manager is created.
+    // Directions the preparation screen offers: the rows of the direction table at
+    // `directionConfigPath` when the manager is created, or the built-in five
+    // without one ("" loads nothing).
     std::vector<JamGameDirection> availableDirections;
+    std::string directionConfigPath{JamDirectionConfig::kResourcePath};
 
     void AddAttribute(JamAbilityType ability, int value);
     void AddRoundProduction();
@@ -67,6 +70,7 @@ public:
     const JamGameDirection& GetCurrentDirection() const { return projectData->selectedDirection; }
     void SetEngine(JamEngineType engine);
     JamEngineType GetCurrentEngine() const { return projectData->selectedEngine; }
+    // `count` different directions in random order: one offer never shows a direction twice.
     std::vector<JamGameDirection> GetRandomDirections(int count) const;
 
     void CalculateTargets(int teamCount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Jam/JamAbilityGenerator.h"
+#include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTextConfig.h"
@@ -117,7 +118,16 @@ bool JamTeamManager::CheckIndex(int index) const {
 bool JamTeamManager::KickTeammate(int index) {
     if (!CheckIndex(index)) return false;
     RemoveTeammate(index);
+    // The others saw it: a dismissal costs everyone who stays a little heart. Without a price, firing
+    // whoever tires and hiring someone fresh would beat looking after the team.
+    for (const Teammate& t : teammates_) t->mood = std::max(0, t->mood - dismissalMoodLoss);
     return true;
+}
+
+bool JamTeamManager::RemovalStrandsTheJam() const {
+    const JamGameStateManager* state = JamGameStateManager::Instance();
+    return state && state->GetCurrentPhase() == JamGamePhase::Preparation &&
+           state->GetCurrentRound() >= state->preparationTotalRounds && GetTeamCount() <= kSmallestTeam;
 }
 
 bool JamTeamManager::PressureTeammate(int index) {
@@ -190,7 +200,8 @@ JamRoundEndStep JamTeamManager::RoundEndStepOf(const JamTeammateData& t) const {
         s.consecutiveWorkCount = 0;
         ++s.consecutiveRestCount;
         s.mood += restMoodIncrease;
-        s.efficiency -= restEfficiencyIncrease;
+        // Resting costs efficiency, but never below nothing: a long rest would otherwise leave a debt.
+        s.efficiency = std::max(0, s.efficiency - restEfficiencyIncrease);
         if (s.consecutiveRestCount >= maxRestRounds) s.departure = JamDeparture::Rest;
     } else if (t.currentArea == JamTeammateArea::None) {
         s.consecutiveWorkCount = 0;

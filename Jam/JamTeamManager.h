@@ -47,6 +47,7 @@ public:
     int consecutiveWorkBonus5 = 2;
     int consecutiveWorkMoodPenalty = 1;
     int maxRestRounds = 4;
+    int dismissalMoodLoss = 1;  // every teammate who stays, when one is dismissed
 
     // Names a new teammate may get; left empty by the configuration, filled from
     // the jam texts when the manager is created. Two teammates never share one.
@@ -67,7 +68,12 @@ public:
     std::vector<Teammate> GenerateTeammateBatch(int count) const;
     bool AddTeammate(Teammate teammate);
     void RemoveTeammate(int index);
+    // Dismissing in production also costs everyone who stays `dismissalMoodLoss` mood.
     bool KickTeammate(int index);
+    // Whether letting one more teammate go now would strand the jam: in the last preparation round
+    // recruiting is over, and a direction needs a team of two.
+    bool RemovalStrandsTheJam() const;
+    static constexpr int kSmallestTeam = 2;
     bool PressureTeammate(int index);
     bool EncourageTeammate(int index);
     void SetTeammateArea(int index, JamTeammateArea area);

@@ -69,6 +69,8 @@ std::string JamTextConfig::Validate() const {
     if (doWorkLines.empty()) return "doWorkLines: the list is empty";
     if (relaxLines.empty()) return "relaxLines: the list is empty";
     if (rulesPage.empty()) return "rulesPage: the list is empty";
+    if (relaxedThisRound.empty()) return "relaxedThisRound: the tip is empty";
+    if (dismissStrandsTheJam.empty()) return "dismissStrandsTheJam: the tip is empty";
     if (rivalTitles.size() < kRivalTitles)
         return fmt::format("rivalTitles: {} titles, a jam can have {} other entries", rivalTitles.size(), kRivalTitles);
     if (teamVerdicts.size() != kVerdictRules)

@@ -66,13 +66,15 @@ public:
     std::string eventHappened;               // {0} event name, {1} what it did (the event* lines below)
     // What a random event did, as it rolled: {0} name, {1} signed change, {2} the value now.
     std::string eventMood, eventEfficiency;
-    std::string eventRest;       // {0} name
-    std::string eventAttribute;  // {0} discipline, {1} signed change, {2} the value now
-    std::string eventPlayer;     // {0} signed change, {1} the captain's efficiency now
-    std::string eventNoTarget;   // the event found nobody to act on
-    std::string pressureLine;    // {0} name, {1} efficiency now
-    std::string encourageLine;   // {0} name, {1} mood now
-    std::string kickLine;        // {0} name
+    std::string eventRest;             // {0} name
+    std::string eventAttribute;        // {0} discipline, {1} signed change, {2} the value now
+    std::string eventPlayer;           // {0} signed change, {1} the captain's efficiency now
+    std::string eventNoTarget;         // the event found nobody to act on
+    std::string pressureLine;          // {0} name, {1} efficiency now
+    std::string encourageLine;         // {0} name, {1} mood now
+    std::string kickLine;              // {0} name
+    std::string relaxedThisRound;      // the captain already relaxed in this round
+    std::string dismissStrandsTheJam;  // round 3: a dismissal would leave too few to choose a direction
     // The board's rule captions and its rules page (title, then one paragraph a line). They name the
     // team's numbers: {workMood} {restMood} {restEfficiency} {bonus2} {bonus5} {penalty} {maxRest}.
     std::string restAreaRule, moodRule, efficiencyRule;
@@ -126,6 +128,8 @@ public:
         v("pressureLine", pressureLine);
         v("encourageLine", encourageLine);
         v("kickLine", kickLine);
+        v("relaxedThisRound", relaxedThisRound);
+        v("dismissStrandsTheJam", dismissStrandsTheJam);
         v("restAreaRule", restAreaRule);
         v("moodRule", moodRule);
         v("efficiencyRule", efficiencyRule);

@@ -525,7 +525,11 @@ void JamProductionUIManager::Relax() {
     JamPlayerManager* player = JamPlayerManager::Instance();
     if (!player) return;
     const int before = player->GetCurrentEfficiency();
-    if (!player->Relax()) return ShowTip("队长精神饱满，不用再休息了", kTipSeconds);
+    if (!player->Relax())
+        return ShowTip(player->RelaxedThisRound() && player->GetCurrentEfficiency() <= 8
+                           ? JamTextConfig::Get().relaxedThisRound
+                           : "队长精神饱满，不用再休息了",
+                       kTipSeconds);
     ConsumeOperation();
     UpdatePlayerUI();
     if (LogWanted()) AddLog(PickLine(JamTextConfig::Get().relaxLines, player->GetCurrentEfficiency() - before));

@@ -13,6 +13,7 @@
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamUi.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -373,7 +374,10 @@ void JamUIManager::RebuildTeamList() {
 }
 
 void JamUIManager::RemoveFromTeam(int index) {
-    if (JamTeamManager* team = JamTeamManager::Instance()) team->RemoveTeammate(index);
+    JamTeamManager* team = JamTeamManager::Instance();
+    if (!team) return;
+    if (team->RemovalStrandsTheJam()) return ShowTip(JamTextConfig::Get().dismissStrandsTheJam, kTipSeconds);
+    team->RemoveTeammate(index);
 }
 
 // --- Round 3: direction ---

@@ -7,15 +7,21 @@ using namespace jam_balance;
 
 namespace {
 
+bool IsTrick(Strategy s) {
+    return s != Strategy::Attentive && s != Strategy::Random && s != Strategy::Expert;
+}
+
 // The shipped tables against the bands the jam is tuned to, on fixed seeds:
 // an attentive player passes about half the jams and excels in about one in
-// ten at every team size; random play almost never passes; no single trick
-// does much better than playing attentively.
+// ten at every team size; random play almost never passes; no one-button
+// route (the team dismissed, the shop, one action over and over) does better
+// than playing attentively; planning ahead with the previews pays.
 TEST(JamBalance, TheShippedTablesKeepTheBands) {
-    engine::Log::SetConsoleEnabled(false);  // thousands of jams; their lines would only slow the test
+    engine::Log::SetConsoleEnabled(false);  // tens of thousands of jams; their lines would only slow the test
     std::vector<Strategy> all;
     for (int s = 0; s < static_cast<int>(Strategy::kCount); ++s) all.push_back(static_cast<Strategy>(s));
     const std::vector<Cell> cells = RunBalance(all, 300, 1);
+    engine::Log::SetConsoleEnabled(true);
     SCOPED_TRACE(FormatTable(cells));
 
     for (int size = 2; size <= 9; ++size) {
@@ -27,14 +33,14 @@ TEST(JamBalance, TheShippedTablesKeepTheBands) {
         EXPECT_GE(c->ExcellentRate(), 5.0) << "team of " << size;
         EXPECT_LE(c->ExcellentRate(), 15.0) << "team of " << size;
     }
-    engine::Log::SetConsoleEnabled(true);
     const Cell attentive = Merged(cells, Strategy::Attentive);
     EXPECT_LE(Merged(cells, Strategy::Random).PassRate(), 5.0);
     for (Strategy s : all) {
-        if (s == Strategy::Attentive || s == Strategy::Random) continue;
-        EXPECT_LE(Merged(cells, s).PassRate(), attentive.PassRate() + 10.0) << NameOf(s);
-        EXPECT_LE(Merged(cells, s).ExcellentRate(), attentive.ExcellentRate() + 10.0) << NameOf(s);
+        if (!IsTrick(s)) continue;
+        EXPECT_LE(Merged(cells, s).PassRate(), attentive.PassRate()) << NameOf(s);
+        EXPECT_LE(Merged(cells, s).ExcellentRate(), attentive.ExcellentRate()) << NameOf(s);
     }
+    EXPECT_GE(Merged(cells, Strategy::Expert).ExcellentRate(), attentive.ExcellentRate() + 15.0);
 }
 
 TEST(JamBalance, AJamDependsOnlyOnItsSeed) {
@@ -50,6 +56,13 @@ TEST(JamBalance, AJamDependsOnlyOnItsSeed) {
 TEST(JamBalance, EveryShopItemCanBeSavedFor) {
     const JamOutcome o = PlayJam(Strategy::Careless, 3, 5);
     EXPECT_GE(o.currencyEarned, 150) << "a whole jam's pay";
+}
+
+// The solo route really plays alone: its team is gone after the first round.
+TEST(JamBalance, TheSoloRouteDismissesTheWholeTeam) {
+    const JamOutcome o = PlayJam(Strategy::Solo, 9, 7);
+    EXPECT_GE(o.teamSize, 3);
+    EXPECT_EQ(o.finalTeamSize, 0);
 }
 
 }  // namespace

@@ -117,6 +117,26 @@ TEST_F(JamGameStateManagerTest, ProductionBudgetFollowsManagementUpgradesAndTeam
     EXPECT_EQ(state->CalculateOperationsForCurrentRound(), 0);
 }
 
+// Letting people go never buys the captain operations: the team that entered production is the floor.
+TEST_F(JamGameStateManagerTest, TheBudgetNeverRisesAboveThatOfTheTeamThatEnteredProduction) {
+    Start({});
+    player->GetPlayerData()->management = 8;
+    std::vector<std::shared_ptr<JamTeammateData>> members(6);
+    for (auto& m : members) m = std::make_shared<JamTeammateData>();
+    team->LoadSaveData(&members);
+    state->ForceSetPhase(JamGamePhase::Preparation, 3);
+    EXPECT_EQ(state->CalculateOperationsForCurrentRound(), 5);
+    state->TryAdvanceRound();
+    ASSERT_EQ(state->GetInitialTeammateCount(), 6);
+    EXPECT_EQ(state->CalculateOperationsForCurrentRound(), 4);
+    for (int i = 0; i < 6; ++i) team->KickTeammate(0);
+    EXPECT_EQ(state->CalculateOperationsForCurrentRound(), 4) << "not 3 + 8 / 2";
+    members.resize(8);
+    for (auto& m : members) m = std::make_shared<JamTeammateData>();
+    team->LoadSaveData(&members);
+    EXPECT_EQ(state->CalculateOperationsForCurrentRound(), 3) << "a larger team still costs operations";
+}
+
 TEST_F(JamGameStateManagerTest, BudgetWithoutPlayerOrTeamCountsManagementThreeAndNoTeam) {
     Start({.player = false, .team = false});
     state->ForceSetPhase(JamGamePhase::Production, 3);

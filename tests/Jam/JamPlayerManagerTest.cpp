@@ -111,6 +111,31 @@ TEST_F(JamPlayerManagerTest, WorkTurnsStoredEfficiencyTimesAbilityIntoTheAttribu
     EXPECT_EQ(P().efficiency, 5);
 }
 
+class JamCaptainRelaxTest : public jamtest::JamFixture {
+protected:
+    void SetUp() override { Build({.state = true}); }
+};
+
+// Work and relax in turns would otherwise keep the captain at full efficiency for free.
+TEST_F(JamCaptainRelaxTest, OnceAProductionRound) {
+    JamPlayerData& p = *player->GetPlayerData();
+    p.efficiency = 3;
+    EXPECT_TRUE(player->Relax()) << "preparation has no limit";
+    EXPECT_TRUE(player->Relax());
+    state->ForceSetPhase(JamGamePhase::Production, 4);
+    p.efficiency = 3;
+    EXPECT_FALSE(player->RelaxedThisRound());
+    EXPECT_TRUE(player->Relax());
+    EXPECT_TRUE(player->RelaxedThisRound());
+    EXPECT_FALSE(player->Relax());
+    EXPECT_EQ(p.efficiency, 5);
+    EXPECT_TRUE(host.log().Contains("Relax failed: already relaxed in round 4."));
+    EXPECT_EQ(p.relaxedInRound, 4) << "kept in the record, so a saved and loaded round keeps it";
+    state->TryAdvanceRound();
+    EXPECT_TRUE(player->Relax());
+    EXPECT_EQ(p.efficiency, 7);
+}
+
 TEST_F(JamPlayerManagerTest, RelaxUpToNineAndEfficiencyChangesClamp) {
     P().efficiency = 8;
     EXPECT_TRUE(player->Relax());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,16 @@ TEST_F(JamProjectManagerTest, CurrencyDirectionsAndEngine) {
     EXPECT_TRUE(project->SpendCurrency(4));
     EXPECT_EQ(project->GetCurrency(), 0);
 
-    ASSERT_EQ(project->availableDirections.size(), 5u);
+    // The shipped direction table; an offer of five never shows one twice.
+    ASSERT_GE(project->availableDirections.size(), 5u);
     EXPECT_EQ(project->availableDirections[3].ToString(), "3D/射击（Programming）");
-    const auto picked = project->GetRandomDirections(7);
-    EXPECT_EQ(picked.size(), 7u);
+    for (int offer = 0; offer < 50; ++offer) {
+        const auto picked = project->GetRandomDirections(5);
+        ASSERT_EQ(picked.size(), 5u);
+        std::set<std::string> seen;
+        for (const auto& d : picked) EXPECT_TRUE(seen.insert(d.ToString()).second) << d.ToString();
+    }
+    EXPECT_EQ(project->GetRandomDirections(40).size(), project->availableDirections.size()) << "each row once";
     Direction("3D", JamAbilityType::Art, JamEngineType::Godot);
     EXPECT_TRUE(host.log().Contains("Game direction set to: 3D/剧情（Art）"));
     EXPECT_TRUE(host.log().Contains("Engine set to: Godot"));
@@ -179,6 +186,16 @@ TEST_F(JamProjectManagerTest, CurrencyDirectionsAndEngine) {
 }
 
 class JamProjectAloneTest : public jamtest::JamFixture {};
+
+TEST_F(JamProjectAloneTest, WithoutADirectionTableTheBuiltInFiveAreOffered) {
+    Build({}, [this] { project->directionConfigPath = ""; });
+    ASSERT_EQ(project->availableDirections.size(), 5u);
+    EXPECT_EQ(project->availableDirections[3].ToString(), "3D/射击（Programming）");
+    const auto picked = project->GetRandomDirections(5);
+    std::set<std::string> seen;
+    for (const auto& d : picked) seen.insert(d.ToString());
+    EXPECT_EQ(seen.size(), 5u) << "all five, in some order";
+}
 
 TEST_F(JamProjectAloneTest, ProductionNeedsTheTeamAndTheTableMayBeLeftOut) {
     Build({.player = false, .team = false}, [this] { project->targetTablePath = ""; });

@@ -101,14 +101,26 @@ TEST_F(JamRecordsTest, ANewTeammateTakesOneDrawForItsName) {
     EXPECT_EQ(engine::Random::GetStateText(), after);
 }
 
-TEST_F(JamRecordsTest, RandomDirectionsRepeatRowsAndAnEmptyTableIsAnError) {
+TEST_F(JamRecordsTest, RandomDirectionsNeverRepeatARowAndAnEmptyTableIsAnError) {
     JamDirectionConfig config;
     config.directions.resize(2);
     config.directions[0].displayName = "2D/剧情";
     config.directions[1].displayName = "3D/射击";
     const auto picked = config.GetRandomDirections(5);
-    ASSERT_EQ(picked.size(), 5u);
-    for (const auto& d : picked) EXPECT_TRUE(d.displayName == "2D/剧情" || d.displayName == "3D/射击");
+    ASSERT_EQ(picked.size(), 2u) << "a short table gives each row once";
+    EXPECT_NE(picked[0].displayName, picked[1].displayName);
+    config.directions.resize(8);
+    for (int i = 2; i < 8; ++i) config.directions[static_cast<std::size_t>(i)].displayName = std::to_string(i);
+    std::set<std::string> everShown;
+    for (int offer = 0; offer < 40; ++offer) {
+        std::set<std::string> seen;
+        for (const auto& d : config.GetRandomDirections(5)) {
+            EXPECT_TRUE(seen.insert(d.displayName).second) << d.displayName;
+            everShown.insert(d.displayName);
+        }
+        EXPECT_EQ(seen.size(), 5u);
+    }
+    EXPECT_EQ(everShown.size(), 8u) << "every row can be offered";
     EXPECT_TRUE(config.GetRandomDirections(0).empty());
     EXPECT_TRUE(config.GetRandomDirections(-2).empty());
     ASSERT_NE(config.GetDirectionByDisplayName("3D/射击"), nullptr);

@@ -126,6 +126,42 @@ TEST_F(JamTeamManagerTest, PressureEncourageKickAndBadIndices) {
     EXPECT_EQ(notices, (std::vector<std::string>{"update 0", "update 0", "update 0", "update 1", "remove 0"}));
 }
 
+// Firing whoever tires and hiring someone fresh must not beat looking after the team.
+TEST_F(JamTeamManagerTest, ADismissalCostsEveryoneWhoStaysOneMood) {
+    const auto a = Join(5, 1, Area::WorkArt);
+    const auto b = Join(5, 6, Area::Rest);
+    const auto c = Join(5, 7, Area::WorkArt);
+    ASSERT_TRUE(team->KickTeammate(2));
+    EXPECT_EQ(a->mood, 0) << "and so it leaves at the round end";
+    EXPECT_EQ(b->mood, 5);
+    EXPECT_EQ(team->GetTotalLeftCount(), 1);
+    team->RemoveTeammate(0);
+    EXPECT_EQ(b->mood, 5) << "a teammate who walks out on their own costs nothing";
+}
+
+// Round 3 closes recruiting and a direction needs two: letting the second-last go would leave the
+// player unable to choose a direction, end the round or recruit.
+class JamRoundThreeTest : public jamtest::JamFixture {
+protected:
+    void SetUp() override { Build({.state = true}); }
+};
+
+TEST_F(JamRoundThreeTest, TheLastPreparationRoundKeepsATeamOfTwo) {
+    struct Case {
+        JamGamePhase phase;
+        int round, team;
+        bool strands;
+    };
+    for (const Case& c : {Case{JamGamePhase::Preparation, 3, 2, true}, Case{JamGamePhase::Preparation, 3, 1, true},
+                          Case{JamGamePhase::Preparation, 3, 3, false}, Case{JamGamePhase::Preparation, 2, 2, false},
+                          Case{JamGamePhase::Production, 1, 2, false}}) {
+        state->ForceSetPhase(c.phase, c.round);
+        while (team->GetTeamCount() > c.team) team->RemoveTeammate(0);
+        while (team->GetTeamCount() < c.team) Join(5, 5, Area::None);
+        EXPECT_EQ(team->RemovalStrandsTheJam(), c.strands) << ToString(c.phase) << " " << c.round << " " << c.team;
+    }
+}
+
 TEST_F(JamTeamManagerTest, MovingToAnotherAreaResetsTheStreakAndTheSameAreaKeepsIt) {
     const auto t = Join(5, 9, Area::WorkPlanning);
     t->consecutiveWorkCount = 3;
@@ -177,7 +213,7 @@ TEST_F(JamTeamManagerTest, WorkingTiresAndRestingRecoversUntilTheTeammateLeaves)
     EXPECT_EQ(worker->mood, 0) << "2 - 2 - 1 is raised to 0, and then it leaves";
     EXPECT_EQ(worker->tempEfficiencyBonus, 1);
     EXPECT_EQ(rester->consecutiveRestCount, 4);
-    EXPECT_EQ(rester->efficiency, -2) << "resting has no lower bound";
+    EXPECT_EQ(rester->efficiency, 0) << "6 - 8: resting stops at nothing";
     EXPECT_EQ(team->GetTeamCount(), 0);
     EXPECT_EQ(team->GetTotalLeftCount(), 2);
     EXPECT_EQ(notices, (std::vector<std::string>{"remove 1", "remove 0"}));

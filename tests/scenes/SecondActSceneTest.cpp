@@ -176,21 +176,23 @@ TEST_F(SecondActSceneTest, TheChosenProfileStaysMarkedWhenTheProfessionChangesAf
     EXPECT_EQ(State()->GetCurrentRound(), 2) << "profession and profile are both chosen";
 }
 
-// Dismissing the team in round 3 cannot leave the jam without targets.
-TEST_F(SecondActSceneTest, NoDirectionWithoutATeam) {
+// Round 3 closes recruiting: a dismissal that would leave fewer than two is refused with a tip, so the
+// jam can still choose a direction and go on.
+TEST_F(SecondActSceneTest, RoundThreeKeepsATeamOfTwo) {
     PlayRoundOne();
     PlayRoundTwo();
+    const int size = Get<Jam::JamTeamManager>().GetTeamCount();
+    ASSERT_EQ(size, 2);
     ASSERT_TRUE(host.Click(P("TopBar/MyTeam")));
     ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/Body/List/Content/ClassicTeamListItem")));
     host.Step();
-    ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/Body/List/Content/ClassicTeamListItem")));
+    EXPECT_EQ(Get<Jam::JamTeamManager>().GetTeamCount(), 2);
+    EXPECT_EQ(Tip(), "报名表上至少要两个人，招募已经截止，这时候不能再请人走了。");
     ASSERT_TRUE(host.Click(P("TeamListPage/TeamWindow/TitleBar/Close")));
-    EXPECT_EQ(Get<Jam::JamTeamManager>().GetTeamCount(), 0);
     ASSERT_TRUE(host.Click(P("DirectionGroup/Offers/ClassicDirectionCard")));
-    EXPECT_EQ(Tip(), "队伍至少要有2人，才能确定游戏方向");
     ASSERT_TRUE(host.Click(P("TopBar/EndRound")));
-    EXPECT_EQ(State()->GetCurrentPhase(), JamGamePhase::Preparation);
-    EXPECT_EQ(Get<Jam::JamProjectManager>().projectData->targetTotalPass, 0);
+    EXPECT_EQ(State()->GetCurrentPhase(), JamGamePhase::Production);
+    EXPECT_GT(Get<Jam::JamProjectManager>().projectData->targetTotalPass, 0);
 }
 
 // Saved on day 2, played on, loaded: the jam is back where it was, the tip says so, and the round's offer is there.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Jam/JamEventManager.h"
+#include "Jam/JamForecast.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
@@ -40,6 +41,20 @@ std::string_view NameOf(Strategy s) {
             return "all-on-key";
         case Strategy::ShopCaptain:
             return "shop-captain";
+        case Strategy::Solo:
+            return "solo";
+        case Strategy::SoloNoReroll:
+            return "solo-no-reroll";
+        case Strategy::MoodShop:
+            return "mood-shop";
+        case Strategy::DismissSpam:
+            return "dismiss-spam";
+        case Strategy::BurnOut:
+            return "burn-out";
+        case Strategy::EncourageSpam:
+            return "encourage-spam";
+        case Strategy::Expert:
+            return "expert";
         case Strategy::kCount:
             break;
     }
@@ -92,11 +107,18 @@ int AbilityInArea(const JamTeammateData& t) {
 
 // --- Preparation, as the classic preparation screen offers it (five operations a round) ---
 
+bool Solo(Strategy s) {
+    return s == Strategy::Solo || s == Strategy::SoloNoReroll;
+}
+
 void Prepare(Jam& j, Strategy s, int wanted) {
     const bool careful = s != Strategy::Random;
+    // The solo routes want the lowest targets there are: those of the largest team.
+    if (Solo(s)) wanted = JamTeamManager::kMaxTeamSize;
+    const int batches = s == Strategy::SoloNoReroll ? 1 : 5;
     // Round 1: profiles come in fives; the careful player wants the management for the team it has in mind.
     std::vector<JamPlayerData> seen;
-    for (int refresh = 0; refresh < 5; ++refresh) {
+    for (int refresh = 0; refresh < batches; ++refresh) {
         for (int i = 0; i < 5; ++i) seen.push_back(j.player->GenerateRandomPlayerData());
         if (!careful) break;
         if (std::any_of(seen.begin(), seen.end(), [&](const JamPlayerData& p) { return p.management >= wanted; }))
@@ -124,7 +146,7 @@ void Prepare(Jam& j, Strategy s, int wanted) {
     j.project->SetEngine(careful ? JamEngineType::Godot : static_cast<JamEngineType>(Draw(3)));
     const int target =
         careful ? std::min(wanted, j.player->GetManagement()) : 2 + Draw(std::max(1, j.player->GetManagement() - 1));
-    for (int batch = 0; batch < 5 && j.team->GetTeamCount() < std::max(2, target); ++batch) {
+    for (int batch = 0; batch < batches && j.team->GetTeamCount() < std::max(2, target); ++batch) {
         auto candidates = j.team->GenerateTeammateBatch(5);
         if (careful)
             std::sort(candidates.begin(), candidates.end(), [](const Teammate& a, const Teammate& b) {
@@ -321,6 +343,267 @@ void CarelessRound(Jam& j, Strategy s) {
         while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {}
 }
 
+// --- The routes that skip the team game ---
+
+// As the cards' pop-ups dismiss a teammate.
+void Dismiss(Jam& j, int index) {
+    j.team->KickTeammate(index);
+}
+
+// The captain keeps near full efficiency: work from 8 up, relax below.
+void CaptainAlternates(Jam& j) {
+    for (int guard = 0; j.board->remainingOperations > 0 && guard < 20; ++guard) {
+        const int before = j.board->remainingOperations;
+        if (j.player->GetCurrentEfficiency() >= 8 || j.player->RelaxedThisRound())
+            j.board->DoWork(static_cast<int>(j.key()));
+        else
+            j.board->Relax();
+        if (j.board->remainingOperations == before) j.board->DoWork(static_cast<int>(j.key()));
+        if (j.board->remainingOperations == before) break;  // refused
+    }
+}
+
+// Coins for the captain alone: more operations early, the key ability, then points for the key.
+void CaptainShopping(Jam& j) {
+    const int left = j.roundsLeft();
+    if (left > 8 && j.Buy(Board::BuyOperationUpgrade)) return;
+    const auto keyBuy = static_cast<Board::Purchase>(Board::BuyPlayerPlanning + static_cast<int>(j.key()));
+    if (j.player->GetAbility(j.key()) < 9 && j.Buy(keyBuy)) return;
+    if (left <= 4)
+        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {}
+}
+
+void SoloRound(Jam& j) {
+    // Round 1 (and, if dismissing costs operations, the next ones) until nobody is left.
+    for (int i = j.team->GetTeamCount() - 1; i >= 0; --i) Dismiss(j, i);
+    CaptainAlternates(j);
+    CaptainShopping(j);
+}
+
+void MoodShopRound(Jam& j) {
+    PlaceWhereTheyStand(j);
+    CaptainAlternates(j);
+    while (j.Buy(Board::BuyTeamMood)) {}
+}
+
+void BurnOutRound(Jam& j) {
+    PlaceWhereTheyStand(j);
+    CaptainAlternates(j);
+    CaptainShopping(j);
+}
+
+void EncourageSpamRound(Jam& j) {
+    PlaceWhereTheyStand(j);
+    for (int guard = 0; j.board->remainingOperations > 0 && guard < 20; ++guard) {
+        int lowest = -1;
+        for (int i = 0; i < j.team->GetTeamCount(); ++i)
+            if (j.mates()[static_cast<std::size_t>(i)]->mood < 9 &&
+                (lowest < 0 ||
+                 j.mates()[static_cast<std::size_t>(i)]->mood < j.mates()[static_cast<std::size_t>(lowest)]->mood))
+                lowest = i;
+        if (lowest < 0) {
+            CaptainAlternates(j);
+            break;
+        }
+        if (j.board->ConsumeOperation()) j.team->EncourageTeammate(lowest);
+    }
+}
+
+void DismissSpamRound(Jam& j) {
+    PlaceWhereTheyStand(j);
+    // Whoever would leave at this round end goes now, and a fresh recruit takes the place.
+    for (int i = j.team->GetTeamCount() - 1; i >= 0; --i) {
+        if (JamForecast().Departure(i) == JamDeparture::Stays) continue;
+        Dismiss(j, i);
+        if (j.board->remainingOperations < 2) continue;
+        j.board->ShowRecruitPanel();
+        auto& options = j.board->currentRecruitOptions;
+        if (options.empty()) continue;
+        const auto best = std::max_element(options.begin(), options.end(), [&](const Teammate& a, const Teammate& b) {
+            return a->efficiency * a->GetAbility(j.key()) < b->efficiency * b->GetAbility(j.key());
+        });
+        j.board->RecruitCandidate(static_cast<int>(best - options.begin()));
+    }
+    CaptainAlternates(j);
+    CaptainShopping(j);
+}
+
+// --- Foresight ---
+
+// What a point is worth now: the key discipline counts twice while it is short of excellence.
+struct Needs {
+    double key = 1, other = 1;
+    double Of(int ability, JamAbilityType keyAbility) const {
+        return ability == static_cast<int>(keyAbility) ? key : other;
+    }
+};
+
+Needs NeedsOf(const Jam& j) {
+    const auto [sp, tp, se, te] = j.project->GetTargets();
+    const int key = j.project->GetAttribute(j.key());
+    const int total = j.project->GetTotalAttribute();
+    Needs n;
+    const bool totalShort = total < te;
+    n.other = totalShort ? 1.0 : 0.1;  // past both lines points still count for the standing
+    n.key = (key < se ? 1.0 : 0.1) + (totalShort ? 1.0 : 0.0);
+    (void)sp;
+    (void)tp;
+    return n;
+}
+
+// Mood a teammate must keep to work every remaining round where it stands, round ends included.
+int MoodToFinish(const JamTeamManager& team, const JamTeammateData& t, int roundsLeft) {
+    int need = 0;
+    for (int r = 1; r <= roundsLeft; ++r)
+        need += team.workMoodDecrease + ((t.consecutiveWorkCount + r) % 4 == 0 ? team.consecutiveWorkMoodPenalty : 0);
+    return need + 1;
+}
+
+void ExpertPlace(Jam& j, const Needs& needs) {
+    const bool last = j.roundsLeft() == 1;
+    for (int i = 0; i < j.team->GetTeamCount(); ++i) {
+        const JamForecast forecast;
+        const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
+        JamTeammateArea best = JamTeammateArea::Rest;
+        double bestValue = -1;
+        for (int a = 0; a < kJamAbilityTypeCount; ++a) {
+            const JamTeammateArea area = JamRules::AbilityToArea(static_cast<JamAbilityType>(a));
+            double v = forecast.TeammateGain(i, area) * needs.Of(a, j.key());
+            // A streak is worth keeping: moving starts the bonus over.
+            if (area == t.currentArea) v *= 1.05;
+            if (v > bestValue) {
+                bestValue = v;
+                best = area;
+            }
+        }
+        JamDeparture leaves = forecast.Departure(i, best);
+        // One or two kind words keep a good worker at the desk; otherwise rest before it quits.
+        while (leaves == JamDeparture::Mood && j.board->remainingOperations > 1 && bestValue > 20 &&
+               j.board->ConsumeOperation()) {
+            j.team->EncourageTeammate(i);
+            leaves = JamForecast().Departure(i, best);
+        }
+        if (leaves == JamDeparture::Mood && !last &&
+            JamForecast().Departure(i, JamTeammateArea::Rest) == JamDeparture::Stays)
+            best = JamTeammateArea::Rest;
+        if (t.currentArea != best) j.team->SetTeammateArea(i, best);
+    }
+}
+
+void ExpertShopping(Jam& j, const Needs& needs) {
+    const int left = j.roundsLeft();
+    const JamPlayerData& p = *j.player->GetPlayerData();
+    const int captainKey = p.abilities[static_cast<std::size_t>(j.key())];
+    for (int guard = 0; guard < 10; ++guard) {
+        // Points each purchase should bring over the rounds still to come.
+        struct Option {
+            Board::Purchase what;
+            double value;
+        };
+        std::vector<Option> options;
+        // A spare operation goes to pressure or kind words: about fifteen points.
+        options.push_back({Board::BuyOperationUpgrade, (left - 1) * 15.0});
+        // The captain works about once a round at full efficiency.
+        if (captainKey < 9)
+            options.push_back({static_cast<Board::Purchase>(Board::BuyPlayerPlanning + static_cast<int>(j.key())),
+                               (left + 2) * 8.0 * needs.key});
+        double teamEff = 0, teamMood = 0;
+        const JamForecast forecast;
+        for (int i = 0; i < j.team->GetTeamCount(); ++i) {
+            const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
+            const int a = JamRules::AreaToAbility(t.currentArea);
+            if (a < 0) continue;
+            if (t.efficiency < 9)
+                teamEff += t.abilities[static_cast<std::size_t>(a)] * left * 0.6 * needs.Of(a, j.key());
+            teamMood += forecast.TeammateGain(i) * 0.5 * needs.Of(a, j.key());
+        }
+        options.push_back({Board::BuyTeamEfficiency, teamEff});
+        options.push_back({Board::BuyTeamMood, left > 1 ? teamMood : 0});
+        options.push_back({static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr),
+                           j.board->AmountOf(Board::BuyPlanningAttr) * needs.key});
+        const auto best = std::max_element(options.begin(), options.end(), [&](const Option& a, const Option& b) {
+            return a.value / j.board->PriceOf(a.what) < b.value / j.board->PriceOf(b.what);
+        });
+        if (best->value <= 0 || !j.Buy(best->what)) return;  // saving up for it
+    }
+}
+
+void ExpertRound(Jam& j) {
+    const int left = j.roundsLeft();
+    Needs needs = NeedsOf(j);
+    ExpertPlace(j, needs);
+    const JamAbilityType key = j.key();
+    bool captainWorked = false;
+    for (int guard = 0; j.board->remainingOperations > 0 && guard < 30; ++guard) {
+        needs = NeedsOf(j);
+        const JamForecast forecast;
+        const JamPlayerData& p = *j.player->GetPlayerData();
+        int captainAbility = static_cast<int>(key);
+        for (int a = 0; a < kJamAbilityTypeCount; ++a)
+            if (forecast.CaptainWorkGain(static_cast<JamAbilityType>(a)) * needs.Of(a, key) >
+                forecast.CaptainWorkGain(static_cast<JamAbilityType>(captainAbility)) * needs.Of(captainAbility, key))
+                captainAbility = a;
+        const int ability = p.abilities[static_cast<std::size_t>(captainAbility)];
+        const double work =
+            forecast.CaptainWorkGain(static_cast<JamAbilityType>(captainAbility)) * needs.Of(captainAbility, key);
+        // One relax a round keeps the captain near full efficiency for one work a round; a second work
+        // lowers that level for every round left, so it pays only at the very end.
+        const bool canRelax = !j.player->RelaxedThisRound() && p.efficiency <= 7;
+        double captain = 0;
+        if (canRelax)
+            captain = 1e9;  // first thing in the round: it costs nothing later
+        else if (!captainWorked || p.efficiency >= 8)
+            captain = work;
+        else
+            captain = work - 2.0 * ability * (left - 1) * needs.Of(captainAbility, key);
+        double bestOther = 0;
+        int target = -1;
+        enum { None, Pressure, Overtime, Encourage } kind = None;
+        for (int i = 0; i < j.team->GetTeamCount(); ++i) {
+            const JamTeammateData& t = *j.mates()[static_cast<std::size_t>(i)];
+            const int area = JamRules::AreaToAbility(t.currentArea);
+            if (area < 0) continue;
+            const double w = needs.Of(area, key);
+            const int ab = t.abilities[static_cast<std::size_t>(area)];
+            if (t.efficiency < 9 && left > 1) {
+                const double v = ab * left * 0.6 * w;
+                if (v > bestOther) bestOther = v, target = i, kind = Pressure;
+            }
+            // Overtime costs 2 mood: free only when the mood to finish the jam is there anyway.
+            if (t.mood - 2 >= MoodToFinish(*j.team, t, left)) {
+                const double v = t.GetTotalEfficiency() * ab * w;
+                if (v > bestOther) bestOther = v, target = i, kind = Overtime;
+            }
+            // A kind word is half a round of work more, when the mood will run out before the end.
+            if (t.mood < 9 && t.mood < MoodToFinish(*j.team, t, left) && left > 1) {
+                const double v = forecast.TeammateGain(i) * 0.5 * w;
+                if (v > bestOther) bestOther = v, target = i, kind = Encourage;
+            }
+        }
+        const int before = j.board->remainingOperations;
+        if (captain >= bestOther && captain > 0) {
+            if (canRelax) {
+                j.board->Relax();
+            } else {
+                j.board->DoWork(captainAbility);
+                captainWorked = true;
+            }
+        } else if (kind == Overtime) {
+            j.board->Overtime(target);
+        } else if (kind != None && j.board->ConsumeOperation()) {
+            if (kind == Pressure)
+                j.team->PressureTeammate(target);
+            else
+                j.team->EncourageTeammate(target);
+        }
+        if (j.board->remainingOperations == before) {
+            j.board->DoWork(captainAbility);
+            if (j.board->remainingOperations == before) break;
+        }
+    }
+    ExpertShopping(j, NeedsOf(j));
+}
+
 }  // namespace
 
 JamOutcome PlayJam(Strategy strategy, int teamSize, std::uint64_t seed) {
@@ -356,6 +639,25 @@ JamOutcome PlayJam(Strategy strategy, int teamSize, std::uint64_t seed) {
                 break;
             case Strategy::Attentive:
                 AttentiveRound(j);
+                break;
+            case Strategy::Solo:
+            case Strategy::SoloNoReroll:
+                SoloRound(j);
+                break;
+            case Strategy::MoodShop:
+                MoodShopRound(j);
+                break;
+            case Strategy::DismissSpam:
+                DismissSpamRound(j);
+                break;
+            case Strategy::BurnOut:
+                BurnOutRound(j);
+                break;
+            case Strategy::EncourageSpam:
+                EncourageSpamRound(j);
+                break;
+            case Strategy::Expert:
+                ExpertRound(j);
                 break;
             default:
                 CarelessRound(j, strategy);

@@ -22,6 +22,17 @@ enum class Strategy {
     ShopAttributes,  // every coin buys project points for the key discipline
     AllOnKey,        // the whole team works the key discipline
     ShopCaptain,     // every coin buys the captain's key ability and efficiency, then works
+    // Routes that skip the team game:
+    Solo,           // the most recruits (profiles re-rolled for management), the whole team dismissed in round 1,
+                    // then the captain alone alternates work and relax, every coin on the captain and the key
+    SoloNoReroll,   // the same as a newcomer would find it: the first profiles and candidates offered
+    MoodShop,       // everyone works where they stand and never rests; every coin buys team mood
+    DismissSpam,    // nobody rests: whoever would leave is dismissed and replaced by a fresh recruit
+    BurnOut,        // nobody rests and nobody is replaced; the captain alternates work and relax
+    EncourageSpam,  // nobody rests: every operation is a kind word for the unhappiest worker
+    // Plays with foresight: the previews for every placement, rest planned before anyone leaves,
+    // pressure and encouragement weighed against the captain's own work, the last rounds spent all out.
+    Expert,
     kCount
 };
 std::string_view NameOf(Strategy s);

@@ -275,7 +275,7 @@ TEST_F(JamBoardTest, DetailPanelFollowsItsTeammateOrCloses) {
     EXPECT_EQ(host.Label(panel + "/Name"), second->name);
     Board().remainingOperations = 1;
     ASSERT_TRUE(host.Click(panel + "/Encourage"));
-    EXPECT_EQ(second->mood, 6) << "the encouragement reached the teammate shown";
+    EXPECT_EQ(second->mood, 5) << "the encouragement reached the teammate shown (after the dismissal's -1)";
 
     detail.ShowTeammate(0);
     Team().KickTeammate(0);
