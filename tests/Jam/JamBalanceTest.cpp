@@ -40,7 +40,13 @@ TEST(JamBalance, TheShippedTablesKeepTheBands) {
         EXPECT_LE(Merged(cells, s).PassRate(), attentive.PassRate()) << NameOf(s);
         EXPECT_LE(Merged(cells, s).ExcellentRate(), attentive.ExcellentRate()) << NameOf(s);
     }
-    EXPECT_GE(Merged(cells, Strategy::Expert).ExcellentRate(), attentive.ExcellentRate() + 15.0);
+    const Cell expert = Merged(cells, Strategy::Expert);
+    EXPECT_GE(expert.ExcellentRate(), attentive.ExcellentRate() + 15.0);
+    // Points past the excellent line still count: foresight wins the jam more often.
+    EXPECT_GT(expert.rankBands[0], 2 * attentive.rankBands[0]);
+    int counted = 0;
+    for (int band : expert.rankBands) counted += band;
+    EXPECT_EQ(counted, expert.jams) << "every jam falls in one standing band";
 }
 
 TEST(JamBalance, AJamDependsOnlyOnItsSeed) {

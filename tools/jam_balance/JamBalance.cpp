@@ -14,6 +14,28 @@ int Cell::Percentile(std::vector<int> values, int percent) {
     return values[i];
 }
 
+int Cell::BandOf(int rank, int entries) {
+    if (rank <= 1) return 0;
+    if (rank <= 3) return 1;
+    return rank <= (entries + 1) / 2 ? 2 : 3;
+}
+
+void Cell::Add(const JamOutcome& o) {
+    ++jams;
+    pass += o.pass ? 1 : 0;
+    excellent += o.excellent ? 1 : 0;
+    keys.push_back(o.keyAttribute);
+    totals.push_back(o.totalAttribute);
+    targets = o.targets;
+    ++rankBands[static_cast<std::size_t>(BandOf(o.rank, o.entries))];
+    bool any = false;
+    for (std::size_t a = 0; a < awards.size(); ++a) {
+        awards[a] += o.awards[a] ? 1 : 0;
+        any = any || o.awards[a];
+    }
+    anyAward += any ? 1 : 0;
+}
+
 std::vector<Cell> RunBalance(const std::vector<Strategy>& strategies, int jamsPerSize, std::uint64_t seed) {
     std::vector<Cell> cells;
     for (Strategy s : strategies) {
@@ -25,12 +47,7 @@ std::vector<Cell> RunBalance(const std::vector<Strategy>& strategies, int jamsPe
                 Cell& c = bySize[o.teamSize];
                 c.strategy = s;
                 c.teamSize = o.teamSize;
-                ++c.jams;
-                c.pass += o.pass ? 1 : 0;
-                c.excellent += o.excellent ? 1 : 0;
-                c.keys.push_back(o.keyAttribute);
-                c.totals.push_back(o.totalAttribute);
-                c.targets = o.targets;
+                c.Add(o);
             }
         for (auto& [size, c] : bySize) cells.push_back(std::move(c));
     }
@@ -51,6 +68,9 @@ Cell Merged(const std::vector<Cell>& cells, Strategy s) {
         m.jams += c.jams;
         m.pass += c.pass;
         m.excellent += c.excellent;
+        for (std::size_t b = 0; b < m.rankBands.size(); ++b) m.rankBands[b] += c.rankBands[b];
+        for (std::size_t a = 0; a < m.awards.size(); ++a) m.awards[a] += c.awards[a];
+        m.anyAward += c.anyAward;
         m.keys.insert(m.keys.end(), c.keys.begin(), c.keys.end());
         m.totals.insert(m.totals.end(), c.totals.begin(), c.totals.end());
     }
@@ -68,6 +88,22 @@ std::string FormatTable(const std::vector<Cell>& cells) {
             Cell::Percentile(c.keys, 50), Cell::Percentile(c.keys, 90), Cell::Percentile(c.totals, 10),
             Cell::Percentile(c.totals, 50), Cell::Percentile(c.totals, 90), c.targets[0], c.targets[1], c.targets[2],
             c.targets[3]);
+    return out;
+}
+
+std::string FormatStandings(const std::vector<Cell>& cells, const std::vector<Strategy>& strategies) {
+    std::string out =
+        fmt::format("{:<16} {:>6}  {:>6} {:>6} {:>6} {:>6}  {:>6} {:>6} {:>6} {:>6} {:>6} {:>6}\n", "strategy", "jams",
+                    "1st%", "2-3%", "top½%", "low½%", "策划%", "美术%", "程序%", "音乐%", "运营%", "award%");
+    for (Strategy s : strategies) {
+        const Cell m = Merged(cells, s);
+        out += fmt::format(
+            "{:<16} {:>6}  {:>6.1f} {:>6.1f} {:>6.1f} {:>6.1f}  {:>6.1f} {:>6.1f} {:>6.1f} {:>6.1f} {:>6.1f} "
+            "{:>6.1f}\n",
+            NameOf(s), m.jams, m.Rate(m.rankBands[0]), m.Rate(m.rankBands[1]), m.Rate(m.rankBands[2]),
+            m.Rate(m.rankBands[3]), m.Rate(m.awards[0]), m.Rate(m.awards[1]), m.Rate(m.awards[2]), m.Rate(m.awards[3]),
+            m.Rate(m.awards[4]), m.Rate(m.anyAward));
+    }
     return out;
 }
 

@@ -19,9 +19,16 @@ struct Cell {
     int excellent = 0;
     std::vector<int> keys, totals;
     std::array<int, 4> targets{};
+    // Standing bands: first place, second or third, the rest of the top half, the lower half.
+    std::array<int, 4> rankBands{};
+    std::array<int, 5> awards{};  // jams that won each discipline's award
+    int anyAward = 0;
 
     double PassRate() const { return jams ? 100.0 * pass / jams : 0; }
     double ExcellentRate() const { return jams ? 100.0 * excellent / jams : 0; }
+    double Rate(int count) const { return jams ? 100.0 * count / jams : 0; }
+    void Add(const JamOutcome& o);
+    static int BandOf(int rank, int entries);
     // The value below which `percent` of the jams ended.
     static int Percentile(std::vector<int> values, int percent);
 };
@@ -35,5 +42,7 @@ const Cell* Find(const std::vector<Cell>& cells, Strategy s, int teamSize);
 Cell Merged(const std::vector<Cell>& cells, Strategy s);
 
 std::string FormatTable(const std::vector<Cell>& cells);
+// Per strategy, all team sizes merged: how often each standing band and each award was reached.
+std::string FormatStandings(const std::vector<Cell>& cells, const std::vector<Strategy>& strategies);
 
 }  // namespace jam_balance

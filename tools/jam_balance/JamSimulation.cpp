@@ -9,7 +9,9 @@
 #include "Jam/JamPlayerManager.h"
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
+#include "Jam/JamStanding.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/JamTimeManager.h"
 #include "Jam/screens/JamProductionUIManager.h"
 #include "platform/core/Log.h"
@@ -676,6 +678,13 @@ JamOutcome PlayJam(Strategy strategy, int teamSize, std::uint64_t seed) {
     out.currencyEarned = j.earned;
     out.purchases = j.purchases;
     out.finalTeamSize = j.team->GetTeamCount();
+    const JamProjectData& data = *j.project->GetSaveData();
+    const JamStanding::Result standing = JamStanding::Evaluate(
+        data, JamStanding::SeedOf(data), static_cast<int>(JamTextConfig::Get().rivalTitles.size()));
+    out.rank = standing.rank;
+    out.entries = standing.entries;
+    for (int a = 0; a < kJamAbilityTypeCount; ++a)
+        out.awards[static_cast<std::size_t>(a)] = standing.WonAward(static_cast<JamAbilityType>(a));
     engine::Destroy(node);
     world.FlushDestroyed();
     return out;

@@ -48,6 +48,10 @@ struct JamOutcome {
     int currencyEarned = 0;
     int purchases = 0;
     int finalTeamSize = 0;
+    // Where the entry stood among the jam's others, as the wrap-up shows it.
+    int rank = 0;
+    int entries = 0;
+    std::array<bool, 5> awards{};  // by discipline
 };
 
 // Plays one jam from the first preparation round to the wrap-up. The player

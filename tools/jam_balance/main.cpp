@@ -1,6 +1,7 @@
 // jam_balance: plays seeded jams headless with scripted players and prints, per
 // strategy and team size, the pass and excellence rates and the spread of the
-// final attributes against the target row. Rerun it after changing
+// final attributes against the target row, then per strategy how often each
+// standing band and each discipline's award was reached. Rerun it after changing
 // content/Jam/Configs/TargetRequirements.json or EconomyConfig.json.
 //
 //   jam_balance [--jams N] [--seed S] [--suggest]
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         std::printf("%-16s all sizes: %6d jams, pass %5.1f%%, excellent %5.1f%%\n", std::string(NameOf(s)).c_str(),
                     m.jams, m.PassRate(), m.ExcellentRate());
     }
+    std::puts("\nstanding among the jam's other entries, and awards per discipline (all sizes):");
+    std::fputs(FormatStandings(cells, all).c_str(), stdout);
     if (suggest) {
         std::puts("\nsuggested target rows (attentive player):");
         for (int size = 2; size <= 9; ++size) {
