@@ -84,9 +84,11 @@ TEST_F(SaveRobustnessTest, AFolderOrALinkInPlaceOfTheSlotFileDoesNotHideItsBacku
         LoadNow(slot);
         EXPECT_EQ(saves->GetCurrentSaveSlot(), slot);
         EXPECT_EQ(clock->GetCurrentTimeInMinutes(), slot);
-        for (const auto& c : probe.calls)
-            if (c.kind == Probe::Kind::Open && c.path.ends_with(fmt::format("save_slot_{}.json", slot)))
+        for (const auto& c : probe.calls) {
+            if (c.kind == Probe::Kind::Open && c.path.ends_with(fmt::format("save_slot_{}.json", slot))) {
                 EXPECT_LT(c.result, 0) << "never opened through";
+            }
+        }
     }
     EXPECT_EQ(Bytes("save_slot_1.json"), target) << "the linked file is untouched";
     EXPECT_FALSE(fs::is_symlink(engine::DataFolder::FullPath(File("save_slot_4.json")))) << "repaired from the backup";
