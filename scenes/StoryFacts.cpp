@@ -37,8 +37,29 @@ void MarkReadWhenShown(engine::Node* mailWindow, const std::string& windowName) 
     mailWindow->SetActive(shown);
 }
 
+namespace {
+
+// The queue raises nothing when its number drops (only when the units after 0 begin), so it is read each frame.
+class QueueWatch : public engine::Component {
+public:
+    engine::Ref<BattlefieldQueueSystem> queue;
+    void Update() override {
+        const BattlefieldQueueSystem* q = queue.get();
+        if (!q) return;
+        const int ahead = q->GetCurrentQueueNumber();
+        if (ahead != last_ || Get(kQueueCount).empty()) Set(kQueueCount, std::to_string(ahead));
+        if (ahead == 0 && Get(kQueue).empty()) Set(kQueue, "排到了");
+        last_ = ahead;
+    }
+
+private:
+    int last_ = -1;
+};
+
+}  // namespace
+
 void WatchQueue(BattlefieldQueueSystem& queue) {
-    queue.OnMicroStageReached.Add([] { Set(kQueue, "排到了"); });
+    queue.node()->AddComponent<QueueWatch>()->queue = &queue;
     queue.OnQueueFinished.Add([] { Set(kQueue, "黑屏"); });
 }
 

@@ -13,8 +13,10 @@ namespace scenes::story_facts {
 
 // 是 (clicked 是 at once), 否 (said no once; the popup comes back), 被迫 (是 after the 否).
 inline constexpr const char* kMainGod = "主神";
-// 排到了 (the queue ran down to nobody), 黑屏 (its last advertisement is over and the window went dark).
+// 排到了 (the queue shows nobody ahead), 黑屏 (its last advertisement is over and the window went dark).
 inline constexpr const char* kQueue = "排队";
+// How many people the queue shows ahead, as a number (10086 until an advertisement is watched).
+inline constexpr const char* kQueueCount = "排队人数";
 // 被拒 once the player tried to buy something in the shop.
 inline constexpr const char* kShop = "小卖部";
 // How many work-log questions the player has answered, as a number.

@@ -54,9 +54,8 @@ protected:
     }
     // `variables`: story variables as they stand when the chat starts.
     void Build(const std::vector<std::pair<std::string, std::string>>& variables = {}) {
-        BuildScene([&](GroupChatSystem_TableBased&) {
-            story = engine::Node::Create("Story")->AddComponent<EventManager>();
-        });
+        BuildScene(
+            [&](GroupChatSystem_TableBased&) { story = engine::Node::Create("Story")->AddComponent<EventManager>(); });
         Frames(1);  // the story has started (and cleared its variables); the chat waits a second
         for (const auto& [name, value] : variables) story->SetGameVariable(name, value);
         Frames(10);
@@ -81,11 +80,27 @@ TEST_F(ChatGatedLinesTest, LinesAnswerThePickedOptionAndWhatThePlayerDidElsewher
         Lines spoken;
     };
     const Case cases[] = {
-        {"炒饭，没读邮件，日志空", false, 0, "", "", {"炒饭", "面"}, {"小美|吃什么？", "我|炒饭", "小美|炒饭来了", "老王|日志还空着"}},
-        {"面，被主神骗了，日志写了", false, 1, "是", "5", {"炒饭", "面"},
+        {"炒饭，没读邮件，日志空",
+         false,
+         0,
+         "",
+         "",
+         {"炒饭", "面"},
+         {"小美|吃什么？", "我|炒饭", "小美|炒饭来了", "老王|日志还空着"}},
+        {"面，被主神骗了，日志写了",
+         false,
+         1,
+         "是",
+         "5",
+         {"炒饭", "面"},
          {"小美|吃什么？", "我|面", "小美|面来了", "老王|不是炒饭", "老王|主神骗到你了", "老王|日志写得好"}},
         // The third option is offered only after the mail; the buttons show the options on offer, in order.
-        {"读了邮件，用积分", true, 2, "", "2", {"炒饭", "面", "用积分换关东煮"},
+        {"读了邮件，用积分",
+         true,
+         2,
+         "",
+         "2",
+         {"炒饭", "面", "用积分换关东煮"},
          {"小美|吃什么？", "我|用积分换关东煮", "小美|积分真好用", "老王|不是炒饭", "老王|日志还空着"}},
     };
     for (const Case& c : cases) {
@@ -113,7 +128,8 @@ TEST_F(ChatGatedLinesTest, AnOptionHeldBackMovesTheOthersUpAndALoadShowsWhatWasS
     clock->AddTime(5);
     Frames(40);
     const Lines live = Spoken();
-    EXPECT_EQ(live, (Lines{"小美|吃什么？", "我|面", "小美|面来了", "老王|不是炒饭", "老王|日志还空着", "老王|排到了"}));
+    EXPECT_EQ(live,
+              (Lines{"小美|吃什么？", "我|面", "小美|面来了", "老王|不是炒饭", "老王|日志还空着", "老王|排到了"}));
 
     const SaveSystem::ChatSystemSaveData saved = chat->GetSaveData();
     const SaveSystem::EventSaveData variables = story->GetSaveData();
@@ -161,13 +177,14 @@ protected:
 };
 
 TEST_F(ShippedChatPathTest, EveryAnswerFitsThePickedOption) {
-    Build();
+    Build({{"排队人数", "10086"}});  // as the desktop's queue writes it from the start
     const Lines shown = Play({"我有个暖手宝，借你", "三个里只有一个是真的，这也是一种游戏设计", "我觉得留白挺高级的",
                               "先别管是谁，先回滚再说"});
     ASSERT_TRUE(Has(shown, "小美|晚安～三天后见！")) << "the evening is played to its end";
     ASSERT_TRUE(Has(shown, "我|我有个暖手宝，借你"));
     EXPECT_TRUE(Has(shown, "阿杰|暖手宝！你是这层楼唯一的暖气"));
-    EXPECT_FALSE(Has(shown, "阿杰|谢谢，我感受到了同事之间的温度，零下的那种")) << "the cold thanks are for the other option";
+    EXPECT_FALSE(Has(shown, "阿杰|谢谢，我感受到了同事之间的温度，零下的那种"))
+        << "the cold thanks are for the other option";
     ASSERT_TRUE(Has(shown, "我|三个里只有一个是真的，这也是一种游戏设计"));
     EXPECT_FALSE(Has(shown, "小美|不学！我们是正经游戏！")) << "nobody asked to learn from it";
     ASSERT_TRUE(Has(shown, "我|我觉得留白挺高级的"));
@@ -179,8 +196,9 @@ TEST_F(ShippedChatPathTest, EveryAnswerFitsThePickedOption) {
     EXPECT_TRUE(Has(shown, "老王|测试服稳了，回滚那一下救了命"));
     EXPECT_EQ(story->GetGameVariable<std::string>("回滚", ""), "是");
     // Nobody watched the queue: 老王 never claims it ran out.
+    EXPECT_TRUE(Has(shown, "老王|排队一万零八十六个人。它说看广告可以加速"));
     EXPECT_TRUE(Has(shown, "老王|顺便汇报：战地还在排，队伍比我们的需求列表还长"));
-    EXPECT_FALSE(Has(shown, "老王|顺便汇报：战地排到零了，然后它说前面还有零点八个人"));
+    EXPECT_FALSE(Has(shown, "老王|顺便汇报：战地排到零了，可还是进不去，前面好像还有零点几个人"));
 }
 
 TEST_F(ShippedChatPathTest, AQueueWatchedDownToNothingIsNeverTenThousandAgain) {

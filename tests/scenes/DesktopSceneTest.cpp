@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SaveSystem/SaveManager.h"
+#include "apps/BattlefieldQueueSystem.h"
 #include "chat/GroupChatSystem_TableBased.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -48,6 +49,37 @@ TEST_F(DesktopSceneTest, StartsOnTheFirstEveningWithChatAndWorkLogRunning) {
     EXPECT_FALSE(host.IsShown("Canvas/DialogPanel"));
     EXPECT_FALSE(host.Label("Canvas/WorkLogWindow/Body/Question").empty()) << "the first question is asked";
     EXPECT_TRUE(host.log().Texts(LogLevel::Error).empty()) << host.log().Texts(LogLevel::Error).front();
+}
+
+// What the player does outside the chat is kept as story variables the chat's lines are gated on.
+TEST_F(DesktopSceneTest, TheDesktopKeepsWhatThePlayerDidForTheChat) {
+    EventManager* story = EventManager::Instance();
+    const auto var = [&](const char* name) { return story->GetGameVariable<std::string>(name, ""); };
+    host.Step();
+    EXPECT_EQ(var("日志"), "0");
+    EXPECT_EQ(var("排队人数"), "10086");
+    ASSERT_TRUE(host.Click("Canvas/WorkLogWindow/Body/OptionA"));
+    host.Step();
+    EXPECT_EQ(var("日志"), "1");
+
+    EXPECT_EQ(var("读过:email_Novels6"), "");
+    UIManager::Instance()->OpenWindow("email_Novels6");
+    EXPECT_EQ(var("读过:email_Novels6"), "是");
+
+    UIManager::Instance()->OpenWindow("shop");
+    host.Step();
+    ASSERT_TRUE(host.Click("Canvas/ShopWindow/Body/Items/Content/Item1/Buy"));
+    EXPECT_EQ(var("小卖部"), "被拒");
+
+    auto* queue = host.Find("BattlefieldQueue")->GetComponent<BattlefieldQueueSystem>();
+    queue->ManualReduceQueue();
+    host.Step();
+    EXPECT_EQ(var("排队人数"), "86");
+    EXPECT_EQ(var("排队"), "");
+    queue->ManualReduceQueue();
+    host.Step();
+    EXPECT_EQ(var("排队人数"), "0");
+    EXPECT_EQ(var("排队"), "排到了");
 }
 
 TEST_F(DesktopSceneTest, AnsweringSpendsGameTimeOnTheClock) {

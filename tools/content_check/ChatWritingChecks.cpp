@@ -89,7 +89,8 @@ void AddDesktopFacts(const scenes::DesktopContent& desktop, std::multimap<std::s
     for (const char* value : {"是", "否", "被迫"}) writes.emplace(facts::kMainGod, value);
     for (const char* value : {"排到了", "黑屏"}) writes.emplace(facts::kQueue, value);
     writes.emplace(facts::kShop, "被拒");
-    writes.emplace(facts::kWorkLog, "0");  // a count: any number
+    writes.emplace(facts::kWorkLog, "0");  // counts: any number
+    writes.emplace(facts::kQueueCount, "10086");
     for (const auto& mail : desktop.mails) writes.emplace(facts::kReadPrefix + mail.window, "是");
 }
 

@@ -56,13 +56,13 @@ TEST(ChatWritingChecksShipped, TheShippedContentAnswersEveryReplyAndWritesChines
 TEST_F(ChatWritingChecks, AReplyAnsweredTheSameWhateverWasPickedIsNamedUnlessMarkedShared) {
     Append("Data/Chat/ChatEvents.csv", "9000,测试,1,true,\"9001-9008\"\n");
     const int groups = Append("Data/Chat/MessageGroups.csv",
-                              "9001,PlayerChoiceGroup,\"9101,9102\"\n"       // nothing tells them apart
+                              "9001,PlayerChoiceGroup,\"9101,9102\"\n"  // nothing tells them apart
                               "9002,NonPlayerGroup,9103\n"
                               "9003,PlayerChoiceGroup,\"9104,9105\",true\n"  // shared on purpose
                               "9004,PlayerChoiceGroup,\"9106,9107\"\n"       // answered per option
                               "9005,NonPlayerGroup,\"9108,9109\"\n"
-                              "9006,PlayerChoiceGroup,\"9110,9111\"\n"       // one option sets a variable
-                              "9007,PlayerChoiceGroup,9112\n"                // a single option is no choice
+                              "9006,PlayerChoiceGroup,\"9110,9111\"\n"  // one option sets a variable
+                              "9007,PlayerChoiceGroup,9112\n"           // a single option is no choice
                               "9008,PlayerChoiceGroup,\"9113,9114\",也许\n");
     const int messages = Append("Data/Chat/Messages.csv",
                                 "9101,1,好,0,Text,,true,\n"
