@@ -186,6 +186,14 @@ void CheckReplies(const TableChecks::Paths& paths, const std::multimap<std::stri
         for (int id : g->messageIDs)
             if (const auto m = messages->byID.find(id); m != messages->byID.end()) choices.push_back(m->second.get());
         if (g->groupType != MessageGroupType::PlayerChoiceGroup || choices.size() < 2) continue;
+        // The desktop's chat has three reply buttons; options offered beyond them never show.
+        constexpr std::size_t kReplyButtons = 3;
+        if (std::count_if(choices.begin(), choices.end(), [](const TableChatMessage* m) {
+                return m->condition.empty();
+            }) > static_cast<std::ptrdiff_t>(kReplyButtons))
+            Warn(out, groupsFile, g->sourceLine,
+                 fmt::format("回复组 {0} 同时给出的选项超过 {1} 个，群聊只有 {1} 个回复按钮，多出来的不会出现",
+                             g->groupID, kReplyButtons));
         if (shared.count(g->groupID) && shared[g->groupID]) continue;
         const bool branches = std::any_of(choices.begin(), choices.end(), [&](const TableChatMessage* m) {
             return !m->specialFlag.empty() || named.count(m->messageID);

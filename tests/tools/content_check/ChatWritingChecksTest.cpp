@@ -54,7 +54,7 @@ TEST(ChatWritingChecksShipped, TheShippedContentAnswersEveryReplyAndWritesChines
 }
 
 TEST_F(ChatWritingChecks, AReplyAnsweredTheSameWhateverWasPickedIsNamedUnlessMarkedShared) {
-    Append("Data/Chat/ChatEvents.csv", "9000,测试,1,true,\"9001-9008\"\n");
+    Append("Data/Chat/ChatEvents.csv", "9000,测试,1,true,\"9001-9009\"\n");
     const int groups = Append("Data/Chat/MessageGroups.csv",
                               "9001,PlayerChoiceGroup,\"9101,9102\"\n"  // nothing tells them apart
                               "9002,NonPlayerGroup,9103\n"
@@ -63,7 +63,8 @@ TEST_F(ChatWritingChecks, AReplyAnsweredTheSameWhateverWasPickedIsNamedUnlessMar
                               "9005,NonPlayerGroup,\"9108,9109\"\n"
                               "9006,PlayerChoiceGroup,\"9110,9111\"\n"  // one option sets a variable
                               "9007,PlayerChoiceGroup,9112\n"           // a single option is no choice
-                              "9008,PlayerChoiceGroup,\"9113,9114\",也许\n");
+                              "9008,PlayerChoiceGroup,\"9113,9114\",也许\n"
+                              "9009,PlayerChoiceGroup,\"9101,9102,9104,9105\",true\n");  // four at once
     const int messages = Append("Data/Chat/Messages.csv",
                                 "9101,1,好,0,Text,,true,\n"
                                 "9102,1,不好,0,Text,,true,\n"
@@ -89,6 +90,8 @@ TEST_F(ChatWritingChecks, AReplyAnsweredTheSameWhateverWasPickedIsNamedUnlessMar
     for (int row : {2, 3, 5, 6}) EXPECT_EQ(Count(findings, g, groups + row, "回复组"), 0) << "row " << row;
     EXPECT_EQ(Count(findings, g, groups + 7, "看不懂"), 1) << "an unreadable marker is named";
     EXPECT_EQ(Count(findings, g, groups + 7, "回复组 9008"), 1) << "and does not count as a mark";
+    EXPECT_EQ(Count(findings, g, groups + 8, "回复按钮"), 1);
+    EXPECT_EQ(Count(findings, g, groups + 5, "回复按钮"), 0);
     EXPECT_EQ(Count(findings, m, messages + 14, "不是任何回复组的选项"), 1);
     EXPECT_EQ(Count(findings, m, messages + 15, "永远不会成立"), 1);
     EXPECT_EQ(Count(findings, m, messages + 16, "没有任何地方设置"), 1);
