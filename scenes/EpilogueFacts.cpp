@@ -24,14 +24,22 @@ std::string Joined(const std::vector<std::string>& parts) {
     return s;
 }
 
+// Where a rank stands in words, so the lines need not know how many entries there were.
+std::string Band(int rank, int entries) {
+    if (rank <= 1) return "第一";
+    if (rank >= entries) return "垫底";
+    if (rank <= 3) return "前三";
+    return rank * 2 <= entries ? "前半" : "后半";
+}
+
 }  // namespace
 
 const std::vector<std::string>& EpilogueFacts::JamFactNames() {
     static const std::vector<std::string> names = {
-        "Jam结果",     "Jam类型",     "Jam维度",     "Jam主攻",     "Jam主攻分",   "Jam总分",
-        "Jam初始人数", "Jam最终人数", "Jam离队人数", "Jam招募人数", "Jam队员",     "Jam亲历亲为",
-        "Jam施压次数", "Jam鼓励次数", "Jam名次",     "Jam参赛数",   "Jam奖项",     "Jam奖项数",
-        "Jam最佳策划", "Jam最佳美术", "Jam最佳程序", "Jam最佳音乐", "Jam最佳运营", kFinished};
+        "Jam结果",     "Jam类型",     "Jam维度",     "Jam主攻", "Jam主攻分",   "Jam总分",     "Jam初始人数",
+        "Jam最终人数", "Jam离队人数", "Jam招募人数", "Jam队员", "Jam亲历亲为", "Jam施压次数", "Jam鼓励次数",
+        "Jam名次",     "Jam参赛数",   "Jam排名",     "Jam奖项", "Jam奖项数",   "Jam最佳策划", "Jam最佳美术",
+        "Jam最佳程序", "Jam最佳音乐", "Jam最佳运营", kFinished};
     return names;
 }
 
@@ -67,6 +75,7 @@ bool EpilogueFacts::RecordJamEnd() {
                 Jam::JamStanding::Evaluate(*data, Jam::JamStanding::SeedOf(*data));
             number("Jam名次", standing.rank);
             number("Jam参赛数", standing.entries);
+            set("Jam排名", Band(standing.rank, standing.entries));
             number("Jam奖项数", standing.AwardCount());
             std::vector<std::string> awards;
             for (int a = 0; a < Jam::kJamAbilityTypeCount; ++a) {

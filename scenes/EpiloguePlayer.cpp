@@ -50,6 +50,7 @@ void EpiloguePlayer::Start() {
     HideReplies();
     if (Node* credits = creditsRoot.get()) credits->SetActive(false);
     if (Text* t = typingText.get()) t->SetText("");
+    if (Text* t = hintText.get()) t->SetText(chatHint);
     LoadSpeakers();
     run_ = StartSequence(Run());
 }
@@ -235,6 +236,8 @@ Sequence EpiloguePlayer::RollCredits() {
     root->SetActive(true);
     if (Button* b = skipButton.get())
         if (Text* caption = b->node()->GetComponentInChildren<Text>()) caption->SetText(creditsSkipCaption);
+    if (Text* t = hintText.get()) t->SetText(creditsHint);
+    if (OpacityGroup* fade = creditsFade.get()) fade->alpha = 0;
     LayoutRebuilder::RebuildNow(root);
     // The roll enters from below the screen's bottom edge and stops when its last line stands in the
     // middle. Canvas y grows downwards: rolling up makes the position smaller.
@@ -243,12 +246,16 @@ Sequence EpiloguePlayer::RollCredits() {
     float y = screen;
     rollEnd_ = -std::max(0.0f, height - screen / 2);
     content->rect.anchoredPosition.y = y;
+    float shown = 0;
     while (y > rollEnd_) {
         co_await NextFrame();
+        shown += Time::deltaTime();
+        if (OpacityGroup* fade = creditsFade.get()) fade->alpha = std::min(1.0f, shown / fadeSeconds);
         y = std::max(rollEnd_, y - creditsSpeed * Time::deltaTime() * (hurry_ ? 6.0f : 1.0f));
         content->rect.anchoredPosition.y = y;
     }
     hurry_ = false;
+    if (OpacityGroup* fade = creditsFade.get()) fade->alpha = 1;
     co_await Wait(holdAtEnd);
     Finish();
 }

@@ -17,6 +17,7 @@
 #include "platform/core/Template.h"
 #include "platform/io/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/OpacityGroup.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "scenes/EpilogueScript.h"
@@ -34,6 +35,12 @@ public:
     engine::Ref<engine::Text> typingText;
     std::vector<engine::Ref<engine::Button>> replyButtons;
     engine::Ref<engine::Button> skipButton;
+    // What the player can do now: one caption for the chat, one for the roll.
+    engine::Ref<engine::Text> hintText;
+    std::string chatHint, creditsHint;
+    // The roll's curtain fades in over this many seconds.
+    engine::Ref<engine::OpacityGroup> creditsFade;
+    float fadeSeconds = 1.2f;
     engine::Ref<engine::Node> creditsRoot;
     engine::Ref<engine::Node> creditsContent;
     engine::Template textTemplate;

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/OpacityGroup.h"
 #include "platform/ui/SizeFitter.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -26,12 +27,13 @@ namespace {
 
 // The epilogue's boxes on a 1920x1080 canvas; the chat window keeps to the middle.
 struct EpilogueLayout {
-    CenteredBox window{900, 980, 0, -10};
-    Box messages{12, 12, 876, 690};
-    Box typing{24, 708, 600, 30};
-    float replyX = 16, firstReplyY = 744, replyStep = 58, replyWidth = 868, replyHeight = 50;
+    CenteredBox window{900, 960, 0, -30};
+    Box messages{12, 12, 876, 670};
+    Box typing{24, 688, 600, 30};
+    float replyX = 16, firstReplyY = 724, replyStep = 58, replyWidth = 868, replyHeight = 50;
     Box skip{1660, 996, 220, 60};
-    Box hint{40, 1006, 1000, 40};
+    // Under the window, across its width.
+    Box hint{510, 1000, 900, 40};
     float creditsWidth = epilogue_boxes::kCreditLine.width;
     float gapHeight = 40;
 };
@@ -49,9 +51,10 @@ public:
     }
 };
 
-RectTransform BottomLeft(const Box& b) {
-    RectTransform r = RectTransform::TopLeft(b.x, b.y - 1080, b.w, b.h);
-    r.anchorMin = r.anchorMax = {0, 1};
+// Kept under the chat window, which stays in the middle of a wider or taller screen.
+RectTransform BottomCentre(const Box& b) {
+    RectTransform r = RectTransform::TopLeft(b.x - 960, b.y - 1080, b.w, b.h);
+    r.anchorMin = r.anchorMax = {0.5f, 1};
     return r;
 }
 
@@ -131,6 +134,7 @@ void BuildEpilogue() {
     // The roll: a dark curtain over everything, its lines in one column that moves up.
     Node* credits = Panel("Credits", canvas, RectTransform::Stretch(), Color{0.03f, 0.04f, 0.07f, 0.94f});
     credits->AddComponent<HurryOnClick>();
+    player->creditsFade = credits->AddComponent<OpacityGroup>();
     Node* column = Node::Create("Roll", credits);
     RectTransform cr = RectTransform::TopLeft(0, 0, kEpilogueBox.creditsWidth, 0);
     cr.anchorMin = cr.anchorMax = {0.5f, 0};
@@ -146,8 +150,10 @@ void BuildEpilogue() {
     player->makeCreditLine = CreditLine;
 
     // Above the roll, so it can be skipped too.
-    Label("Hint", canvas, BottomLeft(kEpilogueBox.hint), "点击聊天记录：下一条马上出现 · Esc：跳过", 22,
-          Color::FromBytes(200, 206, 222));
+    player->hintText = Label("Hint", canvas, BottomCentre(kEpilogueBox.hint), "", 22, Color::FromBytes(200, 206, 222),
+                             Alignment::MiddleCenter);
+    player->chatHint = "点一下聊天记录：下一条马上出现 · Esc：跳到片尾字幕";
+    player->creditsHint = "点一下：字幕加速 · Esc：回到标题";
     player->skipButton = TextButton("Skip", canvas, BottomRight(kEpilogueBox.skip), "跳过", 28);
     player->onFinished = [] {
         if (session::GameSession* game = session::GameSession::Instance())

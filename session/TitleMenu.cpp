@@ -17,6 +17,9 @@ std::string Describe(int slot, const SaveSystem::SaveInfo& info, const SaveSyste
                               : slot == SaveSystem::SaveManager::QuickSaveSlot ? std::string("快速存档")
                                                                                : fmt::format("存档{0}", slot);
     const bool secondAct = record && record->metaData.lastSceneName == "SecondAct";
+    // A finished game's clock says nothing any more: it continues at its epilogue.
+    if (record && record->metaData.lastSceneName == "Epilogue")
+        return fmt::format("{0} · 已通关 · 存于 {1}", where, info.GetFormattedSaveTime());
     return fmt::format("{0} · {1} · {2} · 存于 {3}", where, secondAct ? "第二幕" : "第一幕", info.timeString,
                        info.GetFormattedSaveTime());
 }

@@ -169,7 +169,12 @@ TEST_F(EpiloguePlayTest, TheJamsEndTellsItsStoryThenTheCreditsThenTheTitleAndCon
     Jam::JamGameManager::EndJam();
     host.Step(3);
     ASSERT_EQ(Scene(), scenes::kEpilogue);
-    EXPECT_EQ(EventManager::Instance()->GetGameVariable<std::string>("Jam结果", ""), "优秀");
+    const auto fact = [](const char* name) { return EventManager::Instance()->GetGameVariable<std::string>(name, ""); };
+    EXPECT_EQ(fact("Jam结果"), "优秀");
+    // Far past every target: first among the jam's entries, with every award.
+    EXPECT_EQ(fact("Jam名次"), "1");
+    EXPECT_EQ(fact("Jam排名"), "第一");
+    EXPECT_EQ(fact("Jam奖项数"), "5");
 
     // The finished game is in the player's slot, and knows it is finished.
     host.StepSeconds(1);
@@ -185,6 +190,8 @@ TEST_F(EpiloguePlayTest, TheJamsEndTellsItsStoryThenTheCreditsThenTheTitleAndCon
     EXPECT_LT(Chat().size(), 8u);
     HurryToTheReply();
     EXPECT_TRUE(Said("优！秀！！"));
+    EXPECT_TRUE(Said("总排名第一"));
+    EXPECT_TRUE(Said("最佳策划、最佳美术"));
     EXPECT_FALSE(Said("这次没及格"));
     EXPECT_TRUE(Said("明明回的是“不去”"));
     EXPECT_FALSE(Said("还好那天晚上你回了“去”"));
@@ -212,6 +219,8 @@ TEST_F(EpiloguePlayTest, TheJamsEndTellsItsStoryThenTheCreditsThenTheTitleAndCon
     ASSERT_EQ(Scene(), scenes::kTitle);
 
     // 继续游戏 tells the finished game's epilogue again, from its save.
+    EXPECT_NE(host.Label("Canvas/ContinueInfo").find("存档1 · 已通关"), std::string::npos)
+        << host.Label("Canvas/ContinueInfo");
     ASSERT_TRUE(host.Click("Canvas/Continue"));
     Settle();
     ASSERT_EQ(Scene(), scenes::kEpilogue);

@@ -20,6 +20,7 @@ const std::string kFile = std::string(EpilogueScript::kPath) + ".json";
 const std::map<std::string, std::set<std::string>>& FixedValues() {
     static const std::map<std::string, std::set<std::string>> values = {
         {"Jam结果", {"优秀", "及格", "失败", "散伙"}},
+        {"Jam排名", {"第一", "前三", "前半", "后半", "垫底"}},
         {"第一幕", {"蓝屏", "准时"}},
         {EpilogueFacts::kFinished, {"是"}},
     };
