@@ -911,7 +911,8 @@ void BuildDetailPanel(Jam::JamProductionUIManager* ui, Node* board) {
     detail->forecastText =
         Label("Forecast", detailNode, RectTransform::TopLeft(30, 332, 500, 36), "", 24, colors::kAccent);
     detail->rulesText =
-        Label("Rules", detailNode, RectTransform::TopLeft(30, 376, 500, 196), "", 20, colors::kMutedInk);
+        Label("Rules", detailNode, RectTransform::TopLeft(30, 380, 500, 196), "", 20, colors::kMutedInk);
+    detail->rulesText->lineSpacing = 1.1f;
     detail->pressureButton =
         TextButton("Pressure", detailNode, RectTransform::TopLeft(30, 586, 240, 60), "施压（1 操作）", 24);
     detail->encourageButton =
@@ -985,9 +986,10 @@ void BuildEventPopup(Jam::JamProductionUIManager* ui, Node* eventLayer) {
         dice->raycastTarget = false;
     }
     ui->eventTitleText = Label("EventTitle", popup, RectTransform::TopLeft(170, 76, 760, 50), "", 36, colors::kInk);
-    ui->eventDescriptionText = Label("Description", popup, RectTransform::TopLeft(170, 140, 760, 140), "", 28);
-    ui->eventEffectText = Label("Effect", popup, RectTransform::TopLeft(170, 290, 760, 50), "", 28, colors::kAccent);
-    ui->eventConfirmButton = TextButton("Confirm", popup, RectTransform::TopLeft(380, 370, 200, 60), "知道了", 26);
+    ui->eventDescriptionText = Label("Description", popup, RectTransform::TopLeft(170, 140, 760, 124), "", 28);
+    // What the event did to each one it reached: two lines for a whole team.
+    ui->eventEffectText = Label("Effect", popup, RectTransform::TopLeft(170, 270, 760, 90), "", 26, colors::kAccent);
+    ui->eventConfirmButton = TextButton("Confirm", popup, RectTransform::TopLeft(380, 376, 200, 60), "知道了", 26);
 }
 
 // Refusals and departures are told here, above the board and its panels.

@@ -22,7 +22,7 @@ public:
     // Optional: a line under the numbers, shown only when it has something to say (what a drag would
     // add, or why the teammate leaves at this round's end). The card grows by `noteHeight` for it.
     engine::Ref<engine::Text> noteText;
-    float noteHeight = 24;
+    float noteHeight = 26;
     engine::Color noteColor{0.25f, 0.3f, 0.45f, 1};
     engine::Color warningColor{0.8f, 0.2f, 0.2f, 1};
     engine::Color dragColor{0.8f, 0.8f, 0.8f, 1};

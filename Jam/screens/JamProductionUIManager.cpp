@@ -23,6 +23,7 @@
 #include "Jam/screens/JamLogManager.h"
 #include "Jam/screens/JamTeammateDetailPanel.h"
 #include "Jam/screens/JamTeammateHoverPanel.h"
+#include "Jam/screens/JamUIManager.h"
 #include "Jam/screens/JamUi.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -147,11 +148,15 @@ void JamProductionUIManager::Start() {
             ShowRules();
     });
     JamUi::Bind(rulesCloseButton, [this] { JamUi::Show(rulesPanel, false); });
-    JamUi::Bind(saveButton, [] {
-        if (JamGameManager* jam = JamGameManager::Instance()) jam->SaveGame(JamGameManager::kAutoSlot);
+    JamUi::Bind(saveButton, [this] {
+        ReportHere([] {
+            if (JamGameManager* jam = JamGameManager::Instance()) jam->SaveGame(JamGameManager::kAutoSlot);
+        });
     });
-    JamUi::Bind(loadButton, [] {
-        if (JamGameManager* jam = JamGameManager::Instance()) jam->LoadGame(JamGameManager::kAutoSlot);
+    JamUi::Bind(loadButton, [this] {
+        ReportHere([] {
+            if (JamGameManager* jam = JamGameManager::Instance()) jam->LoadGame(JamGameManager::kAutoSlot);
+        });
     });
     if (JamGameManager* game = JamGameManager::Instance()) {
         gameManager_ = game;
@@ -170,7 +175,7 @@ void JamProductionUIManager::Start() {
         const JamTextConfig::RuleNumbers numbers = RuleNumbers(*team);
         JamUi::SetText(restRuleText, JamTextConfig::FormatRule(texts.restAreaRule, numbers));
         if (JamTeammateDetailPanel* detail = detailPanel.get())
-            JamUi::SetText(detail->rulesText, JamTextConfig::FormatRule(texts.moodRule, numbers) + "\n" +
+            JamUi::SetText(detail->rulesText, JamTextConfig::FormatRule(texts.moodRule, numbers) + "\n\n" +
                                                   JamTextConfig::FormatRule(texts.efficiencyRule, numbers));
     }
 
@@ -189,10 +194,15 @@ void JamProductionUIManager::Start() {
     const JamGameStateManager* state = JamGameStateManager::Instance();
     const bool production = state && state->GetCurrentPhase() == JamGamePhase::Production;
     JamUi::Show(boardRoot, production);
-    if (production) {
-        IJamTipScreen::Register(this, this);
-        InitializeProductionUI();
-    }
+    if (production) InitializeProductionUI();
+}
+
+void JamProductionUIManager::ReportHere(const std::function<void()>& action) {
+    // Only the board's own buttons report on the board: the game's auto-save on each new day saves the
+    // jam too, and its tip would cover the round's own news.
+    IJamTipScreen::Register(this, this);
+    action();
+    if (JamUIManager* preparation = JamUIManager::Instance()) IJamTipScreen::Register(preparation, preparation);
 }
 
 void JamProductionUIManager::Update() {
@@ -236,11 +246,7 @@ void JamProductionUIManager::OnPhaseChanged(JamGamePhase phase) {
         if (tip_) StopSequence(tip_);
         tip->node()->SetActive(false);  // not over the wrap-up
     }
-    if (phase == JamGamePhase::Production) {
-        // The jam save reports here while the board is the screen in front.
-        IJamTipScreen::Register(this, this);
-        InitializeProductionUI();
-    }
+    if (phase == JamGamePhase::Production) InitializeProductionUI();
 }
 
 void JamProductionUIManager::OnRoundChanged(int round) {
@@ -464,7 +470,7 @@ void JamProductionUIManager::ShowRules() {
     const JamTextConfig::RuleNumbers numbers = team ? RuleNumbers(*team) : JamTextConfig::RuleNumbers{};
     std::string page;
     for (const std::string& line : texts.rulesPage)
-        page += (page.empty() ? "" : "\n") + JamTextConfig::FormatRule(line, numbers);
+        page += (page.empty() ? "" : "\n\n") + JamTextConfig::FormatRule(line, numbers);
     JamUi::SetText(rulesText, page);
     ShowPanel(rulesPanel);
 }

@@ -4,6 +4,7 @@
 // operations, the project's progress against its targets, random events, the
 // jam log, recruiting, overtime, the shop and the incense lottery.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,6 +184,7 @@ private:
     void UpdateCardNotes();
     void UpdateDoWorkCaptions();
     static JamTeammateArea AreaUnder(engine::Vector2 screenPoint);
+    void ReportHere(const std::function<void()>& action);
     void OnPhaseChanged(JamGamePhase phase);
     void OnRoundChanged(int round);
     void OnEventTriggered(const JamEventData& e);

@@ -130,8 +130,6 @@ void JamUIManager::OnDestroy() {
 
 void JamUIManager::OnPhaseChanged(JamGamePhase phase) {
     JamUi::Show(preparationPage, phase == JamGamePhase::Preparation);
-    // The jam save reports here while this page is in front.
-    if (phase == JamGamePhase::Preparation) IJamTipScreen::Register(this, this);
     // The tip's fade stops with the hidden page; left shown, it would hang over the board.
     if (engine::Text* tip = tipText.get(); tip && phase != JamGamePhase::Preparation) tip->node()->SetActive(false);
 }

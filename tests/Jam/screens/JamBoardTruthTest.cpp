@@ -270,12 +270,18 @@ TEST_F(JamBoardTruthTest, TheLogSaysWhatHappenedAndKeepsItThroughASave) {
     ASSERT_TRUE(Board().KickTeammate(0));
     EXPECT_TRUE(LogHas(first + "被请出了队伍"));
 
+    // Saved and loaded from the board's own buttons, which tell the outcome there.
+    ASSERT_TRUE(host.Click(B("TopBar/Save")));
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "游戏已保存");
     const std::vector<std::string> saved = LogLines();
-    ASSERT_TRUE(Get<JamGameManager>().SaveGame("truth"));
     Board().AddLog("存档之后的一行");
-    ASSERT_TRUE(Get<JamGameManager>().LoadGame("truth"));
+    ASSERT_TRUE(host.Click(B("TopBar/Load")));
     EXPECT_EQ(LogLines(), saved) << "the lines as saved, their times kept";
-    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "游戏已加载") << "the board tells the load's outcome";
+    EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "游戏已加载");
+    // A save the game makes by itself (each new day's auto-save) says nothing over the board.
+    host.Step(300);
+    Get<JamGameManager>().SaveGame("quiet");
+    EXPECT_FALSE(host.IsShown("Canvas/Overlay/Tip"));
 }
 
 TEST_F(JamBoardTruthTest, TheRulesAreOnTheBoardWithTheTeamsNumbers) {
@@ -285,7 +291,7 @@ TEST_F(JamBoardTruthTest, TheRulesAreOnTheBoardWithTheTeamsNumbers) {
     EXPECT_EQ(rest.find('{'), std::string::npos) << "every number filled in";
     ASSERT_TRUE(host.Click(B("TopBar/Rules")));
     const std::string page = host.Label(B("RulesPanel/Text"));
-    EXPECT_EQ(std::count(page.begin(), page.end(), '\n') + 1, static_cast<long>(texts.rulesPage.size()));
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\n') / 2 + 1, static_cast<long>(texts.rulesPage.size()));
     EXPECT_EQ(page.find('{'), std::string::npos);
     ASSERT_TRUE(host.Click(B("RulesPanel/Close")));
     EXPECT_FALSE(host.IsShown(B("RulesPanel")));
