@@ -2,6 +2,7 @@
 // The player of act 2: profession, abilities, efficiency, management and the
 // shop upgrades bought. Saved field by field in this order.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "Jam/JamAbilityArray.h"
@@ -19,8 +20,9 @@ struct JamPlayerData {
     int extraEfficiencyBonus = 0;
     int shopOperationUpgrade = 0;
     int shopLuckUpgrade = 0;
-    // The production round in which the captain last relaxed (0: not yet); one relax a round.
-    int relaxedInRound = 0;
+    // The production round in which the captain last relaxed; one relax a round. Absent until the first,
+    // and then not written, so files saved before the rule keep their checksums.
+    std::optional<int> relaxedInRound;
 
     int operator[](JamAbilityType a) const { return GetAbilityValue(abilities, a); }
     int GetAbility(JamAbilityType a) const { return GetAbilityValue(abilities, a); }

@@ -103,7 +103,7 @@ bool JamPlayerManager::Relax() {
         return false;
     }
     if (RelaxedThisRound()) {
-        Log::Warning("Relax failed: already relaxed in round {0}.", playerData->relaxedInRound);
+        Log::Warning("Relax failed: already relaxed in round {0}.", *playerData->relaxedInRound);
         return false;
     }
     playerData->efficiency = std::min(playerData->efficiency + 2, 9);

@@ -122,6 +122,7 @@ TEST_F(JamCaptainRelaxTest, OnceAProductionRound) {
     p.efficiency = 3;
     EXPECT_TRUE(player->Relax()) << "preparation has no limit";
     EXPECT_TRUE(player->Relax());
+    EXPECT_FALSE(p.relaxedInRound.has_value()) << "nothing to save yet";
     state->ForceSetPhase(JamGamePhase::Production, 4);
     p.efficiency = 3;
     EXPECT_FALSE(player->RelaxedThisRound());
@@ -130,7 +131,7 @@ TEST_F(JamCaptainRelaxTest, OnceAProductionRound) {
     EXPECT_FALSE(player->Relax());
     EXPECT_EQ(p.efficiency, 5);
     EXPECT_TRUE(host.log().Contains("Relax failed: already relaxed in round 4."));
-    EXPECT_EQ(p.relaxedInRound, 4) << "kept in the record, so a saved and loaded round keeps it";
+    EXPECT_EQ(p.relaxedInRound.value_or(0), 4) << "kept in the record, so a saved and loaded round keeps it";
     state->TryAdvanceRound();
     EXPECT_TRUE(player->Relax());
     EXPECT_EQ(p.efficiency, 7);

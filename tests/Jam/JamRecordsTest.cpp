@@ -15,6 +15,7 @@
 #include "Jam/JamTeammateData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/io/Json.h"
 #include "platform/testing/TestHost.h"
 
 using namespace Jam;
@@ -178,6 +179,19 @@ TEST_F(JamRecordsTest, UnusedTeammateNamesComeFirstThenAnyWithAWarning) {
     EXPECT_EQ(seen, (std::set<std::string>{"甲", "乙", "丙"}));
     EXPECT_EQ(log.Count("No unused names left, reusing random existing name."), 40);
     EXPECT_FALSE(config.GetAvatarByName("丁"));
+}
+
+}  // namespace
+
+namespace {
+
+// A jam saved before the captain's relax was limited has no such field: the record writes none until the
+// captain first relaxes in production, so that file's checksum still holds.
+TEST(JamPlayerRecord, TheRelaxRoundIsWrittenOnlyOnceThereIsOne) {
+    Jam::JamPlayerData p;
+    EXPECT_EQ(engine::Json::Write(p, false).find("relaxedInRound"), std::string::npos);
+    p.relaxedInRound = 3;
+    EXPECT_NE(engine::Json::Write(p, false).find("\"relaxedInRound\":3"), std::string::npos);
 }
 
 }  // namespace
