@@ -14,7 +14,9 @@ void MusicPlayerUI::Start() {
     }
     if (player)
         trackChanged_ = player->OnTrackChanged.Add([self](const MusicTrack&) {
-            if (self) self->UpdatePlaylistCount();
+            if (!self) return;
+            self->UpdatePlaylistCount();
+            self->ShowVolume();  // each track keeps a volume of its own
         });
     UpdatePlaylistCount();
 }
@@ -32,9 +34,16 @@ void MusicPlayerUI::UpdatePlaylistCount() {
     t->SetText(fmt::format("{0}/{1}", length > 0 ? player->GetCurrentTrackIndex() + 1 : 0, length));
 }
 
+void MusicPlayerUI::ShowVolume() {
+    engine::Slider* s = volumeSlider.get();
+    const MusicManager* player = musicManager.get();
+    if (s && player) s->SetValueWithoutNotify(player->GetVolume());
+}
+
 void MusicPlayerUI::OpenMusicPlayer() {
     if (engine::Node* panel = musicPlayerPanel.get()) panel->SetActive(true);
     UpdatePlaylistCount();
+    ShowVolume();  // a loaded save may have brought another volume
 }
 
 void MusicPlayerUI::CloseMusicPlayer() {

@@ -25,5 +25,6 @@ public:
 
 private:
     void UpdatePlaylistCount();
+    void ShowVolume();
     engine::EventToken trackChanged_;
 };

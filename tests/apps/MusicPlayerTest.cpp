@@ -240,8 +240,10 @@ TEST_F(MusicTest, VolumeIsClampedAndStaysWithItsTrack) {
     player->SetVolume(0.3f);
     player->PlayNextTrack();
     EXPECT_FLOAT_EQ(player->GetVolume(), 1.0f) << "the next track has its own volume";
+    EXPECT_FLOAT_EQ(volumeSlider->value(), 1.0f) << "and the window's slider shows it";
     player->PlayPreviousTrack();
     EXPECT_FLOAT_EQ(player->GetVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(volumeSlider->value(), 0.3f);
 
     volumeSlider->SetValue(0.6f);
     EXPECT_FLOAT_EQ(player->GetVolume(), 0.6f) << "the window's slider sets the volume";

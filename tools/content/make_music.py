@@ -408,7 +408,8 @@ def render_loop(name, out_dir):
         sox(wav, part("after.wav"), "trim", f"{2 * loop}s", f"{fade}s", "fade", "t", "0", f"{fade}s", f"{fade}s")
         sox("-m", "-v", "1", part("head.wav"), "-v", "1", part("after.wav"), part("seam.wav"))
         sox(wav, part("body.wav"), "trim", f"{loop + fade}s", f"{loop - fade}s")
-        sox(part("seam.wav"), part("body.wav"), part("loop.wav"), "gain", "-n", "-2")
+        # A little under the playlist's peak: the theme is denser, and should not jump out at the title.
+        sox(part("seam.wav"), part("body.wav"), part("loop.wav"), "gain", "-n", "-3.5")
         ogg = os.path.join(out_dir, name + ".ogg")
         subprocess.run(["oggenc", "-Q", "-q", "4", "-o", ogg, part("loop.wav")], check=True)
     print("wrote", ogg)
