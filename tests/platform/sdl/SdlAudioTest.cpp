@@ -145,11 +145,11 @@ TEST_F(SdlAudioTest, ALoopStartedInTheMiddleGoesRoundWholeWithoutAJump) {
     SDL_RWclose(f);
     std::size_t i = 0;
     while (i < mixed.size() && mixed[i] == 0) i += 2;
-    ASSERT_LT(i + 4 * kFrames, mixed.size()) << "the loop was heard";
+    ASSERT_LT(i + std::size_t{4} * kFrames, mixed.size()) << "the loop was heard";
     // It rises in over a fraction of a second (no click; its first mixer buffer may be silent).
     // After that the ramp tells which frame plays: counted back, it began where it was asked to.
     const std::size_t firstHeard = i;
-    i += 2 * 22050;
+    i += std::size_t{2} * 22050;  // half a second of frames
     const int frame = (mixed[i] + kFrames) / 2;
     const int sinceHeard = static_cast<int>((i - firstHeard) / 2);
     const int silentFrames = ((frame - kStart - sinceHeard) % kFrames + kFrames) % kFrames;
