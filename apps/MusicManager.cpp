@@ -67,7 +67,8 @@ void MusicManager::Update() {
         s->SetValueWithoutNotify(length > 0 ? source->time() / length : 0.0f);
     }
     UpdateTimeTexts();
-    if (isPlaying_ && !source->isPlaying() && source->time() >= source->length() - kEndTolerance) PlayNextTrack();
+    if (isPlaying_ && !hushed_ && !source->isPlaying() && source->time() >= source->length() - kEndTolerance)
+        PlayNextTrack();
 }
 
 void MusicManager::BuildPlayOrder() {
@@ -163,11 +164,22 @@ void MusicManager::TogglePlayPause() {
 void MusicManager::PlayMusic() {
     if (!HasSound()) return;
     told_ = true;
-    musicAudioSource->Play();
+    if (!hushed_) musicAudioSource->Play();
     isPlaying_ = true;
     OnPlayStateChanged.Invoke(true);
     UpdatePlayPauseIcons();
     Log::Info("播放音乐");
+}
+
+void MusicManager::SetHushed(bool hushed) {
+    if (hushed == hushed_) return;
+    hushed_ = hushed;
+    engine::AudioSource* source = musicAudioSource.get();
+    if (!source) return;
+    if (hushed)
+        source->Pause();
+    else if (isPlaying_ && HasSound())
+        source->Play();
 }
 
 void MusicManager::PauseMusic() {

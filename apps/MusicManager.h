@@ -74,6 +74,11 @@ public:
     int GetCurrentPlaylistIndex() const;
     int PositionOfPlaylistIndex(int playlistIndex) const;
 
+    // Silences the music for a while without changing what the player chose (the computer
+    // crashing on screen): the track holds its place and goes on when the hush ends.
+    void SetHushed(bool hushed);
+    bool IsHushed() const { return hushed_; }
+
     // Wires the configured controls and shows the current track on them; done at start,
     // and again when a new window takes over a player that lives on (its old controls are gone).
     void BindControls();
@@ -100,6 +105,7 @@ private:
     int currentTrackIndex_ = 0;
     bool isPlaying_ = false;
     bool told_ = false;  // told to play, pause or stop
+    bool hushed_ = false;
     bool playOnStartPending_ = false;
     std::vector<int> playOrder_;
 

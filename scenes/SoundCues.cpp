@@ -2,6 +2,7 @@
 
 #include "Jam/JamGameStateManager.h"
 #include "Jam/screens/JamProductionUIManager.h"
+#include "apps/MusicManager.h"
 #include "chat/GroupChatSystem_TableBased.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
@@ -10,6 +11,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "scenes/EndingScene.h"
 #include "shell/AudioManager.h"
 #include "story/AchievementSystem.h"
 #include "worklog/LogSystem_TableBased.h"
@@ -161,6 +163,9 @@ void SoundCues::Update() {
     const std::string& scene = SceneManager::GetActiveSceneName();
     if (scene != scene_) {
         scene_ = scene;
+        // The computer that plays the music crashes in the virus ending: the music dies with it
+        // (the office goes on humming) and comes back with act 2, where it was.
+        if (MusicManager* music = MusicManager::Instance()) music->SetHushed(scene == kVirusEnding);
         Detach();
         chatContent_ = nullptr;
         lotteryResult_ = nullptr;

@@ -3,7 +3,8 @@
 // work-log answers, achievements, windows opening, jam rounds ending and the
 // incense lottery. It listens to the systems and watches the screen, so the
 // systems themselves stay silent; every effect goes through AudioManager's
-// list and so plays at the effects volume.
+// list and so plays at the effects volume. It also hushes the music while the
+// virus ending's crashed screen is up.
 #include <memory>
 #include <string>
 #include <unordered_map>

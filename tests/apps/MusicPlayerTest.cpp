@@ -252,6 +252,26 @@ TEST_F(MusicTest, VolumeIsClampedAndStaysWithItsTrack) {
     EXPECT_FLOAT_EQ(source->EffectiveVolume(), 0.0f);
 }
 
+TEST_F(MusicTest, AHushHoldsTheTrackAndKeepsWhatThePlayerChose) {
+    player->PlayMusic();
+    player->SetHushed(true);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(player->IsPlaying());
+    player->PlayNextTrack();
+    EXPECT_EQ(Current(), "B");
+    EXPECT_FALSE(source->isPlaying()) << "a track change does not break the hush";
+    host.StepSeconds(150);
+    EXPECT_EQ(Current(), "B") << "a hushed track does not run out";
+    player->SetHushed(false);
+    EXPECT_TRUE(source->isPlaying());
+
+    // Paused while hushed, it stays paused when the hush ends.
+    player->SetHushed(true);
+    player->PauseMusic();
+    player->SetHushed(false);
+    EXPECT_FALSE(source->isPlaying());
+}
+
 TEST(MusicTime, TextsRoundDownToWholeSeconds) {
     struct Case {
         float seconds;

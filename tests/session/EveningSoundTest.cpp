@@ -16,6 +16,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/testing/TestHost.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EndingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
 #include "scenes/SoundCues.h"
@@ -204,6 +205,29 @@ TEST_F(EveningSoundTest, TheMusicAndTheOfficeGoOnIntoActTwoWithoutStartingAgain)
     EXPECT_TRUE(MusicManager::Instance()->IsPlaying());
     ASSERT_NE(Source("Ambience"), nullptr);
     EXPECT_TRUE(Source("Ambience")->isPlaying());
+}
+
+TEST_F(EveningSoundTest, TheVirusEndingsCrashSilencesTheMusicUntilActTwo) {
+    NewGame();
+    MusicManager* player = MusicManager::Instance();
+    ASSERT_NE(player, nullptr);
+    const AudioSource* music = player->musicAudioSource.get();
+    SceneManager::LoadScene(scenes::kVirusEnding);
+    host.Step(2);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), scenes::kVirusEnding);
+    EXPECT_FALSE(music->isPlaying()) << "the music dies with the computer";
+    EXPECT_TRUE(player->IsPlaying()) << "what the player chose is kept (and saved)";
+    ASSERT_NE(Source("Ambience"), nullptr);
+    EXPECT_TRUE(Source("Ambience")->isPlaying()) << "the office hums on";
+    const float at = music->time();
+    host.StepSeconds(2);
+    EXPECT_FLOAT_EQ(music->time(), at);
+
+    SceneManager::LoadScene(scenes::kSecondAct);
+    host.StepSeconds(1);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), scenes::kSecondAct);
+    EXPECT_TRUE(music->isPlaying()) << "back with act 2, where it was";
+    EXPECT_NEAR(music->time(), at + 1, 0.3f);
 }
 
 TEST_F(EveningSoundTest, TheAmbienceHasItsOwnVolumeInTheSettingsAndOlderFilesStillLoad) {
