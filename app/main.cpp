@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     engine::SdlApp app;
     engine::AppOptions options;
     options.window.title = "夜间摸鱼";
+    options.window.width = Preferences::kDefaultWindowWidth;
+    options.window.height = Preferences::kDefaultWindowHeight;
     app.Begin(options);
     engine::World world;
     // A start minute, and the start-up benchmark, go straight to the desktop.

@@ -92,12 +92,13 @@ constexpr MainGodLayout kMainGod{};
 
 struct AchievementLayout {
     // One entry of the list.
-    float itemWidth = 560, itemHeight = 96;
-    Box itemIcon{16, 24, 48, 48}, itemName{84, 12, 460, 36}, itemDesc{84, 52, 460, 36};
+    // Descriptions take up to two lines, in the list and in the toast alike.
+    float itemWidth = 560, itemHeight = 112;
+    Box itemIcon{16, 32, 48, 48}, itemName{84, 8, 460, 36}, itemDesc{84, 46, 460, 56};
     // The toast that tells of an unlock.
-    Box toast{1360, 760, 520, 120};
-    Box trophy{18, 22, 76, 76};
-    Box header{110, 10, 390, 30}, name{110, 40, 390, 36}, desc{110, 78, 390, 32};
+    Box toast{1300, 730, 580, 150};
+    Box trophy{18, 37, 76, 76};
+    Box header{110, 10, 450, 30}, name{110, 40, 450, 36}, desc{110, 80, 450, 56};
     Box panel{660, 160, 600, 760};
     float listInset = 20, listSpacing = 8;
 };

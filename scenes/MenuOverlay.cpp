@@ -158,6 +158,7 @@ Node* BuildSettings(Node* canvas) {
     panel->fullscreenButton = toggle("FullScreen", kSettings.toggleLeftX, kSettings.secondToggleY);
     panel->resolutionButton = toggle("Resolution", kSettings.toggleRightX, kSettings.secondToggleY);
     panel->vsyncButton = toggle("VSync", kSettings.toggleLeftX, kSettings.thirdToggleY);
+    panel->defaultWindowButton = toggle("DefaultWindow", kSettings.toggleRightX, kSettings.thirdToggleY);
     Label("Note", body, At(kSettings.note), "改动立即生效并自动保存。F11 也能切换全屏。", 22, colors::kMutedInk);
     panel->closeButton = TextButton("Close", body, At(kSettings.close), "完成", 28);
     window->SetActive(false);

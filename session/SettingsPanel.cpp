@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Node.h"
 #include "platform/io/Screen.h"
@@ -35,23 +36,6 @@ const char* SpeedName(float speed) {
     return "很快";
 }
 
-// Display modes by size, the fastest refresh rate of each, smallest first.
-std::vector<engine::Resolution> Sizes() {
-    std::vector<engine::Resolution> out;
-    for (const engine::Resolution& r : engine::Screen::resolutions()) {
-        auto it = std::find_if(out.begin(), out.end(),
-                               [&](const engine::Resolution& o) { return o.width == r.width && o.height == r.height; });
-        if (it == out.end())
-            out.push_back(r);
-        else if (r.refreshRate > it->refreshRate)
-            it->refreshRate = r.refreshRate;
-    }
-    std::sort(out.begin(), out.end(), [](const engine::Resolution& a, const engine::Resolution& b) {
-        return a.width * a.height < b.width * b.height;
-    });
-    return out;
-}
-
 }  // namespace
 
 void SettingsPanel::Start() {
@@ -67,6 +51,7 @@ void SettingsPanel::Start() {
     bind(resolutionButton, &SettingsPanel::NextResolution);
     bind(vsyncButton, &SettingsPanel::ToggleVSync);
     bind(textSpeedButton, &SettingsPanel::NextTextSpeed);
+    bind(defaultWindowButton, &SettingsPanel::RestoreDefaultWindow);
     if (closeButton) {
         engine::Ref<engine::Node> panel(node());
         closeButton->onClick.Add([panel] {
@@ -117,8 +102,17 @@ void SettingsPanel::Refresh() {
     if (ambienceValue) ambienceValue->SetText(Percent(prefs.ambienceVolume));
     SetLabel(muteButton, fmt::format("静音：{0}", OnOff(prefs.muted)));
     SetLabel(fullscreenButton, engine::Screen::fullScreen() ? "显示：全屏" : "显示：窗口");
-    const int w = engine::Screen::width(), h = engine::Screen::height();
-    SetLabel(resolutionButton, fmt::format("分辨率：{0}×{1}", w, h));
+    if (engine::Screen::fullScreen()) {
+        const bool sized = prefs.resolutionWidth > 0 && prefs.resolutionHeight > 0;
+        SetLabel(resolutionButton,
+                 fmt::format("退出全屏后：{0}×{1}", sized ? prefs.resolutionWidth : Preferences::kDefaultWindowWidth,
+                             sized ? prefs.resolutionHeight : Preferences::kDefaultWindowHeight));
+    } else {
+        const engine::Resolution now = engine::Screen::currentResolution();
+        SetLabel(resolutionButton, fmt::format("窗口大小：{0}×{1}", now.width, now.height));
+    }
+    SetLabel(defaultWindowButton, fmt::format("恢复默认窗口（{0}×{1}）", Preferences::kDefaultWindowWidth,
+                                              Preferences::kDefaultWindowHeight));
     SetLabel(vsyncButton, fmt::format("垂直同步：{0}", OnOff(engine::Screen::vSync())));
     SetLabel(textSpeedButton, fmt::format("文字速度：{0}", SpeedName(prefs.textSpeed)));
 }
@@ -135,22 +129,58 @@ void SettingsPanel::ToggleFullScreen() {
     Changed();
 }
 
+std::vector<engine::Resolution> SettingsPanel::WindowSizes() {
+    // The usual window sizes and the display's own modes, as far as the display holds them.
+    std::vector<engine::Resolution> out = {{Preferences::kDefaultWindowWidth, Preferences::kDefaultWindowHeight, 0},
+                                           {1366, 768, 0},
+                                           {1600, 900, 0},
+                                           {1920, 1080, 0},
+                                           {2560, 1440, 0}};
+    int maxW = 0, maxH = 0;
+    for (const engine::Resolution& r : engine::Screen::resolutions()) {
+        maxW = std::max(maxW, r.width);
+        maxH = std::max(maxH, r.height);
+        if (r.width >= 640 && r.height >= 360) out.push_back({r.width, r.height, 0});
+    }
+    if (maxW > 0) std::erase_if(out, [&](const engine::Resolution& r) { return r.width > maxW || r.height > maxH; });
+    std::sort(out.begin(), out.end(), [](const engine::Resolution& a, const engine::Resolution& b) {
+        return std::pair(a.width * a.height, a.width) < std::pair(b.width * b.height, b.width);
+    });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const engine::Resolution& a, const engine::Resolution& b) {
+                              return a.width == b.width && a.height == b.height;
+                          }),
+              out.end());
+    return out;
+}
+
 void SettingsPanel::NextResolution() {
-    const std::vector<engine::Resolution> sizes = Sizes();
+    const std::vector<engine::Resolution> sizes = WindowSizes();
     if (sizes.empty()) return;
-    const int w = engine::Screen::width(), h = engine::Screen::height();
+    Preferences& prefs = Preferences::Current();
+    // In full screen this picks the window to come back to; the screen itself stays as it is.
+    const bool full = engine::Screen::fullScreen();
+    const engine::Resolution now = engine::Screen::currentResolution();
+    const bool sized = prefs.resolutionWidth > 0 && prefs.resolutionHeight > 0;
+    const int w = full ? (sized ? prefs.resolutionWidth : Preferences::kDefaultWindowWidth) : now.width;
+    const int h = full ? (sized ? prefs.resolutionHeight : Preferences::kDefaultWindowHeight) : now.height;
     // The next size up from the current one, round to the smallest.
     std::size_t next = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i)
-        if (sizes[i].width * sizes[i].height > w * h) {
+        if (std::pair(sizes[i].width * sizes[i].height, sizes[i].width) > std::pair(w * h, w)) {
             next = i;
             break;
         }
-    Preferences& prefs = Preferences::Current();
     prefs.resolutionWidth = sizes[next].width;
     prefs.resolutionHeight = sizes[next].height;
-    prefs.refreshRate = sizes[next].refreshRate;
-    engine::Screen::SetResolution(prefs.resolutionWidth, prefs.resolutionHeight, prefs.fullscreen, prefs.refreshRate);
+    prefs.refreshRate = 0;
+    prefs.fullscreen = full;
+    engine::Screen::SetResolution(prefs.resolutionWidth, prefs.resolutionHeight, full, 0);
+    Changed();
+}
+
+void SettingsPanel::RestoreDefaultWindow() {
+    Preferences::Current().RestoreDefaultWindow();
     Changed();
 }
 

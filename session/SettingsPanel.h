@@ -1,11 +1,13 @@
 #pragma once
-// The settings screen: music, effect and ambience volume, mute, window or full screen,
-// resolution, vertical sync and text speed. Every change applies at once and
+// The settings screen: music, effect and ambience volume, mute, window or full
+// screen, window size (and the way back to the default window), vertical sync
+// and text speed. Every change applies at once and
 // is written to the preferences file.
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/io/Resolution.h"
 
 namespace engine {
 class Button;
@@ -31,6 +33,7 @@ public:
     engine::Ref<engine::Button> resolutionButton;
     engine::Ref<engine::Button> vsyncButton;
     engine::Ref<engine::Button> textSpeedButton;
+    engine::Ref<engine::Button> defaultWindowButton;
     engine::Ref<engine::Button> closeButton;
 
     // The labels follow the settings in force.
@@ -41,6 +44,10 @@ public:
     void NextResolution();
     void ToggleVSync();
     void NextTextSpeed();
+    void RestoreDefaultWindow();
+
+    // The window sizes the resolution button steps through on this display, smallest first.
+    static std::vector<engine::Resolution> WindowSizes();
 
     void Start() override;
     void OnEnable() override;

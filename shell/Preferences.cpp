@@ -8,6 +8,7 @@
 #include "platform/io/Json.h"
 #include "platform/io/Screen.h"
 #include "platform/media/AudioSource.h"
+#include "shell/SettingsFile.h"
 #include "shell/TypewriterEffect.h"
 
 namespace {
@@ -34,20 +35,21 @@ void Preferences::Clamp() {
 
 Preferences Preferences::Load() {
     Preferences p;
-    if (!engine::DataFolder::Exists(kFileName)) return p;
-    auto text = engine::DataFolder::ReadText(kFileName);
-    if (!text) {
-        engine::Log::Warning("偏好设置无法读取，使用默认设置: {}", text.error());
-        return p;
+    std::string problem;
+    switch (SettingsFile::Read(kFileName, p, &problem)) {
+        case SettingsFile::Outcome::Missing:
+        case SettingsFile::Outcome::Read:
+            break;
+        case SettingsFile::Outcome::Salvaged:
+            engine::Log::Warning("偏好设置文件已损坏，能读出的设置已保留，其余用默认值: {} ({})",
+                                 engine::DataFolder::FullPath(kFileName), problem);
+            break;
+        case SettingsFile::Outcome::Unreadable:
+            engine::Log::Warning("偏好设置无法读取，使用默认设置: {}", problem);
+            break;
     }
-    Preferences read;
-    if (engine::Status s = engine::Json::Read(text.value(), read); !s) {
-        engine::Log::Warning("偏好设置文件已损坏，使用默认设置: {} ({})", engine::DataFolder::FullPath(kFileName),
-                             s.error());
-        return p;
-    }
-    read.Clamp();
-    return read;
+    p.Clamp();
+    return p;
 }
 
 bool Preferences::Save() const {
@@ -61,14 +63,28 @@ bool Preferences::Save() const {
 void Preferences::Apply() const {
     // Only what differs: switching a window that already is right makes it flicker.
     if (engine::Screen::vSync() != vSync) engine::Screen::SetVSync(vSync);
+    const bool sized = resolutionWidth > 0 && resolutionHeight > 0;
     const engine::Resolution now = engine::Screen::currentResolution();
-    const bool resize = resolutionWidth > 0 && resolutionHeight > 0 && !fullscreen &&
-                        (now.width != resolutionWidth || now.height != resolutionHeight);
-    if (resize)
-        engine::Screen::SetResolution(resolutionWidth, resolutionHeight, fullscreen, refreshRate);
-    else if (engine::Screen::fullScreen() != fullscreen)
-        engine::Screen::SetFullScreen(fullscreen);
+    if (fullscreen) {
+        if (sized)
+            engine::Screen::SetResolution(resolutionWidth, resolutionHeight, true, refreshRate);
+        else if (!engine::Screen::fullScreen())
+            engine::Screen::SetFullScreen(true);
+    } else if (sized &&
+               (engine::Screen::fullScreen() || now.width != resolutionWidth || now.height != resolutionHeight)) {
+        engine::Screen::SetResolution(resolutionWidth, resolutionHeight, false, refreshRate);
+    } else if (engine::Screen::fullScreen()) {
+        engine::Screen::SetFullScreen(false);
+    }
     ApplySoundAndText();
+}
+
+void Preferences::RestoreDefaultWindow() {
+    fullscreen = false;
+    resolutionWidth = kDefaultWindowWidth;
+    resolutionHeight = kDefaultWindowHeight;
+    refreshRate = 0;
+    engine::Screen::SetResolution(resolutionWidth, resolutionHeight, false, 0);
 }
 
 void Preferences::ApplySoundAndText() const {

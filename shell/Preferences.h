@@ -8,6 +8,9 @@
 
 struct Preferences {
     static constexpr const char* kFileName = "preferences.json";
+    // The window the game opens with, and the one the settings bring back.
+    static constexpr int kDefaultWindowWidth = 1280;
+    static constexpr int kDefaultWindowHeight = 720;
 
     float musicVolume = 0.8f;
     float sfxVolume = 0.8f;
@@ -42,8 +45,12 @@ struct Preferences {
     static Preferences Load();
     // Written atomically; false (and an error line) when the file cannot be written.
     bool Save() const;
-    // Sound, screen and text speed follow these settings now.
+    // Sound, screen and text speed follow these settings now. A size the
+    // display cannot show is shrunk to fit; full screen keeps the size as the
+    // window to come back to.
     void Apply() const;
+    // A window of the default size, in windowed mode (kept in these settings).
+    void RestoreDefaultWindow();
     // Only sound and text speed (what a change of the other settings leaves as it was).
     void ApplySoundAndText() const;
 

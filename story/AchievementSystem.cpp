@@ -10,6 +10,7 @@ using engine::Log;
 void AchievementSystem::Awake() {
     if (!ClaimInstance(true)) return;
     InitializeAchievements();
+    profile_ = PlayerProfile::Load();
 }
 
 void AchievementSystem::InitializeAchievements() {
@@ -30,8 +31,16 @@ void AchievementSystem::UnlockAchievement(const std::string& achievementID) {
                            [&](const Achievement& a) { return a.achievementID == achievementID; });
     if (it == achievements_.end() || it->isUnlocked) return;
     it->isUnlocked = true;
+    if (!profile_.Earn(achievementID)) {
+        // The player has it from an earlier game: this save records it, nothing is announced again.
+        Log::Info("成就已在之前的游戏中获得：" + it->achievementName);
+        if (achievementPanel && achievementPanel->activeInHierarchy()) RefreshAchievementList();
+        return;
+    }
+    profile_.Save();
     Log::Info("成就解锁：" + it->achievementName);
     ShowAchievementPopup(*it);
+    if (achievementPanel && achievementPanel->activeInHierarchy()) RefreshAchievementList();
     // A copy: a listener may reset or reload the list.
     const Achievement unlocked = *it;
     OnAchievementUnlocked.Invoke(unlocked);
@@ -41,6 +50,10 @@ bool AchievementSystem::IsAchievementUnlocked(const std::string& achievementID) 
     for (const Achievement& a : achievements_)
         if (a.achievementID == achievementID) return a.isUnlocked;
     return false;
+}
+
+bool AchievementSystem::IsEarnedByPlayer(const std::string& achievementID) const {
+    return IsAchievementUnlocked(achievementID) || profile_.HasEarned(achievementID);
 }
 
 std::pair<int, int> AchievementSystem::GetAchievementProgress() const {
@@ -85,13 +98,14 @@ void AchievementSystem::RefreshAchievementList() {
             if (engine::Node* n = item->FindChild(name))
                 if (auto* t = n->GetComponent<engine::Text>()) t->SetText(text);
         };
+        const bool earned = a.isUnlocked || profile_.HasEarned(a.achievementID);
         label("NameText", a.achievementName);
-        label("DescText", a.description);
-        if (engine::Node* locked = item->FindChild("LockedIcon")) locked->SetActive(!a.isUnlocked);
-        if (engine::Node* unlocked = item->FindChild("UnlockedIcon")) unlocked->SetActive(a.isUnlocked);
+        // The description is how to get it: a secret until it is earned.
+        label("DescText", earned ? a.description : std::string(LockedDescription));
+        if (engine::Node* locked = item->FindChild("LockedIcon")) locked->SetActive(!earned);
+        if (engine::Node* unlocked = item->FindChild("UnlockedIcon")) unlocked->SetActive(earned);
         if (auto* background = item->GetComponent<engine::Image>())
-            background->color =
-                a.isUnlocked ? engine::Color{0.2f, 0.8f, 0.2f, 0.3f} : engine::Color{0.5f, 0.5f, 0.5f, 0.3f};
+            background->color = earned ? engine::Color{0.2f, 0.8f, 0.2f, 0.3f} : engine::Color{0.5f, 0.5f, 0.5f, 0.3f};
     }
 }
 
@@ -107,7 +121,13 @@ void AchievementSystem::LoadSaveData(const std::vector<bool>* unlockedStates) {
         ResetAllAchievements();
         return;
     }
-    for (std::size_t i = 0; i < achievements_.size(); ++i) achievements_[i].isUnlocked = (*unlockedStates)[i];
+    bool newToPlayer = false;
+    for (std::size_t i = 0; i < achievements_.size(); ++i) {
+        achievements_[i].isUnlocked = (*unlockedStates)[i];
+        // A save from before the profile existed still counts for the player.
+        if (achievements_[i].isUnlocked) newToPlayer |= profile_.Earn(achievements_[i].achievementID);
+    }
+    if (newToPlayer) profile_.Save();
     if (achievementPanel && achievementPanel->activeInHierarchy()) RefreshAchievementList();
     Log::Info("成就系统已从存档恢复，已解锁 {0} 个成就", GetAchievementProgress().first);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The seven act-1 achievements: unlocking with a popup, the list panel, and
 // the unlocked flags of the saved game (one per achievement, in list order).
+// What the player has earned in any game is kept in the player's profile as
+// well: the list shows it whatever save is loaded, and an achievement earned
+// before unlocks again in a new game without a second popup.
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/core/Template.h"
 #include "platform/ui/Text.h"
 #include "shell/IAchievementUnlocker.h"
+#include "shell/PlayerProfile.h"
 #include "story/Achievement.h"
 
 class AchievementSystem : public engine::Component,
@@ -21,6 +25,8 @@ class AchievementSystem : public engine::Component,
                           public IAchievementUnlocker {
 public:
     static constexpr float PopupSeconds = 3.0f;
+    // What the list shows of an achievement the player has not earned yet.
+    static constexpr const char* LockedDescription = "？？？";
 
     engine::Ref<engine::Node> achievementPopup;
     engine::Ref<engine::Text> achievementNameText;
@@ -36,6 +42,8 @@ public:
     // Unknown or already unlocked ids are ignored.
     void UnlockAchievement(const std::string& achievementID) override;
     bool IsAchievementUnlocked(const std::string& achievementID) const;
+    // Earned in this game or in any game before.
+    bool IsEarnedByPlayer(const std::string& achievementID) const;
     // (unlocked, total)
     std::pair<int, int> GetAchievementProgress() const;
     // In list order, which is also the order of the saved flags.
@@ -57,4 +65,5 @@ private:
     void RefreshAchievementList();
 
     std::vector<Achievement> achievements_;  // rebuilt when created
+    PlayerProfile profile_;                  // read when created
 };

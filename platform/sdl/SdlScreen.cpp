@@ -41,19 +41,21 @@ Resolution SdlScreen::CurrentResolution() const {
 
 void SdlScreen::SetResolution(int width, int height, bool fullScreen, int /*refreshRate*/) {
     if (!window_.window() || width <= 0 || height <= 0) return;
-    SDL_SetWindowFullscreen(window_.window(), 0);
-    SDL_SetWindowSize(window_.window(), width, height);
-    // A bigger window left where the smaller one was would hang off the screen.
-    SDL_SetWindowPosition(window_.window(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    if (fullScreen) SDL_SetWindowFullscreen(window_.window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Full screen covers the display at its own mode; the size is the window's to come back to.
+    if (fullScreen) {
+        window_.SetRestoreSize(width, height);
+        window_.SetFullScreen(true);
+    } else {
+        window_.SetWindowedSize(width, height);
+    }
 }
 
 bool SdlScreen::FullScreen() const {
-    return window_.window() && (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_FULLSCREEN) != 0;
+    return window_.fullScreen();
 }
 
 void SdlScreen::SetFullScreen(bool fullScreen) {
-    if (window_.window()) SDL_SetWindowFullscreen(window_.window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_.SetFullScreen(fullScreen);
 }
 
 bool SdlScreen::VSync() const {

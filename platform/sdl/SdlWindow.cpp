@@ -5,6 +5,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "platform/sdl/SdlX11.h"
+
 namespace engine {
 
 SdlWindow::~SdlWindow() {
@@ -12,6 +16,10 @@ SdlWindow::~SdlWindow() {
 }
 
 namespace {
+
+int DisplayOf(SDL_Window* w) {
+    return std::max(0, SDL_GetWindowDisplayIndex(w));
+}
 
 SDL_Renderer* MakeRenderer(SDL_Window* window, bool vSync, bool software) {
     Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
@@ -32,11 +40,11 @@ Result<SdlWindow::Opened> SdlWindow::OpenApart(const WindowOptions& o) {
     // A software renderer presents through the plain window surface, not through GL.
     if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     Opened opened;
     opened.vSync = o.vSync;
     opened.software = o.software;
+    opened.fullScreen = o.fullScreen;  // made full screen once adopted, where SetFullScreen decides how
     opened.window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!opened.window) return R::Fail(fmt::format("the window cannot be created: {}", SDL_GetError()));
@@ -60,7 +68,10 @@ void SdlWindow::Adopt(const Opened& opened) {
     renderer_ = opened.renderer;
     vSync_ = opened.vSync;
     software_ = opened.software;
+    borderlessFullScreen_ = false;
+    restoreWidth_ = restoreHeight_ = 0;
     RendererCreated();
+    if (opened.fullScreen) SetFullScreen(true);
 }
 
 Status SdlWindow::Open(const WindowOptions& o) {
@@ -107,6 +118,70 @@ void SdlWindow::SetVSync(bool on) {
     if (on == vSync_ || !window_) return;
     vSync_ = on;
     static_cast<void>(CreateRenderer());
+}
+
+bool SdlWindow::fullScreen() const {
+    return window_ && (borderlessFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+void SdlWindow::SetRestoreSize(int width, int height) {
+    restoreWidth_ = width;
+    restoreHeight_ = height;
+}
+
+void SdlWindow::SetFullScreen(bool on) {
+    if (!window_ || on == fullScreen()) return;
+    if (on) {
+        if (restoreWidth_ <= 0 || restoreHeight_ <= 0) SDL_GetWindowSize(window_, &restoreWidth_, &restoreHeight_);
+        if (x11::FullScreenHonoured(window_)) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
+        }
+        SDL_Rect bounds{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(DisplayOf(window_), &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+        borderlessFullScreen_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        return;
+    }
+    const int w = restoreWidth_ > 0 ? restoreWidth_ : 1280;
+    const int h = restoreHeight_ > 0 ? restoreHeight_ : 720;
+    SetWindowedSize(w, h);
+}
+
+void SdlWindow::SetWindowedSize(int width, int height) {
+    if (!window_ || width <= 0 || height <= 0) return;
+    if (borderlessFullScreen_) {
+        borderlessFullScreen_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+    }
+    restoreWidth_ = width;
+    restoreHeight_ = height;
+    // A window larger than the display would hang off it, its title bar out of reach.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(DisplayOf(window_), &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        const double room = std::min(static_cast<double>(usable.w - left - right) / width,
+                                     static_cast<double>(usable.h - top - bottom) / height);
+        if (room < 1.0 && room > 0.0) {
+            width = std::max(320, static_cast<int>(width * room));
+            height = std::max(180, static_cast<int>(height * room));
+        }
+    }
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(window_)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayOf(window_)));
+}
+
+void SdlWindow::SystemSize(int* width, int* height) const {
+    *width = *height = 0;
+    if (!window_) return;
+    SDL_GetWindowSize(window_, width, height);
+    x11::SystemSize(window_, width, height);
 }
 
 void SdlWindow::Present() {

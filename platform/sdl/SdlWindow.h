@@ -40,6 +40,7 @@ public:
         SDL_Renderer* renderer = nullptr;
         bool vSync = true;
         bool software = false;
+        bool fullScreen = false;
     };
     static Result<Opened> OpenApart(const WindowOptions& options);
     static void Discard(const Opened& opened);
@@ -50,6 +51,22 @@ public:
     // Drawable size in pixels.
     int width() const;
     int height() const;
+
+    // Full screen as the window system allows it: the desktop's full-screen
+    // mode where a window manager carries it out, else a borderless window
+    // over the whole display. A bare X server ignores the request while SDL
+    // takes it as done, and everything would be drawn for a size the window
+    // does not have.
+    void SetFullScreen(bool on);
+    bool fullScreen() const;
+    // A window of this size, shrunk (keeping its shape) to what the display
+    // can show, centred; leaves full screen.
+    void SetWindowedSize(int width, int height);
+    // The windowed size that leaving full screen comes back to.
+    void SetRestoreSize(int width, int height);
+    // The window's size as the window system has it, in points, where it can
+    // be asked (X11); SDL's own idea of it elsewhere.
+    void SystemSize(int* width, int* height) const;
 
     bool vSync() const { return vSync_; }
     // Recreates the renderer when the setting changes; textures made for the
@@ -75,6 +92,8 @@ private:
     bool software_ = false;
     int generation_ = 0;
     bool retains_ = false;
+    bool borderlessFullScreen_ = false;
+    int restoreWidth_ = 0, restoreHeight_ = 0;
 };
 
 }  // namespace engine

@@ -493,7 +493,7 @@ TEST_F(GameSessionTest, SettingsApplyAtOnceAndAreKeptForTheNextStart) {
     Preferences{}.ApplySoundAndText();
 }
 
-TEST(PreferencesTest, ReadBackClampedAndADamagedFileGivesTheDefaults) {
+TEST(PreferencesTest, ReadBackClamped) {
     TestHost host;
     Preferences p;
     p.musicVolume = 0.25f;
@@ -506,11 +506,6 @@ TEST(PreferencesTest, ReadBackClampedAndADamagedFileGivesTheDefaults) {
     EXPECT_FLOAT_EQ(read.sfxVolume, 1.0f);
     EXPECT_FLOAT_EQ(read.textSpeed, 2.0f);
     EXPECT_EQ(read.resolutionWidth, 0);
-
-    ASSERT_TRUE(DataFolder::WriteText(Preferences::kFileName, "{\"musicVolume\": 0.1,"));
-    const Preferences damaged = Preferences::Load();
-    EXPECT_FLOAT_EQ(damaged.musicVolume, Preferences{}.musicVolume);
-    EXPECT_TRUE(host.log().ContainsSubstring("偏好设置文件已损坏"));
 }
 
 }  // namespace

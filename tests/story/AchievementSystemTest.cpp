@@ -3,8 +3,11 @@
 
 #include "StoryFixture.h"
 #include "platform/core/Template.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/TempFolder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shell/PlayerProfile.h"
 
 using engine::Node;
 
@@ -176,6 +179,64 @@ TEST_F(AchievementSystemTest, GameManagerBindingUnlocksLogMasterOnce) {
     EXPECT_EQ(notified, std::vector<std::string>{"log_master"});
     EXPECT_EQ(log.Texts().back(), "日志成就进度：11/10");
     EXPECT_EQ(log.Count("成就解锁：日志达人"), 1);
+}
+
+TEST_F(AchievementSystemTest, WhatThePlayerEarnedStaysEarnedInANewGameWithoutASecondPopup) {
+    engine::TempFolder folder;
+    engine::DataFolder::SetRoot(folder.path());
+    // An old save's flags count for the player too.
+    achievements = nullptr;
+    engine::Destroy(game->node());
+    Frames(1);
+    const auto fresh = [this] {
+        Node* n = Node::Create("Achievements");
+        auto* a = n->AddComponent<AchievementSystem>();
+        a->achievementPopup = popup;
+        a->achievementNameText = nameText;
+        a->achievementDescText = descText;
+        a->OnAchievementUnlocked.Add([this](const Achievement& x) { notified.push_back(x.achievementID); });
+        Node* panel = Node::Create("Panel");
+        a->achievementPanel = panel;
+        a->achievementListParent = Node::Create("List", panel);
+        a->achievementItemTemplate = ItemTemplate(true);
+        panel->SetActive(false);
+        return a;
+    };
+    AchievementSystem* first = fresh();
+    std::vector<bool> old(7, false);
+    old[4] = true;
+    first->LoadSaveData(&old);
+    first->UnlockAchievement("main_god");
+    EXPECT_EQ(PlayerProfile::Load().earnedAchievements, (std::vector<std::string>{"battlefield_pdd", "main_god"}));
+    Frames(40);
+    engine::Destroy(first->node());
+    Frames(1);
+
+    // A new game: its save has nothing yet, the player still has both.
+    notified.clear();
+    AchievementSystem* next = fresh();
+    EXPECT_EQ(next->GetSaveData(), std::vector<bool>(7, false));
+    EXPECT_TRUE(next->IsEarnedByPlayer("main_god"));
+    next->OpenAchievementPanel();
+    Node* list = next->achievementListParent.get();
+    ASSERT_EQ(list->childCount(), 7);
+    EXPECT_EQ(LabelOf(list->child(0), "DescText"), "在弹出主神弹窗后，被欺骗的选择了是");
+    EXPECT_TRUE(Shown(list->child(0), "UnlockedIcon"));
+    EXPECT_EQ(LabelOf(list->child(4), "DescText"), "排队单位达到微生物");
+    // What is not earned keeps its secret, never its name.
+    EXPECT_EQ(LabelOf(list->child(1), "NameText"), "电脑中毒");
+    EXPECT_EQ(LabelOf(list->child(1), "DescText"), "？？？");
+    EXPECT_TRUE(Shown(list->child(1), "LockedIcon"));
+
+    // Earned again in this game: the save records it, nothing is announced twice.
+    next->UnlockAchievement("main_god");
+    EXPECT_TRUE(next->IsAchievementUnlocked("main_god"));
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_TRUE(notified.empty());
+    next->UnlockAchievement("computer_virus");
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(notified, std::vector<std::string>{"computer_virus"});
+    engine::DataFolder::SetRoot("");
 }
 
 }  // namespace
