@@ -14,8 +14,9 @@ std::optional<std::string> SettingsFile::ReadText(std::string_view name, std::st
     }
     auto length = engine::DataFolder::Length(name);
     if (!length || length.value() > kMaxBytes) {
-        *problem = length ? fmt::format("{} is too large ({} bytes)", engine::DataFolder::FullPath(name), length.value())
-                          : length.error();
+        *problem = length
+                       ? fmt::format("{} is too large ({} bytes)", engine::DataFolder::FullPath(name), length.value())
+                       : length.error();
         return std::nullopt;
     }
     auto text = engine::DataFolder::ReadText(name);
@@ -40,8 +41,10 @@ std::string SettingsFile::ValueAfter(std::string_view text, std::string_view key
         const std::size_t start = i;
         if (text[i] == '"') {
             for (++i; i < text.size(); ++i) {
-                if (text[i] == '\\') ++i;
-                else if (text[i] == '"') return std::string(text.substr(start, i + 1 - start));
+                if (text[i] == '\\')
+                    ++i;
+                else if (text[i] == '"')
+                    return std::string(text.substr(start, i + 1 - start));
             }
             return {};
         }
@@ -49,10 +52,14 @@ std::string SettingsFile::ValueAfter(std::string_view text, std::string_view key
             // Up to its end, or all there is of one cut short (ListEntries drops a torn last entry).
             bool quoted_ = false;
             for (++i; i < text.size(); ++i) {
-                if (quoted_ && text[i] == '\\') ++i;
-                else if (text[i] == '"') quoted_ = !quoted_;
-                else if (!quoted_ && text[i] == ']') return std::string(text.substr(start, i + 1 - start));
-                else if (!quoted_ && (text[i] == '[' || text[i] == '{')) break;  // nested: not one of ours
+                if (quoted_ && text[i] == '\\')
+                    ++i;
+                else if (text[i] == '"')
+                    quoted_ = !quoted_;
+                else if (!quoted_ && text[i] == ']')
+                    return std::string(text.substr(start, i + 1 - start));
+                else if (!quoted_ && (text[i] == '[' || text[i] == '{'))
+                    break;  // nested: not one of ours
             }
             if (i >= text.size()) return std::string(text.substr(start));
             continue;

@@ -50,7 +50,6 @@ bool X11Window(SDL_Window* w, Display** display, Window* window) {
 }
 #endif
 
-
 }  // namespace
 
 bool FullScreenHonoured(SDL_Window* w) {

@@ -43,8 +43,7 @@ class WindowSettingsTest : public ::testing::TestWithParam<Start> {
 protected:
     void SetUp() override {
         DataFolder::SetRoot(data.path());
-        if (const char* text = GetParam().preferences)
-            ASSERT_TRUE(DataFolder::WriteText(Preferences::kFileName, text));
+        if (const char* text = GetParam().preferences) ASSERT_TRUE(DataFolder::WriteText(Preferences::kFileName, text));
         // As the game starts: the window of the default size, then the player's settings in force.
         AppOptions o;
         o.window.width = Preferences::kDefaultWindowWidth;
