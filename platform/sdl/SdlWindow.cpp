@@ -71,7 +71,16 @@ void SdlWindow::Adopt(const Opened& opened) {
     borderlessFullScreen_ = false;
     restoreWidth_ = restoreHeight_ = 0;
     RendererCreated();
-    if (opened.fullScreen) SetFullScreen(true);
+    if (opened.fullScreen) {
+        SetFullScreen(true);
+        return;
+    }
+    // A display smaller than the window asked for (a netbook, a small virtual screen) gets one that fits it.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(DisplayOf(window_), &usable) == 0 && (w > usable.w || h > usable.h))
+        SetWindowedSize(w, h);
 }
 
 Status SdlWindow::Open(const WindowOptions& o) {

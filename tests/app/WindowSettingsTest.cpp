@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -190,7 +192,9 @@ TEST_P(WindowSettingsTest, StartsLaidOutForItsWindowAndEveryWayBackWorks) {
     ExpectWindowed(Preferences::kDefaultWindowWidth, Preferences::kDefaultWindowHeight);
     Node* label = Find("Resolution");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponentInChildren<Text>()->text(), "窗口大小：1280×720");
+    int w = 0, h = 0;
+    app.window().SystemSize(&w, &h);
+    EXPECT_EQ(label->GetComponentInChildren<Text>()->text(), fmt::format("窗口大小：{0}×{1}", w, h));
     const Preferences saved = Preferences::Load();
     EXPECT_FALSE(saved.fullscreen);
     EXPECT_EQ(saved.resolutionWidth, Preferences::kDefaultWindowWidth);
