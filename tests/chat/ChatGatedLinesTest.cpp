@@ -145,7 +145,7 @@ TEST_F(ChatGatedLinesTest, AnOptionHeldBackMovesTheOthersUpAndALoadShowsWhatWasS
 class ShippedChatPathTest : public ChatGatedLinesTest {
 protected:
     void SetUp() override {
-        ChatRuntimeFixture::SetUp();
+        ChatGatedLinesTest::SetUp();  // the shipped tables replace the small ones before the scene reads them
         const auto shipped = [](const char* name) {
             std::ifstream in(std::string(NIGHTJAM_SOURCE_DIR "/content/Data/Chat/") + name, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
