@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/SizeFitter.h"
 #include "shell/TimeManager.h"
+#include "story/EventManager.h"
 
 using engine::Log;
 using engine::Node;
@@ -252,7 +253,9 @@ Sequence GroupChatSystem_TableBased::PlayNonPlayerGroup(std::shared_ptr<TableMes
         const std::shared_ptr<TableChatMessage> message = group->messages[i];
         // Judged as the line comes up, so that what the player did a moment ago counts; a line held back
         // costs no wait.
-        if (!LineHolds(*message)) continue;
+        const bool shown = LineHolds(*message);
+        if (!message->condition.empty()) RememberJudgedLine(*message, shown);
+        if (!shown) continue;
         // The delay is waited here, once; the message then shows at once, in table order.
         if (message->delay > 0) co_await engine::WaitSeconds(message->delay);
         DisplayMessage(message, true);
@@ -287,6 +290,38 @@ std::vector<int> GroupChatSystem_TableBased::OfferableOptions(const TableMessage
 bool GroupChatSystem_TableBased::LineHolds(const TableChatMessage& message) const {
     return message.condition.empty() ||
            ChatStoryLink::ConditionHolds(message.condition, [this](int id) { return IsReplyChosen(id); });
+}
+
+namespace {
+
+// Stands for "no such variable": a save from before conditional lines were remembered.
+constexpr const char* kMissing = "\x1f";
+
+std::string ShownKey(int messageID) {
+    return "," + std::to_string(messageID) + ",";
+}
+
+}  // namespace
+
+void GroupChatSystem_TableBased::RememberJudgedLine(const TableChatMessage& message, bool shown) {
+    EventManager* story = EventManager::Instance();
+    if (!story) return;
+    std::string list = story->GetGameVariable<std::string>(kShownLinesVariable, kMissing);
+    if (list == kMissing)
+        list = ",";
+    else if (!shown || list.find(ShownKey(message.messageID)) != std::string::npos)
+        return;
+    if (shown) list += std::to_string(message.messageID) + ",";
+    story->SetGameVariable(kShownLinesVariable, list);
+}
+
+bool GroupChatSystem_TableBased::WasShown(const TableChatMessage& message) const {
+    if (message.condition.empty()) return true;
+    const EventManager* story = EventManager::Instance();
+    const std::string list = story ? story->GetGameVariable<std::string>(kShownLinesVariable, kMissing) : kMissing;
+    // Nothing remembered (an older save, or a history made up for a late start): the condition decides.
+    if (list == kMissing) return LineHolds(message);
+    return list.find(ShownKey(message.messageID)) != std::string::npos;
 }
 
 bool GroupChatSystem_TableBased::IsReplyChosen(int messageID) const {
@@ -642,7 +677,7 @@ void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSave
                 }
             } else {
                 for (const auto& m : g->messages) {
-                    if (!LineHolds(*m)) continue;
+                    if (!WasShown(*m)) continue;
                     DisplayMessage(m);
                     found = found || m->messageID == data.lastMessageID;
                 }

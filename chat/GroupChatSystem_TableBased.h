@@ -145,6 +145,11 @@ private:
     // Whether reply message `messageID` is the option the player sent in its group.
     bool IsReplyChosen(int messageID) const;
     bool LineHolds(const TableChatMessage& message) const;
+    // Lines with a condition that were shown, kept as a story variable (saved with the story, which a load
+    // restores before the chat): a rebuilt history shows what was shown then, not what the condition says now.
+    static constexpr const char* kShownLinesVariable = "群聊:已显示的条件台词";
+    static void RememberJudgedLine(const TableChatMessage& message, bool shown);
+    bool WasShown(const TableChatMessage& message) const;
     // The options of a reply group whose condition holds now, as indices into its messages.
     std::vector<int> OfferableOptions(const TableMessageGroup& group) const;
     void RecordChoice(int groupID, int optionIndex);

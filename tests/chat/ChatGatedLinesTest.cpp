@@ -131,6 +131,8 @@ TEST_F(ChatGatedLinesTest, AnOptionHeldBackMovesTheOthersUpAndALoadShowsWhatWasS
     EXPECT_EQ(live,
               (Lines{"小美|吃什么？", "我|面", "小美|面来了", "老王|不是炒饭", "老王|日志还空着", "老王|排到了"}));
 
+    // The log is written afterwards: the lines said about it then stay as they were said.
+    story->SetGameVariable("日志", std::string("9"));
     const SaveSystem::ChatSystemSaveData saved = chat->GetSaveData();
     const SaveSystem::EventSaveData variables = story->GetSaveData();
     NewWorld();
