@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "Jam/JamGameManager.h"
+#include "Jam/JamGameStateManager.h"
+#include "Jam/JamTimeManager.h"
+#include "SaveSystem/ISaveSlotList.h"
 #include "SaveSystem/SaveManager.h"
 #include "SaveSystem/UI/SaveSlotButton.h"
 #include "chat/GroupChatSystem_TableBased.h"
@@ -221,6 +224,12 @@ void GameSession::OnSaveCollected(SaveSystem::GameSaveData& data) {
             if (jam->SaveGame(JamSlotName(slot), &checksum, paired)) {
                 jamWrite_ = JamWrite{slot, file, hadFile};
                 data.metaData.jamChecksum = checksum;
+                // What the slot list says of the save: the jam's day and round, not the evening's clock.
+                if (auto* state = jam->stateManager.get()) {
+                    data.metaData.jamPhase = static_cast<int>(state->GetCurrentPhase());
+                    data.metaData.jamRound = state->GetCurrentRound();
+                }
+                if (auto* days = jam->timeManager.get()) data.metaData.jamDay = days->GetCurrentDay();
             } else {
                 // Without its jam file the record would pair with an older jam.
                 if (saves) saves->RefuseCollectedSave("第二幕的存档没能写入");
@@ -257,6 +266,9 @@ void GameSession::WriteThumbnail() {
     // left by a crash from the save before, it is a plain frame.
     if (engine::Status s = DataFolder::WriteBytesUnflushed(p.file, p.png); !s)
         engine::Log::Warning("[GameSession] 存档截图未保存: {}", s.error());
+    // A save screen that is open shows the new picture at once, not at its next opening.
+    else if (auto* list = engine::World::FindInCurrent<SaveSystem::ISaveSlotList>())
+        list->RefreshSaveSlots();
 }
 
 void GameSession::OnSaveCompleted(int slot, bool ok) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "SaveSystem/SaveManager.h"
+#include "SaveSystem/UI/SaveSlotButton.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -20,8 +21,11 @@ std::string Describe(int slot, const SaveSystem::SaveInfo& info, const SaveSyste
     // A finished game's clock says nothing any more: it continues at its epilogue.
     if (record && record->metaData.lastSceneName == "Epilogue")
         return fmt::format("{0} · 已通关 · 存于 {1}", where, info.GetFormattedSaveTime());
-    return fmt::format("{0} · {1} · {2} · 存于 {3}", where, secondAct ? "第二幕" : "第一幕", info.timeString,
-                       info.GetFormattedSaveTime());
+    // In act 2 the jam's day and round, not the evening's clock.
+    if (secondAct)
+        return fmt::format("{0} · {1} · 存于 {2}", where, SaveSystem::UI::SaveSlotButton::ProgressText(info, record),
+                           info.GetFormattedSaveTime());
+    return fmt::format("{0} · 第一幕 · {1} · 存于 {2}", where, info.timeString, info.GetFormattedSaveTime());
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ struct SaveMetaData {
     // The checksum of the jam save written together with this record in act 2:
     // a load takes the jam file or its backup that carries it.
     std::optional<std::string> jamChecksum;
+    // Where the jam stood in an act-2 save, for the slot list: its day, its
+    // phase (preparation 0, production 1, wrap-up 2) and the round in it.
+    std::optional<int> jamDay;
+    std::optional<int> jamPhase;
+    std::optional<int> jamRound;
 
     // "yyyy-MM-dd HH:mm".
     std::string GetFormattedSaveTime() const;
@@ -49,6 +54,9 @@ struct SaveMetaData {
         v("progressPercentage", progressPercentage);
         v("thumbnailChecksum", thumbnailChecksum);
         v("jamChecksum", jamChecksum);
+        v("jamDay", jamDay);
+        v("jamPhase", jamPhase);
+        v("jamRound", jamRound);
     }
 };
 

@@ -233,14 +233,28 @@ int SaveLoadUI::LoadTarget() const {
     return selectedSlot > 0 ? selectedSlot : 0;
 }
 
+namespace {
+
+// The name where it says more than the slot's title, then where the game stood.
+std::string SlotSummary(SaveManager& saves, int slot, const SaveInfo& info) {
+    const GameSaveData* record = saves.CachedSave(slot);
+    const bool secondAct = record && record->metaData.lastSceneName == "SecondAct";
+    const std::string progress =
+        secondAct ? SaveSlotButton::ProgressText(info, record) : fmt::format("进度：{0}%", info.progressPercentage);
+    const std::string name = SaveSlotButton::NameWorthShowing(slot, info.saveName);
+    return name.empty() ? progress : name + "\n" + progress;
+}
+
+}  // namespace
+
 void SaveLoadUI::UpdateSelectedSlotInfo() {
     if (!currentSlotInfo) return;
     SaveManager* saves = SaveManager::Instance();
     if (selectedSpecial != 0 && saves) {
         const SaveInfo info = saves->GetSaveInfo(selectedSpecial);
-        currentSlotInfo->SetText(fmt::format("选中：{0}\n{1}\n进度：{2}%",
+        currentSlotInfo->SetText(fmt::format("选中：{0}\n{1}",
                                              selectedSpecial == SaveManager::AutoSaveSlot ? "自动存档" : "快速存档",
-                                             info.saveName, info.progressPercentage));
+                                             SlotSummary(*saves, selectedSpecial, info)));
         return;
     }
     if (selectedSlot <= 0 || !saves) {
@@ -248,17 +262,22 @@ void SaveLoadUI::UpdateSelectedSlotInfo() {
         return;
     }
     const SaveInfo info = saves->GetSaveInfo(selectedSlot);
-    currentSlotInfo->SetText(info.isEmpty ? fmt::format("选中：存档槽{0}\n（空档）", selectedSlot)
-                                          : fmt::format("选中：存档槽{0}\n{1}\n进度：{2}%", selectedSlot, info.saveName,
-                                                        info.progressPercentage));
+    currentSlotInfo->SetText(
+        info.isEmpty ? fmt::format("选中：存档槽{0}\n（空档）", selectedSlot)
+                     : fmt::format("选中：存档槽{0}\n{1}", selectedSlot, SlotSummary(*saves, selectedSlot, info)));
 }
 
 void SaveLoadUI::UpdateAutoSaveInfo() {
     if (!autoSaveInfo) return;
     SaveManager* saves = SaveManager::Instance();
     const SaveInfo info = saves ? saves->GetSaveInfo(SaveManager::AutoSaveSlot) : SaveInfo{};
-    autoSaveInfo->SetText(info.isEmpty ? std::string("自动存档：无")
-                                       : "自动存档：" + info.GetFormattedSaveTime() + "\n" + info.saveName);
+    if (info.isEmpty) {
+        autoSaveInfo->SetText("自动存档：无");
+        return;
+    }
+    // Its usual name, "自动存档", would only say the line's caption again.
+    const std::string name = SaveSlotButton::NameWorthShowing(SaveManager::AutoSaveSlot, info.saveName);
+    autoSaveInfo->SetText("自动存档：" + info.GetFormattedSaveTime() + (name.empty() ? "" : "\n" + name));
 }
 
 // ---- handlers ----

@@ -30,7 +30,47 @@ std::string SlotName(int slot) {
     return fmt::format("存档{0}", slot);
 }
 
+// "22:30" out of the clock's "1Day  22:30" (the day is said on its own).
+std::string ClockOf(const std::string& timeString) {
+    const std::size_t space = timeString.find_last_of(' ');
+    return space == std::string::npos ? timeString : timeString.substr(space + 1);
+}
+
+const char* PhaseName(int phase) {
+    switch (phase) {
+        case 0:
+            return "准备";
+        case 1:
+            return "制作";
+        default:
+            return "总结";
+    }
+}
+
 }  // namespace
+
+std::string SaveSlotButton::ProgressText(const SaveInfo& info, const GameSaveData* record) {
+    if (record && record->metaData.lastSceneName == "Epilogue") return "已通关";
+    const bool secondAct = record && record->metaData.lastSceneName == "SecondAct";
+    if (!secondAct)
+        return fmt::format("第一幕 · 第{0}天 {1} · 进度 {2}%", info.day, ClockOf(info.timeString),
+                           info.progressPercentage);
+    const SaveMetaData& m = record->metaData;
+    // Saves from before the jam's place was recorded: the clock's day follows the jam's.
+    std::string text = fmt::format("第二幕 · 第{0}天", m.jamDay.value_or(info.day));
+    if (m.jamPhase && m.jamRound && *m.jamRound > 0)
+        text += fmt::format(" · {0}第{1}轮", PhaseName(*m.jamPhase), *m.jamRound);
+    else if (m.jamPhase && *m.jamPhase == 2)
+        text += " · 总结";
+    return text;
+}
+
+std::string SaveSlotButton::NameWorthShowing(int slot, const std::string& saveName) {
+    if (saveName == SlotName(slot) || saveName == "自动存档" || saveName == "快速存档" ||
+        saveName == fmt::format("手动存档{0}", slot))
+        return {};
+    return saveName;
+}
 
 std::string SaveSlotButton::ThumbnailFileOf(const std::string& saveFile) {
     std::string file = saveFile;
@@ -112,13 +152,12 @@ void SaveSlotButton::Refresh() {
         SetLabel(emptyText, "空档");
         if (emptyText) emptyText->node()->SetActive(true);
     } else {
-        SetLabel(saveNameText, info.saveName);
+        // Each line says something the others do not: the slot's title stands above, so a name
+        // that only repeats it ("自动存档", "手动存档1") is left out.
+        SetLabel(saveNameText, NameWorthShowing(slotNumber, info.saveName));
         SetLabel(saveTimeText, info.GetFormattedSaveTime());
-        SetLabel(gameInfoText, fmt::format("第{0}天 {1}", info.day, info.timeString) + "\n" +
-                                   fmt::format("进度：{0}%", info.progressPercentage));
-        const bool secondAct = record && record->metaData.lastSceneName == "SecondAct";
-        SetLabel(detailText,
-                 fmt::format("{0} · 游戏时长 {1}", secondAct ? "第二幕" : "第一幕", info.GetFormattedPlayTime()));
+        SetLabel(gameInfoText, ProgressText(info, record));
+        SetLabel(detailText, fmt::format("游戏时长 {0}", info.GetFormattedPlayTime()));
         if (emptyText) emptyText->node()->SetActive(false);
     }
     Redraw();

@@ -18,6 +18,11 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace SaveSystem {
+struct GameSaveData;
+struct SaveInfo;
+}  // namespace SaveSystem
+
 namespace SaveSystem::UI {
 
 class SaveSlotButton : public engine::Component {
@@ -47,6 +52,12 @@ public:
     void Refresh();
     void SetSelected(bool selected);
     void SetInteractive(bool interactive);
+
+    // Where the game stood: "第一幕 · 第1天 22:30 · 进度 25%" in act 1, the
+    // jam's day and round in act 2 ("第二幕 · 第5天 · 制作第2轮").
+    static std::string ProgressText(const SaveInfo& info, const GameSaveData* record);
+    // The save's own name where it says more than the slot's title does ("" otherwise).
+    static std::string NameWorthShowing(int slot, const std::string& saveName);
 
     // The picture written beside a save file ("GameSaves/save_slot_1.json" -> "GameSaves/save_slot_1.png").
     static std::string ThumbnailFileOf(const std::string& saveFile);

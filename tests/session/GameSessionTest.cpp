@@ -249,7 +249,15 @@ TEST_F(GameSessionTest, SavesCarryAPictureOfTheMomentAndTheScreenShowsIt) {
     EXPECT_NE(thumbnail("Slots/Content/SaveSlot_1")->sprite, nullptr);
     EXPECT_NE(thumbnail("Automatic/Content/SaveSlot_Quick")->sprite, nullptr);
     EXPECT_EQ(thumbnail("Slots/Content/SaveSlot_2")->sprite, nullptr);
-    EXPECT_NE(host.Label(list + "Slots/Content/SaveSlot_1/Detail").find("第一幕"), std::string::npos);
+    EXPECT_EQ(host.Label(list + "Slots/Content/SaveSlot_1/GameInfo").rfind("第一幕 · 第1天 22:00", 0), 0u);
+
+    // Saved while the screen is open: the new entry shows its picture at once.
+    ASSERT_TRUE(host.Click(list + "SaveTab"));
+    ASSERT_TRUE(host.Click(list + "Slots/Content/SaveSlot_2"));
+    ASSERT_TRUE(host.Click(list + "Save"));
+    host.StepSeconds(1);
+    EXPECT_NE(thumbnail("Slots/Content/SaveSlot_2")->sprite, nullptr);
+    ASSERT_TRUE(host.Click(list + "LoadTab"));
 
     // A picture of another moment (a power cut after the picture, before its save) is a plain frame too.
     const std::vector<std::uint8_t> other =
@@ -287,9 +295,15 @@ TEST_F(GameSessionTest, ActTwoSavesLoadBackIntoActTwo) {
     ASSERT_NE(Saves().CachedSave(SaveManager::QuickSaveSlot), nullptr);
     EXPECT_EQ(Saves().CachedSave(SaveManager::QuickSaveSlot)->metaData.lastSceneName, scenes::kSecondAct);
     EXPECT_TRUE(jam->HasSave(GameSession::JamSlotName(SaveManager::QuickSaveSlot)));
+    // Its slot says act 2 with the jam's day and round, not the evening's clock.
+    const std::string where = SaveSystem::UI::SaveSlotButton::ProgressText(
+        Saves().GetSaveInfo(SaveManager::QuickSaveSlot), Saves().CachedSave(SaveManager::QuickSaveSlot));
+    EXPECT_EQ(where, "第二幕 · 第1天 · 准备第1轮");
 
     Session().BackToTitle();
     host.StepSeconds(1.5f);
+    EXPECT_NE(host.Label("Canvas/ContinueInfo").find(where), std::string::npos) << host.Label("Canvas/ContinueInfo");
+    EXPECT_EQ(host.Label("Canvas/ContinueInfo").find("Day"), std::string::npos);
     ASSERT_TRUE(host.Click("Canvas/Continue"));
     Settle();
     EXPECT_EQ(Scene(), scenes::kSecondAct);

@@ -101,9 +101,9 @@ TEST_F(SaveLoadUITest, SavingFromTheScreenFillsTheEntryAndClearsTheSelection) {
     host.Step(5);
     EXPECT_EQ(Read("save_slot_3.json").metaData.saveName, "手动存档3");
     EXPECT_FALSE(Entry(3)->IsEmpty());
-    EXPECT_EQ(TextOf(Entry(3)->saveNameText), "手动存档3");
+    EXPECT_EQ(TextOf(Entry(3)->saveNameText), "") << "手动存档3 only says the slot's title again";
     EXPECT_EQ(TextOf(Entry(3)->saveTimeText), "03/14 21:30");
-    EXPECT_EQ(TextOf(Entry(3)->gameInfoText), "第1天 1Day  22:00\n进度：0%");
+    EXPECT_EQ(TextOf(Entry(3)->gameInfoText), "第一幕 · 第1天 22:00 · 进度 0%");
     EXPECT_FALSE(host.IsShown(SlotPath(3) + "/Empty"));
     EXPECT_EQ(Background(3), Entry(3)->normalColor);
     EXPECT_TRUE(host.log().Contains("[SaveLoadUI] 存档成功！"));
@@ -222,7 +222,8 @@ TEST_F(SaveLoadUITest, TheAutoSaveLineFollowsTheAutoSave) {
     host.Step();
     clock->AddTime(120);
     host.Step(5);
-    EXPECT_EQ(host.Label(std::string(kBody) + "AutoSaveInfo"), "自动存档：03/14 21:30\n自动存档");
+    EXPECT_EQ(host.Label(std::string(kBody) + "AutoSaveInfo"), "自动存档：03/14 21:30")
+        << "its name would say 自动存档 twice";
     EXPECT_TRUE(host.log().Contains("[SaveLoadUI] 存档槽 -1 保存成功"));
     EXPECT_EQ(Message(), "") << "automatic saves are only logged";
 }
