@@ -111,8 +111,9 @@ struct TaskbarLayout {
     float buttonY = 8, buttonWidth = 120, buttonHeight = 40;
     float achievementsX = 240, quitX = 380, musicX = 520, savesX = 660, chatX = 800, queueX = 940;
     Box newMessage{100, 4, 14, 14};  // on the chat button
-    // The clock keeps to the right end.
+    // The clock keeps to the right end; what plays is noted just left of it.
     float clockWidth = 300, clockHeight = 40, clockRight = 24, clockY = 8;
+    float nowPlayingWidth = 460, nowPlayingGap = 16;
 };
 constexpr TaskbarLayout kTaskbar{};
 
@@ -448,6 +449,10 @@ void BuildTaskbar(Desk& d, TimeManager* freshClock, Node* music) {
     clockRect.anchorMin = clockRect.anchorMax = {1, 0};
     clockRect.pivot = {1, 0};
     clockRect.anchoredPosition = {-kTaskbar.clockRight, kTaskbar.clockY};
+    RectTransform playingRect = clockRect;
+    playingRect.sizeDelta.x = kTaskbar.nowPlayingWidth;
+    playingRect.anchoredPosition.x = -(kTaskbar.clockRight + kTaskbar.clockWidth + kTaskbar.nowPlayingGap);
+    BuildNowPlaying(taskbar, playingRect, music);
     TimeManager* clock = Live(freshClock);
     clock->currentTime1 = Label("Clock", taskbar, clockRect, "", 26, Color::White(), Alignment::MiddleRight);
     clock->UpdateTimeDisplay();

@@ -1,8 +1,10 @@
 #include "scenes/MusicPlayerWindow.h"
 
+#include <string>
 #include "apps/MusicManager.h"
 #include "apps/MusicPlayerUI.h"
 #include "apps/SliderController.h"
+
 #include "platform/core/World.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
@@ -86,7 +88,42 @@ MusicManager* BuildPlayer() {
     return player;
 }
 
+// Keeps the taskbar's note on the track that plays; quiet while the music is paused or hushed.
+class NowPlaying : public Component {
+public:
+    Ref<Text> label;
+    Ref<Image> hit;
+
+    void Update() override {
+        const MusicManager* player = MusicManager::Instance();
+        std::string text;
+        if (player && player->IsPlaying() && !player->IsHushed()) {
+            const int entry = player->GetCurrentPlaylistIndex();
+            if (entry >= 0 && entry < player->GetPlaylistLength())
+                text = "♪ " + player->musicPlaylist[static_cast<std::size_t>(entry)].DisplayName();
+        }
+        if (Text* t = label.get(); t && t->text() != text) t->SetText(text);
+        if (Image* i = hit.get()) i->raycastTarget = !text.empty();  // nothing shown, nothing to click
+    }
+};
+
 }  // namespace
+
+Node* BuildNowPlaying(Node* taskbar, const RectTransform& box, Node* musicWindow) {
+    Node* note = Panel("NowPlaying", taskbar, box, Color{0, 0, 0, 0});
+    auto* button = note->AddComponent<Button>();
+    Text* text =
+        Label("Label", note, RectTransform::Stretch(), "", 22, Color::FromBytes(214, 220, 236), Alignment::MiddleRight);
+    text->raycastTarget = false;
+    auto* watch = note->AddComponent<NowPlaying>();
+    watch->label = text;
+    watch->hit = note->GetComponent<Image>();
+    MusicPlayerUI* ui = musicWindow ? musicWindow->GetComponent<MusicPlayerUI>() : nullptr;
+    button->onClick.Add([ui = Ref<MusicPlayerUI>(ui)] {
+        if (MusicPlayerUI* u = ui.get()) u->ToggleMusicPlayer();
+    });
+    return note;
+}
 
 void EnsureMusicPlayer() {
     if (!MusicManager::Instance()) BuildPlayer();

@@ -104,6 +104,15 @@ TEST_F(EveningSoundTest, TheTitleThemeLoopsUntilANewEveningStartsItsPlaylistAndT
     EXPECT_TRUE(player->IsPlaying()) << "the evening's playlist starts by itself";
     EXPECT_TRUE(player->musicAudioSource->isPlaying());
     ASSERT_EQ(StartsOf("Audio/Music/overtime_nocturne").size(), 1u);
+    // The taskbar notes what plays (nothing while paused), and a click on it opens the player.
+    EXPECT_EQ(host.Label("Canvas/Taskbar/NowPlaying"), "♪ 加班夜曲 - 夜鹰乐队");
+    host.Click("Canvas/DialogPanel/OK");  // the evening's opening words
+    ASSERT_TRUE(host.Click("Canvas/Taskbar/NowPlaying"));
+    EXPECT_TRUE(host.IsShown("Canvas/MusicPlayerWindow"));
+    player->PauseMusic();
+    host.Step();
+    EXPECT_EQ(host.Label("Canvas/Taskbar/NowPlaying"), "");
+    player->PlayMusic();
 
     const AudioSource* office = Source("Ambience");
     ASSERT_NE(office, nullptr);
