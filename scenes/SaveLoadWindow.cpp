@@ -32,8 +32,8 @@ struct SlotLayout {
     Box number{188, 8, 120, 32};
     Box name{300, 8, 170, 32};
     Box time{470, 10, 120, 28};
-    Box info{188, 42, 402, 44};
-    Box detail{188, 86, 402, 24};
+    Box info{188, 44, 402, 28};
+    Box detail{188, 76, 402, 24};
     Box empty{300, 38, 280, 36};
 };
 constexpr SlotLayout kSlot{};
