@@ -222,6 +222,30 @@ TEST_F(JamGameManagerTest, OddButWholeFilesLoadWithTheirWarnings) {
     EXPECT_EQ(tips->tips.back(), "游戏已加载");
 }
 
+// Every team the rules allow, from none to a full nine, saves and comes back whole; only more than
+// nine is a damaged file.
+TEST_F(JamGameManagerTest, TeamsOfEverySizeUpToNineSaveAndLoadBack) {
+    PlayToRoundFive();
+    for (const int size : {0, 1, JamTeamManager::kMaxTeamSize - 1, JamTeamManager::kMaxTeamSize}) {
+        SCOPED_TRACE(size);
+        while (team->GetTeamCount() > size) ASSERT_TRUE(team->KickTeammate(0));
+        while (team->GetTeamCount() < size) ASSERT_TRUE(team->AddTeammate(team->GenerateRandomTeammate()));
+        ASSERT_TRUE(game->SaveGame("t"));
+        const std::string saved = Snapshot();
+        if (size > 0) ASSERT_TRUE(team->KickTeammate(0));  // something the load must undo
+        team->PressureTeammate(0);
+        tips->tips.clear();
+        EXPECT_TRUE(game->LoadGame("t"));
+        EXPECT_EQ(Snapshot(), saved);
+        EXPECT_EQ(tips->tips, std::vector<std::string>{"游戏已加载"});
+        static_cast<void>(engine::DataFolder::Delete("JamGame_t.json.backup"));  // the next load has no fallback
+    }
+    auto j = nlohmann::ordered_json::parse(Read("JamGame_t.json"));
+    j["teammates"].push_back(j["teammates"][0]);
+    WriteWithChecksum("JamGame_t.json", j);
+    EXPECT_FALSE(game->LoadGame("t")) << "ten teammates";
+}
+
 // Damage of every kind is refused as a whole: nothing of the file is applied and the backup (the save before) loads.
 TEST_F(JamGameManagerTest, DamagedFilesAreRefusedWholeAndTheBackupLoads) {
     PlayToRoundFive();

@@ -251,6 +251,47 @@ TEST_F(SaveManagerTest, IntervalAutoSaveRunsOnlyWhileAGameIsInASlot) {
     EXPECT_TRUE(TakeTrace().empty());
 }
 
+// A game goes on in any real slot, the last one too: the slot a quick load or continue hands back
+// is the one the interval, pause and quit saves follow.
+TEST_F(SaveManagerTest, EveryRealSlotCanBeTheCurrentOneAndNothingElse) {
+    Build();
+    const int last = saves->maxSaveSlots;
+    struct Case {
+        int slot;
+        bool taken;
+    };
+    for (const Case c :
+         {Case{1, true}, Case{last, true}, Case{0, false}, Case{last + 1, false},
+          Case{SaveSystem::SaveManager::AutoSaveSlot, false}, Case{SaveSystem::SaveManager::QuickSaveSlot, false}}) {
+        saves->SetCurrentSaveSlot(2);
+        EXPECT_EQ(saves->SetCurrentSaveSlot(c.slot), c.taken) << c.slot;
+        EXPECT_EQ(saves->GetCurrentSaveSlot(), c.taken ? c.slot : 2) << c.slot;
+    }
+    saves->autoSaveInterval = 1;
+    saves->SetCurrentSaveSlot(last);
+    Record();
+    host.StepSeconds(1.2f);
+    ASSERT_FALSE(trace.empty()) << "the last slot's game saves on interval";
+    EXPECT_EQ(TakeTrace().front(), "auto -1");
+}
+
+// A day that passes while a load is restoring (the clock comes first) saves nothing: an auto-save
+// then would hold half the old game and half the loaded one.
+TEST_F(SaveManagerTest, ADayPassingWhileALoadRunsDoesNotAutoSave) {
+    Build();
+    clock->AddTime(20);
+    SaveNow(1, "存档");
+    Record();
+    saves->LoadGame(1);
+    host.Step(2);  // the clock is restored, the rest is not yet
+    ASSERT_TRUE(saves->GetLoadOperationStatus());
+    clock->JumpToTime(130);  // a new day, as a jam round start would make it
+    host.Step(7);
+    ASSERT_FALSE(saves->GetLoadOperationStatus());
+    EXPECT_EQ(CountOf(TakeTrace(), "auto -1"), 0);
+    EXPECT_FALSE(Exists("auto_save.json"));
+}
+
 TEST_F(SaveManagerTest, PauseAndQuitSaveAtOnceOnlyInAGame) {
     Build();
     Record();

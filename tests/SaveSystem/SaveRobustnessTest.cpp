@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,76 @@ TEST_F(SaveRobustnessTest, ASaveOrNewGameAskedForDuringALoadIsRefusedUntilItEnds
 
     SaveNow(3, "之后");
     EXPECT_EQ(Read("save_slot_3.json").timeData.currentMinutes, 20);
+}
+
+// Reads of one file give back other bytes than were written (a disk that lies) once it has been replaced.
+class CorruptingReads : public engine::DataFolderCalls {
+public:
+    explicit CorruptingReads(std::string file) : file_(std::move(file)) { Install(this); }
+    ~CorruptingReads() override { Install(nullptr); }
+    CorruptingReads(const CorruptingReads&) = delete;
+    CorruptingReads& operator=(const CorruptingReads&) = delete;
+    int Open(const char* path, int flags, mode_t mode) override {
+        const int fd = DataFolderCalls::Open(path, flags, mode);
+        if (fd >= 0) watched_[fd] = std::string(path).ends_with(file_);
+        return fd;
+    }
+    ssize_t Read(int fd, void* data, std::size_t size) override {
+        const ssize_t n = DataFolderCalls::Read(fd, data, size);
+        if (written_ && n > 8 && watched_[fd]) static_cast<char*>(data)[n / 2] ^= 0x20;
+        return n;
+    }
+    // From the moment a new file takes the name on.
+    int Rename(const char* from, const char* to) override {
+        const int r = DataFolderCalls::Rename(from, to);
+        if (r == 0 && std::string(to).ends_with(file_)) written_ = true;
+        return r;
+    }
+
+private:
+    std::string file_;
+    bool written_ = false;
+    std::map<int, bool> watched_;
+};
+
+// The failure paths of a save that reached the disk: the file does not read back byte for byte, or
+// the folder cannot be flushed after the new file took the old one's name. Either way the save is
+// reported as failed and the slot holds the save before it, its backup too.
+TEST_F(SaveRobustnessTest, ASaveThatDoesNotReadBackOrCannotBeFlushedFailsAndKeepsTheSaveBefore) {
+    Build();
+    Record();
+    for (const char* how : {"read back", "folder flush"}) {
+        SCOPED_TRACE(how);
+        clock->JumpToTime(10);
+        SaveNow(1, "之前");
+        const auto before = Bytes("save_slot_1.json");
+        clock->JumpToTime(50);
+        TakeTrace();
+        host.log().Clear();
+        {
+            std::optional<CorruptingReads> lies;
+            std::optional<Probe> probe;
+            bool renamed = false;
+            if (std::string(how) == "read back") {
+                lies.emplace("save_slot_1.json");
+            } else {
+                probe.emplace();
+                probe->before = [&renamed](int, const Probe::Call& c) {
+                    if (c.kind == Probe::Kind::Rename && c.to.ends_with("save_slot_1.json")) renamed = true;
+                    return renamed && c.kind == Probe::Kind::Fsync && c.folder ? EIO : 0;
+                };
+            }
+            SaveNow(1, "之后");
+        }
+        const auto t = TakeTrace();
+        EXPECT_EQ(std::count(t.begin(), t.end(), "saved 1 false"), 1);
+        EXPECT_FALSE(Errors().empty());
+        EXPECT_EQ(Bytes("save_slot_1.json"), before) << "the slot holds the save before";
+        EXPECT_EQ(Read("save_slot_1.json").metaData.saveName, "之前");
+        EXPECT_EQ(saves->GetSaveInfo(1).saveName, "之前") << "the summary follows the disk";
+        LoadNow(1);
+        EXPECT_EQ(clock->GetCurrentTimeInMinutes(), 10);
+    }
 }
 
 TEST_F(SaveRobustnessTest, DeletingRemovesTheBackupFirstAndFlushesEachRemoval) {

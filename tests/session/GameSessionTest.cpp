@@ -2,7 +2,11 @@
 // beside the saves, played through the real scenes as a player would.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "Jam/JamGameManager.h"
 #include "SaveSystem/SaveManager.h"
@@ -12,7 +16,9 @@
 #include "platform/core/World.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/DataFolderCallsProbe.h"
 #include "platform/io/Json.h"
+#include "platform/io/LocalTime.h"
 #include "platform/io/PngWriter.h"
 #include "platform/io/Screen.h"
 #include "platform/io/ScreenCapture.h"
@@ -139,6 +145,53 @@ TEST_F(GameSessionTest, ClosingTheWindowSavesAndContinueBringsThatMomentBack) {
     EXPECT_EQ(Saves().GetCurrentSaveSlot(), 1);
     EXPECT_GE(Session().playTimeSeconds(), 3.0f);
     EXPECT_FALSE(Session().HasUnsavedProgress());
+}
+
+// 继续游戏 takes the newest save: by the second it was made, and within one second by when its file
+// was written (to the whole second, as file times are under Wine).
+TEST_F(GameSessionTest, ContinueTakesTheNewestSaveBySecondThenByFileTime) {
+    DateTime now{2026, 3, 14, 21, 30, 5};
+    LocalTime::SetProvider([&now] { return now; });
+    NewGameFromTitle();  // slot 1 at :05
+    const auto saveAt = [&](int second, int slot) {
+        now.second = second;
+        Saves().SaveGame(slot, "手动存档");
+        Saves().FinishPendingSave();
+        host.Step(6);
+    };
+    saveAt(7, 3);
+    saveAt(6, 2);  // written after slot 3, yet older
+    EXPECT_EQ(Session().LatestSave(), 3);
+    saveAt(8, 2);
+    saveAt(8, 4);
+    const auto fileOf = [&](int slot) { return std::filesystem::path(Saves().GetSaveFilePath(slot)); };
+    const auto second = std::filesystem::file_time_type(std::chrono::seconds(1'800'000'000));
+    for (const auto& [slot, written] : {std::pair{2, second + std::chrono::seconds(1)}, std::pair{4, second}})
+        std::filesystem::last_write_time(fileOf(slot), written);
+    EXPECT_EQ(Session().LatestSave(), 2) << "same second: the later file";
+    std::filesystem::last_write_time(fileOf(4), second + std::chrono::seconds(2));
+    EXPECT_EQ(Session().LatestSave(), 4);
+    LocalTime::SetProvider({});
+}
+
+// A save that fails leaves the progress unsaved: leaving still asks.
+TEST_F(GameSessionTest, AFailedSaveStillCountsAsUnsavedProgress) {
+    NewGameFromTitle();
+    SpendMinutes(4);
+    ASSERT_TRUE(Session().HasUnsavedProgress());
+    {
+        DataFolderCallsProbe fullDisk;
+        fullDisk.before = [](int, const DataFolderCallsProbe::Call& c) {
+            return c.kind == DataFolderCallsProbe::Kind::Write ? ENOSPC : 0;
+        };
+        Saves().SaveGame(1, "手动存档");
+        Saves().FinishPendingSave();
+        host.Step(6);
+    }
+    EXPECT_TRUE(Session().HasUnsavedProgress());
+    host.PressKey(Key::Escape);
+    ASSERT_TRUE(host.Click(std::string(kPause) + "BackToTitle"));
+    EXPECT_TRUE(host.IsShown(kConfirm)) << "the progress is still to be saved";
 }
 
 TEST_F(GameSessionTest, EscapePausesGameTimeUntilTheMenuCloses) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,63 @@ struct Updater : Component {
     std::vector<std::string>* trace = nullptr;
     void Update() override { trace->push_back("update"); }
 };
+
+// Starts its sequence from inside a frame, in the middle of the frame's updates.
+struct StartsInUpdate : Component {
+    std::function<Sequence()> make;
+    bool started = false;
+    void Update() override {
+        if (!started) StartSequence(make());
+        started = true;
+    }
+};
+
+// The frame a wait begins in is never the frame it ends in, whether it began outside any frame,
+// in an update, or in a sequence that itself resumed within the frame.
+TEST_F(SequenceTest, WaitsBegunInsideAFrameResumeOnTheNextFrame) {
+    const auto mark = [this](std::string what) { trace.push_back(what + "@" + std::to_string(Time::frameCount())); };
+    struct Case {
+        const char* name;
+        std::function<Sequence()> wait;
+    };
+    const std::vector<Case> cases = {
+        {"next frame",
+         [=] {
+             return [](auto m) -> Sequence {
+                 co_await NextFrame();
+                 m("resumed");
+             }(mark);
+         }},
+        {"zero seconds",
+         [=] {
+             return [](auto m) -> Sequence {
+                 co_await WaitSeconds(0);
+                 m("resumed");
+             }(mark);
+         }},
+        {"after a resume",
+         [=] {
+             return [](auto m) -> Sequence {
+                 co_await NextFrame();
+                 m("first");
+                 co_await NextFrame();
+                 m("resumed");
+             }(mark);
+         }},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        Frames(1);
+        const int begun = Time::frameCount() + 1;
+        Node* n = Node::Create(c.name);
+        n->AddComponent<StartsInUpdate>()->make = c.wait;
+        Frames(4);
+        const std::string expected =
+            "resumed@" + std::to_string(begun + (std::string(c.name) == "after a resume" ? 2 : 1));
+        EXPECT_EQ(trace.back(), expected) << c.name;
+        Destroy(n);
+    }
+}
 
 TEST_F(SequenceTest, FramePhasesRunUpdateThenWaitsThenEndOfFrame) {
     Node* n = Node::Create("u");

@@ -354,4 +354,41 @@ TEST(JsonTest, InvalidUtf8IsReplacedSoTheTextStillParses) {
               "é");
 }
 
+// The edges of what a text may hold as it is: the control characters end just below the space, and
+// a UTF-8 sequence is taken only in its shortest form, no surrogates, nothing past U+10FFFF.
+TEST(JsonTest, TextAtTheEdgesOfControlCharactersAndUtf8IsWrittenSoItReadsBack) {
+    const std::string bad = "\xEF\xBF\xBD";
+    struct Case {
+        std::string in, written;
+    };
+    const Case cases[] = {
+        {"\x1F", "\\u001f"},
+        {"\x01", "\\u0001"},
+        {" ~\x7F", " ~\x7F"},
+        {"\xC2\x80", "\xC2\x80"},                     // U+0080, the smallest two-byte one
+        {"\xC1\xBF", bad + bad},                      // U+007F written long
+        {"\xC0\x80", bad + bad},                      // U+0000 written long
+        {"\xE0\xA0\x80", "\xE0\xA0\x80"},             // U+0800, the smallest three-byte one
+        {"\xE0\x9F\xBF", bad + bad + bad},            // U+07FF written long
+        {"\xED\x9F\xBF", "\xED\x9F\xBF"},             // U+D7FF, just below the surrogates
+        {"\xED\xA0\x80", bad + bad + bad},            // a surrogate
+        {"\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},     // U+10000
+        {"\xF0\x8F\xBF\xBF", bad + bad + bad + bad},  // U+FFFF written long
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},     // U+10FFFF
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad},  // past U+10FFFF
+        {"\xE4\xBD", bad + bad},                      // cut short
+    };
+    for (const Case& c : cases) {
+        Nested n;
+        n.s = c.in;
+        const std::string text = Json::Write(n, false);
+        EXPECT_NE(text.find("\"" + c.written + "\""), std::string::npos) << text;
+        Nested back;
+        ASSERT_TRUE(Json::Read(text, back)) << text;
+        std::string expected = c.written;
+        if (c.written.starts_with("\\u00")) expected = c.in;
+        EXPECT_EQ(back.s, expected) << text;
+    }
+}
+
 }  // namespace

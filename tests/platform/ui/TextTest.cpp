@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,30 @@ TEST_F(TextTest, PreferredSizeCountsWidestLineAndEveryLine) {
     EXPECT_FLOAT_EQ(t->PreferredSize().x, 125);
     t->SetText("");
     EXPECT_EQ(t->PreferredSize(), (Vector2{0, 0}));
+}
+
+// Spaces at a line's end take no room: a text that fits does not get cut for them, and sizes
+// measured for a box do not grow by them.
+TEST_F(TextTest, TrailingSpacesCountInNoLinesWidth) {
+    struct Case {
+        const char* text;
+        float boxWidth;
+        std::vector<float> widths;
+    };
+    const Case cases[] = {
+        {"ab   ", 20, {20}},
+        {"你好\u3000", 40, {40}},
+        {"ab  \ncd\t", 20, {20, 20}},
+        {"hello   world", 50, {50, 50}},  // the spaces at the wrap hang past the edge
+    };
+    for (const Case& c : cases) {
+        Text* t = Label(c.text, c.boxWidth, 500);
+        std::vector<float> widths;
+        for (const TextLine& l : t->Lines()) widths.push_back(l.width);
+        EXPECT_EQ(widths, c.widths) << c.text;
+        EXPECT_EQ(t->Lines().back().Plain().find("…"), std::string::npos) << c.text << " was cut";
+        EXPECT_FLOAT_EQ(t->PreferredSize(c.boxWidth).x, *std::max_element(c.widths.begin(), c.widths.end())) << c.text;
+    }
 }
 
 TEST_F(TextTest, TruncateDropsLinesThatDoNotFitAndAlignmentPlacesTheRest) {

@@ -31,9 +31,11 @@ std::string Lines(const std::vector<ContentFinding>& findings) {
     return s;
 }
 
-TEST(ContentCheckerTest, TheShippedContentHasNoError) {
+TEST(ContentCheckerTest, TheShippedContentHasNoErrorAndNoWarning) {
     const auto findings = ContentChecker::Check(kShipped);
     EXPECT_EQ(ContentChecker::ErrorCount(findings), 0) << Lines(findings);
+    // A warning is content a player cannot see or text cut off: the shipped game has none either.
+    EXPECT_TRUE(findings.empty()) << Lines(findings);
     EXPECT_TRUE(std::is_sorted(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;
     }));
@@ -85,7 +87,9 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
                                  "9001,4242,问题？,A,B,,0,反馈,2\n"
                                  "9002,1,问题？,A,B,,5,反馈,2\n"
                                  "9003,1," +
-                                     longText + ",A,B,,0,反馈,x\n");
+                                     longText +
+                                     ",A,B,,0,反馈,x\n"
+                                     "9004,1,问题？,A,B,,2,反馈,2\n");
     const int answers = Append("Data/CorrectAnswers.csv", "8888,0,FALSE,1.0\n");
     Write("Data/Story/StoryEvents.json", R"({"events": [
   {"eventID": "a", "trigger": "Manual", "requiredEvents": ["nope"], "steps": [
@@ -174,6 +178,7 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Questions.csv", questions + 1, S::Warning, "索引 5"},
         {"Data/Questions.csv", questions + 2, S::Error, "时间消耗"},
         {"Data/Questions.csv", questions + 2, S::Warning, "放不下"},
+        {"Data/Questions.csv", questions + 3, S::Warning, "索引 2"},  // one past the last option
         {"Data/CorrectAnswers.csv", answers, S::Error, "8888"},
         {story, 2, S::Error, "nope"},
         {story, 3, S::Error, "NoSuchWindow"},
