@@ -41,6 +41,25 @@ bool ReadLink(ContentJson& doc, ContentJson::Object& o, std::optional<DesktopCon
     return true;
 }
 
+// "theme": { "titleBar": "#RRGGBB", "frame": "#RRGGBB" }. A colour that cannot be read is reported and
+// left out: the window itself still comes, in the desk's colours.
+void ReadTheme(ContentJson& doc, ContentJson::Object& o, DesktopContent::Theme& out) {
+    std::string pointer;
+    const Json* j = o.Child("theme", pointer);
+    if (!j) return;
+    ContentJson::Object t = doc.Read(*j, pointer);
+    out.line = doc.LineOf(pointer);
+    for (const auto& [key, field] : {std::pair{"titleBar", &out.titleBar}, std::pair{"frame", &out.frame}}) {
+        std::string color;
+        if (!t.Text(key, color)) continue;
+        if (auto parsed = engine::RichText::ParseColor(color))
+            *field = *parsed;
+        else
+            t.Fail(key, fmt::format("颜色 \"{0}\" 无法识别，应写 #RRGGBB 或颜色名；窗口用默认配色", color));
+    }
+    t.Finish();
+}
+
 // Entries whose registry name repeats an earlier one are refused: the second
 // window would silently replace the first.
 bool Unique(ContentJson& doc, std::set<std::string>& names, const std::string& name, const std::string& pointer) {
@@ -63,6 +82,7 @@ void ReadMails(DesktopContent& c, ContentJson& doc) {
         o.Text("picture", m.picture);
         o.Bool("inbox", m.inInbox);
         const bool linked = ReadLink(doc, o, m.link);
+        ReadTheme(doc, o, m.theme);
         if (o.Finish() && linked && Unique(doc, names, m.window, pointer)) c.mails.push_back(std::move(m));
     }
 }
@@ -84,6 +104,7 @@ void ReadAds(DesktopContent& c, ContentJson& doc) {
                 o.Fail("color", fmt::format("颜色 \"{0}\" 无法识别，应写 #RRGGBB 或颜色名", color));
         }
         const bool linked = ReadLink(doc, o, a.link);
+        ReadTheme(doc, o, a.theme);
         if (o.Finish() && linked && Unique(doc, names, a.window, pointer)) c.ads.push_back(std::move(a));
     }
 }
@@ -97,6 +118,7 @@ void ReadCollections(DesktopContent& c, ContentJson& doc) {
         o.Text("window", col.window, kRequired);
         o.Text("title", col.title, kRequired);
         o.Text("icon", col.icon);
+        ReadTheme(doc, o, col.theme);
         o.Allow("pages");
         const Json* object = entry->is_object() ? entry : nullptr;
         if (object)
@@ -121,6 +143,7 @@ void ReadShop(DesktopContent& c, ContentJson& doc) {
     o.Text("icon", shop.icon);
     o.Text("balance", shop.balance);
     o.Text("refusal", shop.refusal, kRequired);
+    ReadTheme(doc, o, shop.theme);
     o.Allow("items");
     for (const auto& [pointer, entry] : doc.Entries(doc.Root(), "", "items", kRequired)) {
         ContentJson::Object i = doc.Read(*entry, pointer);
@@ -150,6 +173,7 @@ void ReadPopup(ContentJson& doc, ContentJson::Object& root, const char* key, Des
     o.Text("message", popup.message, messageRequired);
     o.Text("again", popup.again);
     o.Text("refused", popup.refused);
+    ReadTheme(doc, o, popup.theme);
     if (o.Finish()) out = std::move(popup);
 }
 

@@ -20,6 +20,13 @@ public:
         std::string opens;
         int line = 0;
     };
+    // A window's own colours, where the story gives it some ("a pink window"); unset parts keep the desk's.
+    struct Theme {
+        std::optional<engine::Color> titleBar;
+        std::optional<engine::Color> frame;
+        int line = 0;
+        bool empty() const { return !titleBar && !frame; }
+    };
     struct Mail {
         std::string window;  // registry name, e.g. "email_Novels1"
         std::string sender;
@@ -29,6 +36,7 @@ public:
         std::string picture;  // image resource path; empty for none
         bool inInbox = true;  // false: only a story step opens it
         std::optional<Link> link;
+        Theme theme;
         int line = 0;
     };
     struct Ad {
@@ -37,6 +45,7 @@ public:
         std::string slogan;
         engine::Color color = engine::Color::FromBytes(60, 70, 80);
         std::optional<Link> link;
+        Theme theme;
         int line = 0;
     };
     struct Page {
@@ -49,6 +58,7 @@ public:
         std::string title;
         std::string icon;  // desktop icon caption; empty: no icon
         std::vector<Page> pages;
+        Theme theme;
         int line = 0;
     };
     struct ShopItem {
@@ -64,6 +74,7 @@ public:
         std::string balance;
         std::string refusal;  // the tip a purchase gets
         std::vector<ShopItem> items;
+        Theme theme;
         int line = 0;
     };
     struct Popup {
@@ -73,6 +84,7 @@ public:
         // gives then (empty: the first message, and no tip).
         std::string again;
         std::string refused;
+        Theme theme;
         int line = 0;
     };
     struct Track {

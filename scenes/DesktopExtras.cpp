@@ -25,6 +25,7 @@
 #include "shell/TypewriterEffect.h"
 #include "shell/UIManager.h"
 #include "shell/WindowDrag.h"
+#include "shell/WindowFrame.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -100,6 +101,22 @@ struct InboxLayout {
     float labelX = 12, timeX = 540;
 };
 constexpr InboxLayout kInbox{};
+
+Color Mix(Color a, Color b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// The window's own colours from its content entry (the story's pink window is pink).
+void ApplyTheme(Node* window, const DesktopContent::Theme& theme) {
+    if (theme.titleBar)
+        if (auto* frame = window->GetComponent<WindowFrame>()) {
+            frame->focusedColor = *theme.titleBar;
+            // Out of focus it keeps its colour, paler, so it is still seen as itself.
+            frame->unfocusedColor = Mix(*theme.titleBar, colors::kTitleBarUnfocused, 0.5f);
+        }
+    if (theme.frame)
+        if (Image* background = WindowBackground(window)) background->color = *theme.frame;
+}
 
 // Desktop controls open windows by name through the registry, and bring them to the front.
 void OpenByName(const std::string& name) {
@@ -207,6 +224,7 @@ Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
         fit->body = text;
         fit->link = body->FindChild("Link");
     }
+    ApplyTheme(w, mail.theme);
     w->SetActive(false);
     story_facts::MarkReadWhenShown(w, mail.window);
     return w;
@@ -235,6 +253,7 @@ Node* AdWindow(Node* canvas, const DesktopContent::Ad& ad, int index) {
     Label("Text", tag, RectTransform::Stretch(), "广告", 16, Color{1, 1, 1, 0.8f}, Alignment::MiddleCenter);
     boxes::kAdSlogan.Place("Slogan", body, kAd.sloganX, kAd.sloganY, ad.slogan, Color::White());
     if (ad.link) LinkButton(body, At(kAd.link), *ad.link);
+    ApplyTheme(w, ad.theme);
     w->SetActive(false);
     return w;
 }
@@ -273,8 +292,10 @@ Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x
             if ((marker->sprite = unreadPicture)) marker->color = Color::White();
         }
 
-        Node* page = Panel(std::string("Page") + std::to_string(i + 1), body, At(kCollection.page),
-                           Color::FromBytes(246, 247, 250));
+        // A themed window's pages take a light shade of its frame, so the whole window wears its colour.
+        const Color paper =
+            c.theme.frame ? Mix(*c.theme.frame, Color::White(), 0.55f) : Color::FromBytes(246, 247, 250);
+        Node* page = Panel(std::string("Page") + std::to_string(i + 1), body, At(kCollection.page), paper);
         Text* text = boxes::kPageText.Place("Text", page, kCollection.textX, kCollection.textY, p.text, colors::kInk);
         auto* typer = text->node()->AddComponent<TypewriterEffect>();
         typer->typingSpeed = 0.04f;
@@ -295,6 +316,7 @@ Node* EventCollection(Node* canvas, const DesktopContent::Collection& c, float x
         pages->pageToggles.push_back(std::move(pt));
     }
     *pagesOut = pages;
+    ApplyTheme(w, c.theme);
     w->SetActive(false);
     return w;
 }
@@ -338,6 +360,7 @@ Node* Shop(Node* canvas, const DesktopContent::Shop& shop) {
             story_facts::Set(story_facts::kShop, "被拒");
         });
     }
+    ApplyTheme(w, shop.theme);
     w->SetActive(false);
     return w;
 }

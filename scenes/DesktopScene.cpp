@@ -221,8 +221,9 @@ void BuildWorkLog(Desk& d) {
 }
 
 Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
-    Node* dialog = Dialog("DialogPanel", d.canvas, At(kDialog.panel), Color::FromBytes(250, 250, 252),
-                          colors::kTitleBar, kDialog.barHeight);
+    Node* dialog =
+        Dialog("DialogPanel", d.canvas, At(kDialog.panel), texts.theme.frame.value_or(Color::FromBytes(250, 250, 252)),
+               texts.theme.titleBar.value_or(colors::kTitleBar), kDialog.barHeight);
     dialog->tag = WindowDrag::kStaysInFrontTag;  // the story's words are never hidden under a window
     text_boxes::kDialogTitle.Place("Title", dialog->FindChild("TitleBar"), kDialog.titleX, kDialog.titleY, texts.title,
                                    Color::White(), Alignment::MiddleCenter);
@@ -310,8 +311,9 @@ private:
 };
 
 Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
-    Node* popup = Dialog("MainGodPopup", d.canvas, At(kMainGod.popup), Color::FromBytes(32, 24, 48),
-                         Color::FromBytes(92, 60, 140), kMainGod.barHeight);
+    Node* popup =
+        Dialog("MainGodPopup", d.canvas, At(kMainGod.popup), texts.theme.frame.value_or(Color::FromBytes(32, 24, 48)),
+               texts.theme.titleBar.value_or(Color::FromBytes(92, 60, 140)), kMainGod.barHeight);
     popup->tag = WindowDrag::kStaysInFrontTag;
     text_boxes::kPopupTitle.Place("Title", popup->FindChild("TitleBar"), kMainGod.textX, kMainGod.titleY, texts.title,
                                   Color::FromBytes(255, 214, 102), Alignment::MiddleCenter);

@@ -140,8 +140,7 @@ void BuildCard(EndingStage& stage, Node* canvas, const EndingContent::Card& text
     stage.card = card;
     stage.cardFade = card->AddComponent<OpacityGroup>();
     Centered("Kicker", card, kCard.kicker, texts.kicker, 26, Color::FromBytes(255, 196, 64));
-    Text* title = Centered("Title", card, kCard.title, texts.title, 72, Color::White());
-    title->bold = true;
+    Centered("Title", card, kCard.title, texts.title, 80, Color::White());
     Centered("Lead", card, kCard.lead, texts.lead, 30, Color::FromBytes(176, 182, 200));
     Panel("Rule", card, At(kCard.rule), Color::FromBytes(255, 196, 64));
     Centered("Heading", card, kCard.heading, recap.heading, 28, Color::FromBytes(255, 196, 64));

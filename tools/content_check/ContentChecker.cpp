@@ -39,6 +39,7 @@
 #include "story/StoryEventList.h"
 #include "tools/content_check/ChatWritingChecks.h"
 #include "tools/content_check/EpilogueChecks.h"
+#include "tools/content_check/StageChecks.h"
 #include "tools/content_check/TableChecks.h"
 #include "worklog/LogDataManager.h"
 
@@ -448,6 +449,7 @@ std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
 
     run.Take(story.findings);
     CheckStory(run, story, contentWindows, opened);
+    CheckStaging(run.out, story, desktop, run.names.achievements);
 
     const std::string mails = std::string(scenes::DesktopContent::kMailsPath) + ".json";
     for (const auto& m : desktop.mails)

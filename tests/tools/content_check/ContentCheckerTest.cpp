@@ -222,4 +222,76 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
     EXPECT_EQ(json["findings"][0]["file"].get<std::string>().rfind("copy/", 0), 0u);
 }
 
+// The staging's own findings: the endings' file, a hint that would cover its window, window colours.
+TEST_F(BrokenCopy, TheStagingsProblemsNameTheirFileAndLine) {
+    Write("Data/Story/Endings.json", R"({
+  "virus": {"title": "蓝", "progress": "没有百分数"},
+  "midnight": {"file": "包", "lines": [
+    {"speaker": "小美", "color": "#ZZ", "text": "坏颜色"},
+    {"speaker": "老王", "text": "这句台词实在是太长太长了，长到零点结局那一行怎么也放不下，老王说完这句话的时候天都亮了"}
+  ]},
+  "recap": {"lines": [
+    {"when": "已完成:ghost_event", "text": "没有的事件"},
+    {"when": "成就:nope", "text": "没有的成就"},
+    {"when": "夜宵=", "text": "缺了值"}
+  ]}
+}
+)");
+    Write("Data/Story/StoryEvents.json", R"({"events": [
+  {"eventID": "pink", "trigger": "TimeBased", "triggerTime": 30, "steps": [
+    {"action": "OpenWindow", "target": "魔法少女_事件集"},
+    {"action": "ShowDialog", "parameter": "一个粉色的窗口。"}
+  ]},
+  {"eventID": "fine", "trigger": "TimeBased", "triggerTime": 31, "steps": [
+    {"action": "ShowDialog", "parameter": "先说"},
+    {"action": "OpenWindow", "target": "主神_事件集"}
+  ]}
+]}
+)");
+    std::string collections = Read(root / "Data/Desktop/EventCollections.json");
+    const std::size_t pink = collections.find("\"#C8437F\"");
+    ASSERT_NE(pink, std::string::npos);
+    collections.replace(pink, 9, "\"#FFE0F0\"");  // a title bar white titles cannot be read on
+    const std::size_t gold = collections.find("\"#8A6410\"");
+    ASSERT_NE(gold, std::string::npos);
+    collections.replace(gold, 9, "\"金黄\"");
+    Write("Data/Desktop/EventCollections.json", collections);
+    const auto lineOf = [&](std::size_t at) {
+        return static_cast<int>(
+                   std::count(collections.begin(), collections.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
+               1;
+    };
+
+    const auto findings = ContentChecker::Check(root.path());
+    using S = ContentFinding::Severity;
+    const std::string endings = "Data/Story/Endings.json", pages = "Data/Desktop/EventCollections.json";
+    const struct {
+        std::string file;
+        int line;
+        S severity;
+        std::string part;
+    } expected[] = {
+        {endings, 2, S::Error, "{0}"},
+        {endings, 4, S::Error, "#ZZ"},
+        {endings, 5, S::Warning, "太长"},
+        {endings, 8, S::Error, "ghost_event"},
+        {endings, 9, S::Error, "nope"},
+        {endings, 10, S::Error, "夜宵="},
+        {"Data/Story/StoryEvents.json", 4, S::Warning, "盖住"},
+        {pages, lineOf(pink) - 1, S::Warning, "标题栏颜色太浅"},
+        {pages, lineOf(gold), S::Error, "金黄"},
+    };
+    for (const auto& e : expected) {
+        const bool found = std::any_of(findings.begin(), findings.end(), [&](const ContentFinding& f) {
+            return f.file == e.file && f.line == e.line && f.severity == e.severity &&
+                   f.message.find(e.part) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << e.file << ":" << e.line << " " << e.part << "\n" << Lines(findings);
+    }
+    EXPECT_EQ(std::count_if(findings.begin(), findings.end(),
+                            [](const ContentFinding& f) { return f.message.find("盖住") != std::string::npos; }),
+              1)
+        << "a hint written before its window is fine";
+}
+
 }  // namespace
