@@ -21,6 +21,7 @@
 #include "scenes/DesktopExtras.h"
 #include "scenes/MenuOverlay.h"
 #include "scenes/MusicPlayerWindow.h"
+#include "scenes/PresentationKeeper.h"
 #include "scenes/ScreenGlitch.h"
 #include "scenes/SoundCues.h"
 #include "scenes/StoryFacts.h"
@@ -609,6 +610,7 @@ void BuildDesktop() {
     BuildTaskbar(d, m.clock, music);
     // Last on the canvas: when the virus takes the screen, nothing of the desk stays above it.
     ui->node()->AddComponent<ExtraWindows>()->windows.emplace_back(kScreenGlitchWindow, BuildScreenGlitch(d.canvas));
+    d.canvas->AddComponent<PresentationKeeper>();
     BuildMenuOverlay(true);
 }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 #include "shell/SceneLoader.h"
 #include "shell/UIManager.h"
 #include "shell/WindowDrag.h"
@@ -118,4 +121,65 @@ void PresentationQueue::Update() {
     if (!pending_.empty() && pending_.front().kind == Kind::Scene && !ScreenHeld())
         sceneWaited_ += engine::Time::unscaledDeltaTime();
     Advance();
+}
+
+std::vector<PresentationQueue::Item> PresentationQueue::Snapshot() const {
+    std::vector<Item> items;
+    if (const UIManager* ui = UIManager::Instance()) {
+        if (Shown(ui->dialogPanel))
+            if (const engine::Node* label = ui->dialogPanel->FindChild("Message"))
+                if (const auto* text = label->GetComponent<engine::Text>(); text && !text->text().empty())
+                    items.push_back({Kind::Dialog, text->text()});
+        if (Shown(ui->mainGodPopup)) items.push_back({Kind::Window, "MainGodPopup"});
+    }
+    items.insert(items.end(), pending_.begin(), pending_.end());
+    return items;
+}
+
+void PresentationQueue::Restore(const std::vector<Item>& items) {
+    Clear();
+    pending_.assign(items.begin(), items.end());
+    Advance();
+}
+
+namespace {
+
+const char* KindName(PresentationQueue::Kind k) {
+    switch (k) {
+        case PresentationQueue::Kind::Dialog:
+            return "dialog";
+        case PresentationQueue::Kind::Window:
+            return "window";
+        case PresentationQueue::Kind::Scene:
+            return "scene";
+    }
+    return "dialog";
+}
+
+}  // namespace
+
+std::string PresentationQueue::ToText(const std::vector<Item>& items) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const Item& i : items) out.push_back({KindName(i.kind), i.text});
+    return out.dump();
+}
+
+std::vector<PresentationQueue::Item> PresentationQueue::FromText(const std::string& text) {
+    std::vector<Item> items;
+    const nlohmann::json in = nlohmann::json::parse(text, nullptr, false);
+    if (!in.is_array()) return items;
+    // A save is outside input: an entry of another shape is skipped, not trusted.
+    for (const auto& e : in) {
+        if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string()) continue;
+        const std::string kind = e[0].get<std::string>();
+        Item item{Kind::Dialog, e[1].get<std::string>()};
+        if (kind == "window")
+            item.kind = Kind::Window;
+        else if (kind == "scene")
+            item.kind = Kind::Scene;
+        else if (kind != "dialog")
+            continue;
+        items.push_back(std::move(item));
+    }
+    return items;
 }

@@ -43,6 +43,14 @@ public:
     const std::deque<Item>& Pending() const { return pending_; }
     // A load starts from what the save holds, not from the fresh desk's start-up.
     void Clear();
+    // What a save keeps: the dialog or popup on screen, then what waits behind it, in order.
+    std::vector<Item> Snapshot() const;
+    // After a load: the saved presentations in place of the fresh desk's, the first shown at once.
+    void Restore(const std::vector<Item>& items);
+    // As a story variable's text (a JSON array of [kind, text] pairs), and back; unreadable: none.
+    static std::string ToText(const std::vector<Item>& items);
+    static std::vector<Item> FromText(const std::string& text);
+    static constexpr const char* kSaveVariable = "presentationQueue";
 
     void Awake() override;
     void Update() override;

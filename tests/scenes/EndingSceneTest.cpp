@@ -47,7 +47,8 @@ protected:
     static std::string Scene() { return SceneManager::GetActiveSceneName(); }
     static scenes::EndingStage* Stage() { return World::FindInCurrent<scenes::EndingStage>(); }
     bool Has(const std::vector<std::string>& lines, const std::string& part) {
-        return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const auto& l) { return l.find(part) != std::string::npos; });
     }
 
     TestHost host;

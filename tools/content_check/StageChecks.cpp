@@ -72,8 +72,8 @@ public:
 
 }  // namespace
 
-void CheckStaging(std::vector<ContentFinding>& out, const StoryEventList& story,
-                  const scenes::DesktopContent& desktop, const std::set<std::string>& achievements) {
+void CheckStaging(std::vector<ContentFinding>& out, const StoryEventList& story, const scenes::DesktopContent& desktop,
+                  const std::set<std::string>& achievements) {
     Stage stage{out};
     std::set<std::string> events;
     for (const auto& e : story.events)
