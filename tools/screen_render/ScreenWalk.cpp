@@ -313,11 +313,13 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
         if (!host.Click(board + "/TopBar/EndRound")) return Fail(error, fmt::format("round {} does not end", round));
     }
     DismissEvent(host);
-    for (int page = 0; page <= 5; ++page) {
-        const std::string path = "Canvas/WrapUpUI/WrapUp/Page" + std::to_string(page);
+    // Every page the wrap-up has, turned one by one.
+    const auto pagePath = [](int page) { return "Canvas/WrapUpUI/WrapUp/Page" + std::to_string(page); };
+    for (int page = 0; page == 0 || host.Find(pagePath(page)); ++page) {
+        const std::string path = pagePath(page);
         if (!host.IsShown(path)) return Fail(error, "wrap-up page missing: " + path);
         visit("jam-wrapup" + std::to_string(page));
-        if (page < 5 && !host.Click(path + "/Next")) return Fail(error, "cannot turn " + path);
+        if (host.Find(pagePath(page + 1)) && !host.Click(path + "/Next")) return Fail(error, "cannot turn " + path);
     }
     return true;
 }

@@ -300,7 +300,10 @@ TEST_F(JamBoardTruthTest, TheRulesAreOnTheBoardWithTheTeamsNumbers) {
 }
 
 // The preparation page in a jam save: its offers and choices come back, not a fresh batch.
-class JamPreparationSaveTest : public jamscreens::JamScreenFixture {};
+class JamPreparationSaveTest : public jamscreens::JamScreenFixture {
+protected:
+    static std::string N(int v) { return std::to_string(v); }
+};
 
 TEST_F(JamPreparationSaveTest, LoadingRestoresThePageAsSaved) {
     const std::string prep = "Canvas/PreparationUI";
@@ -323,6 +326,39 @@ TEST_F(JamPreparationSaveTest, LoadingRestoresThePageAsSaved) {
                 host.IsShown(prep + "/ProfileGroup/Offers"));
     ASSERT_TRUE(host.Click(prep + "/TopBar/EndRound")) << "round 1 can be ended as it could before the save";
     EXPECT_EQ(Get<JamGameStateManager>().GetCurrentRound(), 2);
+}
+
+TEST_F(JamPreparationSaveTest, LaterRoundsKeepTheirCandidatesAndDirections) {
+    JamUIManager& ui = Get<JamUIManager>();
+    Get<JamPlayerManager>().GetPlayerData()->management = 4;
+    Get<JamGameStateManager>().ForceSetPhase(JamGamePhase::Preparation, 2);
+    host.Step();
+    ui.ChooseEngine(2);
+    ui.RecruitCandidate(0);
+    std::vector<std::string> candidates;
+    for (const auto& t : ui.currentTeammateOptions) candidates.push_back(t->name + N(t->efficiency));
+    ASSERT_TRUE(Get<JamGameManager>().SaveGame("round2"));
+    ui.RefreshCandidates();
+    ui.ChooseEngine(0);
+    ASSERT_TRUE(Get<JamGameManager>().LoadGame("round2"));
+    std::vector<std::string> back;
+    for (const auto& t : ui.currentTeammateOptions) back.push_back(t->name + N(t->efficiency));
+    EXPECT_EQ(back, candidates) << "the four left after the recruit";
+    EXPECT_EQ(ui.selectedEngine, 2);
+    EXPECT_TRUE(host.IsShown("Canvas/PreparationUI/EngineGroup/Godot_Selected"));
+
+    ui.RecruitCandidate(0);
+    Get<JamGameStateManager>().ForceSetPhase(JamGamePhase::Preparation, 3);
+    host.Step();
+    ui.ChooseDirection(3);
+    const std::string chosen = ui.currentDirectionOptions[3].ToString();
+    ASSERT_TRUE(Get<JamGameManager>().SaveGame("round3"));
+    ui.RefreshDirections();
+    ASSERT_TRUE(Get<JamGameManager>().LoadGame("round3"));
+    ASSERT_EQ(ui.currentDirectionOptions.size(), 5u);
+    EXPECT_EQ(ui.selectedDirection, 3);
+    EXPECT_EQ(ui.currentDirectionOptions[3].ToString(), chosen);
+    EXPECT_NE(host.Label("Canvas/PreparationUI/DirectionGroup/Pass").find("单属性"), std::string::npos);
 }
 
 TEST_F(JamPreparationSaveTest, JustMakeThisAnswersEitherWay) {
