@@ -171,6 +171,23 @@ void JamProjectManager::CalculateTargets(int teamCount) {
               row.totalExcellent);
 }
 
+void JamProjectManager::RaiseTargetsFor(int teamCount) {
+    const long long index = static_cast<long long>(teamCount) - 2;
+    if (index < 0 || index >= static_cast<long long>(targetRequirements.size())) return;
+    const JamTargetRequirement& row = targetRequirements[static_cast<std::size_t>(index)];
+    JamProjectData& p = *projectData;
+    const JamTargetRequirement before{p.targetSinglePass, p.targetTotalPass, p.targetSingleExcellent,
+                                      p.targetTotalExcellent};
+    p.targetSinglePass = std::max(p.targetSinglePass, row.singlePass);
+    p.targetTotalPass = std::max(p.targetTotalPass, row.totalPass);
+    p.targetSingleExcellent = std::max(p.targetSingleExcellent, row.singleExcellent);
+    p.targetTotalExcellent = std::max(p.targetTotalExcellent, row.totalExcellent);
+    if (p.targetSinglePass != before.singlePass || p.targetTotalPass != before.totalPass ||
+        p.targetSingleExcellent != before.singleExcellent || p.targetTotalExcellent != before.totalExcellent)
+        Log::Info("Targets raised for a team of {0}: Pass {1}/{2}, Excellent {3}/{4}", teamCount, p.targetSinglePass,
+                  p.targetTotalPass, p.targetSingleExcellent, p.targetTotalExcellent);
+}
+
 std::tuple<int, int, int, int> JamProjectManager::GetTargets() const {
     return {projectData->targetSinglePass, projectData->targetTotalPass, projectData->targetSingleExcellent,
             projectData->targetTotalExcellent};

@@ -74,6 +74,9 @@ public:
     std::vector<JamGameDirection> GetRandomDirections(int count) const;
 
     void CalculateTargets(int teamCount);
+    // A team grown in production raises the targets to its own row, each where that is higher: they never
+    // fall, and they are never those of a smaller team than the one that made the game.
+    void RaiseTargetsFor(int teamCount);
     // Single pass, total pass, single excellent, total excellent.
     std::tuple<int, int, int, int> GetTargets() const;
     bool IsPass() const;

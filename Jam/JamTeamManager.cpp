@@ -5,6 +5,7 @@
 #include "Jam/JamAbilityGenerator.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
+#include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTextConfig.h"
 #include "platform/core/Log.h"
@@ -93,6 +94,10 @@ bool JamTeamManager::AddTeammate(Teammate teammate) {
     }
     teammates_.push_back(std::move(teammate));
     ++totalRecruitedCount_;
+    // Recruiting after the targets were set: a bigger team answers to its own, higher targets.
+    if (const JamGameStateManager* state = JamGameStateManager::Instance();
+        state && state->GetCurrentPhase() == JamGamePhase::Production)
+        if (JamProjectManager* project = JamProjectManager::Instance()) project->RaiseTargetsFor(GetTeamCount());
     OnTeamChanged.Invoke("add", GetTeamCount() - 1);
     Log::Info("Teammate added. Current team size: {0}", GetTeamCount());
     return true;

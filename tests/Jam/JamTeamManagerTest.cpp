@@ -266,3 +266,26 @@ TEST_F(JamTeamManagerTest, SaveDataSharesTheRecordsAndLoadingReplacesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A team that enters production small has the small team's targets; grown there, it answers to the
+// bigger team's row, each target where that is higher, and they never fall again.
+TEST_F(JamRoundThreeTest, RecruitingInProductionRaisesTheTargetsToTheBiggerTeamsRow) {
+    project->targetRequirements = {{100, 200, 300, 400}, {150, 180, 350, 450}, {120, 260, 330, 380}};
+    Join(5, 5, Area::None);
+    Join(5, 5, Area::None);
+    project->CalculateTargets(2);
+    Join(5, 5, Area::None);
+    EXPECT_EQ(project->GetTargets(), std::make_tuple(100, 200, 300, 400)) << "preparation: set when chosen";
+    state->ForceSetPhase(JamGamePhase::Production, 1);
+    Join(5, 5, Area::Rest);  // 4
+    EXPECT_EQ(project->GetTargets(), std::make_tuple(120, 260, 330, 400));
+    team->KickTeammate(0);
+    team->KickTeammate(0);
+    Join(5, 5, Area::Rest);  // 3
+    EXPECT_EQ(project->GetTargets(), std::make_tuple(150, 260, 350, 450));
+    EXPECT_TRUE(host.log().Contains("Targets raised for a team of 3: Pass 150/260, Excellent 350/450"));
+}
+
+}  // namespace

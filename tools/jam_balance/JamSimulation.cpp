@@ -55,6 +55,8 @@ std::string_view NameOf(Strategy s) {
             return "burn-out";
         case Strategy::EncourageSpam:
             return "encourage-spam";
+        case Strategy::LateRecruit:
+            return "late-recruit";
         case Strategy::Expert:
             return "expert";
         case Strategy::kCount:
@@ -109,14 +111,17 @@ int AbilityInArea(const JamTeammateData& t) {
 
 // --- Preparation, as the classic preparation screen offers it (five operations a round) ---
 
+// A candidate worth taking at once: efficiency counts twice, as it multiplies every ability.
+constexpr int kGoodCandidate = 18;
+
 bool Solo(Strategy s) {
     return s == Strategy::Solo || s == Strategy::SoloNoReroll;
 }
 
 void Prepare(Jam& j, Strategy s, int wanted) {
     const bool careful = s != Strategy::Random;
-    // The solo routes want the lowest targets there are: those of the largest team.
-    if (Solo(s)) wanted = JamTeamManager::kMaxTeamSize;
+    // The solo routes want the most people to dismiss; the late recruiter a captain who can lead many.
+    if (Solo(s) || s == Strategy::LateRecruit) wanted = JamTeamManager::kMaxTeamSize;
     const int batches = s == Strategy::SoloNoReroll ? 1 : 5;
     // Round 1: profiles come in fives; the careful player wants the management for the team it has in mind.
     std::vector<JamPlayerData> seen;
@@ -146,16 +151,21 @@ void Prepare(Jam& j, Strategy s, int wanted) {
 
     // Round 2: engine and recruits, up to five batches of five candidates.
     j.project->SetEngine(careful ? JamEngineType::Godot : static_cast<JamEngineType>(Draw(3)));
-    const int target =
+    int target =
         careful ? std::min(wanted, j.player->GetManagement()) : 2 + Draw(std::max(1, j.player->GetManagement() - 1));
+    if (s == Strategy::LateRecruit) target = 2;
     for (int batch = 0; batch < batches && j.team->GetTeamCount() < std::max(2, target); ++batch) {
         auto candidates = j.team->GenerateTeammateBatch(5);
         if (careful)
             std::sort(candidates.begin(), candidates.end(), [](const Teammate& a, const Teammate& b) {
                 return a->efficiency * 2 + SumAbilities(a->abilities) > b->efficiency * 2 + SumAbilities(b->abilities);
             });
+        // The careful player lets a weak candidate pass while there are batches left to see.
+        const bool lastBatch = batch == batches - 1;
         for (const Teammate& c : candidates)
-            if (j.team->GetTeamCount() < std::max(2, target)) j.team->AddTeammate(c);
+            if (j.team->GetTeamCount() < std::max(2, target) &&
+                (!careful || lastBatch || c->efficiency * 2 + SumAbilities(c->abilities) >= kGoodCandidate))
+                j.team->AddTeammate(c);
     }
     j.state->TryAdvanceRound();
 
@@ -411,6 +421,25 @@ void EncourageSpamRound(Jam& j) {
     }
 }
 
+void LateRecruitRound(Jam& j) {
+    // The first rounds go on recruiting, then the team is played as the attentive player would.
+    while (j.state->GetCurrentRound() <= 3 && j.team->GetTeamCount() < j.player->GetManagement() &&
+           j.team->GetTeamCount() < JamTeamManager::kMaxTeamSize && j.board->remainingOperations >= 2) {
+        j.board->ShowRecruitPanel();
+        auto& options = j.board->currentRecruitOptions;
+        while (!options.empty() && j.board->remainingOperations > 0 &&
+               j.team->GetTeamCount() < std::min(j.player->GetManagement(), JamTeamManager::kMaxTeamSize)) {
+            const auto best =
+                std::max_element(options.begin(), options.end(), [](const Teammate& a, const Teammate& b) {
+                    return a->efficiency * 2 + SumAbilities(a->abilities) <
+                           b->efficiency * 2 + SumAbilities(b->abilities);
+                });
+            j.board->RecruitCandidate(static_cast<int>(best - options.begin()));
+        }
+    }
+    AttentiveRound(j);
+}
+
 void DismissSpamRound(Jam& j) {
     PlaceWhereTheyStand(j);
     // Whoever would leave at this round end goes now, and a fresh recruit takes the place.
@@ -657,6 +686,9 @@ JamOutcome PlayJam(Strategy strategy, int teamSize, std::uint64_t seed) {
                 break;
             case Strategy::EncourageSpam:
                 EncourageSpamRound(j);
+                break;
+            case Strategy::LateRecruit:
+                LateRecruitRound(j);
                 break;
             case Strategy::Expert:
                 ExpertRound(j);

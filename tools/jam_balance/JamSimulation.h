@@ -30,6 +30,8 @@ enum class Strategy {
     DismissSpam,    // nobody rests: whoever would leave is dismissed and replaced by a fresh recruit
     BurnOut,        // nobody rests and nobody is replaced; the captain alternates work and relax
     EncourageSpam,  // nobody rests: every operation is a kind word for the unhappiest worker
+    LateRecruit,    // enters production with two (the smallest team's targets), then recruits to the most
+                    // it can lead and plays attentively
     // Plays with foresight: the previews for every placement, rest planned before anyone leaves,
     // pressure and encouragement weighed against the captain's own work, the last rounds spent all out.
     Expert,
