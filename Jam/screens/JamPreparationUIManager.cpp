@@ -7,6 +7,7 @@
 #include "Jam/JamProjectManager.h"
 #include "Jam/JamRules.h"
 #include "Jam/JamTeamManager.h"
+#include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamUi.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
@@ -279,7 +280,9 @@ void JamPreparationUIManager::RebuildTeamList() {
 }
 
 void JamPreparationUIManager::RemoveFromTeam(int index) {
-    if (JamTeamManager* team = JamTeamManager::Instance()) team->RemoveTeammate(index);
+    JamTeamManager* team = JamTeamManager::Instance();
+    if (team && team->RemovalStrandsTheJam()) return ShowTip(JamTextConfig::Get().dismissStrandsTheJam);
+    if (team) team->RemoveTeammate(index);
     RebuildTeamList();
 }
 

@@ -190,6 +190,19 @@ TEST_F(JamGameManagerTest, LoadingBringsTheSavedJamBackAndTheGeneratorWhereItWas
     EXPECT_TRUE(host.log().Contains("Game loaded from " + game->GetSavePath("one")));
 }
 
+// Saving and loading mid-round is no way round the captain's one relax a round.
+TEST_F(JamGameManagerTest, TheRoundsRelaxSurvivesASaveAndLoad) {
+    PlayToRoundFive();
+    ASSERT_EQ(state->GetCurrentPhase(), JamGamePhase::Production);
+    player->GetPlayerData()->efficiency = 3;
+    ASSERT_TRUE(player->Relax());
+    ASSERT_TRUE(game->SaveGame("r"));
+    ASSERT_TRUE(game->LoadGame("r"));
+    EXPECT_TRUE(player->RelaxedThisRound());
+    EXPECT_FALSE(player->Relax());
+    EXPECT_EQ(player->GetCurrentEfficiency(), 5);
+}
+
 TEST_F(JamGameManagerTest, AMissingSlotChangesNothing) {
     PlayToRoundFive();
     const std::string before = Snapshot();
