@@ -73,6 +73,10 @@ std::string JamTextConfig::Validate() const {
     if (dismissStrandsTheJam.empty()) return "dismissStrandsTheJam: the tip is empty";
     if (rivalTitles.size() < kRivalTitles)
         return fmt::format("rivalTitles: {} titles, a jam can have {} other entries", rivalTitles.size(), kRivalTitles);
+    for (std::size_t i = 0; i < rivalTitles.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (rivalTitles[i] == rivalTitles[j])
+                return fmt::format("rivalTitles[{}]: \"{}\" is listed twice", i, rivalTitles[i]);
     if (teamVerdicts.size() != kVerdictRules)
         return fmt::format("teamVerdicts: {} rows, the rules need {}", teamVerdicts.size(), kVerdictRules);
     if (captainVerdicts.size() != kVerdictRules)

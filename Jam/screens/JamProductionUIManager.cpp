@@ -40,6 +40,8 @@ namespace Jam {
 namespace {
 
 constexpr const char* kNoOperation = "操作次数不足";
+// Cards the rest column holds above its rule caption.
+constexpr int kRestCardsWithRule = 7;
 
 // Badge colour of each discipline, in JamAbilityType order: one glance tells the team apart.
 constexpr engine::Color kProfessionColors[] = {
@@ -390,6 +392,13 @@ void JamProductionUIManager::UpdateCardNotes() {
             }
         }
         c->SetNote(note, warning);
+    }
+    // The rest column's rule sits at its foot: a crowded column would cover it, so it gives way.
+    if (engine::Text* rule = restRuleText.get()) {
+        int resting = 0;
+        for (const auto& t : team->GetAllTeammates()) resting += JamRules::IsWorkArea(t->currentArea) ? 0 : 1;
+        const bool room = resting <= kRestCardsWithRule;
+        if (rule->node()->activeSelf() != room) rule->node()->SetActive(room);
     }
 }
 
