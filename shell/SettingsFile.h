@@ -17,7 +17,7 @@
 class SettingsFile {
 public:
     // Far more than any of these files needs; a larger one is not ours.
-    static constexpr std::uint64_t kMaxBytes = 64 * 1024;
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} * 1024;
 
     enum class Outcome {
         Missing,     // no file: the defaults

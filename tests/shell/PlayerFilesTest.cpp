@@ -64,7 +64,7 @@ protected:
                 fs::create_symlink(fs::path(host.dataFolder()) / "gone.json", file);
                 break;
             case Kind::Huge:
-                ASSERT_TRUE(DataFolder::WriteText(name, text + std::string(100 * 1024, ' ')));
+                ASSERT_TRUE(DataFolder::WriteText(name, text + std::string(std::size_t{100} * 1024, ' ')));
                 break;
         }
     }
