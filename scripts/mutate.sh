@@ -120,9 +120,9 @@ PY
     survived=$((survived + 1))
     survivors+=("$name")
   else
-    by=$(grep -m1 -oE '(\*\*\*Failed|\*\*\*Exception|\*\*\*Timeout).*|[0-9]+ - [^ ]+ \(Failed\)' "$scratch/test.log" | head -1 || true)
-    first=$(grep -m1 -E 'Test +#[0-9]+: .*(Failed|Exception|Timeout)' "$scratch/test.log" | sed -E 's/.*Test +#[0-9]+: ([^ ]+).*/\1/' || true)
-    echo "killed     $name (line $where) by ${first:-${by:-the suite}}"
+    # The first test in ctest's closing list of those that did not pass.
+    first=$(grep -m1 -E '^[[:space:]]+[0-9]+ - [^ ]+ \(' "$scratch/test.log" | sed -E 's/^[[:space:]]+[0-9]+ - ([^ ]+).*/\1/' || true)
+    echo "killed     $name (line $where) by ${first:-the suite}"
     killed=$((killed + 1))
   fi
   restore
