@@ -17,8 +17,9 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fmt=(-r 44100 -b 16 -c 1)
-# A fixed scatter, so the same script writes the same files.
+# A fixed scatter and sox's repeatable noise (-R), so the same script writes the same files.
 RANDOM=1214
+sox() { command sox -R "$@"; }
 
 # Glitch: a signal breaking up. Short bursts of buzz, crushed noise and dropouts in an
 # uneven rhythm, each a little lower, then the picture's power sagging away.
@@ -71,7 +72,7 @@ sox -n "${fmt[@]}" "$work/thud.wav" synth 0.12 noise lowpass 400 fade q 0 0.12 0
 chord=()
 for note in A2 E3 B3 C4 E4; do
   f="$work/n$note.wav"
-  sox -n "${fmt[@]}" "$f" synth 3.2 sawtooth "$note" gain -22 lowpass 1400 fade q 0.9 3.2 1.8
+  sox -n "${fmt[@]}" "$f" synth 3.2 sawtooth "$note" gain -15 lowpass 1400 fade q 0.9 3.2 1.8
   chord+=("$f")
 done
 sox -n "${fmt[@]}" "$work/bell.wav" synth 2.6 pluck A5 fade q 0 2.6 2.4 gain -10 pad 0.35 0

@@ -12,6 +12,8 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Utf8.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/EndingScene.h"
+#include "scenes/EndingStage.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
@@ -333,6 +335,15 @@ bool Walk(TestHost& host, const Visit& visit, std::string* error) {
     if (host.LoadScene(scenes::kLoadingScene)) {
         host.Step();
         visit("loading");
+    }
+    // The evening's two endings: the moment a little way in, then the title card with its recap.
+    for (const char* ending : {scenes::kVirusEnding, scenes::kMidnightEnding}) {
+        if (!host.LoadScene(ending)) return Fail(error, std::string("no scene ") + ending);
+        host.StepSeconds(2);
+        visit(std::string(ending));
+        host.Click("Canvas/Continue");
+        host.StepSeconds(6);
+        visit(std::string(ending) + "-card");
     }
     return WalkSecondAct(host, visit, error);
 }
