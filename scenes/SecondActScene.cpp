@@ -291,7 +291,7 @@ Node* BuildTeammateCard(Node* parent) {
     drag->noteText = note;
 
     auto* hover = card->AddComponent<Jam::JamTeammateHoverPanel>();
-    Node* panel = Panel("HoverPanel", card, RectTransform::TopLeft(172, 0, 300, 388), Color::FromBytes(250, 250, 252));
+    Node* panel = Panel("HoverPanel", card, RectTransform::TopLeft(172, 0, 300, 416), Color::FromBytes(250, 250, 252));
     // Clicks on the pop-up itself stay there instead of reaching the card.
     panel->AddComponent<Button>()->transition = Transition::None;
     hover->panelObject = panel;
@@ -320,6 +320,9 @@ Node* BuildTeammateCard(Node* parent) {
         TextButton("Overtime", panel, RectTransform::TopLeft(14, 314, 130, 56), "加班", 24, jam_colors::kSelected);
     hover->kickButton = TextButton("Kick", panel, RectTransform::TopLeft(156, 314, 130, 56), "踢出", 24,
                                    Color::FromBytes(240, 150, 150));
+    // What the buttons cost, as the detail panel's captions say it.
+    Label("Cost", panel, RectTransform::TopLeft(14, 378, 272, 28), "施压、鼓励、加班各花 1 次操作", 18,
+          colors::kMutedInk, Alignment::MiddleCenter);
     panel->SetActive(false);
     return card;
 }
