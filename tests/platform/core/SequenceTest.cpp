@@ -93,7 +93,9 @@ struct StartsInUpdate : Component {
 // The frame a wait begins in is never the frame it ends in, whether it began outside any frame,
 // in an update, or in a sequence that itself resumed within the frame.
 TEST_F(SequenceTest, WaitsBegunInsideAFrameResumeOnTheNextFrame) {
-    const auto mark = [this](std::string what) { trace.push_back(what + "@" + std::to_string(Time::frameCount())); };
+    const auto mark = [this](const std::string& what) {
+        trace.push_back(what + "@" + std::to_string(Time::frameCount()));
+    };
     struct Case {
         const char* name;
         std::function<Sequence()> wait;
