@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiLayout.h"
 #include "scenes/EpilogueFacts.h"
 #include "scenes/SoundCues.h"
@@ -216,7 +217,8 @@ void EpiloguePlayer::BuildCredits() {
     for (const EpilogueScript::CreditSection& s : script.credits) {
         makeCreditLine(content, "", false);
         makeCreditLine(content, s.heading, true);
-        for (const std::string& line : s.lines) makeCreditLine(content, line, false);
+        for (const std::string& line : EpilogueScript::CreditLines(s, TextMetrics::Current().FontFiles()))
+            makeCreditLine(content, line, false);
     }
     if (!script.creditsEnd.empty()) {
         makeCreditLine(content, "", false);
@@ -241,7 +243,7 @@ Sequence EpiloguePlayer::RollCredits() {
     LayoutRebuilder::RebuildNow(root);
     // The roll enters from below the screen's bottom edge and stops when its last line stands in the
     // middle. Canvas y grows downwards: rolling up makes the position smaller.
-    const float screen = UiLayout::LocalSize(root).y;
+    const float screen = UiLayout::LocalSize(creditsViewport ? creditsViewport.get() : root).y;
     const float height = UiLayout::LocalSize(content).y;
     float y = screen;
     rollEnd_ = -std::max(0.0f, height - screen / 2);

@@ -43,6 +43,8 @@ public:
     float fadeSeconds = 1.2f;
     engine::Ref<engine::Node> creditsRoot;
     engine::Ref<engine::Node> creditsContent;
+    // What the roll moves in (creditsRoot when not set).
+    engine::Ref<engine::Node> creditsViewport;
     engine::Template textTemplate;
     engine::Template playerTemplate;
     // Makes one line of the roll under creditsContent: heading or not.

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/OpacityGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/SizeFitter.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -36,6 +37,7 @@ struct EpilogueLayout {
     Box hint{510, 1000, 900, 40};
     float creditsWidth = epilogue_boxes::kCreditLine.width;
     float gapHeight = 40;
+    float creditsBottomStrip = 96;
 };
 constexpr EpilogueLayout kEpilogueBox{};
 
@@ -135,7 +137,14 @@ void BuildEpilogue() {
     Node* credits = Panel("Credits", canvas, RectTransform::Stretch(), Color{0.03f, 0.04f, 0.07f, 0.94f});
     credits->AddComponent<HurryOnClick>();
     player->creditsFade = credits->AddComponent<OpacityGroup>();
-    Node* column = Node::Create("Roll", credits);
+    // The roll passes above the strip at the bottom that keeps the hint and the skip button.
+    Node* viewport = Node::Create("Viewport", credits);
+    RectTransform vr = RectTransform::Stretch();
+    vr.pivot = {0.5f, 0};  // held at the top: the strip comes off the bottom
+    vr.sizeDelta = {0, -kEpilogueBox.creditsBottomStrip};
+    viewport->rect = vr;
+    viewport->AddComponent<RectMask>();
+    Node* column = Node::Create("Roll", viewport);
     RectTransform cr = RectTransform::TopLeft(0, 0, kEpilogueBox.creditsWidth, 0);
     cr.anchorMin = cr.anchorMax = {0.5f, 0};
     cr.pivot = {0.5f, 0};
@@ -146,6 +155,7 @@ void BuildEpilogue() {
     layout->childForceExpandWidth = true;
     column->AddComponent<SizeFitter>()->verticalFit = FitMode::PreferredSize;
     player->creditsRoot = credits;
+    player->creditsViewport = viewport;
     player->creditsContent = column;
     player->makeCreditLine = CreditLine;
 

@@ -170,8 +170,33 @@ void ReadCredits(EpilogueScript& s, ContentJson& doc, ContentJson::Object& root)
         EpilogueScript::CreditSection section;
         section.line = doc.LineOf(sectionPointer);
         o.Text("heading", section.heading, kRequired);
-        o.TextList("lines", section.lines, kRequired);
-        if (o.Finish()) s.credits.push_back(std::move(section));
+        if (o.Text("otherFont", section.otherFont)) {
+            try {
+                (void)fmt::format(fmt::runtime(section.otherFont), "");
+            } catch (const fmt::format_error&) {
+                o.Fail("otherFont", "写法有误：用 {0} 代表字体文件名，文字里的括号要写成 {{ 和 }}");
+            }
+        }
+        o.Allow("lines");
+        bool linesOk = true;
+        for (const auto& [linePointer, entry] : doc.Entries(*entry, sectionPointer, "lines", kRequired)) {
+            EpilogueScript::CreditLine line;
+            line.line = doc.LineOf(linePointer);
+            if (entry->is_string()) {
+                line.text = entry->get<std::string>();
+            } else if (entry->is_object()) {
+                ContentJson::Object l = doc.Read(*entry, linePointer);
+                l.Text("text", line.text, kRequired);
+                l.Text("font", line.font);
+                if (!l.Finish()) continue;
+            } else {
+                doc.Error(linePointer, "字幕的一行应是文字，或 { \"text\": …, \"font\": … }");
+                linesOk = false;
+                continue;
+            }
+            section.lines.push_back(std::move(line));
+        }
+        if (o.Finish() && linesOk) s.credits.push_back(std::move(section));
     }
     c.Finish();
 }
@@ -280,6 +305,42 @@ std::vector<const EpilogueScript::Line*> EpilogueScript::Select(const std::vecto
     for (const Line& l : list)
         if (Holds(l.when, facts)) chosen.push_back(&l);
     return chosen;
+}
+
+std::vector<std::string> EpilogueScript::CreditLines(const CreditSection& section,
+                                                     const std::vector<std::string>& fontFiles) {
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return t;
+    };
+    std::vector<bool> named(fontFiles.size(), false);
+    bool anyFontLine = false;
+    std::vector<std::string> out;
+    for (const CreditLine& l : section.lines) {
+        if (l.font.empty() || fontFiles.empty()) {
+            out.push_back(l.text);
+            anyFontLine = anyFontLine || !l.font.empty();
+            continue;
+        }
+        anyFontLine = true;
+        bool used = false;
+        for (std::size_t i = 0; i < fontFiles.size(); ++i)
+            if (lower(fontFiles[i]).find(lower(l.font)) != std::string::npos) used = named[i] = true;
+        if (used) out.push_back(l.text);
+    }
+    if (anyFontLine && !section.otherFont.empty()) {
+        for (std::size_t i = 0; i < fontFiles.size(); ++i) {
+            if (named[i]) continue;
+            const std::size_t slash = fontFiles[i].find_last_of("/\\");
+            const std::string name = slash == std::string::npos ? fontFiles[i] : fontFiles[i].substr(slash + 1);
+            // The reader refuses a pattern that does not format; this is the last guard.
+            try {
+                out.push_back(fmt::format(fmt::runtime(section.otherFont), name));
+            } catch (const fmt::format_error&) {}
+        }
+    }
+    return out;
 }
 
 float EpilogueScript::TypingSeconds(std::string_view text) {

@@ -35,9 +35,18 @@ public:
         std::vector<Reply> replies;  // not empty: the player answers here instead
         int line = 0;
     };
+    struct CreditLine {
+        std::string text;
+        // Part of a font file's name: the line shows only when the game draws with that font
+        // (or when it cannot tell which fonts it draws with).
+        std::string font;
+        int line = 0;
+    };
     struct CreditSection {
         std::string heading;
-        std::vector<std::string> lines;
+        std::vector<CreditLine> lines;
+        // For a font in use that no line names: "{0}" is its file's name. Empty: not mentioned.
+        std::string otherFont;
         int line = 0;
     };
 
@@ -67,6 +76,10 @@ public:
     // The lines that play with these facts, in order (replies keep their own `then`).
     std::vector<const Line*> Select(const EpilogueFactMap& facts) const;
     static std::vector<const Line*> Select(const std::vector<Line>& lines, const EpilogueFactMap& facts);
+
+    // The lines of a section as the roll shows them, given the font files the game draws with.
+    static std::vector<std::string> CreditLines(const CreditSection& section,
+                                                const std::vector<std::string>& fontFiles);
 
     // Seconds a line waits before it shows when its writer gave none: longer lines take longer to type.
     static float TypingSeconds(std::string_view text);

@@ -86,4 +86,10 @@ float SdlTextMetrics::Ascent(float size) const {
     return static_cast<float>(TTF_FontAscent(regular_)) * size / static_cast<float>(kReferenceSize);
 }
 
+std::vector<std::string> SdlTextMetrics::FontFiles() const {
+    std::vector<std::string> files{file_};
+    if (!symbolFile_.empty()) files.push_back(symbolFile_);
+    return files;
+}
+
 }  // namespace engine

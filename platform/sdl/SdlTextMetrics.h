@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Result.h"
 #include "platform/ui/TextMetrics.h"
@@ -26,6 +27,7 @@ public:
     float Advance(char32_t cp, const FontStyle& style) const override;
     float LineHeight(float size) const override;
     float Ascent(float size) const override;
+    std::vector<std::string> FontFiles() const override;
 
     const std::string& file() const { return file_; }
     // Makes each font ready for its first measurement (the font engine's

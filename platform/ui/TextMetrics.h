@@ -3,7 +3,9 @@
 // this, so layout runs the same headless and with a real font; the window
 // backend installs the font's metrics.
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,8 @@ public:
     virtual float Ascent(float size) const = 0;
     // Width of a run; the sum of advances unless a font knows better.
     virtual float Measure(std::u32string_view run, const FontStyle& style) const;
+    // The font files text is drawn with (the credits name them); empty where text is measured without fonts.
+    virtual std::vector<std::string> FontFiles() const { return {}; }
 
     // The installed service (the headless one until something else is installed).
     static const TextMetrics& Current();

@@ -107,6 +107,26 @@ TEST(EpilogueScript, TheShippedEpilogueReadsAndAnswersEveryOutcome) {
     EXPECT_FALSE(s.credits.empty());
 }
 
+// The credits name the fonts the game really draws with; without a way to tell (headless), all of them.
+TEST(EpilogueScript, TheCreditsNameTheFontsInUse) {
+    EpilogueScript::CreditSection fonts;
+    fonts.lines = {
+        {"字体", "", 0}, {"微米黑", "wqy-microhei", 0}, {"思源黑体", "NotoSansCJK", 0}, {"DejaVu", "DejaVuSans", 0}};
+    fonts.otherFont = "本机字体 {0}";
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(EpilogueScript::CreditLines(fonts, {}), (Lines{"字体", "微米黑", "思源黑体", "DejaVu"}));
+    EXPECT_EQ(EpilogueScript::CreditLines(fonts, {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}),
+              (Lines{"字体", "思源黑体", "DejaVu"}));
+    EXPECT_EQ(EpilogueScript::CreditLines(fonts, {"/opt/fonts/DroidSansFallback.ttf"}),
+              (Lines{"字体", "本机字体 DroidSansFallback.ttf"}));
+    // A pattern that does not format is refused when the file is read.
+    const EpilogueScript bad = EpilogueScript::FromText("e.json", R"({"title": "群", "lines": [],
+  "credits": {"title": "片尾", "sections": [{"heading": "字体", "lines": ["x"], "otherFont": "本机 {1"}]}})");
+    EXPECT_TRUE(bad.credits.empty());
+    EXPECT_FALSE(bad.findings.empty());
+}
+
 class EpiloguePlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -239,7 +259,7 @@ TEST_F(EpiloguePlayTest, SkipJumpsToTheCreditsAndTheCreditsEndAtTheTitleByThemse
     host.PressKey(Key::Escape);
     ASSERT_EQ(Player().stage(), scenes::EpiloguePlayer::Stage::Credits);
     EXPECT_FALSE(host.IsShown("Canvas/EpilogueChat/Body/Reply0"));
-    const Node* roll = host.Find("Canvas/Credits/Roll");
+    const Node* roll = host.Find("Canvas/Credits/Viewport/Roll");
     ASSERT_NE(roll, nullptr);
     EXPECT_GT(roll->childCount(), 20);
     const float start = roll->rect.anchoredPosition.y;

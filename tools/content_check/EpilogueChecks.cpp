@@ -54,9 +54,15 @@ public:
         for (const EpilogueScript::CreditSection& c : s.credits) {
             if (!scenes::epilogue_boxes::kCreditHeading.Fits(c.heading))
                 Warning(c.line, fmt::format("字幕标题 \"{0}\" 太长，一行放不下", c.heading));
-            for (const std::string& line : c.lines)
-                if (!scenes::epilogue_boxes::kCreditLine.Fits(line))
-                    Warning(c.line, fmt::format("字幕 \"{0}\" 太长，一行放不下", line));
+            for (const EpilogueScript::CreditLine& line : c.lines)
+                if (!scenes::epilogue_boxes::kCreditLine.Fits(line.text))
+                    Warning(line.line, fmt::format("字幕 \"{0}\" 太长，一行放不下", line.text));
+            // The longest font file name the game is likely to meet.
+            if (!c.otherFont.empty()) {
+                std::string sample;
+                if (FormatsOneArgument(c.otherFont, sample) && !scenes::epilogue_boxes::kCreditLine.Fits(sample))
+                    Warning(c.line, "\"otherFont\" 配上字体文件名太长，一行放不下");
+            }
         }
         if (!scenes::epilogue_boxes::kTitle.Fits(s.title)) Warning(1, "聊天窗口标题太长，标题栏放不下");
     }
@@ -95,6 +101,15 @@ private:
     void Placeholders(const std::string& text, int line) {
         for (const std::string& name : EpilogueScript::PlaceholdersIn(text))
             if (!facts_.count(name)) Error(line, fmt::format("{{{0}}} 不是游戏知道的事实，玩家会看到一个空洞", name));
+    }
+
+    static bool FormatsOneArgument(const std::string& pattern, std::string& out) {
+        try {
+            out = fmt::format(fmt::runtime(pattern), "NotoSansCJK-Regular.ttc");
+            return true;
+        } catch (const fmt::format_error&) {
+            return false;
+        }
     }
 
     static std::string_view Trim(std::string_view s) {
