@@ -8,6 +8,7 @@
 
 #include "platform/io/ContentJson.h"
 #include "platform/ui/Utf8.h"
+#include "scenes/EpilogueFacts.h"
 
 using engine::ContentJson;
 
@@ -57,24 +58,43 @@ std::optional<double> Number(std::string_view s) {
 
 // One clause taken apart: name, operator ("" for a bare name), value.
 struct Clause {
-    std::string_view name, op, value;
+    std::string name;
+    std::string_view op, value;
 };
+
+std::optional<std::string_view> After(std::string_view s, std::string_view prefix) {
+    for (std::string_view colon : {":", "："}) {
+        const std::string head = std::string(prefix) + std::string(colon);
+        if (s.substr(0, head.size()) == head) return Trim(s.substr(head.size()));
+    }
+    return std::nullopt;
+}
 
 std::optional<Clause> Parse(std::string_view clause) {
     clause = Trim(clause);
     if (clause.empty()) return std::nullopt;
+    // As the endings write them: "成就:id", "未成就:id", "!名".
+    if (const auto id = After(clause, "未成就"); id && !id->empty())
+        return Clause{std::string(EpilogueFacts::kAchievementPrefix) + std::string(*id), "!", {}};
+    if (const auto id = After(clause, "成就"); id && !id->empty())
+        return Clause{std::string(EpilogueFacts::kAchievementPrefix) + std::string(*id), {}, {}};
+    if (clause.front() == '!' && clause.find('=') == std::string_view::npos) {
+        const std::string_view name = Trim(clause.substr(1));
+        if (name.empty() || name.find_first_of("!<>{}") != std::string_view::npos) return std::nullopt;
+        return Clause{std::string(name), "!", {}};
+    }
     // Two-character operators first, so "!=" is not read as "=".
     for (std::string_view op : {"!=", ">=", "<=", "=", ">", "<"}) {
         const std::size_t at = clause.find(op);
         if (at == std::string_view::npos) continue;
-        Clause c{Trim(clause.substr(0, at)), op, Trim(clause.substr(at + op.size()))};
+        Clause c{std::string(Trim(clause.substr(0, at))), op, Trim(clause.substr(at + op.size()))};
         if (c.name.empty()) return std::nullopt;
         if (op != "=" && op != "!=" && !Number(c.value)) return std::nullopt;
         return c;
     }
     for (char bad : {'!', '>', '<', '{', '}'})
         if (clause.find(bad) != std::string_view::npos) return std::nullopt;
-    return Clause{clause, {}, {}};
+    return Clause{std::string(clause), {}, {}};
 }
 
 std::vector<std::string_view> Clauses(std::string_view condition) {
@@ -90,6 +110,7 @@ std::string_view Fact(const EpilogueFactMap& facts, std::string_view name) {
 bool ClauseHolds(const Clause& c, const EpilogueFactMap& facts) {
     const std::string_view have = Fact(facts, c.name);
     if (c.op.empty()) return !have.empty();
+    if (c.op == "!") return have.empty();
     if (c.op == "=" || c.op == "!=") {
         bool any = false;
         for (std::string_view alternative : Split(c.value, {"|", "｜"})) any = any || alternative == have;

@@ -62,8 +62,9 @@ public:
     static EpilogueScript FromText(std::string file, std::string_view text);
 
     // Condition: clauses joined by "&", each "name=value", "name!=value" (a value may list
-    // alternatives joined by "|"), "name>=n", "name<=n", "name>n", "name<n" (numbers), or a
-    // bare name (the fact is not empty). Empty: true. An unset fact reads as "".
+    // alternatives joined by "|"), "name>=n", "name<=n", "name>n", "name<n" (numbers), a bare
+    // name (the fact is not empty), "!name" (it is), and as the endings write them "成就:id" and
+    // "未成就:id". Empty: true. An unset fact reads as "".
     static bool Holds(std::string_view condition, const EpilogueFactMap& facts);
     // Clauses that do not read as a condition; empty when the condition is well formed.
     static std::vector<std::string> ConditionErrors(std::string_view condition);

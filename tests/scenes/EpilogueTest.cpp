@@ -32,7 +32,8 @@ using scenes::EpilogueScript;
 namespace {
 
 TEST(EpilogueScript, ConditionsReadTheFacts) {
-    const EpilogueFactMap facts = {{"Jam结果", "优秀"}, {"Jam名次", "3"}, {"报名", "不去"}, {"空", ""}};
+    const EpilogueFactMap facts = {
+        {"Jam结果", "优秀"}, {"Jam名次", "3"}, {"报名", "不去"}, {"空", ""}, {"成就_main_god", "是"}};
     struct Case {
         const char* condition;
         bool holds;
@@ -49,6 +50,12 @@ TEST(EpilogueScript, ConditionsReadTheFacts) {
                                            {"空", false},
                                            {"没有这个", false},
                                            {"没有这个!=去", true},
+                                           {"!没有这个", true},
+                                           {"!报名", false},
+                                           {"成就:main_god", true},
+                                           {"未成就：main_god", false},
+                                           {"成就:ad_watcher", false},
+                                           {"未成就:ad_watcher & 报名=不去", true},
                                            // A number compared with an unset fact or a text never holds.
                                            {"没有这个<5", false},
                                            {"报名>1", false},
