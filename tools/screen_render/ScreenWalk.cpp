@@ -14,6 +14,8 @@
 #include "scenes/DesktopScene.h"
 #include "scenes/EndingScene.h"
 #include "scenes/EndingStage.h"
+#include "scenes/EpiloguePlayer.h"
+#include "scenes/EpilogueScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SecondActScene.h"
@@ -326,6 +328,24 @@ bool WalkSecondAct(TestHost& host, const Visit& visit, std::string* error) {
     return true;
 }
 
+// After the jam: the studio's chat a few lines in, then at its reply. (The credits roll through the
+// screen's edges by design; content_check measures their lines.)
+bool WalkEpilogue(TestHost& host, const Visit& visit, std::string* error) {
+    if (!host.LoadScene(scenes::kEpilogue)) return Fail(error, "no epilogue scene");
+    host.StepSeconds(6);
+    visit("epilogue-chat");
+    scenes::EpiloguePlayer* player = scenes::EpiloguePlayer::Instance();
+    for (int i = 0; i < 200 && player && player->stage() != scenes::EpiloguePlayer::Stage::Reply; ++i) {
+        player->Hurry();
+        host.Step();
+    }
+    if (!player || player->stage() != scenes::EpiloguePlayer::Stage::Reply)
+        return Fail(error, "the epilogue never asks for its reply");
+    host.Step(2);
+    visit("epilogue-reply");
+    return true;
+}
+
 }  // namespace
 
 bool Walk(TestHost& host, const Visit& visit, std::string* error) {
@@ -345,7 +365,8 @@ bool Walk(TestHost& host, const Visit& visit, std::string* error) {
         host.StepSeconds(6);
         visit(std::string(ending) + "-card");
     }
-    return WalkSecondAct(host, visit, error);
+    if (!WalkSecondAct(host, visit, error)) return false;
+    return WalkEpilogue(host, visit, error);
 }
 
 std::vector<std::string> CheckFit(TestHost& host) {
