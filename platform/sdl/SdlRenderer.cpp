@@ -1001,10 +1001,11 @@ void SdlRenderer::DrawPlain() {
             const Rect& p = op.placed;
             const float x = op.text ? static_cast<float>(op.dst.x) : p.x,
                         y = op.text ? static_cast<float>(op.dst.y) : p.y;
-            const float w = op.text ? static_cast<float>(op.dst.w) : p.width;
-            const float h = op.text ? static_cast<float>(op.dst.h) : p.height;
-            const bool own = static_cast<float>(part ? op.src.w : tw) == w &&
-                             static_cast<float>(part ? op.src.h : th) == h && x == std::floor(x) && y == std::floor(y);
+            const float drawnW = op.text ? static_cast<float>(op.dst.w) : p.width;
+            const float drawnH = op.text ? static_cast<float>(op.dst.h) : p.height;
+            const bool own = static_cast<float>(part ? op.src.w : tw) == drawnW &&
+                             static_cast<float>(part ? op.src.h : th) == drawnH && x == std::floor(x) &&
+                             y == std::floor(y);
             auto [it, added] = filters_.emplace(op.texture, own);
             if (!added) it->second = it->second && own;
         }

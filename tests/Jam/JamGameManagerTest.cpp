@@ -245,7 +245,9 @@ TEST_F(JamGameManagerTest, TeamsOfEverySizeUpToNineSaveAndLoadBack) {
         while (team->GetTeamCount() < size) ASSERT_TRUE(team->AddTeammate(team->GenerateRandomTeammate()));
         ASSERT_TRUE(game->SaveGame("t"));
         const std::string saved = Snapshot();
-        if (size > 0) ASSERT_TRUE(team->KickTeammate(0));  // something the load must undo
+        if (size > 0) {
+            ASSERT_TRUE(team->KickTeammate(0));  // something the load must undo
+        }
         team->PressureTeammate(0);
         tips->tips.clear();
         EXPECT_TRUE(game->LoadGame("t"));

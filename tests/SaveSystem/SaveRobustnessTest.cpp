@@ -77,7 +77,8 @@ TEST_F(SaveRobustnessTest, AFolderOrALinkInPlaceOfTheSlotFileDoesNotHideItsBacku
     ASSERT_TRUE(engine::DataFolder::CreateFolder(File("save_slot_3.json")));
     fs::create_symlink(elsewhere, engine::DataFolder::FullPath(File("save_slot_4.json")));
     fs::create_symlink("/nonexistent/file", engine::DataFolder::FullPath(File("save_slot_5.json")));
-    for (int slot : {3, 4, 5}) Write(fmt::format("save_slot_{}.json.backup", slot), Named("备份", slot));
+    for (int slot : {3, 4, 5})
+        Write(fmt::format("save_slot_{}.json.backup", slot), Named("备份", static_cast<float>(slot)));
     const auto target = Bytes("save_slot_1.json");
     Build();
     for (int slot : {3, 4, 5}) {

@@ -45,7 +45,9 @@ class WindowSettingsTest : public ::testing::TestWithParam<Start> {
 protected:
     void SetUp() override {
         DataFolder::SetRoot(data.path());
-        if (const char* text = GetParam().preferences) ASSERT_TRUE(DataFolder::WriteText(Preferences::kFileName, text));
+        if (const char* text = GetParam().preferences) {
+            ASSERT_TRUE(DataFolder::WriteText(Preferences::kFileName, text));
+        }
         // As the game starts: the window of the default size, then the player's settings in force.
         AppOptions o;
         o.window.width = Preferences::kDefaultWindowWidth;
@@ -217,6 +219,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Start{"CutShort", "{\"fullscreen\": true, \"resolutionWidth\": 16", true, 0, 0},
                       Start{"WrongTypes", R"({"fullscreen": "yes", "resolutionWidth": [1], "resolutionHeight": null})",
                             false, 1280, 720}),
-    [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<Start>& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -168,6 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ALinkToADevice", Kind::LinkToDevice, "", 0.8f, false, 1.0f, false, {}},
         Case{"ADanglingLink", Kind::DanglingLink, "", 0.8f, false, 1.0f, false, {}},
         Case{"Huge", Kind::Huge, kGood, 0.8f, false, 1.0f, false, {}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.what); });
 
 }  // namespace

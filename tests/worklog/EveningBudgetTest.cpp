@@ -125,7 +125,9 @@ TEST(EveningBudgetTest, EveryQuestionIsAnsweredBeforeMidnightOnEveryReplyPathAls
             EXPECT_GE(e.endMinute, 120) << path << ": the evening ends at midnight";
             // The last answer is given before midnight; its own time may carry the clock past it.
             EXPECT_LT(e.lastAnswerMinute, 120 + 3) << path;
-            if (queueFirst) EXPECT_EQ(e.ads, 9) << path << ": the whole queue watched";
+            if (queueFirst) {
+                EXPECT_EQ(e.ads, 9) << path << ": the whole queue watched";
+            }
             ::testing::Test::RecordProperty(path + " replies", e.replies);
         }
 }

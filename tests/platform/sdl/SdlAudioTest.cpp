@@ -2,12 +2,14 @@
 // it is open starts once it is, and what was stopped meanwhile does not.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -106,7 +108,9 @@ TEST_F(SdlAudioTest, ALoopStartedInTheMiddleGoesRoundWholeWithoutAJump) {
     constexpr int kFrames = 11025, kStart = 4410;  // a quarter of a second, started at 0.1 s
     const auto value = [](int frame) { return static_cast<Sint16>(frame * 2 - kFrames); };
     const std::string dir = ::testing::TempDir();
-    const std::string wav = dir + "/ramp.wav", out = dir + "/mixed.raw";
+    // Names of this process's own: test runs side by side share the folder.
+    const std::string tag = std::to_string(getpid());
+    const std::string wav = dir + "/ramp-" + tag + ".wav", out = dir + "/mixed-" + tag + ".raw";
     {
         std::vector<Sint16> samples;
         for (int i = 0; i < kFrames; ++i) samples.insert(samples.end(), {value(i), value(i)});
@@ -143,6 +147,8 @@ TEST_F(SdlAudioTest, ALoopStartedInTheMiddleGoesRoundWholeWithoutAJump) {
     std::vector<Sint16> mixed(static_cast<std::size_t>(SDL_RWsize(f)) / sizeof(Sint16));
     SDL_RWread(f, mixed.data(), sizeof(Sint16), mixed.size());
     SDL_RWclose(f);
+    std::remove(wav.c_str());
+    std::remove(out.c_str());
     std::size_t i = 0;
     while (i < mixed.size() && mixed[i] == 0) i += 2;
     ASSERT_LT(i + std::size_t{4} * kFrames, mixed.size()) << "the loop was heard";
