@@ -200,13 +200,13 @@ void ReadCredits(EpilogueScript& s, ContentJson& doc, ContentJson::Object& root)
         }
         o.Allow("lines");
         bool linesOk = true;
-        for (const auto& [linePointer, entry] : doc.Entries(*entry, sectionPointer, "lines", kRequired)) {
+        for (const auto& [linePointer, value] : doc.Entries(*entry, sectionPointer, "lines", kRequired)) {
             EpilogueScript::CreditLine line;
             line.line = doc.LineOf(linePointer);
-            if (entry->is_string()) {
-                line.text = entry->get<std::string>();
-            } else if (entry->is_object()) {
-                ContentJson::Object l = doc.Read(*entry, linePointer);
+            if (value->is_string()) {
+                line.text = value->get<std::string>();
+            } else if (value->is_object()) {
+                ContentJson::Object l = doc.Read(*value, linePointer);
                 l.Text("text", line.text, kRequired);
                 l.Text("font", line.font);
                 if (!l.Finish()) continue;
