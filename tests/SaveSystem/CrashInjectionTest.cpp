@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,7 @@
 #include "platform/testing/TestHost.h"
 #include "session/GameSession.h"
 #include "shell/GameManager.h"
+#include "shell/Preferences.h"
 #include "shell/TimeManager.h"
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
@@ -149,6 +151,8 @@ struct SavePath {
     // An act-2 slot save through the session: the picture, the jam file and
     // the act-1 record, which must load as one moment.
     bool secondAct = false;
+    // The player's settings file instead: the music volume in hundredths tells the states apart.
+    bool preferences = false;
 };
 
 int JamCurrency(const Game& g) {
@@ -209,6 +213,13 @@ const std::vector<SavePath>& Paths() {
          },
          true},
         {"jam save", 0, 20, [](Game&) {}, [](Game& g) { return JamSave(g, 20); }, false, true},
+        {"settings", 0, 20, [](Game&) {},
+         [](Game&) {
+             Preferences p;
+             p.musicVolume = 0.20f;
+             return p.Save();
+         },
+         false, false, false, true},
         {"act-2 slot save with its jam file and picture", 2, 20,
          [](Game& g) {
              g.clock->AddTime(20);
@@ -261,6 +272,11 @@ void WriteOldGame(const fs::path& root, const SavePath& path) {
     if (path.fromEmptyDisk) return;
     static const std::string jamOld = JamSaveBytes(kOld), jamOlder = JamSaveBytes(kOlder);
     fs::create_directories(root);
+    {
+        Preferences p;
+        p.musicVolume = static_cast<float>(kOld) / 100.0f;
+        WriteFile(root / Preferences::kFileName, engine::Json::Write(p, true));
+    }
     WriteFile(root / "JamGame_auto.json", jamOld);
     WriteFile(root / "JamGame_auto.json.backup", jamOlder);
     fs::create_directories(root / "GameSaves");
@@ -325,6 +341,13 @@ int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
     return InChild([&] {
         Game g(root.string(), path.jam, path.secondAct);
         if (path.secondAct) return LoadSecondAct(g, path);
+        if (path.preferences) {
+            const int volume = static_cast<int>(std::lround(Preferences::Load().musicVolume * 100.0f));
+            if (volume == kOld) return kLoadedOld;
+            if (volume == path.newMinutes) return kLoadedNew;
+            std::fprintf(stderr, "  read music volume %d%%\n", volume);
+            return kLoadedOther;
+        }
         if (path.jam) {
             const bool ok = g.jam->LoadGame(Jam::JamGameManager::kAutoSlot);
             if (!ok && g.host.log().ContainsSubstring("Save file not found: ")) return kNoSave;
