@@ -167,8 +167,9 @@ TEST_F(JamBoardTruthTest, EveryShownNumberIsTheModelsThroughAPlayedJam) {
             ASSERT_TRUE(host.Click(B("DetailPanel/Pressure")));
             EXPECT_EQ(Team().GetPressureCount(), pressures + 1);
             ExpectTruth("pressure");
-            auto* hover =
-                Board().teammateCards[Team().GetTeamCount() - 1]->node()->GetComponent<JamTeammateHoverPanel>();
+            // Held weakly: encouraging rebuilds the cards, and the old card goes at the end of that frame.
+            engine::Ref<JamTeammateHoverPanel> hover(
+                Board().teammateCards[Team().GetTeamCount() - 1]->node()->GetComponent<JamTeammateHoverPanel>());
             hover->ShowPanel();
             ASSERT_TRUE(hover->panelObject->activeInHierarchy());
             ExpectTruth("opening a pop-up");
@@ -177,7 +178,7 @@ TEST_F(JamBoardTruthTest, EveryShownNumberIsTheModelsThroughAPlayedJam) {
             host.ClickAt(host.CenterOf(hover->encourageButton->node()));
             EXPECT_EQ(Team().GetEncourageCount(), encouragements + 1);
             ExpectTruth("encouragement");
-            hover->HidePanel();
+            if (hover) hover->HidePanel();
             ASSERT_TRUE(host.Click(B("TopBar/Shop")));
             ASSERT_TRUE(host.Click(B("ShopPanel/Buy15")));  // the team's mood: no notification of its own
             ExpectTruth("a purchase");
