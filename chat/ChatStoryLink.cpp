@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/io/CsvReader.h"
 #include "story/EventManager.h"
 
-namespace {
+using engine::CsvReader;
 
-std::string_view Trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+namespace {
 
 // Splits at any of the separators (each given as a UTF-8 string); empty pieces are dropped.
 std::vector<std::string_view> Split(std::string_view s, std::initializer_list<std::string_view> separators) {
@@ -30,11 +26,11 @@ std::vector<std::string_view> Split(std::string_view s, std::initializer_list<st
             ++i;
             continue;
         }
-        if (auto piece = Trim(s.substr(start, i - start)); !piece.empty()) pieces.push_back(piece);
+        if (auto piece = CsvReader::Trim(s.substr(start, i - start)); !piece.empty()) pieces.push_back(piece);
         i += width;
         start = i;
     }
-    if (auto piece = Trim(s.substr(start)); !piece.empty()) pieces.push_back(piece);
+    if (auto piece = CsvReader::Trim(s.substr(start)); !piece.empty()) pieces.push_back(piece);
     return pieces;
 }
 
@@ -48,7 +44,7 @@ namespace {
 
 // A whole decimal number, or none.
 std::optional<long> Number(std::string_view s) {
-    s = Trim(s);
+    s = CsvReader::Trim(s);
     long value = 0;
     const char* end = s.data() + s.size();
     const auto [ptr, ec] = std::from_chars(s.data(), end, value);
@@ -81,16 +77,16 @@ bool ClauseHolds(const EventManager* story, std::string_view clause, const ChatS
         if (at == std::string_view::npos) continue;
         const auto limit = Number(clause.substr(at + op.size()));
         if (!limit) break;  // not a number comparison after all
-        const long value = Number(Variable(story, Trim(clause.substr(0, at)))).value_or(0);
+        const long value = Number(Variable(story, CsvReader::Trim(clause.substr(0, at)))).value_or(0);
         if (op == "<=") return value <= *limit;
         if (op == ">=") return value >= *limit;
         if (op == "<") return value < *limit;
         return value > *limit;
     }
     if (const auto ne = clause.find("!="); ne != std::string_view::npos)
-        return Variable(story, Trim(clause.substr(0, ne))) != Trim(clause.substr(ne + 2));
+        return Variable(story, CsvReader::Trim(clause.substr(0, ne))) != CsvReader::Trim(clause.substr(ne + 2));
     if (const auto eq = clause.find('='); eq != std::string_view::npos)
-        return Variable(story, Trim(clause.substr(0, eq))) == Trim(clause.substr(eq + 1));
+        return Variable(story, CsvReader::Trim(clause.substr(0, eq))) == CsvReader::Trim(clause.substr(eq + 1));
     return !Variable(story, clause).empty();
 }
 
@@ -108,7 +104,7 @@ namespace {
 // The story event an effect item fires, or empty.
 std::string_view FiredEvent(std::string_view item) {
     for (std::string_view prefix : {std::string_view("触发:"), std::string_view("触发：")})
-        if (item.substr(0, prefix.size()) == prefix) return Trim(item.substr(prefix.size()));
+        if (item.substr(0, prefix.size()) == prefix) return CsvReader::Trim(item.substr(prefix.size()));
     return {};
 }
 
@@ -136,7 +132,8 @@ void ChatStoryLink::ApplyEffects(std::string_view effects, bool fireEvents) {
             continue;
         }
         if (const auto eq = item.find('='); eq != std::string_view::npos) {
-            story->SetGameVariable(std::string(Trim(item.substr(0, eq))), std::string(Trim(item.substr(eq + 1))));
+            story->SetGameVariable(std::string(CsvReader::Trim(item.substr(0, eq))),
+                                   std::string(CsvReader::Trim(item.substr(eq + 1))));
         } else {
             engine::Log::Warning("[GroupChat] 无法理解的群聊效果: " + std::string(item));
         }

@@ -6,10 +6,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/io/ContentJson.h"
+#include "platform/io/CsvReader.h"
 #include "platform/ui/RichText.h"
 #include "story/AchievementSystem.h"
 #include "story/EventManager.h"
 #include "worklog/LogSystem_TableBased.h"
+
+using engine::CsvReader;
 
 using engine::ContentJson;
 
@@ -19,17 +22,11 @@ namespace {
 using Json = ContentJson::Json;
 constexpr bool kRequired = ContentJson::kRequired;
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string_view> Clauses(std::string_view when) {
     std::vector<std::string_view> out;
     while (true) {
         const auto at = when.find('&');
-        out.push_back(Trim(when.substr(0, at)));
+        out.push_back(CsvReader::Trim(when.substr(0, at)));
         if (at == std::string_view::npos) break;
         when.remove_prefix(at + 1);
     }
@@ -41,7 +38,7 @@ bool TakePrefix(std::string_view& clause, std::string_view prefix) {
     for (std::string_view colon : {std::string_view(":"), std::string_view("：")}) {
         const std::string full = std::string(prefix) + std::string(colon);
         if (clause.substr(0, full.size()) == full) {
-            clause = Trim(clause.substr(full.size()));
+            clause = CsvReader::Trim(clause.substr(full.size()));
             return true;
         }
     }
@@ -65,7 +62,7 @@ Clause Parse(std::string_view clause) {
         c.kind = Clause::Achieved;
     else if (!clause.empty() && clause.front() == '!' && clause.find('=') == std::string_view::npos) {
         c.kind = Clause::NoVariable;
-        clause = Trim(clause.substr(1));
+        clause = CsvReader::Trim(clause.substr(1));
     }
     c.id = clause;
     return c;
@@ -211,7 +208,7 @@ void EndingContent::LogFindings() const {
 }
 
 std::string EndingContent::ProblemWith(std::string_view when) {
-    if (Trim(when).empty()) return {};
+    if (CsvReader::Trim(when).empty()) return {};
     for (std::string_view raw : Clauses(when)) {
         const Clause c = Parse(raw);
         if (c.id.empty()) return fmt::format("条件 \"{0}\" 里有一段是空的", when);
@@ -223,7 +220,7 @@ std::string EndingContent::ProblemWith(std::string_view when) {
 
 void EndingContent::NamedIds(std::string_view when, std::vector<std::string>& events,
                              std::vector<std::string>& achievements) {
-    if (Trim(when).empty()) return;
+    if (CsvReader::Trim(when).empty()) return;
     for (std::string_view raw : Clauses(when)) {
         const Clause c = Parse(raw);
         if (c.kind == Clause::EventDone || c.kind == Clause::EventNotDone) events.emplace_back(c.id);
@@ -232,7 +229,7 @@ void EndingContent::NamedIds(std::string_view when, std::vector<std::string>& ev
 }
 
 bool EndingContent::Holds(std::string_view when) {
-    if (Trim(when).empty()) return true;
+    if (CsvReader::Trim(when).empty()) return true;
     const EventManager* story = EventManager::Instance();
     const AchievementSystem* earned = AchievementSystem::Instance();
     for (std::string_view raw : Clauses(when)) {

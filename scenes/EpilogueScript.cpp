@@ -7,8 +7,11 @@
 #include <optional>
 
 #include "platform/io/ContentJson.h"
+#include "platform/io/CsvReader.h"
 #include "platform/ui/Utf8.h"
 #include "scenes/EpilogueFacts.h"
+
+using engine::CsvReader;
 
 using engine::ContentJson;
 
@@ -19,13 +22,6 @@ using Json = ContentJson::Json;
 constexpr bool kRequired = ContentJson::kRequired;
 // Replies nested deeper than this are refused: a writer's loop, not a story.
 constexpr int kMaxDepth = 4;
-
-std::string_view Trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // Splits at any of the separators; empty pieces are kept so a stray "&&" shows up as an error.
 std::vector<std::string_view> Split(std::string_view s, std::initializer_list<std::string_view> separators) {
@@ -39,16 +35,16 @@ std::vector<std::string_view> Split(std::string_view s, std::initializer_list<st
             ++i;
             continue;
         }
-        pieces.push_back(Trim(s.substr(start, i - start)));
+        pieces.push_back(CsvReader::Trim(s.substr(start, i - start)));
         i += width;
         start = i;
     }
-    pieces.push_back(Trim(s.substr(start)));
+    pieces.push_back(CsvReader::Trim(s.substr(start)));
     return pieces;
 }
 
 std::optional<double> Number(std::string_view s) {
-    s = Trim(s);
+    s = CsvReader::Trim(s);
     if (s.empty()) return std::nullopt;
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -65,13 +61,13 @@ struct Clause {
 std::optional<std::string_view> After(std::string_view s, std::string_view prefix) {
     for (std::string_view colon : {":", "："}) {
         const std::string head = std::string(prefix) + std::string(colon);
-        if (s.substr(0, head.size()) == head) return Trim(s.substr(head.size()));
+        if (s.substr(0, head.size()) == head) return CsvReader::Trim(s.substr(head.size()));
     }
     return std::nullopt;
 }
 
 std::optional<Clause> Parse(std::string_view clause) {
-    clause = Trim(clause);
+    clause = CsvReader::Trim(clause);
     if (clause.empty()) return std::nullopt;
     // As the endings write them: "成就:id", "未成就:id", "!名".
     if (const auto id = After(clause, "未成就"); id && !id->empty())
@@ -79,7 +75,7 @@ std::optional<Clause> Parse(std::string_view clause) {
     if (const auto id = After(clause, "成就"); id && !id->empty())
         return Clause{std::string(EpilogueFacts::kAchievementPrefix) + std::string(*id), {}, {}};
     if (clause.front() == '!' && clause.find('=') == std::string_view::npos) {
-        const std::string_view name = Trim(clause.substr(1));
+        const std::string_view name = CsvReader::Trim(clause.substr(1));
         if (name.empty() || name.find_first_of("!<>{}") != std::string_view::npos) return std::nullopt;
         return Clause{std::string(name), "!", {}};
     }
@@ -87,7 +83,8 @@ std::optional<Clause> Parse(std::string_view clause) {
     for (std::string_view op : {"!=", ">=", "<=", "=", ">", "<"}) {
         const std::size_t at = clause.find(op);
         if (at == std::string_view::npos) continue;
-        Clause c{std::string(Trim(clause.substr(0, at))), op, Trim(clause.substr(at + op.size()))};
+        Clause c{std::string(CsvReader::Trim(clause.substr(0, at))), op,
+                 CsvReader::Trim(clause.substr(at + op.size()))};
         if (c.name.empty()) return std::nullopt;
         if (op != "=" && op != "!=" && !Number(c.value)) return std::nullopt;
         return c;
@@ -98,7 +95,7 @@ std::optional<Clause> Parse(std::string_view clause) {
 }
 
 std::vector<std::string_view> Clauses(std::string_view condition) {
-    if (Trim(condition).empty()) return {};
+    if (CsvReader::Trim(condition).empty()) return {};
     return Split(condition, {"&", "＆"});
 }
 
@@ -287,7 +284,7 @@ std::vector<std::string> EpilogueScript::PlaceholdersIn(std::string_view text) {
         }
         const std::size_t end = text.find('}', i);
         if (end == std::string_view::npos) break;
-        names.emplace_back(Trim(text.substr(i + 1, end - i - 1)));
+        names.emplace_back(CsvReader::Trim(text.substr(i + 1, end - i - 1)));
         i = end;
     }
     return names;
@@ -306,7 +303,7 @@ std::string EpilogueScript::Fill(std::string_view text, const EpilogueFactMap& f
         if (c == '{') {
             const std::size_t end = text.find('}', i);
             if (end != std::string_view::npos) {
-                out += Fact(facts, Trim(text.substr(i + 1, end - i - 1)));
+                out += Fact(facts, CsvReader::Trim(text.substr(i + 1, end - i - 1)));
                 i = end;
                 continue;
             }

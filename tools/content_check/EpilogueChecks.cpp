@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/io/CsvReader.h"
 #include "scenes/EpilogueFacts.h"
 #include "scenes/EpilogueScene.h"
 #include "scenes/EpilogueScript.h"
+
+using engine::CsvReader;
 
 using engine::ContentFinding;
 using scenes::EpilogueFacts;
@@ -81,10 +84,10 @@ private:
             if (eq == std::string_view::npos || eq == 0 ||
                 std::string_view("!<>").find(clause[eq - 1]) != std::string_view::npos)
                 continue;
-            const std::string name(Trim(clause.substr(0, eq)));
+            const std::string name(CsvReader::Trim(clause.substr(0, eq)));
             const std::set<std::string> values = ValuesOf(name);
             if (values.empty()) continue;
-            for (std::string_view v : Alternatives(Trim(clause.substr(eq + 1))))
+            for (std::string_view v : Alternatives(CsvReader::Trim(clause.substr(eq + 1))))
                 if (!values.count(std::string(v)))
                     Warning(line, fmt::format("条件要求 \"{0}\" 是 \"{1}\"，但它不会取这个值", name, v));
         }
@@ -112,11 +115,6 @@ private:
         }
     }
 
-    static std::string_view Trim(std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        return s;
-    }
     static std::vector<std::string_view> SplitAt(std::string_view s, std::initializer_list<std::string_view> seps) {
         std::vector<std::string_view> parts;
         std::size_t start = 0;
@@ -128,11 +126,11 @@ private:
                 ++i;
                 continue;
             }
-            parts.push_back(Trim(s.substr(start, i - start)));
+            parts.push_back(CsvReader::Trim(s.substr(start, i - start)));
             i += width;
             start = i;
         }
-        parts.push_back(Trim(s.substr(start)));
+        parts.push_back(CsvReader::Trim(s.substr(start)));
         return parts;
     }
     static std::vector<std::string_view> Clauses(std::string_view when) { return SplitAt(when, {"&", "＆"}); }
