@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/ContentJson.h"
 #include "platform/ui/RichText.h"
+#include "scenes/MailTime.h"
 
 using engine::ContentJson;
 
@@ -77,7 +78,10 @@ void ReadMails(DesktopContent& c, ContentJson& doc) {
         o.Text("window", m.window, kRequired);
         o.Text("sender", m.sender, kRequired);
         o.Text("subject", m.subject, kRequired);
-        o.Text("time", m.time, kRequired);
+        if (o.Text("time", m.time, kRequired) && !MailTime::Parse(m.time))
+            doc.Warning(
+                ContentJson::Append(pointer, "time"),
+                fmt::format("时间 \"{0}\" 看不懂，收件箱把这封邮件排在最下面（{1}）", m.time, MailTime::Expected()));
         o.Text("body", m.body, kRequired);
         o.Text("picture", m.picture);
         o.Bool("inbox", m.inInbox);

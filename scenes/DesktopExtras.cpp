@@ -15,6 +15,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/DesktopContent.h"
+#include "scenes/MailTime.h"
 #include "scenes/SoundCues.h"
 #include "scenes/StoryFacts.h"
 #include "scenes/TextBox.h"
@@ -374,9 +375,11 @@ Node* Inbox(Node* canvas, const DesktopContent& c) {
     r.sizeDelta = {-kInbox.margin, -kInbox.margin};
     ScrollList("List", body, r, Color::FromBytes(244, 245, 248), kInbox.spacing, &content);
     int row = 0;
-    // Newest first.
-    for (auto it = c.mails.rbegin(); it != c.mails.rend(); ++it) {
-        const DesktopContent::Mail& mail = *it;
+    // Newest first, by each mail's own time.
+    std::vector<std::string> times;
+    for (const DesktopContent::Mail& mail : c.mails) times.push_back(mail.time);
+    for (const std::size_t index : MailTime::NewestFirst(times)) {
+        const DesktopContent::Mail& mail = c.mails[index];
         if (!mail.inInbox) continue;
         Node* entry = Panel("Mail" + std::to_string(++row), content, At(kInbox.entry), Color::White());
         entry->AddComponent<LayoutElement>()->preferredHeight = kInbox.entry.h;

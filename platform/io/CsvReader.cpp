@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <fmt/format.h>
+
 namespace engine {
 
 namespace {
@@ -86,7 +88,8 @@ bool CsvReader::Next() {
         ++linesRead_;
         if (linesRead_ == 1) continue;  // header
         if (line.empty() || line.front() == '#' || IsBlank(line)) continue;
-        SplitCSVLine(line, fields_);
+        unclosedColumn_ = 0;
+        SplitCSVLine(line, fields_, &unclosedColumn_);
         lineNumber_ = linesRead_;
         return true;
     }
@@ -99,7 +102,7 @@ std::vector<std::string> CsvReader::SplitCSVLine(std::string_view line) {
     return out;
 }
 
-void CsvReader::SplitCSVLine(std::string_view line, std::vector<std::string>& out) {
+void CsvReader::SplitCSVLine(std::string_view line, std::vector<std::string>& out, int* unclosedAt) {
     std::size_t count = 0;
     const auto nextSlot = [&]() -> std::string& {
         if (count == out.size()) out.emplace_back();
@@ -121,6 +124,7 @@ void CsvReader::SplitCSVLine(std::string_view line, std::vector<std::string>& ou
             continue;
         }
         // A quote flips the in-quotes state; commas inside quotes belong to the field.
+        // Inside quotes a doubled quote is one quote, as spreadsheets write it.
         field.clear();
         bool inQuotes = false;
         std::size_t run = i;
@@ -128,6 +132,11 @@ void CsvReader::SplitCSVLine(std::string_view line, std::vector<std::string>& ou
             if (p[i] == '"') {
                 field.append(p + run, i - run);
                 run = i + 1;
+                if (inQuotes && i + 1 < size && p[i + 1] == '"') {
+                    field.push_back('"');
+                    run = ++i + 1;
+                    continue;
+                }
                 inQuotes = !inQuotes;
             } else if (p[i] == ',' && !inQuotes) {
                 break;
@@ -135,6 +144,7 @@ void CsvReader::SplitCSVLine(std::string_view line, std::vector<std::string>& ou
         }
         field.append(p + run, i - run);
         TrimInPlace(field);
+        if (inQuotes && unclosedAt) *unclosedAt = static_cast<int>(count);
         if (i == size) break;
         ++i;
     }
@@ -246,6 +256,12 @@ std::string CsvReader::ShownValue(std::string_view value) {
     std::size_t cut = kShownValueBytes;
     while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
     return std::string(value.substr(0, cut)) + "...";
+}
+
+std::string CsvReader::Problem() const {
+    if (unclosedColumn_ == 0) return {};
+    return fmt::format("第 {0} 列的双引号没有闭合：从它起到行尾都算在这一格里（格子里的引号要写成两个 \"\"）",
+                       unclosedColumn_);
 }
 
 }  // namespace engine

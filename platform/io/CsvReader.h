@@ -3,8 +3,9 @@
 //
 // Lines end at LF only; line 1 is the header; blank lines and lines whose
 // first character is '#' are skipped. A double quote toggles a stretch in
-// which commas belong to the field; quotes are never copied. Fields are
-// trimmed of Unicode white space.
+// which commas belong to the field; inside such a stretch a doubled quote is
+// one quote character (as spreadsheets save it), any other quote is not
+// copied. Fields are trimmed of Unicode white space.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +25,14 @@ public:
     // 1-based line number of the current row in the text (the header is line 1).
     int LineNumber() const { return lineNumber_; }
     const std::vector<std::string>& Fields() const { return fields_; }
+    // What in the current row cannot be read as written (a quote left open), or empty.
+    std::string Problem() const;
 
     // The fields of one line; n unquoted commas always give n + 1 fields.
     static std::vector<std::string> SplitCSVLine(std::string_view line);
     // Same, reusing the strings already in `out` (the loaders call this per row).
-    static void SplitCSVLine(std::string_view line, std::vector<std::string>& out);
+    // `unclosedAt`, when given, gets the 1-based column whose quote the line leaves open.
+    static void SplitCSVLine(std::string_view line, std::vector<std::string>& out, int* unclosedAt = nullptr);
 
     // "1,3,5" / "10-12" / mixed; unreadable pieces are dropped, duplicates kept.
     static std::vector<int> ParseIDList(std::string_view idString);
@@ -61,6 +65,7 @@ private:
     std::size_t pos_ = 0;
     int lineNumber_ = 0;  // of the current row
     int linesRead_ = 0;
+    int unclosedColumn_ = 0;  // of the current row; 0 when every quote closes
     std::vector<std::string> fields_;
 };
 

@@ -4,11 +4,17 @@
 
 #include <optional>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 bool TableRowReader::Next(std::size_t minColumns) {
-    while (rows_.Next())
+    while (rows_.Next()) {
+        // Read as written would lose what the writer meant: said, not silently taken.
+        if (const std::string problem = rows_.Problem(); !problem.empty())
+            Log::Warning(problem + Where(family_, table_, rows_.LineNumber()));
         if (rows_.Fields().size() >= minColumns) return true;
+    }
     return false;
 }
 

@@ -413,7 +413,7 @@ EpilogueChecks::Known EpilogueKnown(const GameNames& names, const TableChecks& t
 
 }  // namespace
 
-std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
+std::vector<ContentFinding> ContentChecker::Check(const std::string& folder, std::vector<NextFreeId>* nextFree) {
     engine::Resources::SetRoot(folder);
     Run run;
     run.names = ReadGameNames();
@@ -437,6 +437,8 @@ std::vector<ContentFinding> ContentChecker::Check(const std::string& folder) {
     const scenes::DesktopContent desktop = scenes::DesktopContent::Load();
     chat_writing::AddDesktopFacts(desktop, tables.variableWrites);
     tables.Run(run.names.tables);
+    if (nextFree)
+        for (const auto& n : tables.nextFreeIds) nextFree->push_back({n.file, n.what, n.id});
     chat_writing::CheckReplies(run.names.tables, tables.variableWrites, run.out);
     chat_writing::CheckChinesePunctuation(run.out);
 
@@ -495,18 +497,26 @@ std::string Joined(const std::string& folder, const std::string& file) {
 
 }  // namespace
 
-std::string ContentChecker::FormatText(const std::string& folder, const std::vector<ContentFinding>& findings) {
+std::string ContentChecker::FormatText(const std::string& folder, const std::vector<ContentFinding>& findings,
+                                       const std::vector<NextFreeId>& nextFree) {
     std::string text;
     for (ContentFinding f : findings) {
         f.file = Joined(folder, f.file);
         text += f.Text() + "\n";
+    }
+    if (!nextFree.empty()) {
+        text += "下一个空闲的 ID：";
+        for (std::size_t i = 0; i < nextFree.size(); ++i)
+            text += fmt::format("{0}{1} {2}", i ? "，" : "", nextFree[i].what, nextFree[i].id);
+        text += "\n";
     }
     const int errors = ErrorCount(findings);
     text += fmt::format("content_check: {0} 个错误，{1} 个警告\n", errors, static_cast<int>(findings.size()) - errors);
     return text;
 }
 
-std::string ContentChecker::FormatJson(const std::string& folder, const std::vector<ContentFinding>& findings) {
+std::string ContentChecker::FormatJson(const std::string& folder, const std::vector<ContentFinding>& findings,
+                                       const std::vector<NextFreeId>& nextFree) {
     nlohmann::ordered_json j;
     const int errors = ErrorCount(findings);
     j["errors"] = errors;
@@ -517,5 +527,8 @@ std::string ContentChecker::FormatJson(const std::string& folder, const std::vec
                                  {"line", f.line},
                                  {"severity", f.severity == Severity::Error ? "error" : "warning"},
                                  {"message", f.message}});
+    j["nextFreeIds"] = nlohmann::ordered_json::array();
+    for (const NextFreeId& n : nextFree)
+        j["nextFreeIds"].push_back({{"file", Joined(folder, n.file)}, {"what", n.what}, {"id", n.id}});
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -86,6 +86,7 @@ TableChecks::Table TableChecks::Read(const std::string& path, std::size_t minCol
     t.present = true;
     CsvReader rows(t.text);
     while (rows.Next()) {
+        if (const std::string problem = rows.Problem(); !problem.empty()) Error(t.file, rows.LineNumber(), problem);
         if (rows.Fields().size() < minColumns) {
             Error(t.file, rows.LineNumber(),
                   fmt::format("只有 {0} 列，至少需要 {1} 列，游戏会跳过这一行（逗号要放在双引号里？）",
@@ -94,6 +95,9 @@ TableChecks::Table TableChecks::Read(const std::string& path, std::size_t minCol
         }
         t.rows.push_back({rows.LineNumber(), rows.Fields()});
     }
+    // The game reads an empty table as a missing one: that part of the evening is gone.
+    if (t.rows.empty() && *what != '\0')
+        Error(t.file, 0, fmt::format("{0}里没有一行数据，游戏里这部分内容是空的", what));
     return t;
 }
 
@@ -140,9 +144,15 @@ void TableChecks::IdList(const Table& t, const Row& r, std::size_t column, const
 }
 
 void TableChecks::Unique(const Table& t, const std::map<int, std::vector<int>>& linesById, const char* what) {
+    if (!t.present) return;
+    // A writer adding a row wants the next number nobody uses yet.
+    const long long next = linesById.empty() ? 1 : std::max<long long>(linesById.rbegin()->first, 0) + 1;
+    nextFreeIds.push_back({t.file, what, next});
     for (const auto& [id, lines] : linesById)
         for (std::size_t i = 1; i < lines.size(); ++i)
-            Error(t.file, lines[i], fmt::format("{0} {1} 重复（第 {2} 行已用过）", what, id, lines[0]));
+            Error(t.file, lines[i],
+                  fmt::format("{0} {1} 重复：第 {2} 行和第 {3} 行都用了它（这张表下一个空闲的 ID 是 {4}）", what, id,
+                              lines[0], lines[i], next));
 }
 
 void TableChecks::Run(const Paths& paths) {
@@ -272,7 +282,7 @@ void TableChecks::CheckChat(const Paths& paths) {
         }
     }
     Unique(chars, charLines, "角色ID");
-    Unique(events, eventLines, "事件ID");
+    Unique(events, eventLines, "聊天事件ID");
     Unique(groups, groupLines, "消息组ID");
     Unique(messages, messageLines, "消息ID");
 

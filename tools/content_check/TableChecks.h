@@ -25,6 +25,13 @@ public:
     };
     std::vector<Timed> chatEvents;
     std::vector<Timed> segments;
+    // Per table with IDs: the smallest ID above every one it uses.
+    struct NextFree {
+        std::string file;
+        std::string what;  // "消息ID"
+        long long id = 1;
+    };
+    std::vector<NextFree> nextFreeIds;
 
     // The story's event ids (what a chat effect may fire) and every write of a
     // story variable as name -> value; the chat's own effects are added to it.

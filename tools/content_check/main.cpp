@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
     }
     // The game's own loaders log as they read; the findings below say it all once.
     engine::Log::SetConsoleEnabled(false);
-    const auto findings = ContentChecker::Check(folder);
-    const std::string out =
-        json ? ContentChecker::FormatJson(folder, findings) : ContentChecker::FormatText(folder, findings);
+    std::vector<ContentChecker::NextFreeId> nextFree;
+    const auto findings = ContentChecker::Check(folder, &nextFree);
+    const std::string out = json ? ContentChecker::FormatJson(folder, findings, nextFree)
+                                 : ContentChecker::FormatText(folder, findings, nextFree);
     std::fputs(out.c_str(), stdout);
     return ContentChecker::ErrorCount(findings) > 0 ? 1 : 0;
 }

@@ -16,13 +16,39 @@ TEST(CsvReaderTest, SplitCSVLine) {
         {"", {""}},
         {",", {"", ""}},
         {"  a  ,\tb\r", {"a", "b"}},
-        {"ab\"c,d\"e,f", {"abc,de", "f"}},          // a quote may stand inside a field
-        {"\"say \"\"hi\"\"\",2", {"say hi", "2"}},  // doubled quotes contribute nothing
-        {"\"  padded  \",x", {"padded", "x"}},      // white space inside quotes is trimmed too
+        {"ab\"c,d\"e,f", {"abc,de", "f"}},              // a quote may stand inside a field
+        {"\"say \"\"hi\"\"\",2", {"say \"hi\"", "2"}},  // inside quotes "" is one quote
+        {"\"\"\"\",\"\",x", {"\"", "", "x"}},           // a lone quote; an empty quoted field
+        {"a\"\"b,c", {"ab", "c"}},                      // outside quotes "" opens and closes
+        {"\"  padded  \",x", {"padded", "x"}},          // white space inside quotes is trimmed too
         {"\"open, never closed", {"open, never closed"}},
         {"\xE3\x80\x80\xE4\xBD\xA0\xE5\xA5\xBD\xE3\x80\x80,\xC2\xA0z\xE2\x80\x8A", {"\xE4\xBD\xA0\xE5\xA5\xBD", "z"}},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(CsvReader::SplitCSVLine(line), expected) << line;
+}
+
+TEST(CsvReaderTest, ReadsWhatASpreadsheetSaves) {
+    // LibreOffice quotes a cell with a comma or a quote and doubles the quote; CRLF line ends.
+    const std::string text =
+        "id,text,n\r\n"
+        "1,\"他说：\"\"收到请回复\"\"，然后下线了\",2\r\n"
+        "2,\"a, b\",\"\"\r\n";
+    CsvReader rows(text);
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(rows.Fields(), (Fields{"1", "他说：\"收到请回复\"，然后下线了", "2"}));
+    EXPECT_EQ(rows.Problem(), "");
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(rows.Fields(), (Fields{"2", "a, b", ""}));
+    EXPECT_FALSE(rows.Next());
+}
+
+TEST(CsvReaderTest, AQuoteLeftOpenIsAProblemOfItsRow) {
+    CsvReader rows("h\n1,\"open, never closed\n2,fine\n");
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(rows.Fields(), (Fields{"1", "open, never closed"}));
+    EXPECT_NE(rows.Problem().find("第 2 列的双引号没有闭合"), std::string::npos) << rows.Problem();
+    ASSERT_TRUE(rows.Next());
+    EXPECT_EQ(rows.Problem(), "") << "each row has its own problems";
 }
 
 TEST(CsvReaderTest, SplitReusingBufferDropsStaleFields) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chat/ChatTableParser.h"
 #include "platform/io/TempFolder.h"
 #include "tools/content_check/ContentChecker.h"
 
@@ -295,3 +296,52 @@ TEST_F(BrokenCopy, TheStagingsProblemsNameTheirFileAndLine) {
 }
 
 }  // namespace
+
+// Tables as a spreadsheet saves them read as written; what cannot be read, a
+// table left empty and an ID used twice are each said with the line to fix.
+TEST_F(BrokenCopy, TablesReadAsWrittenOrSaySoWithTheLine) {
+    const int quoted = Append("Data/Chat/Messages.csv",
+                              "9950,2,\"Linda: \"\"OK, v0.9\"\"\",0,Text,,false,\r\n"
+                              "9951,2,\"没闭合的引号,0,Text,,false,\n"
+                              "1,2,同号,0,Text,,false,\n");
+    Append("Data/Chat/MessageGroups.csv", "9950,NonPlayerGroup,9950\n");
+    Append("Data/Chat/ChatEvents.csv", "9950,引号,5,true,9950\n");
+    Write("Data/TimeSegments.csv", "段ID,名称,触发时间(分钟),自动开始\n# 只剩注释\n");
+    Write("Data/Questions.csv", "");
+
+    std::vector<ContentChecker::NextFreeId> nextFree;
+    const auto findings = ContentChecker::Check(root.path(), &nextFree);
+    const auto has = [&](const std::string& file, int line, const std::string& part) {
+        return std::any_of(findings.begin(), findings.end(), [&](const ContentFinding& f) {
+            return f.file == file && f.line == line && f.severity == ContentFinding::Severity::Error &&
+                   f.message.find(part) != std::string::npos;
+        });
+    };
+    const std::string messages = "Data/Chat/Messages.csv";
+    EXPECT_FALSE(std::any_of(findings.begin(), findings.end(),
+                             [&](const ContentFinding& f) { return f.file == messages && f.line == quoted; }))
+        << "doubled quotes are quotes: nothing to say\n"
+        << Lines(findings);
+    EXPECT_TRUE(has(messages, quoted + 1, "双引号没有闭合")) << Lines(findings);
+    EXPECT_TRUE(has(messages, quoted + 2, "第 5 行和第 " + std::to_string(quoted + 2) + " 行都用了它"))
+        << Lines(findings);
+    // The row whose quote stays open is no row the game reads: its ID is free.
+    EXPECT_TRUE(has(messages, quoted + 2, "下一个空闲的 ID 是 9951")) << Lines(findings);
+    EXPECT_TRUE(has("Data/TimeSegments.csv", 0, "没有一行数据")) << Lines(findings);
+    EXPECT_TRUE(has("Data/Questions.csv", 0, "没有一行数据")) << Lines(findings);
+
+    const auto next = std::find_if(nextFree.begin(), nextFree.end(),
+                                   [&](const ContentChecker::NextFreeId& n) { return n.file == messages; });
+    ASSERT_NE(next, nextFree.end());
+    EXPECT_EQ(next->id, 9951);
+    EXPECT_NE(ContentChecker::FormatText("copy", findings, nextFree).find("消息ID 9951"), std::string::npos);
+}
+
+// The game's own loader takes the doubled quotes as the checker does.
+TEST(ContentCheckerTest, TheLoaderKeepsSpreadsheetQuotes) {
+    const auto table =
+        ChatTableParser::ParseMessages("h\n7,1,\"她说\"\"好\"\"，\"\"行\"\"\",0,Text,,false,\n", "Data/Chat/Messages");
+    ASSERT_TRUE(table) << table.error();
+    ASSERT_EQ(table.value().list.size(), 1u);
+    EXPECT_EQ(table.value().list[0]->content, "她说\"好\"，\"行\"");
+}
