@@ -1,6 +1,7 @@
 #include "scenes/MenuOverlay.h"
 
 #include <string>
+#include <vector>
 
 #include "SaveSystem/UI/SaveLoadUI.h"
 #include "platform/core/Node.h"
@@ -14,6 +15,7 @@
 #include "session/GameSession.h"
 #include "session/SessionOverlay.h"
 #include "session/SettingsPanel.h"
+#include "shell/Preferences.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -37,19 +39,23 @@ struct PauseLayout {
 };
 constexpr PauseLayout kPause{};
 
-// The settings window's boxes, in its body's units.
+// The settings window's boxes, in its body's units. Its rows come from the settings list: the
+// volumes stand in a column, the buttons below them in two columns, and the window grows with them.
 struct SettingsLayout {
-    CenteredBox window{900, 760};
+    float windowWidth = 900;
+    // The window's height below the last row of buttons.
+    float windowBelowButtons = 264;
     // A volume row: its caption, slider and value share the row's top.
     float captionX = 40, captionWidth = 200, valueX = 730, valueWidth = 120, rowHeight = 56;
-    float musicY = 20, sfxY = 84, ambienceY = 148;
+    float firstVolumeY = 20, volumeStep = 64;
     float sliderX = 260, sliderDrop = 22, sliderWidth = 440, sliderHeight = 16;
     float handleWidth = 28, handleHeight = 40;
-    // The switches stand in two columns.
-    float toggleLeftX = 40, toggleRightX = 460, toggleWidth = 380, toggleHeight = 68;
-    float firstToggleY = 220, secondToggleY = 312, thirdToggleY = 404;
-    Box note{40, 500, 820, 64};
-    Box close{320, 600, 260, 64};
+    // The buttons start this far below the last volume row, and stand in two columns.
+    float buttonsGap = 8;
+    float toggleLeftX = 40, toggleRightX = 460, toggleWidth = 380, toggleHeight = 68, toggleStep = 92;
+    // The note and the close button, below the last row of buttons.
+    float noteGap = 4, noteX = 40, noteWidth = 820, noteHeight = 64;
+    float closeDrop = 100, closeX = 320, closeWidth = 260, closeHeight = 64;
 };
 constexpr SettingsLayout kSettings{};
 
@@ -137,30 +143,44 @@ RectTransform Value(float rowY) {
 }
 
 Node* BuildSettings(Node* canvas) {
+    const std::vector<Setting>& settings = Preferences::Settings();
+    std::size_t volumes = 0, buttons = 0;
+    for (const Setting& s : settings) ++(s.control == Setting::Control::Volume ? volumes : buttons);
+    const float buttonsY =
+        kSettings.firstVolumeY + static_cast<float>(volumes) * kSettings.volumeStep + kSettings.buttonsGap;
+    const float buttonsBottom = buttonsY + static_cast<float>((buttons + 1) / 2) * kSettings.toggleStep;
+    const float noteY = buttonsBottom + kSettings.noteGap;
+
     Node* body = nullptr;
-    Node* window = Window("Settings", canvas, At(kSettings.window), "设置", &body);
+    Node* window = Window("Settings", canvas,
+                          RectTransform::Centered(kSettings.windowWidth, buttonsBottom + kSettings.windowBelowButtons),
+                          "设置", &body);
     auto* panel = window->AddComponent<session::SettingsPanel>();
-    Label("MusicCaption", body, Caption(kSettings.musicY), "音乐音量", 28);
-    panel->musicSlider = VolumeSlider("MusicVolume", body, kSettings.musicY);
-    panel->musicValue = Label("MusicValue", body, Value(kSettings.musicY), "", 28);
-    Label("SfxCaption", body, Caption(kSettings.sfxY), "音效音量", 28);
-    panel->sfxSlider = VolumeSlider("SfxVolume", body, kSettings.sfxY);
-    panel->sfxValue = Label("SfxValue", body, Value(kSettings.sfxY), "", 28);
-    Label("AmbienceCaption", body, Caption(kSettings.ambienceY), "环境音量", 28);
-    panel->ambienceSlider = VolumeSlider("AmbienceVolume", body, kSettings.ambienceY);
-    panel->ambienceValue = Label("AmbienceValue", body, Value(kSettings.ambienceY), "", 28);
-    const auto toggle = [&](const char* name, float x, float y) {
-        return TextButton(name, body, RectTransform::TopLeft(x, y, kSettings.toggleWidth, kSettings.toggleHeight), "",
-                          26);
-    };
-    panel->muteButton = toggle("Mute", kSettings.toggleLeftX, kSettings.firstToggleY);
-    panel->textSpeedButton = toggle("TextSpeed", kSettings.toggleRightX, kSettings.firstToggleY);
-    panel->fullscreenButton = toggle("FullScreen", kSettings.toggleLeftX, kSettings.secondToggleY);
-    panel->resolutionButton = toggle("Resolution", kSettings.toggleRightX, kSettings.secondToggleY);
-    panel->vsyncButton = toggle("VSync", kSettings.toggleLeftX, kSettings.thirdToggleY);
-    panel->defaultWindowButton = toggle("DefaultWindow", kSettings.toggleRightX, kSettings.thirdToggleY);
-    Label("Note", body, At(kSettings.note), "改动立即生效并自动保存。F11 也能切换全屏。", 22, colors::kMutedInk);
-    panel->closeButton = TextButton("Close", body, At(kSettings.close), "完成", 28);
+    float volumeY = kSettings.firstVolumeY;
+    std::size_t button = 0;
+    for (const Setting& s : settings) {
+        session::SettingsPanel::Row row{.setting = &s};
+        const std::string name = s.name;
+        if (s.control == Setting::Control::Volume) {
+            Label(name + "Caption", body, Caption(volumeY), s.caption, 28);
+            row.slider = VolumeSlider(name + "Volume", body, volumeY);
+            row.value = Label(name + "Value", body, Value(volumeY), "", 28);
+            volumeY += kSettings.volumeStep;
+        } else {
+            const float x = button % 2 == 0 ? kSettings.toggleLeftX : kSettings.toggleRightX;
+            const float y = buttonsY + static_cast<float>(button / 2) * kSettings.toggleStep;
+            row.button = TextButton(
+                name, body, RectTransform::TopLeft(x, y, kSettings.toggleWidth, kSettings.toggleHeight), "", 26);
+            ++button;
+        }
+        panel->rows.push_back(row);
+    }
+    Label("Note", body, RectTransform::TopLeft(kSettings.noteX, noteY, kSettings.noteWidth, kSettings.noteHeight),
+          "改动立即生效并自动保存。F11 也能切换全屏。", 22, colors::kMutedInk);
+    panel->closeButton = TextButton("Close", body,
+                                    RectTransform::TopLeft(kSettings.closeX, noteY + kSettings.closeDrop,
+                                                           kSettings.closeWidth, kSettings.closeHeight),
+                                    "完成", 28);
     window->SetActive(false);
     return window;
 }
