@@ -16,6 +16,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/StartAtMinute.h"
 #include "scenes/TitleScene.h"
+#include "scenes/WriterMode.h"
 #include "shell/Preferences.h"
 
 #ifndef NIGHTJAM_VERSION
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         if (!world.LoadSceneNow(first))
             return engine::Status::Fail(std::string("the scene ") + first + " is missing from the build");
         if (minute) engine::Node::Create("StartAtMinute")->AddComponent<StartAtMinute>()->minute = *minute;
+        if (launch.value().writer) scenes::WriterMode::Install();
         app.PrepareFirstFrame(world);
         return engine::Status::Ok();
     });

@@ -102,7 +102,7 @@ public:
     static constexpr const char* kPopupsPath = "Data/Desktop/Popups";
     static constexpr const char* kPlaylistPath = "Data/Desktop/Playlist";
 
-    std::vector<Mail> mails;  // in arrival order; the inbox lists the newest first
+    std::vector<Mail> mails;  // in file order; the inbox sorts them by their time, newest first
     std::vector<Ad> ads;
     std::vector<Collection> collections;
     Shop shop;

@@ -28,6 +28,9 @@ engine::Result<LaunchOptions> LaunchOptions::Parse(std::span<char* const> args) 
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--writer") {
+            if (inlineValue) return R::Fail("--writer takes no value");
+            o.writer = true;
         } else if (arg == "--content") {
             const auto v = value();
             if (!v || v->empty()) return R::Fail("--content needs a folder: --content DIR");
@@ -54,6 +57,9 @@ engine::Result<LaunchOptions> LaunchOptions::Parse(std::span<char* const> args) 
 const char* LaunchOptions::HelpText() {
     return "usage: nightjam [options]\n"
            "  --content DIR     play the content in DIR (a writer's copy of content/)\n"
+           "  --writer          writer mode: the content is read again whenever a file in it\n"
+           "                    is saved (Shift+R: at once), keeping the evening where it is;\n"
+           "                    a panel lists what is wrong in the content, with file and line\n"
            "  --start-minute N  start act 1 at once (no title screen) with the clock at minute N\n"
            "                    (0 is 22:00); what came before counts as seen: earlier chat as\n"
            "                    history (first reply options), no earlier dialogs or windows\n"

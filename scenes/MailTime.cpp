@@ -66,7 +66,8 @@ std::optional<MailTime> MailTime::Parse(std::string_view text) {
         if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return std::nullopt;
         if (t.year != 0 && (t.year < 1900 || t.year > 9999)) return std::nullopt;
         using namespace std::chrono;
-        if (!year_month_day{std::chrono::year{t.year ? t.year : 2000}, std::chrono::month{static_cast<unsigned>(t.month)},
+        if (!year_month_day{std::chrono::year{t.year ? t.year : 2000},
+                            std::chrono::month{static_cast<unsigned>(t.month)},
                             std::chrono::day{static_cast<unsigned>(t.day)}}
                  .ok())
             return std::nullopt;

@@ -15,10 +15,10 @@
 namespace scenes {
 
 struct MailTime {
-    int year = 0;       // 0: not written
-    int month = 0;      // 0 with day 0: a day counted back from today
+    int year = 0;   // 0: not written
+    int month = 0;  // 0 with day 0: a day counted back from today
     int day = 0;
-    int daysBack = 0;   // 今天 0, 昨天 1, 前天 2
+    int daysBack = 0;  // 今天 0, 昨天 1, 前天 2
     int hour = 0;
     int minute = 0;
 

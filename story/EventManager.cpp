@@ -307,6 +307,16 @@ void EventManager::RegisterEvent(std::shared_ptr<GameEvent> newEvent) {
     Debug("注册新事件: " + newEvent->eventName);
 }
 
+void EventManager::ReplaceEvents(std::vector<std::shared_ptr<GameEvent>> events) {
+    const SaveSystem::EventSaveData kept = GetSaveData();
+    // A running step list belongs to an old record: it would finish the old event, not the new one.
+    for (auto& [id, run] : stepRuns_) StopSequence(run);
+    stepRuns_.clear();
+    allEvents = std::move(events);
+    InitializeEventSystem();
+    LoadSaveData(&kept);
+}
+
 void EventManager::ResetEventSystem() {
     for (const auto& e : allEvents)
         if (e) e->currentState = EventState::Inactive;

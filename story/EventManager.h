@@ -71,6 +71,11 @@ public:
     std::vector<std::shared_ptr<GameEvent>> GetActiveEvents() const;
     std::vector<std::shared_ptr<GameEvent>> GetCompletedEvents() const;
 
+    // A new list of events (the story file read again) in place of the old one:
+    // states, step progress and variables carry over to the events whose ids
+    // remain, as a load would restore them; steps running now stop first.
+    void ReplaceEvents(std::vector<std::shared_ptr<GameEvent>> events);
+
     SaveSystem::EventSaveData GetSaveData() const;
     void LoadSaveData(const SaveSystem::EventSaveData* data);
     // The scene a finished event changed to when it is not the one shown: after a load, a change

@@ -39,12 +39,14 @@ engine::Result<LaunchOptions> Parse(std::vector<std::string> words) {
 
 TEST(LaunchOptionsTest, ReadsEachOptionAndRefusesBadValuesWithOneLine) {
     engine::TempFolder folder;
-    const auto ok = Parse({"--content", folder.path(), "--start-minute=45", "--help"});
+    const auto ok = Parse({"--content", folder.path(), "--start-minute=45", "--writer", "--help"});
     ASSERT_TRUE(ok) << ok.error();
     EXPECT_EQ(ok.value().contentFolder, folder.path());
     EXPECT_EQ(ok.value().startMinute, 45);
+    EXPECT_TRUE(ok.value().writer);
     EXPECT_TRUE(ok.value().help);
     EXPECT_FALSE(Parse({}).value().startMinute.has_value());
+    EXPECT_FALSE(Parse({}).value().writer);
 
     const struct {
         std::vector<std::string> args;
@@ -56,6 +58,7 @@ TEST(LaunchOptionsTest, ReadsEachOptionAndRefusesBadValuesWithOneLine) {
         {{"--start-minute"}, "needs a number"},
         {{"--content", folder / "missing"}, "is not a folder"},
         {{"--content="}, "needs a folder"},
+        {{"--writer=yes"}, "takes no value"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
     };
     for (const auto& b : bad) {
