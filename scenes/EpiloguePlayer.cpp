@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/TextMetrics.h"
@@ -57,7 +57,7 @@ void EpiloguePlayer::Start() {
 }
 
 void EpiloguePlayer::Update() {
-    if (Input::GetKeyDown(Key::Escape)) Skip();
+    if (engine::InputActions::Down(engine::UiAction::Cancel)) Skip();
 }
 
 void EpiloguePlayer::LoadSpeakers() {

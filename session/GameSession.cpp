@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputActions.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Json.h"
@@ -136,10 +137,21 @@ void GameSession::HandleKeys() {
     using engine::Key;
     if (Input::GetKeyDown(Key::F11)) ToggleFullScreen();
     if (busy_) return;
-    if (Input::GetKeyDown(Key::Escape)) {
+    using engine::InputActions;
+    using engine::UiAction;
+    if (InputActions::Down(UiAction::Cancel)) {
         SessionOverlay* o = overlay_.get();
         if (o && o->CloseTopmost()) return;
         if (InGame()) OpenPauseMenu();
+        return;
+    }
+    // The pad's Start: the pause menu at once, whatever is open; again, back to the game.
+    if (InputActions::Down(UiAction::Menu) && InGame()) {
+        SessionOverlay* o = overlay_.get();
+        if (o && o->AnyMenuOpen())
+            Resume();
+        else
+            OpenPauseMenu();
         return;
     }
     if (!InGame()) return;

@@ -89,6 +89,10 @@ Node* TopHit(Vector2 point) {
 }
 }  // namespace
 
+Node* EventSystem::TopElementAt(Vector2 point) {
+    return TopHit(point);
+}
+
 std::vector<RaycastHit> EventSystem::RaycastAll(Vector2 point) {
     std::vector<RaycastHit> hits;
     Raycast(point, [&](const RaycastHit& h) {
@@ -159,6 +163,7 @@ void EventSystem::Press(Pointer& p) {
     p.clickNode = FindHandler(hit, kPointerClick);
     p.dragNode = FindHandler(hit, kAnyDrag);
     Input::PointerPressed(p.position);
+    focus_.PointerPressed(hit);
     const PointerEventData d = Data(p);
     Send(p.pressNode.get(), kPointerDown, [&](Component& c) { c.OnPointerDown(d); });
 }
@@ -272,6 +277,7 @@ void EventSystem::RouteInput() {
             p.delta = {};
             UpdateHover(p);
         }
+    focus_.Route();
 }
 
 }  // namespace engine

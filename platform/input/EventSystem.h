@@ -20,6 +20,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/input/FocusManager.h"
 #include "platform/input/InputQueue.h"
 
 namespace engine {
@@ -48,13 +49,17 @@ public:
     InputQueue& Queue() { return queue_; }
     float dragThreshold = 5;  // screen pixels
 
-    // Consumes the queue; install as World::routeInput.
+    // Consumes the queue; install as World::routeInput. The keyboard and pad
+    // focus answers its keys after the queue has been read.
     void RouteInput();
+    FocusManager& Focus() { return focus_; }
 
     // Every element under the point that takes pointer hits, front to back.
     // A scroll view's list entry is taken to lie inside its own rectangle:
     // nothing below an entry is hit where the entry is not.
     static std::vector<RaycastHit> RaycastAll(Vector2 screenPoint);
+    // The topmost element under the point that takes pointer hits; null when none.
+    static Node* TopElementAt(Vector2 screenPoint);
     bool IsPointerOverElement(int pointerId = 0) const;
     // Topmost element under the pointer as of the last routing; null when none.
     Node* HoveredElement(int pointerId = 0) const;
@@ -85,6 +90,7 @@ private:
     PointerEventData Data(const Pointer& p) const;
 
     InputQueue queue_;
+    FocusManager focus_;
     std::map<int, Pointer> pointers_;
     EventSystem* previous_ = nullptr;
 };

@@ -11,6 +11,8 @@ struct State {
     bool pointerDown = false;  // this frame
     bool pointerHeld = false;
     Vector2 pointer;
+    InputDevice device = InputDevice::Pointer;
+    int pads = 0;
 };
 State g_state;
 
@@ -39,6 +41,23 @@ bool Input::pointerHeld() {
     return g_state.pointerHeld;
 }
 
+void Input::Consume(Key key) {
+    if (key != Key::None) g_state.down[Index(key)] = false;
+}
+InputDevice Input::lastDevice() {
+    return g_state.device;
+}
+int Input::padCount() {
+    return g_state.pads;
+}
+void Input::SetPadCount(int count) {
+    g_state.pads = count < 0 ? 0 : count;
+    if (g_state.pads == 0 && g_state.device == InputDevice::Pad) g_state.device = InputDevice::Keyboard;
+}
+bool Input::UsingPad() {
+    return g_state.pads > 0 && g_state.device == InputDevice::Pad;
+}
+
 void Input::BeginFrame() {
     g_state.down.reset();
     g_state.up.reset();
@@ -50,6 +69,7 @@ void Input::KeyPressed(Key key) {
     if (i == 0) return;
     // Key repeat from the system is not a new press.
     if (!g_state.held[i]) g_state.down[i] = true;
+    g_state.device = IsPadKey(key) ? InputDevice::Pad : InputDevice::Keyboard;
     g_state.held[i] = true;
 }
 
@@ -62,6 +82,7 @@ void Input::KeyReleased(Key key) {
 
 void Input::PointerPressed(Vector2 position) {
     g_state.pointer = position;
+    g_state.device = InputDevice::Pointer;
     g_state.pointerDown = true;
     g_state.pointerHeld = true;
 }

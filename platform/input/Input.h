@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// What the player last played with: the hints on screen follow it.
+enum class InputDevice { Pointer, Keyboard, Pad };
+
 class Input {
 public:
     static bool GetKeyDown(Key key);  // pressed this frame
@@ -18,6 +21,16 @@ public:
     static bool anyKeyDown();
     static Vector2 pointerPosition();  // screen pixels, last known
     static bool pointerHeld();
+
+    // A press someone has answered is taken out of this frame, so the screen
+    // under a focused button does not also read it.
+    static void Consume(Key key);
+    static InputDevice lastDevice();
+    // Pads plugged in (the window backend counts them).
+    static int padCount();
+    static void SetPadCount(int count);
+    // A pad is plugged in and was the last thing used: show its buttons.
+    static bool UsingPad();
 
     // Event system only.
     static void BeginFrame();

@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard keys the game reads. The phone's back key arrives as Escape.
+// Keyboard keys the game reads, and a game pad's buttons (the stick arrives
+// as the d-pad). The phone's back key arrives as Escape.
 namespace engine {
 
 enum class Key {
@@ -73,8 +74,25 @@ enum class Key {
     F10,
     F11,
     F12,
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadStart,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count,
     Back = Escape,
 };
+
+// The pad's buttons are one run of the keys.
+constexpr bool IsPadKey(Key k) {
+    return k >= Key::PadA && k <= Key::PadRight;
+}
 
 }  // namespace engine

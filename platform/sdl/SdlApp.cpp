@@ -19,6 +19,7 @@
 #include "platform/media/AudioBackend.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlScreen.h"
@@ -33,6 +34,7 @@ SdlApp::SdlApp() = default;
 
 SdlApp::~SdlApp() {
     ScreenCapture::SetBackend(nullptr);
+    pads_.reset();
     renderer_.reset();
     Screen::SetBackend(nullptr);
     TextMetrics::Install(nullptr);
@@ -152,6 +154,7 @@ void SdlApp::PumpEvents() {
     const float sy = static_cast<float>(window_.height()) / static_cast<float>(std::max(1, wh));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pads_ && pads_->Handle(e, q)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 quit_ = true;
@@ -267,6 +270,11 @@ bool SdlApp::Frame(World& world, float dt) {
         if (audio_ && !audioBegun_) {
             audioBegun_ = true;
             SdlAudio::BeginOpen();
+        }
+        // Finding the pads reads every input device; the first frame does not wait for it.
+        if (!pads_) {
+            pads_ = std::make_unique<SdlGamepad>();
+            pads_->Open();
         }
     };
     if (audio_) audio_->Update();

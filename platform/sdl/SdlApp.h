@@ -22,6 +22,7 @@ namespace engine {
 class World;
 class SdlAudio;
 class SdlRenderer;
+class SdlGamepad;
 class SdlTextMetrics;
 
 struct AppOptions {
@@ -97,6 +98,7 @@ private:
     EventSystem events_;
     std::shared_ptr<SdlAudio> audio_;
     bool audioBegun_ = false;
+    std::unique_ptr<SdlGamepad> pads_;  // opened after the first frame, like the sound
     bool quit_ = false;
     bool quitNotified_ = false;
     bool paused_ = false;
