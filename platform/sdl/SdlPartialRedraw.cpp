@@ -341,8 +341,7 @@ bool SdlPartialRedraw::MovePixels(const Shift& s) {
     SDL_Renderer* r = window_.renderer();
     SDL_RenderFlush(r);  // what is queued lands before the pixels move
     SDL_Surface* surface = SDL_GetWindowSurface(window_.window());
-    if (!surface || surface->format->BytesPerPixel != 4 || surface->w != now_->screen.w ||
-        surface->h != now_->screen.h)
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->w != now_->screen.w || surface->h != now_->screen.h)
         return false;
     const PixelRect to = Intersect(s.view, Moved(s.view, s.dx, s.dy));
     if (Empty(to) || s.moveTo.empty()) return false;

@@ -72,7 +72,8 @@ void SdlPictures::Evict(std::uint64_t unusedFrames) {
 }
 
 int SdlPictures::cachedTextures() const {
-    return static_cast<int>(std::count_if(cache_.begin(), cache_.end(), [](const auto& e) { return e.second.texture; }));
+    return static_cast<int>(
+        std::count_if(cache_.begin(), cache_.end(), [](const auto& e) { return e.second.texture; }));
 }
 
 SDL_Texture* SdlPictures::Load(const std::string& file, std::uint64_t revision, int* width, int* height,

@@ -69,8 +69,8 @@ TTF_Font* SdlTextTextures::FontAt(int pixelSize, bool bold, bool italic, int fon
 
 // Texts are rendered in their colour: copies without colour modulation take the
 // software blitter's fast path.
-const SdlTextTextures::Texture* SdlTextTextures::Get(const std::string& utf8, float fontSize, int pixelSize,
-                                                     bool bold, bool italic, std::uint32_t rgb) {
+const SdlTextTextures::Texture* SdlTextTextures::Get(const std::string& utf8, float fontSize, int pixelSize, bool bold,
+                                                     bool italic, std::uint32_t rgb) {
     keyBuffer_.clear();
     keyBuffer_ += std::to_string(rgb);
     keyBuffer_ += ':';
@@ -94,8 +94,7 @@ const SdlTextTextures::Texture* SdlTextTextures::Get(const std::string& utf8, fl
 }
 
 const SdlTextTextures::Texture* SdlTextTextures::Make(const std::string& key, SDL_Surface* s, int ascent,
-                                                      const std::string& utf8, float fontSize, bool bold,
-                                                      bool italic) {
+                                                      const std::string& utf8, float fontSize, bool bold, bool italic) {
     if (!s) return nullptr;
     Texture t;
     t.texture = SDL_CreateTextureFromSurface(window_.renderer(), s);

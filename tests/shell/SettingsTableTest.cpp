@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <variant>
 #include <string>
+#include <variant>
 
 #include "platform/io/DataFolder.h"
 #include "platform/testing/TestHost.h"
@@ -75,8 +75,8 @@ TEST(SettingsTable, AChoiceStepsThroughItsValuesAndNamesWhatAFileHolds) {
         const char* shown;
         float next;
     };
-    for (const Case& c : {Case{0.3f, "慢", 0.5f}, Case{1.4f, "正常", 2.0f}, Case{1.5f, "快", 2.0f},
-                          Case{3.9f, "很快", 4.0f}}) {
+    for (const Case& c :
+         {Case{0.3f, "慢", 0.5f}, Case{1.4f, "正常", 2.0f}, Case{1.5f, "快", 2.0f}, Case{3.9f, "很快", 4.0f}}) {
         SCOPED_TRACE(c.held);
         p.textSpeed = c.held;
         EXPECT_EQ(speed->Text(p), std::string("文字速度：") + c.shown);

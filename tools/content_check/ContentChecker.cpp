@@ -203,69 +203,6 @@ void CheckDesktop(Run& run, const scenes::DesktopContent& c, std::set<std::strin
     run.Fit(boxes::kDialogTitle, c.dialog.title, popups, c.dialog.line, "对话框标题");
 }
 
-// The minute by which act 1 has certainly ended: the earliest scene change
-// that follows from the clock alone (time-based events, events the game
-// starts with, and what they trigger or unblock). None when every way out
-// waits on the player.
-std::optional<float> LatestMinute(const std::vector<std::shared_ptr<GameEvent>>& events) {
-    std::map<std::string, const GameEvent*> byId;
-    for (const auto& e : events)
-        if (e) byId.emplace(e->eventID, e.get());
-    std::map<std::string, float> fires;  // event id -> minute it certainly fires
-    auto leaves = [](const GameEvent& e) {
-        return std::any_of(e.actions.begin(), e.actions.end(), [](const EventAction& a) {
-            return a.actionType == ActionType::ChangeScene && a.targetID != scenes::kDesktop &&
-                   engine::SceneManager::SceneExists(a.targetID);
-        });
-    };
-    // An event held back only by events that leave the act fires, or the act has ended already.
-    auto ready = [&](const GameEvent& e, float& at) {
-        for (const std::string& b : e.blockingEvents) {
-            const auto it = byId.find(b);
-            if (it == byId.end() || !leaves(*it->second)) return false;
-        }
-        for (const std::string& r : e.requiredEvents) {
-            const auto it = fires.find(r);
-            if (it == fires.end()) return false;
-            at = std::max(at, it->second);
-        }
-        return true;
-    };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const auto& [id, e] : byId) {
-            if (fires.count(id)) continue;
-            float at = 0;
-            std::optional<float> when;
-            if (e->triggerType == EventTriggerType::TimeBased && e->triggerTime > 0) {
-                // A timed event whose requirements are still open at its minute stays armed and never fires.
-                if (ready(*e, at) && at <= e->triggerTime) when = e->triggerTime;
-            } else if (e->triggerType == EventTriggerType::ConditionBased ||
-                       (e->triggerType == EventTriggerType::Manual && id == "GameStart")) {
-                if (ready(*e, at)) when = at;
-            }
-            if (!when)  // fired by a step of an event that certainly fires
-                for (const auto& [otherId, other] : byId) {
-                    const auto f = fires.find(otherId);
-                    if (f == fires.end() || e->triggerType == EventTriggerType::TimeBased) continue;
-                    for (const EventAction& a : other->actions)
-                        if (a.actionType == ActionType::TriggerEvent && a.targetID == id) {
-                            float t = f->second;
-                            if (ready(*e, t)) when = when ? std::min(*when, t) : t;
-                        }
-                }
-            if (when) {
-                fires[id] = *when;
-                changed = true;
-            }
-        }
-    }
-    std::optional<float> end;
-    for (const auto& [id, minute] : fires)
-        if (leaves(*byId[id])) end = end ? std::min(*end, minute) : minute;
-    return end;
-}
-
 void CheckStory(Run& run, const StoryEventList& story, const std::set<std::string>& contentWindows,
                 std::set<std::string>& opened) {
     const std::string file = std::string(StoryEventList::kPath) + ".json";
@@ -412,6 +349,65 @@ EpilogueChecks::Known EpilogueKnown(const GameNames& names, const TableChecks& t
 }
 
 }  // namespace
+
+std::optional<float> ContentChecker::LatestMinute(const std::vector<std::shared_ptr<GameEvent>>& events) {
+    std::map<std::string, const GameEvent*> byId;
+    for (const auto& e : events)
+        if (e) byId.emplace(e->eventID, e.get());
+    std::map<std::string, float> fires;  // event id -> minute it certainly fires
+    auto leaves = [](const GameEvent& e) {
+        return std::any_of(e.actions.begin(), e.actions.end(), [](const EventAction& a) {
+            return a.actionType == ActionType::ChangeScene && a.targetID != scenes::kDesktop &&
+                   engine::SceneManager::SceneExists(a.targetID);
+        });
+    };
+    // An event held back only by events that leave the act fires, or the act has ended already.
+    auto ready = [&](const GameEvent& e, float& at) {
+        for (const std::string& b : e.blockingEvents) {
+            const auto it = byId.find(b);
+            if (it == byId.end() || !leaves(*it->second)) return false;
+        }
+        for (const std::string& r : e.requiredEvents) {
+            const auto it = fires.find(r);
+            if (it == fires.end()) return false;
+            at = std::max(at, it->second);
+        }
+        return true;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [id, e] : byId) {
+            if (fires.count(id)) continue;
+            float at = 0;
+            std::optional<float> when;
+            if (e->triggerType == EventTriggerType::TimeBased && e->triggerTime > 0) {
+                // A timed event whose requirements are still open at its minute stays armed and never fires.
+                if (ready(*e, at) && at <= e->triggerTime) when = e->triggerTime;
+            } else if (e->triggerType == EventTriggerType::ConditionBased ||
+                       (e->triggerType == EventTriggerType::Manual && id == "GameStart")) {
+                if (ready(*e, at)) when = at;
+            }
+            if (!when)  // fired by a step of an event that certainly fires
+                for (const auto& [otherId, other] : byId) {
+                    const auto f = fires.find(otherId);
+                    if (f == fires.end() || e->triggerType == EventTriggerType::TimeBased) continue;
+                    for (const EventAction& a : other->actions)
+                        if (a.actionType == ActionType::TriggerEvent && a.targetID == id) {
+                            float t = f->second;
+                            if (ready(*e, t)) when = when ? std::min(*when, t) : t;
+                        }
+                }
+            if (when) {
+                fires[id] = *when;
+                changed = true;
+            }
+        }
+    }
+    std::optional<float> end;
+    for (const auto& [id, minute] : fires)
+        if (leaves(*byId[id])) end = end ? std::min(*end, minute) : minute;
+    return end;
+}
 
 std::vector<ContentFinding> ContentChecker::Check(const std::string& folder, std::vector<NextFreeId>* nextFree) {
     engine::Resources::SetRoot(folder);

@@ -3,10 +3,14 @@
 // every file through the game's own loaders, then what the loaders cannot see
 // on their own — references between files, content the evening can never
 // reach, texts too long for the element that shows them.
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/io/ContentFinding.h"
+
+class GameEvent;
 
 class ContentChecker {
 public:
@@ -30,4 +34,10 @@ public:
     static std::string FormatJson(const std::string& folder, const std::vector<engine::ContentFinding>& findings,
                                   const std::vector<NextFreeId>& nextFree = {});
     static int ErrorCount(const std::vector<engine::ContentFinding>& findings);
+
+    // The minute by which act 1 has certainly ended: the earliest scene change
+    // that follows from the clock alone (time-based events, events the game
+    // starts with, and what they trigger or unblock). None when every way out
+    // waits on the player.
+    static std::optional<float> LatestMinute(const std::vector<std::shared_ptr<GameEvent>>& events);
 };
