@@ -170,6 +170,11 @@ void SdlApp::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED && paused_) Application::NotifyPause(paused_ = false);
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) q.PointerLeave();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                // The window system may have lost what the window showed: it is drawn again.
+                if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                    e.window.windowID == SDL_GetWindowID(window_.window()))
+                    renderer_->Invalidate();
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -252,8 +257,11 @@ bool SdlApp::Frame(World& world, float dt) {
     world.layoutAndDraw = [this, &world] {
         UiSystem::LayoutAll(world);
         const double drawStart = ThreadCpuMs();
-        renderer_->DrawFrame();
+        // A frame that would show what the window shows is neither drawn nor presented; a
+        // screenshot reads the frame it draws.
+        bool drawn = true;
         if (!pendingShot_.empty()) {
+            renderer_->DrawFrame();
             const Status s = window_.Screenshot(pendingShot_);
             if (!s)
                 Log::Warning("{}", s.error());
@@ -261,11 +269,15 @@ bool SdlApp::Frame(World& world, float dt) {
                 Log::Info("Screenshot: {}", pendingShot_);
             ScreenCapture::NotifyScreenshot(pendingShot_, static_cast<bool>(s));
             pendingShot_.clear();
+        } else {
+            drawn = renderer_->DrawIfChanged();
         }
-        window_.Present();
-        renderer_->Presented();
+        if (drawn) {
+            window_.Present();
+            renderer_->Presented();
+        }
         lastDrawMs_ = ThreadCpuMs() - drawStart;
-        if (afterPresent) afterPresent();
+        if (drawn && afterPresent) afterPresent();
         // The sound device starts after SDL's video, so SDL's subsystems never start on two threads at once.
         if (audio_ && !audioBegun_) {
             audioBegun_ = true;
@@ -322,6 +334,7 @@ Result<std::vector<std::uint8_t>> SdlApp::CaptureThumbnail(int maxWidth) {
     // Drawn into the back buffer only; the frame's own drawing follows as usual.
     UiSystem::LayoutAll(*world);
     renderer_->DrawFrame();
+    renderer_->Invalidate();  // drawn but not presented: the loop's next frame presents what it shows
     auto pixels = window_.ReadPixels();
     if (!pixels) return R::Fail(pixels.error());
     int w = 0, h = 0;
@@ -333,6 +346,7 @@ Result<std::vector<std::uint8_t>> SdlApp::CaptureThumbnail(int maxWidth) {
 
 Status SdlApp::Screenshot(const std::string& pngFile) {
     renderer_->DrawFrame();
+    renderer_->Invalidate();
     return window_.Screenshot(pngFile);
 }
 

@@ -76,7 +76,8 @@ public:
 
     // Thread CPU of the last frame's drawing and presenting (benchmarks).
     double lastDrawMs() const { return lastDrawMs_; }
-    // Called after each frame is presented (start-up measurement).
+    // Called after each frame is presented (start-up measurement); a frame that
+    // changed nothing is not presented.
     std::function<void()> afterPresent;
 
     SdlWindow& window() { return window_; }

@@ -375,12 +375,21 @@ void SdlRenderer::BuildFrame(const std::vector<UiNodeVisit>& visits) {
 }
 
 void SdlRenderer::DrawFrame() {
+    Draw(true);
+}
+
+bool SdlRenderer::DrawIfChanged() {
+    return Draw(false);
+}
+
+bool SdlRenderer::Draw(bool always) {
     if (generation_ != window_.rendererGeneration()) {
         // A new renderer cannot use the old one's textures.
         texts_.DropTextures();
         pictures_.DropTextures();
         generation_ = window_.rendererGeneration();
         last_.Clear();
+        invalid_ = true;
     }
     ++frame_;
     texts_.SetFrame(frame_);
@@ -395,6 +404,15 @@ void SdlRenderer::DrawFrame() {
     texts_.WaitForFonts();
     if (pictures_.AnyPending()) MakePending(visits);
     BuildFrame(visits);
+    const Way way{clearColor, partialRedraw, gpuShortcuts};
+    if (!always && !invalid_ && way == lastWay_ && now_.SameAs(last_)) {
+        // The records are those of the frame on screen: the pixels would be too.
+        Evict();
+        return false;
+    }
+    if (invalid_) last_.Clear();  // drawn whole
+    invalid_ = false;
+    lastWay_ = way;
     if (partialRedraw && partial_.Possible(now_.screen.w, now_.screen.h)) {
         partial_.Draw(now_, last_, clearColor, stats_);
     } else {
@@ -406,6 +424,7 @@ void SdlRenderer::DrawFrame() {
     stats_.textTexturesMade = texts_.TakeMade();
     std::swap(now_, last_);
     Evict();
+    return true;
 }
 
 }  // namespace engine

@@ -48,6 +48,13 @@ public:
 
     // Draws one frame (the layout must be up to date); the window presents it.
     void DrawFrame();
+    // The same, unless the frame would show exactly what the window shows:
+    // then nothing is drawn and false says there is nothing to present (an
+    // idle screen costs no drawing, and a GPU's back buffer is left alone).
+    bool DrawIfChanged();
+    // The window's pixels were lost (uncovered, resized, shown again) or the
+    // back buffer was drawn without being presented: the next frame draws all.
+    void Invalidate() { invalid_ = true; }
     // After a frame is presented: the first one starts what it did not need.
     void Presented();
     // Starts decoding, on other threads, the pictures the tree as it stands
@@ -82,6 +89,7 @@ private:
     // Makes the textures of what is being decoded, while texts render on threads.
     void MakePending(const std::vector<UiNodeVisit>& visits);
     void Evict();
+    bool Draw(bool always);
 
     SdlWindow& window_;
     int generation_ = 0;
@@ -94,6 +102,13 @@ private:
     int warmedGeneration_ = -1;
     // This frame's and the last frame's drawing.
     DrawList now_, last_;
+    // How the last frame drawn was drawn; a change draws again.
+    struct Way {
+        Color clear;
+        bool partial = false, shortcuts = false;
+        bool operator==(const Way&) const = default;
+    } lastWay_;
+    bool invalid_ = true;
     std::vector<TextLine> visibleLines_;  // a typing text's lines, cut this frame
     PixelRect visitClip_;                 // of the visit whose ops are being built
     bool visitClipped_ = false;

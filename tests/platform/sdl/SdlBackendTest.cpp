@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OpacityGroup.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -91,6 +92,54 @@ protected:
     static Vector2 Center(const Node* n) {
         Rect r = UiLayout::ScreenRect(n);
         return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    // Frames with nothing changed are neither drawn nor presented; a changed
+    // label, another window covering this one and going, and a resize each
+    // present a frame again.
+    void CheckIdleFramesPresentNothingUntilUncovered() {
+        int presented = 0;
+        app.afterPresent = [&presented] { ++presented; };
+        const auto runUntilPresented = [&] {
+            for (int i = 0; i < 50 && presented == 0; ++i) {
+                SDL_Delay(10);  // the window system's answer comes in its own time
+                Run(1);
+            }
+        };
+        g.fade->node()->SetActive(false);  // it pulses: a change every frame
+        Run(3);
+        presented = 0;
+        Run(5);
+        EXPECT_EQ(presented, 0) << "an unchanged frame was presented";
+        EXPECT_FALSE(app.renderer().lastFrame().drawn);
+
+        g.clickCount->SetText("改过了");
+        Run(1);
+        EXPECT_EQ(presented, 1) << "a changed label was not presented";
+        Run(3);
+        EXPECT_EQ(presented, 1);
+
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(app.window().window(), &x, &y);
+        SDL_GetWindowSize(app.window().window(), &w, &h);
+        SDL_Window* cover = SDL_CreateWindow("cover", x, y, w, h, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+        ASSERT_NE(cover, nullptr) << SDL_GetError();
+        for (int i = 0; i < 10; ++i) {
+            SDL_Delay(10);
+            Run(1);
+        }
+        presented = 0;
+        SDL_DestroyWindow(cover);
+        runUntilPresented();
+        EXPECT_GT(presented, 0) << "the uncovered window was not drawn again";
+
+        presented = 0;
+        Run(3);
+        EXPECT_EQ(presented, 0);
+        SDL_SetWindowSize(app.window().window(), w / 2, h / 2);
+        runUntilPresented();
+        EXPECT_GT(presented, 0) << "the resized window was not drawn again";
+        app.afterPresent = nullptr;
     }
 
     bool software = false;
@@ -385,6 +434,14 @@ TEST(SdlStartTest, APictureDrawnSmallerThanItsFileIsMadeAtItsSizeBeforeTheWindow
 }  // namespace
 
 namespace {
+
+TEST_F(SdlBackendTest, AnIdleFrameIsNotPresentedUntilTheWindowIsUncoveredOrResized) {
+    CheckIdleFramesPresentNothingUntilUncovered();
+}
+
+TEST_F(SdlSoftwareTest, AnIdleFrameIsNotPresentedUntilTheWindowIsUncoveredOrResized) {
+    CheckIdleFramesPresentNothingUntilUncovered();
+}
 
 TEST_F(SdlSoftwareTest, RedrawingOnlyWhatChangedGivesTheSamePixelsAsAFullRedraw) {
     ASSERT_TRUE(app.window().retainsFrame());
