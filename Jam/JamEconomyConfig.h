@@ -1,36 +1,48 @@
 #pragma once
 // The jam's economy as authored: the currency a production round pays and the
-// shop's twenty purchases (price and amount). The purchase kinds are fixed;
-// the table names each one by its button.
-#include <array>
+// shop's purchases, each one row of data (whom it improves, what, by how much
+// and for what price), shown in the shop in the table's order.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Jam/JamAbilityType.h"
 #include "platform/core/Result.h"
 
 namespace Jam {
 
+// Who a purchase improves.
+enum class ShopTarget { Project, Player, Team };
+// What it improves: a discipline (the project's attribute or a person's ability), mood,
+// efficiency, or one of the captain's two lasting upgrades.
+enum class ShopAttribute { Ability, Mood, Efficiency, Operations, Luck };
+
 class JamEconomyConfig {
 public:
     static constexpr std::string_view kResourcePath = "Jam/Configs/EconomyConfig";
-    static constexpr int kItemCount = 20;
-    // The buttons in purchase order: five project attributes, five player
-    // abilities, five team abilities, team mood, team efficiency, player
-    // efficiency, the operation upgrade and the luck upgrade.
-    static const std::array<std::string_view, kItemCount>& ItemIds();
 
     struct ShopItem {
-        std::string id;     // the button, e.g. "buyArtAttrButton"
-        std::string label;  // what the button says before the amount, e.g. "作品美术"
+        std::string id;         // names the purchase, e.g. "buyArtAttrButton"
+        std::string label;      // what the button says before the amount, e.g. "作品美术"
+        std::string target;     // "project", "player" or "team"
+        std::string attribute;  // a discipline ("Planning" … "Operation"), "mood", "efficiency",
+                                // "operations" (per round, from the next one) or "luck" (the incense's)
         int price = 0;
         int amount = 0;  // points, ability levels or upgrade steps
+
+        // Read from `target` and `attribute` by Validate.
+        ShopTarget who = ShopTarget::Project;
+        ShopAttribute what = ShopAttribute::Ability;
+        JamAbilityType ability = JamAbilityType::Planning;  // for ShopAttribute::Ability
 
         template <class V>
         void Fields(V& v) {
             v("id", id);
             v("label", label);
+            v("target", target);
+            v("attribute", attribute);
             v("price", price);
             v("amount", amount);
         }
@@ -39,15 +51,14 @@ public:
     int currencyPerRound = 2;
     std::vector<ShopItem> shopItems;
 
-    // The item of purchase `index` (ItemIds order); Validate has made sure each exists once.
-    const ShopItem& Item(int index) const {
-        return shopItems[static_cast<std::size_t>(order_[static_cast<std::size_t>(index)])];
-    }
+    // The index of the first item that improves `what` of `who` (and `ability`, for a discipline).
+    std::optional<int> Find(ShopTarget who, ShopAttribute what,
+                            JamAbilityType ability = JamAbilityType::Planning) const;
 
     static engine::Result<JamEconomyConfig> Load(std::string_view path = kResourcePath);
     // Loaded once per process and content folder, then shared (the balance tool plays thousands of jams).
     static engine::Result<std::shared_ptr<const JamEconomyConfig>> Shared(std::string_view path = kResourcePath);
-    // Also fills the purchase order.
+    // Also reads each item's target and attribute.
     std::string Validate();
 
     template <class V>
@@ -55,9 +66,6 @@ public:
         v("currencyPerRound", currencyPerRound);
         v("shopItems", shopItems);
     }
-
-private:
-    std::array<int, kItemCount> order_{};
 };
 
 }  // namespace Jam

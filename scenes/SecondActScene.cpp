@@ -929,29 +929,44 @@ void BuildDetailPanel(Jam::JamProductionUIManager* ui, Node* board) {
     ui->detailPanel = detail;
 }
 
-// The shop: twenty purchases in four rows.
+// The picture of what a shop item improves.
+std::string ShopIcon(const Jam::JamEconomyConfig::ShopItem& item) {
+    switch (item.what) {
+        case Jam::ShopAttribute::Ability:
+            return Jam::ToString(item.ability);
+        case Jam::ShopAttribute::Mood:
+            return "Mood";
+        case Jam::ShopAttribute::Efficiency:
+            return "Efficiency";
+        case Jam::ShopAttribute::Operations:
+            return "Operations";
+        case Jam::ShopAttribute::Luck:
+            return "Luck";
+    }
+    return {};
+}
+
+// The shop: the economy table's purchases, five to a row (the panel grows past four rows).
 void BuildShopPanel(Jam::JamProductionUIManager* ui, Node* board) {
-    Node* shop = Overlay("ShopPanel", board, kBoard.shop.w, kBoard.shop.h, "商店（花费货币，不消耗操作）");
+    auto economy = Jam::JamEconomyConfig::Shared();
+    const std::size_t count = economy ? economy.value()->shopItems.size() : 0;
+    const std::size_t rows = (count + 4) / 5;
+    const float height = kBoard.shop.h + static_cast<float>(rows > 4 ? rows - 4 : 0) * 116.0f;
+    Node* shop = Overlay("ShopPanel", board, kBoard.shop.w, height, "商店（花费货币，不消耗操作）");
     ui->shopPanel = shop;
     Button* closeShop = TextButton("Close", shop, RectTransform::TopLeft(1150, 4, 130, 48), "关闭", 24);
     closeShop->onClick.Add([shop] { shop->SetActive(false); });
     // Captions come from the economy table, so a writer who changes a price or an amount sees it on the button.
-    auto economy = Jam::JamEconomyConfig::Shared();
-    for (int i = 0; i < Jam::JamProductionUIManager::kPurchaseCount; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Jam::JamEconomyConfig::ShopItem& item = economy.value()->shopItems[i];
         const float x = 30.0f + static_cast<float>(i % 5) * 250.0f;
         const float y = 80.0f + static_cast<float>(i / 5) * 116.0f;
-        std::string caption = "—";
-        if (economy) {
-            const auto& item = economy.value()->Item(i);
-            caption = item.label + "+" + std::to_string(item.amount) + "\n" + std::to_string(item.price) + " 货币";
-        }
+        const std::string caption =
+            item.label + "+" + std::to_string(item.amount) + "\n" + std::to_string(item.price) + " 货币";
         Button* buy = TextButton("Buy" + std::to_string(i), shop, RectTransform::TopLeft(x, y, 230, 100), caption, 24);
-        ui->shopButtons[static_cast<std::size_t>(i)] = buy;
+        ui->shopButtons.emplace_back(buy);
         // What the purchase improves, as a mark at the button's left; the caption moves over for it.
-        static constexpr const char* kDisciplines[] = {"Planning", "Art", "Programming", "Music", "Operation"};
-        static constexpr const char* kOthers[] = {"Mood", "Efficiency", "Efficiency", "Operations", "Luck"};
-        const char* improves = i < 15 ? kDisciplines[i % 5] : kOthers[i - 15];
-        if (auto picture = Resources::LoadSprite(std::string("Images/Jam/Shop/") + improves)) {
+        if (auto picture = Resources::LoadSprite("Images/Jam/Shop/" + ShopIcon(item))) {
             Image* icon =
                 PanelImage(Panel("Icon", buy->node(), RectTransform::TopLeft(10, 30, 40, 40), Color::White()));
             if (icon) {

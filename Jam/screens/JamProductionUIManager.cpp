@@ -66,11 +66,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out;
 }
 
-// Used only when the economy table cannot be read.
-constexpr std::array<int, JamProductionUIManager::kPurchaseCount> kFallbackPrices = {
-    40, 40, 40, 40, 40, 15, 15, 15, 15, 15, 45, 45, 45, 45, 45, 12, 40, 20, 60, 30};
-constexpr int kFallbackAttributeAmount = 60;
-
 // Raised by `amount` up to 9; a value already above 9 is left alone rather than lowered.
 void RaiseToNine(int& value, int amount = 1) {
     if (value < 9) value = std::min(9, value + amount);
@@ -82,15 +77,24 @@ void SetRunningTimeText(const engine::Ref<engine::Text>& label, int value) {
 
 }  // namespace
 
-int JamProductionUIManager::PriceOf(Purchase p) const {
-    if (p < 0 || p >= kPurchaseCount) return 0;
-    return economy ? economy->Item(p).price : kFallbackPrices[static_cast<std::size_t>(p)];
+const JamEconomyConfig::ShopItem* JamProductionUIManager::ItemOf(int item) const {
+    if (!economy || item < 0 || item >= static_cast<int>(economy->shopItems.size())) return nullptr;
+    return &economy->shopItems[static_cast<std::size_t>(item)];
 }
 
-int JamProductionUIManager::AmountOf(Purchase p) const {
-    if (p < 0 || p >= kPurchaseCount) return 0;
-    if (economy) return economy->Item(p).amount;
-    return p <= BuyOperationAttr ? kFallbackAttributeAmount : 1;
+int JamProductionUIManager::PriceOf(int item) const {
+    const JamEconomyConfig::ShopItem* i = ItemOf(item);
+    return i ? i->price : 0;
+}
+
+int JamProductionUIManager::AmountOf(int item) const {
+    const JamEconomyConfig::ShopItem* i = ItemOf(item);
+    return i ? i->amount : 0;
+}
+
+std::optional<int> JamProductionUIManager::FindShopItem(ShopTarget who, ShopAttribute what,
+                                                        JamAbilityType ability) const {
+    return economy ? economy->Find(who, what, ability) : std::nullopt;
 }
 
 void JamProductionUIManager::Awake() {
@@ -100,7 +104,7 @@ void JamProductionUIManager::Awake() {
         if (loaded)
             economy = loaded.value();
         else
-            Log::Error("Jam shop prices could not be loaded, using the built-in ones: " + loaded.error());
+            Log::Error("Jam shop could not be loaded, it sells nothing: " + loaded.error());
     }
 }
 
@@ -142,7 +146,8 @@ void JamProductionUIManager::Start() {
         else
             ShowPanel(shopPanel);
     });
-    for (int i = 0; i < kPurchaseCount; ++i) JamUi::Bind(shopButtons[i], [this, i] { Buy(static_cast<Purchase>(i)); });
+    for (std::size_t i = 0; i < shopButtons.size(); ++i)
+        JamUi::Bind(shopButtons[i], [this, i] { Buy(static_cast<int>(i)); });
     JamUi::Bind(rulesButton, [this] {
         if (rulesPanel && rulesPanel->activeSelf())
             rulesPanel->SetActive(false);
@@ -842,53 +847,61 @@ void JamProductionUIManager::UpdateProgressBar() {
 
 // --- Shop and incense ---
 
-void JamProductionUIManager::Buy(Purchase purchase) {
+void JamProductionUIManager::Buy(int index) {
     JamProjectManager* project = JamProjectManager::Instance();
-    if (!project || purchase < 0 || purchase >= kPurchaseCount) return;
-    const int price = PriceOf(purchase);
-    if (project->GetCurrency() < price) return ShowTip("货币不足", kTipSeconds);
-    project->SpendCurrency(price);
-    const int amount = AmountOf(purchase);
+    const JamEconomyConfig::ShopItem* item = ItemOf(index);
+    if (!project || !item) return;
+    if (project->GetCurrency() < item->price) return ShowTip("货币不足", kTipSeconds);
+    project->SpendCurrency(item->price);
+    const int amount = item->amount;
     JamPlayerManager* playerManager = JamPlayerManager::Instance();
     JamPlayerData* player = playerManager ? playerManager->GetPlayerData() : nullptr;
     const JamTeamManager* team = JamTeamManager::Instance();
-    const int group = purchase / kJamAbilityTypeCount;
-    const auto ability = static_cast<JamAbilityType>(purchase % kJamAbilityTypeCount);
-    const std::string name = JamRules::GetAbilityName(ability);
-    if (purchase < BuyTeamMood && group == 0) {
-        project->AddAttribute(ability, amount);
-        if (LogWanted()) AddLog(fmt::format("购买：作品{0}+{1}", name, amount));
-    } else if (purchase < BuyTeamMood && group == 1) {
-        if (player) RaiseToNine(player->abilities[static_cast<std::size_t>(ability)], amount);
-        if (LogWanted()) AddLog(fmt::format("购买：队长{0}+{1}", name, amount));
-        UpdatePlayerUI();
-    } else if (purchase < BuyTeamMood) {
-        if (team)
-            for (const auto& t : team->GetAllTeammates())
-                RaiseToNine(t->abilities[static_cast<std::size_t>(ability)], amount);
-        if (LogWanted()) AddLog(fmt::format("购买：全体队友{0}+{1}", name, amount));
-        RefreshTeammateCards();
-    } else if (purchase == BuyTeamMood) {
-        if (team)
-            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->mood, amount);
-        if (LogWanted()) AddLog(fmt::format("购买：全体队友心情+{0}", amount));
-        RefreshTeammateCards();
-    } else if (purchase == BuyTeamEfficiency) {
-        if (team)
-            for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->efficiency, amount);
-        if (LogWanted()) AddLog(fmt::format("购买：全体队友效率+{0}", amount));
-        RefreshTeammateCards();
-    } else if (purchase == BuyPlayerEfficiency) {
-        if (player) RaiseToNine(player->efficiency, amount);
-        if (LogWanted()) AddLog(fmt::format("购买：队长效率+{0}", amount));
-        UpdatePlayerUI();
-    } else if (purchase == BuyOperationUpgrade) {
-        if (player) player->shopOperationUpgrade += amount;
-        if (LogWanted()) AddLog(fmt::format("购买：每回合操作次数+{0}（下回合起）", amount));
-    } else {
-        if (player) player->shopLuckUpgrade += amount;
-        AddLog("购买：赛博烧香大吉几率增加");
+    const auto ability = static_cast<std::size_t>(item->ability);
+    // Whom it went to, as the log says it.
+    const char* whom = item->who == ShopTarget::Project  ? "作品"
+                       : item->who == ShopTarget::Player ? "队长"
+                                                         : "全体队友";
+    std::string what;
+    switch (item->what) {
+        case ShopAttribute::Ability:
+            what = JamRules::GetAbilityName(item->ability);
+            if (item->who == ShopTarget::Project) {
+                project->AddAttribute(item->ability, amount);
+            } else if (item->who == ShopTarget::Player) {
+                if (player) RaiseToNine(player->abilities[ability], amount);
+            } else if (team) {
+                for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->abilities[ability], amount);
+            }
+            break;
+        case ShopAttribute::Mood:
+            what = "心情";
+            if (team)
+                for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->mood, amount);
+            break;
+        case ShopAttribute::Efficiency:
+            what = "效率";
+            if (item->who == ShopTarget::Player) {
+                if (player) RaiseToNine(player->efficiency, amount);
+            } else if (team) {
+                for (const auto& t : team->GetAllTeammates()) RaiseToNine(t->efficiency, amount);
+            }
+            break;
+        case ShopAttribute::Operations:
+            if (player) player->shopOperationUpgrade += amount;
+            break;
+        case ShopAttribute::Luck:
+            if (player) player->shopLuckUpgrade += amount;
+            break;
     }
+    if (item->what == ShopAttribute::Luck)
+        AddLog("购买：赛博烧香大吉几率增加");
+    else if (LogWanted())
+        AddLog(item->what == ShopAttribute::Operations ? fmt::format("购买：每回合操作次数+{0}（下回合起）", amount)
+                                                       : fmt::format("购买：{0}{1}+{2}", whom, what, amount));
+    if (item->who == ShopTarget::Player && item->what != ShopAttribute::Operations && item->what != ShopAttribute::Luck)
+        UpdatePlayerUI();
+    if (item->who == ShopTarget::Team) RefreshTeammateCards();
     RefreshShownNumbers();
 }
 

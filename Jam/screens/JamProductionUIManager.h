@@ -46,34 +46,13 @@ class JamProductionUIManager : public engine::Component,
 public:
     static constexpr float kTipSeconds = 3.0f;
 
-    // The shop's purchases, in the order of `shopButtons`.
-    enum Purchase {
-        BuyPlanningAttr,
-        BuyArtAttr,
-        BuyProgrammingAttr,
-        BuyMusicAttr,
-        BuyOperationAttr,
-        BuyPlayerPlanning,
-        BuyPlayerArt,
-        BuyPlayerProgramming,
-        BuyPlayerMusic,
-        BuyPlayerOperation,
-        BuyTeamPlanning,
-        BuyTeamArt,
-        BuyTeamProgramming,
-        BuyTeamMusic,
-        BuyTeamOperation,
-        BuyTeamMood,
-        BuyTeamEfficiency,
-        BuyPlayerEfficiency,
-        BuyOperationUpgrade,
-        BuyLuckUpgrade,
-        kPurchaseCount
-    };
-    static_assert(kPurchaseCount == JamEconomyConfig::kItemCount);
-    int PriceOf(Purchase p) const;
-    int AmountOf(Purchase p) const;
-    // Prices, amounts and the round's income. Left unset by the configuration,
+    // The shop's purchases are the economy table's items, by their index there (and in `shopButtons`).
+    int PriceOf(int item) const;
+    int AmountOf(int item) const;
+    // The item that improves `what` of `who`, if the shop sells one.
+    std::optional<int> FindShopItem(ShopTarget who, ShopAttribute what,
+                                    JamAbilityType ability = JamAbilityType::Planning) const;
+    // The shop's items and the round's income. Left unset by the configuration,
     // read from `economyConfigPath` when the board is created.
     std::shared_ptr<const JamEconomyConfig> economy;
     std::string economyConfigPath{JamEconomyConfig::kResourcePath};
@@ -117,7 +96,8 @@ public:
     engine::Ref<engine::Text> incenseResultText;
     engine::Ref<engine::Button> shopButton;
     engine::Ref<engine::Node> shopPanel;
-    std::array<engine::Ref<engine::Button>, kPurchaseCount> shopButtons;
+    // One per economy item, in its order (a missing one is not offered).
+    std::vector<engine::Ref<engine::Button>> shopButtons;
     // Optional: the rules page (opened by the ？ button), the rest column's rule caption, and the
     // jam's save and load buttons (the slot the preparation screen uses).
     engine::Ref<engine::Button> rulesButton, rulesCloseButton, saveButton, loadButton;
@@ -162,7 +142,7 @@ public:
     void DoWork(int ability);
     void Relax();
     void EndRound();
-    void Buy(Purchase purchase);
+    void Buy(int item);
     void BurnIncense();
     // The fortune for a draw r in 0..99 with L luck upgrades.
     static LuckResult FortuneFor(int r, int luckUpgrades);
@@ -181,6 +161,8 @@ public:
     static JamTextConfig::RuleNumbers RuleNumbers(const JamTeamManager& team);
 
 private:
+    // The economy item of that index, or null.
+    const JamEconomyConfig::ShopItem* ItemOf(int item) const;
     void UpdateCardNotes();
     void UpdateDoWorkCaptions();
     static JamTeammateArea AreaUnder(engine::Vector2 screenPoint);

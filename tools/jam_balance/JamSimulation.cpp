@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "Jam/JamEventManager.h"
 #include "Jam/JamForecast.h"
@@ -88,9 +89,16 @@ struct Jam {
     JamAbilityType key() const { return project->GetCurrentDirection().keyAbility; }
     int roundsLeft() const { return state->productionTotalRounds - state->GetCurrentRound() + 1; }
     bool production() const { return state->GetCurrentPhase() == JamGamePhase::Production; }
-    bool Buy(Board::Purchase p) {
-        if (project->GetCurrency() < board->PriceOf(p)) return false;
-        board->Buy(p);
+    // The shop's item for `what` of `who`, as the economy table lists it.
+    std::optional<int> Item(ShopTarget who, ShopAttribute what, JamAbilityType a = JamAbilityType::Planning) const {
+        return board->FindShopItem(who, what, a);
+    }
+    // Points for the project's key discipline.
+    std::optional<int> KeyPoints() const { return Item(ShopTarget::Project, ShopAttribute::Ability, key()); }
+    int ShopSize() const { return board->economy ? static_cast<int>(board->economy->shopItems.size()) : 0; }
+    bool Buy(std::optional<int> item) {
+        if (!item || project->GetCurrency() < board->PriceOf(*item)) return false;
+        board->Buy(*item);
         ++purchases;
         return true;
     }
@@ -270,16 +278,16 @@ void RandomRound(Jam& j) {
                 break;
         }
     }
-    if (Draw(3) == 0) j.Buy(static_cast<Board::Purchase>(Draw(Board::kPurchaseCount)));
+    if (Draw(3) == 0 && j.ShopSize() > 0) j.Buy(Draw(j.ShopSize()));
 }
 
 void AttentiveShopping(Jam& j) {
     const int left = j.roundsLeft();
     // Lasting upgrades early, then what the team needs, then points for the key discipline near the end.
-    if (left > 12 && j.Buy(Board::BuyOperationUpgrade)) return;
-    if (left > 6 && j.team->GetTeamCount() >= 3 && j.Buy(Board::BuyTeamEfficiency)) return;
+    if (left > 12 && j.Buy(j.Item(ShopTarget::Player, ShopAttribute::Operations))) return;
+    if (left > 6 && j.team->GetTeamCount() >= 3 && j.Buy(j.Item(ShopTarget::Team, ShopAttribute::Efficiency))) return;
     if (left <= 4)
-        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {}
+        while (j.Buy(j.KeyPoints())) {}
 }
 
 void AttentiveRound(Jam& j) {
@@ -352,7 +360,7 @@ void CarelessRound(Jam& j, Strategy s) {
         }
     }
     if (s == Strategy::ShopAttributes)
-        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {}
+        while (j.Buy(j.KeyPoints())) {}
 }
 
 // --- The routes that skip the team game ---
@@ -378,11 +386,11 @@ void CaptainAlternates(Jam& j) {
 // Coins for the captain alone: more operations early, the key ability, then points for the key.
 void CaptainShopping(Jam& j) {
     const int left = j.roundsLeft();
-    if (left > 8 && j.Buy(Board::BuyOperationUpgrade)) return;
-    const auto keyBuy = static_cast<Board::Purchase>(Board::BuyPlayerPlanning + static_cast<int>(j.key()));
+    if (left > 8 && j.Buy(j.Item(ShopTarget::Player, ShopAttribute::Operations))) return;
+    const auto keyBuy = j.Item(ShopTarget::Player, ShopAttribute::Ability, j.key());
     if (j.player->GetAbility(j.key()) < 9 && j.Buy(keyBuy)) return;
     if (left <= 4)
-        while (j.Buy(static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr))) {}
+        while (j.Buy(j.KeyPoints())) {}
 }
 
 void SoloRound(Jam& j) {
@@ -395,7 +403,7 @@ void SoloRound(Jam& j) {
 void MoodShopRound(Jam& j) {
     PlaceWhereTheyStand(j);
     CaptainAlternates(j);
-    while (j.Buy(Board::BuyTeamMood)) {}
+    while (j.Buy(j.Item(ShopTarget::Team, ShopAttribute::Mood))) {}
 }
 
 void BurnOutRound(Jam& j) {
@@ -528,16 +536,18 @@ void ExpertShopping(Jam& j, const Needs& needs) {
     for (int guard = 0; guard < 10; ++guard) {
         // Points each purchase should bring over the rounds still to come.
         struct Option {
-            Board::Purchase what;
+            int what;
             double value;
         };
         std::vector<Option> options;
+        const auto offer = [&](std::optional<int> item, double value) {
+            if (item) options.push_back({*item, value});
+        };
         // A spare operation goes to pressure or kind words: about fifteen points.
-        options.push_back({Board::BuyOperationUpgrade, (left - 1) * 15.0});
+        offer(j.Item(ShopTarget::Player, ShopAttribute::Operations), (left - 1) * 15.0);
         // The captain works about once a round at full efficiency.
         if (captainKey < 9)
-            options.push_back({static_cast<Board::Purchase>(Board::BuyPlayerPlanning + static_cast<int>(j.key())),
-                               (left + 2) * 8.0 * needs.key});
+            offer(j.Item(ShopTarget::Player, ShopAttribute::Ability, j.key()), (left + 2) * 8.0 * needs.key);
         double teamEff = 0, teamMood = 0;
         const JamForecast forecast;
         for (int i = 0; i < j.team->GetTeamCount(); ++i) {
@@ -548,10 +558,10 @@ void ExpertShopping(Jam& j, const Needs& needs) {
                 teamEff += t.abilities[static_cast<std::size_t>(a)] * left * 0.6 * needs.Of(a, j.key());
             teamMood += forecast.TeammateGain(i) * 0.5 * needs.Of(a, j.key());
         }
-        options.push_back({Board::BuyTeamEfficiency, teamEff});
-        options.push_back({Board::BuyTeamMood, left > 1 ? teamMood : 0});
-        options.push_back({static_cast<Board::Purchase>(static_cast<int>(j.key()) + Board::BuyPlanningAttr),
-                           j.board->AmountOf(Board::BuyPlanningAttr) * needs.key});
+        offer(j.Item(ShopTarget::Team, ShopAttribute::Efficiency), teamEff);
+        offer(j.Item(ShopTarget::Team, ShopAttribute::Mood), left > 1 ? teamMood : 0);
+        if (const auto points = j.KeyPoints()) offer(points, j.board->AmountOf(*points) * needs.key);
+        if (options.empty()) return;
         const auto best = std::max_element(options.begin(), options.end(), [&](const Option& a, const Option& b) {
             return a.value / j.board->PriceOf(a.what) < b.value / j.board->PriceOf(b.what);
         });

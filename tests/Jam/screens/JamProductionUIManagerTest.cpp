@@ -1,6 +1,11 @@
 // The production board, its shop and lottery, the teammate panels, on the act-2 scene put into production.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Jam/JamGameManager.h"
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamPlayerManager.h"
@@ -43,6 +48,12 @@ protected:
         return t;
     }
     int Currency() { return Get<JamProjectManager>().GetCurrency(); }
+    // The shipped shop's item for `what` of `who`.
+    int Item(ShopTarget who, ShopAttribute what, JamAbilityType ability = JamAbilityType::Planning) {
+        const std::optional<int> item = Board().FindShopItem(who, what, ability);
+        EXPECT_TRUE(item.has_value());
+        return item.value_or(-1);
+    }
 };
 
 TEST_F(JamBoardTest, NoOperationsLeftDisablesTheActionsAndRefusesWithATip) {
@@ -170,25 +181,79 @@ TEST_F(JamBoardTest, TheLogTellsWhatARoundAddedAndWhichEventCame) {
 
 TEST_F(JamBoardTest, PurchasesNeedTheirPriceAndStopAtNine) {
     Get<JamProjectManager>().projectData->currency = 0;
-    Board().Buy(JamProductionUIManager::BuyPlanningAttr);
+    Board().Buy(Item(ShopTarget::Project, ShopAttribute::Ability, JamAbilityType::Planning));
     EXPECT_EQ(host.Label("Canvas/Overlay/Tip"), "货币不足");
     EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Planning), 0);
 
-    Get<JamProjectManager>().projectData->currency = Board().PriceOf(JamProductionUIManager::BuyPlayerArt);
+    const int playerArt = Item(ShopTarget::Player, ShopAttribute::Ability, JamAbilityType::Art);
+    Get<JamProjectManager>().projectData->currency = Board().PriceOf(playerArt);
     JamPlayerData& p = *Get<JamPlayerManager>().GetPlayerData();
     p.abilities[1] = 9;
-    Board().Buy(JamProductionUIManager::BuyPlayerArt);
+    Board().Buy(playerArt);
     EXPECT_EQ(Currency(), 0);
     EXPECT_EQ(p.abilities[1], 9);
 
-    const int amount = Board().AmountOf(JamProductionUIManager::BuyArtAttr);
-    Get<JamProjectManager>().projectData->currency = Board().PriceOf(JamProductionUIManager::BuyArtAttr);
-    Board().Buy(JamProductionUIManager::BuyArtAttr);
+    const int art = Item(ShopTarget::Project, ShopAttribute::Ability, JamAbilityType::Art);
+    const int amount = Board().AmountOf(art);
+    Get<JamProjectManager>().projectData->currency = Board().PriceOf(art);
+    Board().Buy(art);
     EXPECT_EQ(Get<JamProjectManager>().GetAttribute(JamAbilityType::Art), amount);
     EXPECT_EQ(host.Label(std::string(kBoard) + "/ProjectPanel/Attribute1"), std::to_string(amount));
-    EXPECT_EQ(host.Label(std::string(kBoard) + "/ShopPanel/Buy1"),
-              "作品美术+" + std::to_string(amount) + "\n" +
-                  std::to_string(Board().PriceOf(JamProductionUIManager::BuyArtAttr)) + " 货币");
+    EXPECT_EQ(host.Label(std::string(kBoard) + "/ShopPanel/Buy" + std::to_string(art)),
+              "作品美术+" + std::to_string(amount) + "\n" + std::to_string(Board().PriceOf(art)) + " 货币");
+}
+
+// Every item of the shipped shop, bought once with its exact price: what it improved and its log line.
+TEST_F(JamBoardTest, EveryShopItemDoesWhatItsRowSays) {
+    auto mate = Join(JamTeammateArea::Rest, 5, 5);
+    JamPlayerData& p = *Get<JamPlayerManager>().GetPlayerData();
+    p.abilities = {3, 3, 3, 3, 3};
+    p.efficiency = 5;
+    struct Case {
+        const char* log;
+        std::function<int()> changed;  // the value the purchase raises
+        int by;
+    };
+    JamProjectManager& project = Get<JamProjectManager>();
+    const auto attribute = [&](int a) {
+        return [&, a] { return project.GetAttribute(static_cast<JamAbilityType>(a)); };
+    };
+    const auto ability = [&](int a) { return [&, a] { return p.abilities[static_cast<std::size_t>(a)]; }; };
+    const auto mateAbility = [&](int a) { return [&, a] { return mate->abilities[static_cast<std::size_t>(a)]; }; };
+    const std::vector<Case> cases = {
+        {"购买：作品策划+60", attribute(0), 60},
+        {"购买：作品美术+60", attribute(1), 60},
+        {"购买：作品程序+60", attribute(2), 60},
+        {"购买：作品音乐+60", attribute(3), 60},
+        {"购买：作品运营+60", attribute(4), 60},
+        {"购买：队长策划+1", ability(0), 1},
+        {"购买：队长美术+1", ability(1), 1},
+        {"购买：队长程序+1", ability(2), 1},
+        {"购买：队长音乐+1", ability(3), 1},
+        {"购买：队长运营+1", ability(4), 1},
+        {"购买：全体队友策划+1", mateAbility(0), 1},
+        {"购买：全体队友美术+1", mateAbility(1), 1},
+        {"购买：全体队友程序+1", mateAbility(2), 1},
+        {"购买：全体队友音乐+1", mateAbility(3), 1},
+        {"购买：全体队友运营+1", mateAbility(4), 1},
+        {"购买：全体队友心情+1", [&] { return mate->mood; }, 1},
+        {"购买：全体队友效率+1", [&] { return mate->efficiency; }, 1},
+        {"购买：队长效率+1", [&] { return p.efficiency; }, 1},
+        {"购买：每回合操作次数+1（下回合起）", [&] { return p.shopOperationUpgrade; }, 1},
+        {"购买：赛博烧香大吉几率增加", [&] { return p.shopLuckUpgrade; }, 1},
+    };
+    ASSERT_EQ(Board().economy->shopItems.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].log);
+        const int before = cases[i].changed();
+        project.projectData->currency = Board().PriceOf(static_cast<int>(i));
+        Board().Buy(static_cast<int>(i));
+        EXPECT_EQ(Currency(), 0);
+        EXPECT_EQ(cases[i].changed(), before + cases[i].by);
+        const std::vector<std::string> lines = Get<JamLogManager>().GetLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(cases[i].log), std::string::npos) << lines.back();
+    }
 }
 
 // A saved round goes on after a load with the operations it had left, not a fresh budget.
@@ -209,7 +274,7 @@ TEST_F(JamBoardTest, TheOperationUpgradeCountsFromTheNextRound) {
     Get<JamProjectManager>().projectData->currency = 100;
     const int now = Board().remainingOperations;
     const int budget = Get<JamGameStateManager>().CalculateOperationsForCurrentRound();
-    Board().Buy(JamProductionUIManager::BuyOperationUpgrade);
+    Board().Buy(Item(ShopTarget::Player, ShopAttribute::Operations));
     EXPECT_EQ(Board().remainingOperations, now);
     Board().EndRound();
     EXPECT_EQ(Board().remainingOperations, budget + 1);

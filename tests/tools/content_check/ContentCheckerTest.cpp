@@ -143,6 +143,13 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
     Write("Jam/Configs/EventCatalog.json", catalog);
     const int weightLine =
         static_cast<int>(std::count(catalog.begin(), catalog.begin() + static_cast<std::ptrdiff_t>(weight), '\n')) + 1;
+    std::string economy = Read(root / "Jam/Configs/EconomyConfig.json");
+    const std::size_t mood = economy.find(R"("target": "team", "attribute": "mood")");
+    ASSERT_NE(mood, std::string::npos);
+    economy.replace(mood, std::string_view(R"("target": "team")").size(), R"("target": "project")");
+    Write("Jam/Configs/EconomyConfig.json", economy);
+    const int moodLine =
+        static_cast<int>(std::count(economy.begin(), economy.begin() + static_cast<std::ptrdiff_t>(mood), '\n')) + 1;
 
     const auto findings = ContentChecker::Check(root.path());
     struct Expected {
@@ -198,6 +205,7 @@ TEST_F(BrokenCopy, EveryKindOfProblemNamesItsFileAndLine) {
         {"Data/Desktop/Playlist.json", 3, S::Error, "Audio/Music/gone"},
         {"Jam/Configs/LotteryConfig.json", 3, S::Error, "JSON"},
         {"Jam/Configs/EventCatalog.json", weightLine, S::Error, "weight"},
+        {"Jam/Configs/EconomyConfig.json", moodLine, S::Error, "the project has no mood"},
         {"Jam/Configs/DirectionConfig.json", musicLine, S::Error, "Images/Jam/Directions/Gone"},
     };
     for (const Expected& e : expected) {
