@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
-#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -15,19 +13,6 @@ using engine::Log;
 namespace Jam {
 
 namespace {
-
-// Whole minutes toward zero, saturated so that a loaded absurd value cannot overflow.
-int WholeMinutes(float minutes) {
-    if (std::isnan(minutes)) return 0;
-    if (minutes >= 2147483648.0f) return INT_MAX;
-    if (minutes < -2147483648.0f) return INT_MIN;
-    return static_cast<int>(minutes);
-}
-
-// Two digits at least, the sign in front of them.
-std::string TwoDigits(int v) {
-    return fmt::format("{}{:02}", v < 0 ? "-" : "", std::llabs(static_cast<long long>(v)));
-}
 
 int ClampToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -52,28 +37,24 @@ void JamTimeManager::Start() {
     OnTimeChanged.Invoke(GetFormattedTime());
 }
 
+DayClock JamTimeManager::Calendar() const {
+    return DayClock{minutesPerDay, startHour};
+}
+
 std::string JamTimeManager::FormatMinutes(float minutes) const {
-    const int t = WholeMinutes(minutes);
-    const int r = t % minutesPerDay;
-    const int hour = ClampToInt(static_cast<long long>(startHour) + r / 60);
-    return fmt::format("{}Day  {}:{}", t / minutesPerDay + 1, TwoDigits(hour), TwoDigits(r % 60));
+    return Calendar().Format(minutes);
 }
 
 std::string JamTimeManager::Get24HourTime() const {
-    const int r = GetTimeOfDayInMinutes();
-    return TwoDigits(ClampToInt(static_cast<long long>(startHour) + r / 60)) + ":" + TwoDigits(r % 60);
+    return Calendar().Format24(timeData->currentMinutes);
 }
 
 int JamTimeManager::GetTimeOfDayInMinutes() const {
-    return WholeMinutes(timeData->currentMinutes) % minutesPerDay;
+    return Calendar().TimeOfDay(timeData->currentMinutes);
 }
 
 std::string JamTimeManager::GetFullDescription() const {
     return fmt::format("{0} (累计分钟: {1})", GetFormattedTime(), timeData->currentMinutes);
-}
-
-int JamTimeManager::DayOf(float minutes) const {
-    return ClampToInt(static_cast<long long>(WholeMinutes(minutes / static_cast<float>(minutesPerDay))) + 1);
 }
 
 std::string JamTimeManager::GetEventNameByTime(int minutes) {
@@ -124,16 +105,13 @@ void JamTimeManager::UpdateDisplay() {
 }
 
 void JamTimeManager::CheckScheduledEvents() {
-    // Each flag is set before its notification, so a listener that moves the
-    // clock again cannot fire the same point twice.
-    for (std::size_t i = 0; i < keyTimePoints.size(); ++i) {
-        if (timeData->currentMinutes < static_cast<float>(keyTimePoints[i]) || timeData->triggeredTimePoints[i])
-            continue;
-        timeData->triggeredTimePoints[i] = true;
+    // Held for the loop: a listener that loads a save replaces the record.
+    const std::shared_ptr<JamTimeData> data = timeData;
+    DayClock::FirePassedPoints(keyTimePoints, data->triggeredTimePoints, data->currentMinutes, [this](std::size_t i) {
         const std::string name = GetEventNameByTime(keyTimePoints[i]);
         Log::Info("Scheduled event triggered: " + name + " at " + FormatMinutes(static_cast<float>(keyTimePoints[i])));
         OnScheduledEvent.Invoke(name);
-    }
+    });
 }
 
 void JamTimeManager::SetRoundStartTime(int round) {
@@ -156,7 +134,7 @@ void JamTimeManager::AddTime(int minutesToAdd) {
     const std::string oldTime = GetFormattedTime();
     const int oldDay = timeData->currentDay;
     timeData->currentMinutes += static_cast<float>(minutesToAdd);
-    timeData->currentDay = DayOf(timeData->currentMinutes);
+    timeData->currentDay = Calendar().DayOf(timeData->currentMinutes);
     if (timeData->currentDay != oldDay) {
         Log::Info("Day passed: {0} → {1}", oldDay, timeData->currentDay);
         OnDayPassed.Invoke(timeData->currentDay);
@@ -174,7 +152,7 @@ void JamTimeManager::JumpToTime(int targetMinutes) {
     const std::string oldTime = GetFormattedTime();
     const int oldDay = timeData->currentDay;
     timeData->currentMinutes = static_cast<float>(targetMinutes);
-    timeData->currentDay = DayOf(timeData->currentMinutes);
+    timeData->currentDay = Calendar().DayOf(timeData->currentMinutes);
     if (timeData->currentDay != oldDay) OnDayPassed.Invoke(timeData->currentDay);
     ClearFlags();
     UpdateDisplay();

@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/ui/Text.h"
+#include "shell/DayClock.h"
 
 namespace Jam {
 
@@ -64,7 +65,7 @@ private:
     void CheckScheduledEvents();
     void UpdateDisplay();
     void ClearFlags();
-    int DayOf(float minutes) const;
+    DayClock Calendar() const;
 };
 
 }  // namespace Jam

@@ -29,6 +29,10 @@ void GroupChatSystem_TableBased::Start() {
     if (autoInitialize && !initialized_) startUp_ = StartSequence(StartUpSequence());
 }
 
+void GroupChatSystem_TableBased::OnDestroy() {
+    StopWatchingClock();
+}
+
 Sequence GroupChatSystem_TableBased::StartUpSequence() {
     DebugLog("等待 {0} 秒后初始化...", initDelay);
     co_await engine::WaitSeconds(initDelay);
@@ -99,34 +103,62 @@ void GroupChatSystem_TableBased::InitializeChatSystem() {
         Restore(data);
         return;
     }
-    StartTimeCheck();
+    WatchClock();
+    StartTimeCheck(true);
 }
 
-void GroupChatSystem_TableBased::StartTimeCheck() {
+void GroupChatSystem_TableBased::WatchClock() {
+    TimeManager* clock = TimeManager::Instance();
+    if (!clock || watchedClock_.get() == clock) return;
+    StopWatchingClock();
+    watchedClock_ = clock;
+    const Ref<GroupChatSystem_TableBased> self(this);
+    minuteToken_ = clock->OnMinutePassed.Add([self](int) {
+        if (self && !self->timeCheck_.IsRunning()) self->StartTimeCheck(false);
+    });
+    timeToken_ = clock->OnTimeChanged.Add([self](int minute) {
+        if (self) self->ShowTime(minute);
+    });
+}
+
+void GroupChatSystem_TableBased::StopWatchingClock() {
+    if (TimeManager* clock = watchedClock_.get()) {
+        clock->OnMinutePassed.Remove(minuteToken_);
+        clock->OnTimeChanged.Remove(timeToken_);
+    }
+    watchedClock_ = nullptr;
+}
+
+void GroupChatSystem_TableBased::StartTimeCheck(bool now) {
     if (timeCheck_.IsRunning()) StopSequence(timeCheck_);
-    timeCheck_ = StartSequence(TimeCheckLoop());
+    timeCheck_ = StartSequence(TimeCheckRun(now));
 }
 
-Sequence GroupChatSystem_TableBased::TimeCheckLoop() {
+Sequence GroupChatSystem_TableBased::TimeCheckRun(bool now) {
+    // A reply's minute plays out its own click first, as a check a moment later would.
+    if (!now) co_await engine::NextFrame();
     while (true) {
-        CheckForTimeTriggers();
+        const bool started = CheckForTimeTriggers();
         UpdateUIInfo();
+        if (!started) co_return;
         co_await engine::WaitSeconds(timeCheckInterval);
     }
 }
 
-void GroupChatSystem_TableBased::CheckForTimeTriggers() {
+bool GroupChatSystem_TableBased::CheckForTimeTriggers() {
     const TimeManager* clock = TimeManager::Instance();
     // Held here: a listener of the event start may reload the tables and replace the list.
     const std::shared_ptr<ChatEventList> events = chatEvents_;
-    if (!clock || !events) return;
-    const float now = clock->GetCurrentTimeInMinutes();
+    if (!clock || !events) return false;
+    // The minute as it stands now: a reset or a restore since the last announcement says nothing.
+    const int now = clock->GetWholeMinutes();
     for (const auto& e : *events) {
-        if (!e->isTriggered && static_cast<float>(e->triggerTime) <= now) {
+        if (!e->isTriggered && e->triggerTime <= now) {
             TriggerChatEvent(e);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void GroupChatSystem_TableBased::TriggerChatEvent(const std::shared_ptr<TableChatEvent>& chatEvent) {
@@ -158,6 +190,7 @@ void GroupChatSystem_TableBased::StartEvent(const std::shared_ptr<TableChatEvent
     messageGroupQueue_.clear();
     for (const auto& g : e->messageGroups)
         if (!g->isProcessed) messageGroupQueue_.push_back(g);
+    ShowEventProgress();
     OnEventStarted.Invoke(e);
     AddSystemMessage("【" + e->eventName + "】开始了");
     DebugLog("触发聊天事件: {0}，共 {1} 个消息组", e->eventName, e->messageGroups.size());
@@ -226,6 +259,7 @@ Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
             if (OfferableOptions(*group).empty()) {
                 // Nothing to offer: count it as answered instead of halting the chat for good.
                 group->isProcessed = true;
+                ShowEventProgress();
                 DebugLog("选择组 {0} 没有选项，已跳过", group->groupID);
                 continue;
             }
@@ -261,6 +295,7 @@ Sequence GroupChatSystem_TableBased::PlayNonPlayerGroup(std::shared_ptr<TableMes
         DisplayMessage(message, true);
     }
     group->isProcessed = true;
+    ShowEventProgress();
 }
 
 void GroupChatSystem_TableBased::ShowMessageOptions(const TableMessageGroup& group) {
@@ -359,6 +394,7 @@ void GroupChatSystem_TableBased::OnMessageOptionSelected(int buttonIndex) {
     sentMessagesCount_ += 1;
     OnMessageSent.Invoke(sentMessagesCount_);
     group->isProcessed = true;
+    ShowEventProgress();
     waitingForPlayerChoice_ = false;
     currentPlayerChoiceGroup_ = nullptr;
     if (messageGroupQueue_.empty() && pendingEvents_.empty())
@@ -507,8 +543,15 @@ void GroupChatSystem_TableBased::CloseChatWindow() {
 }
 
 void GroupChatSystem_TableBased::UpdateUIInfo() {
-    if (const TimeManager* clock = TimeManager::Instance(); timeInfoText && clock)
-        timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
+    if (const TimeManager* clock = TimeManager::Instance()) ShowTime(clock->GetWholeMinutes());
+    ShowEventProgress();
+}
+
+void GroupChatSystem_TableBased::ShowTime(int minute) {
+    if (timeInfoText) timeInfoText->SetText("游戏时间: " + TimeManager::FormatMinutes(static_cast<float>(minute)));
+}
+
+void GroupChatSystem_TableBased::ShowEventProgress() {
     if (eventInfoText && currentEvent_) {
         const auto& groups = currentEvent_->messageGroups;
         const auto processed =
@@ -546,6 +589,8 @@ void GroupChatSystem_TableBased::ResetChatSystem() {
     UpdateUIInfo();
     AddSystemMessage("群聊系统已重置");
     DebugLog("群聊系统重置完成");
+    // The events the clock has already passed come again.
+    if (initialized_) StartTimeCheck(false);
 }
 
 void GroupChatSystem_TableBased::ReloadData() {
@@ -611,7 +656,8 @@ void GroupChatSystem_TableBased::Restore(const SaveSystem::ChatSystemSaveData& d
     // A saved count is outside input: kept to what play can reach, so the next reply cannot overflow it.
     constexpr int kMaxPlayCount = 1 << 20;
     sentMessagesCount_ = std::clamp(data.sentMessagesCount, 0, kMaxPlayCount);
-    StartTimeCheck();
+    WatchClock();
+    StartTimeCheck(true);
     Log::Info("群聊系统已从存档恢复，共重建 {0} 条消息", historyEntries_.size());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The group-chat window of the act-1 desktop, driven by the chat tables: it
-// starts chat events when the clock reaches their minute, plays the message
+// starts chat events when the clock announces their minute, plays the message
 // groups of other characters with their delays, offers the player's reply
 // options on buttons, and saves and rebuilds its history.
 #include <deque>
@@ -31,6 +31,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 
+class TimeManager;
+
 class GroupChatSystem_TableBased : public engine::Component {
 public:
     // Scene configuration.
@@ -47,6 +49,7 @@ public:
     engine::Template playerMessageTemplate;
     float messageSpacing = 10;
     engine::Color systemMessageColor{0.5f, 0.5f, 0.5f, 1};
+    // Seconds between the starts of two events that are due together.
     float timeCheckInterval = 1;
     bool enableDebugLog = true;
     bool autoInitialize = true;
@@ -60,6 +63,7 @@ public:
     engine::Event<const std::shared_ptr<TableChatEvent>&> OnEventCompleted;
 
     void Start() override;
+    void OnDestroy() override;
 
     void InitializeChatSystem();
     void TriggerChatEvent(const std::shared_ptr<TableChatEvent>& chatEvent);
@@ -107,9 +111,15 @@ private:
 
     engine::Sequence StartUpSequence();
     engine::Sequence ReloadSequence();
-    void StartTimeCheck();
-    engine::Sequence TimeCheckLoop();
-    void CheckForTimeTriggers();
+    // From start-up on, a minute the clock announces wakes the time check.
+    void WatchClock();
+    void StopWatchingClock();
+    // `now`: the first check runs at once, else on the next frame. Then one due event starts per
+    // interval until none is left; the check sleeps until the clock's next minute.
+    void StartTimeCheck(bool now);
+    engine::Sequence TimeCheckRun(bool now);
+    // Starts the first event in table order that has not run and whose minute has come; false if none.
+    bool CheckForTimeTriggers();
     void RunTestTrigger();
     void StartEvent(const std::shared_ptr<TableChatEvent>& e);
     void StartNextPendingEvent();
@@ -131,6 +141,8 @@ private:
     void ScrollToBottom();
     engine::Sequence ScrollToBottomSequence();
     void UpdateUIInfo();
+    void ShowTime(int minute);
+    void ShowEventProgress();
     // Rebuilds the history and the conversation under way from a save, in three steps below.
     void Restore(const SaveSystem::ChatSystemSaveData& data);
     void ResetToSavedProgress(const SaveSystem::ChatSystemSaveData& data);
@@ -173,6 +185,9 @@ private:
     bool reconstructing_ = false;
     engine::SequenceHandle startUp_;
     engine::SequenceHandle timeCheck_;
+    engine::Ref<TimeManager> watchedClock_;
+    engine::EventToken minuteToken_;
+    engine::EventToken timeToken_;
     std::vector<engine::EventToken> buttonTokens_;
     std::optional<SaveSystem::ChatSystemSaveData> pendingRestore_;
     std::deque<std::shared_ptr<TableChatEvent>> pendingEvents_;

@@ -1,8 +1,6 @@
 #include "shell/TimeManager.h"
 
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "shell/GameManager.h"
@@ -11,26 +9,8 @@ using engine::Log;
 
 namespace {
 
-// Whole minutes toward zero; clamped so that an absurd clock cannot overflow the conversion.
-int WholeMinutes(float minutes) {
-    if (std::isnan(minutes)) return 0;
-    if (minutes >= 2147483648.0f) return INT_MAX;
-    if (minutes < -2147483648.0f) return INT_MIN;
-    return static_cast<int>(minutes);
-}
-
 // Far past the longest evening and jam (about 2,900 minutes), well inside a float's whole numbers.
 constexpr float kMaxRestoredMinutes = 1048576.0f;
-
-int DayOf(float minutes) {
-    return WholeMinutes(minutes / static_cast<float>(TimeManager::MinutesPerGameDay)) + 1;
-}
-
-// At least two digits, sign in front ("-05"), as the clock texts show them.
-std::string TwoDigits(int v) {
-    const long long a = std::llabs(static_cast<long long>(v));
-    return fmt::format("{}{:02}", v < 0 ? "-" : "", a);
-}
 
 }  // namespace
 
@@ -48,32 +28,26 @@ void TimeManager::InitializeTimeSystem() {
     triggeredTimePoints_.fill(false);
     UpdateTimeDisplay();
     Log::Info("时间系统初始化完成，当前游戏时间：{0}，累计分钟数：{1}", GetFormattedTime(), currentMinutes_);
-    OnTimeChanged.Invoke(GetFormattedTime());
+    OnTimeChanged.Invoke(GetWholeMinutes());
 }
 
 std::string TimeManager::FormatMinutes(float minutes) {
-    const int t = WholeMinutes(minutes);
-    const int day = t / MinutesPerGameDay + 1;
-    const int r = t % MinutesPerGameDay;
-    const int hour = r / 60 + 22;
-    const int minute = r % 60;
-    return fmt::format("{}Day  {}:{}", day, TwoDigits(hour), TwoDigits(minute));
+    return kCalendar.Format(minutes);
 }
 
 std::string TimeManager::Get24HourTime() const {
-    const int t = WholeMinutes(currentMinutes_);
-    const int hour = t % MinutesPerGameDay / 60 + 22;
-    return TwoDigits(hour) + ":" + TwoDigits(t % 60);
+    return kCalendar.Format24(currentMinutes_);
 }
 
 int TimeManager::GetTimeOfDayInMinutes() const {
-    return WholeMinutes(currentMinutes_) % MinutesPerGameDay;
+    return kCalendar.TimeOfDay(currentMinutes_);
 }
 
 std::string TimeManager::GetFullTimeDescription() const {
-    const int t = WholeMinutes(currentMinutes_);
-    const int r = t % MinutesPerGameDay;
-    return fmt::format("第{}天 {}:{} (累计分钟数: {})", currentDay_, TwoDigits(r / 60 + 22), TwoDigits(r % 60), t);
+    const int r = kCalendar.TimeOfDay(currentMinutes_);
+    return fmt::format("第{}天 {}:{} (累计分钟数: {})", currentDay_,
+                       DayClock::TwoDigits(kCalendar.HourOf(currentMinutes_)), DayClock::TwoDigits(r % 60),
+                       GetWholeMinutes());
 }
 
 void TimeManager::AddTime(int minutesToAdd) {
@@ -83,7 +57,7 @@ void TimeManager::AddTime(int minutesToAdd) {
     const int oldDay = currentDay_;
     const std::string oldTime = GetFormattedTime();
     currentMinutes_ += static_cast<float>(minutesToAdd);
-    currentDay_ = DayOf(currentMinutes_);
+    currentDay_ = kCalendar.DayOf(currentMinutes_);
     if (currentDay_ > oldDay) {
         Log::Info("天数增加：{0} → {1}", oldDay, currentDay_);
         OnDayPassed.Invoke(currentDay_);
@@ -91,8 +65,9 @@ void TimeManager::AddTime(int minutesToAdd) {
     UpdateTimeDisplay();
     const std::string newTime = GetFormattedTime();
     Log::Info("时间增加 {0} 分钟，从 {1} 到 {2}，累计分钟数：{3}", minutesToAdd, oldTime, newTime, currentMinutes_);
-    OnTimeChanged.Invoke(newTime);
-    OnMinutePassed.Invoke(newTime);
+    const int newMinute = GetWholeMinutes();
+    OnTimeChanged.Invoke(newMinute);
+    OnMinutePassed.Invoke(newMinute);
     CheckScheduledEvents();
 }
 
@@ -124,18 +99,13 @@ void TimeManager::UpdateTimeDisplay() {
 }
 
 void TimeManager::CheckScheduledEvents() {
-    // Listeners may spend time again (nested AddTime); flags are set before raising,
-    // so a nested check never fires the same point twice.
-    for (int i = 0; i < TimePointCount; ++i) {
-        const auto idx = static_cast<std::size_t>(i);
-        if (currentMinutes_ < static_cast<float>(keyTimePoints[idx]) || triggeredTimePoints_[idx]) continue;
-        triggeredTimePoints_[idx] = true;
+    DayClock::FirePassedPoints(keyTimePoints, triggeredTimePoints_, currentMinutes_, [this](std::size_t i) {
         // The last three points have no name: they count as passed and raise nothing.
-        const std::optional<std::string> name = GetEventNameByTime(keyTimePoints[idx]);
-        if (!name) continue;
-        Log::Info("触发预定事件：" + *name + " 在 " + FormatMinutes(static_cast<float>(keyTimePoints[idx])));
+        const std::optional<std::string> name = GetEventNameByTime(keyTimePoints[i]);
+        if (!name) return;
+        Log::Info("触发预定事件：" + *name + " 在 " + FormatMinutes(static_cast<float>(keyTimePoints[i])));
         OnScheduledEvent.Invoke(*name);
-    }
+    });
 }
 
 std::optional<std::string> TimeManager::GetEventNameByTime(int minutes) {
@@ -199,9 +169,10 @@ void TimeManager::LoadSaveData(const SaveSystem::TimeSaveData* data) {
         currentMinutes_ = restored;
     }
     currentDay_ = data->currentDay;
-    if (currentDay_ < 1 || currentDay_ > DayOf(kMaxRestoredMinutes)) {
-        Log::Warning("存档里的天数 {0} 不在范围内，按游戏时间算作第 {1} 天", currentDay_, DayOf(currentMinutes_));
-        currentDay_ = DayOf(currentMinutes_);
+    if (currentDay_ < 1 || currentDay_ > kCalendar.DayOf(kMaxRestoredMinutes)) {
+        Log::Warning("存档里的天数 {0} 不在范围内，按游戏时间算作第 {1} 天", currentDay_,
+                     kCalendar.DayOf(currentMinutes_));
+        currentDay_ = kCalendar.DayOf(currentMinutes_);
     }
     if (!data->triggeredTimePoints.empty()) {
         const std::vector<bool>& stored = data->triggeredTimePoints;

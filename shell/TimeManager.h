@@ -2,6 +2,7 @@
 // The act-1 clock. It counts game minutes (120 per game day, 22:00 to 23:59)
 // and moves only when something spends time, jumps it, resets or restores it.
 // Moving forward raises the notifications and fires the fixed time points passed.
+// The minute notifications carry the whole minute; whoever shows it makes its text.
 #include <array>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/ui/Text.h"
+#include "shell/DayClock.h"
 #include "shell/TimeEvent.h"
 
 class TimeManager : public engine::Component, public engine::SingleInstance<TimeManager> {
@@ -19,8 +21,8 @@ public:
     static constexpr int MinutesPerGameDay = 120;
     static constexpr int TimePointCount = 16;
 
-    TimeEvent OnTimeChanged;
-    TimeEvent OnMinutePassed;
+    MinuteEvent OnTimeChanged;
+    MinuteEvent OnMinutePassed;
     TimeEvent OnScheduledEvent;
     engine::Event<int> OnDayPassed;
 
@@ -39,6 +41,8 @@ public:
     void UpdateTimeDisplay();
 
     std::string GetFormattedTime() const { return FormatMinutes(currentMinutes_); }
+    // The whole minutes of currentMinutes, as the minute notifications carry them.
+    int GetWholeMinutes() const { return DayClock::WholeMinutes(currentMinutes_); }
     std::string Get24HourTime() const;
     float GetCurrentTimeInMinutes() const { return currentMinutes_; }
     int GetCurrentDay() const { return currentDay_; }
@@ -57,6 +61,8 @@ public:
     void Start() override;
 
 private:
+    static constexpr DayClock kCalendar{MinutesPerGameDay, 22};
+
     void InitializeTimeSystem();
     void CheckScheduledEvents();
     static std::optional<std::string> GetEventNameByTime(int minutes);

@@ -70,8 +70,8 @@ void EventManager::Start() {
         scheduledToken_ = clock->OnScheduledEvent.Add([self](const std::string& name) {
             if (self) self->OnScheduledTimeEvent(name);
         });
-        minuteToken_ = clock->OnMinutePassed.Add([self](const std::string& text) {
-            if (self) self->OnMinutePassed(text);
+        minuteToken_ = clock->OnMinutePassed.Add([self](int minute) {
+            if (self) self->OnMinutePassed(minute);
         });
     }
     if (allEvents.empty()) {
@@ -212,10 +212,8 @@ void EventManager::ExecuteAction(const EventAction& action) {
     Log::Warning("未知的动作类型: {0}", static_cast<int>(action.actionType));
 }
 
-void EventManager::OnMinutePassed(const std::string& timeText) {
-    const TimeManager* clock = TimeManager::Instance();
-    if (!clock) return;
-    const float minutes = clock->GetCurrentTimeInMinutes();
+void EventManager::OnMinutePassed(int minute) {
+    const auto minutes = static_cast<float>(minute);
     // A snapshot: steps may register events while this loop runs.
     const std::vector<std::shared_ptr<GameEvent>> events = allEvents;
     for (const auto& e : events) {
@@ -224,7 +222,7 @@ void EventManager::OnMinutePassed(const std::string& timeText) {
             continue;
         e->currentState = EventState::Active;
         TriggerEvent(e->eventID);
-        Debug("时间事件激活: " + e->eventName + " 在 " + timeText);
+        Debug("时间事件激活: " + e->eventName + " 在 " + TimeManager::FormatMinutes(minutes));
     }
 }
 

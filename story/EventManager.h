@@ -106,7 +106,8 @@ private:
     // From step `from` on; the steps before it are taken as done (a restored event resumes).
     engine::Sequence ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent, int from = 0);
     void ExecuteAction(const EventAction& action);
-    void OnMinutePassed(const std::string& timeText);
+    // The clock's whole minute: time-based events whose time has come fire.
+    void OnMinutePassed(int minute);
     void OnScheduledTimeEvent(const std::string& timePointName);
     void CheckConditionEvents();
     void StoreVariable(const std::string& variableName, StoryVariable v);

@@ -25,6 +25,7 @@ void LogSystem::Start() {
 }
 
 void LogSystem::OnDestroy() {
+    if (TimeManager* clock = watchedClock_.get()) clock->OnMinutePassed.Remove(minuteToken_);
     for (std::size_t i = 0; i < buttonBindings_.size() && i < optionButtons.size(); ++i)
         if (engine::Button* b = optionButtons[i].get()) b->onClick.Remove(buttonBindings_[i]);
     buttonBindings_.clear();
@@ -39,6 +40,12 @@ void LogSystem::InitializeLogSystem() {
     if (!TimeManager::Instance()) {
         Log::Error("TimeManager实例未找到！日志系统需要TimeManager才能正常工作。");
     } else if (!initialized_) {
+        TimeManager* clock = TimeManager::Instance();
+        watchedClock_ = clock;
+        const engine::Ref<LogSystem> self(this);
+        minuteToken_ = clock->OnMinutePassed.Add([self](int) {
+            if (self) self->WakeTimeCheck();
+        });
         for (std::size_t i = 0; i < optionButtons.size(); ++i) {
             const int index = static_cast<int>(i);
             engine::Button* b = optionButtons[i].get();
@@ -47,32 +54,34 @@ void LogSystem::InitializeLogSystem() {
         }
         initialized_ = true;
         if (contentText) contentText->SetText("工作日志 - 开始记录...\n");
-        CheckForTimeTriggers();
+        timeCheck_ = StartSequence(TimeCheckRun(true));
         Log::Info("日志系统初始化完成");
     }
     Log::Info("日志系统初始化完成，共 {0} 个时间触发段", timeTriggerSegments.size());
 }
 
-void LogSystem::Update() {
-    if (!initialized_) return;
-    const double now = engine::Time::time();
-    if (now - lastCheckTime_ >= static_cast<double>(timeCheckInterval)) {
-        CheckForTimeTriggers();
-        lastCheckTime_ = now;
-    }
+void LogSystem::WakeTimeCheck() {
+    if (!timeCheck_.IsRunning()) timeCheck_ = StartSequence(TimeCheckRun(false));
 }
 
-void LogSystem::CheckForTimeTriggers() {
+engine::Sequence LogSystem::TimeCheckRun(bool now) {
+    // The click that spent the minute plays out first, as a check a moment later would see it.
+    if (!now) co_await engine::NextFrame();
+    while (CheckForTimeTriggers()) co_await engine::WaitSeconds(timeCheckInterval);
+}
+
+bool LogSystem::CheckForTimeTriggers() {
     TimeManager* clock = TimeManager::Instance();
-    if (!clock) return;
+    if (!clock) return false;
     for (std::size_t i = 0; i < timeTriggerSegments.size(); ++i) {
         const TimeTriggerSegment& s = *timeTriggerSegments[i];
         if (clock->GetCurrentTimeInMinutes() >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
             static_cast<int>(i) > currentSegmentIndex_) {
             TriggerTimeSegment(static_cast<int>(i));
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void LogSystem::DebugTriggerSegment(int index) {

@@ -1,6 +1,6 @@
 #pragma once
 // The older work-log window: its segments come from the scene's configuration,
-// the clock is checked from the per-frame step, wrong options are hidden, every
+// they open as the clock announces their minute, wrong options are hidden, every
 // click spends two minutes, and there is no save record. The game manager's
 // achievement counting listens to its OnCorrectAnswer.
 #include <deque>
@@ -17,6 +17,8 @@
 #include "platform/ui/Text.h"
 #include "worklog/TimeTriggerSegment.h"
 
+class TimeManager;
+
 class LogSystem : public engine::Component {
 public:
     static constexpr engine::Color ReadyColor = engine::Color::FromBytes(255, 255, 255);
@@ -32,6 +34,7 @@ public:
     engine::Ref<engine::ScrollView> contentScrollView;
     engine::Ref<engine::Text> contentText;
     TimeSegmentList timeTriggerSegments;
+    // Seconds between the openings of two segments that are due together.
     float timeCheckInterval = 1.0f;
 
     engine::Event<int> OnAnswerSelected;
@@ -60,13 +63,16 @@ public:
     void DebugTriggerSegment(int index);
 
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
     void OnOptionButtonClick(int optionIndex);
     void TriggerTimeSegment(int segmentIndex);
-    void CheckForTimeTriggers();
+    // Opens the first segment in list order whose minute has come, not opened and after the current one.
+    bool CheckForTimeTriggers();
+    // `now`: the first check at once, else on the next frame; then one segment per interval while any is due.
+    engine::Sequence TimeCheckRun(bool now);
+    void WakeTimeCheck();
     void CompleteCurrentSegment();
     void AppendLog(const std::string& text);
     void ScrollToBottom();
@@ -78,7 +84,6 @@ private:
 
     int currentSegmentIndex_ = -1;
     int currentQuestionIndex_ = 0;
-    double lastCheckTime_ = 0;
     bool segmentActive_ = false;
     bool waitingForNextSegment_ = true;
     std::shared_ptr<LogQuestionList> currentSegmentQuestions_;
@@ -90,6 +95,9 @@ private:
 
     bool initialized_ = false;
     engine::SequenceHandle nextQuestion_;
+    engine::SequenceHandle timeCheck_;
+    engine::Ref<TimeManager> watchedClock_;
+    engine::EventToken minuteToken_;
     // A segment that waits for its start button has opened; no question of it is asked before the press.
     bool awaitingStart_ = false;
     std::vector<engine::SequenceHandle> pendingHides_;

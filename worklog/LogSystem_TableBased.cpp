@@ -30,6 +30,8 @@ void LogSystem_TableBased::Start() {
 
 void LogSystem_TableBased::OnDestroy() {
     UnbindOptionButtons();
+    StopWatchingClock();
+    if (TimeManager* clock = watchedClock_.get()) clock->OnTimeChanged.Remove(timeToken_);
 }
 
 void LogSystem_TableBased::DebugLog(const std::string& message) const {
@@ -94,7 +96,7 @@ bool LogSystem_TableBased::AdoptSegments() {
         totalQuestionsCount_ += static_cast<int>(segment->questions.size());
     }
     initialized_ = true;
-    StartTimeCheck();
+    WatchClock();
     return true;
 }
 
@@ -117,46 +119,67 @@ void LogSystem_TableBased::UnbindOptionButtons() {
     buttonBindings_.clear();
 }
 
-// ---- time check -----------------------------------------------------------
+// ---- the clock -------------------------------------------------------------
 
-void LogSystem_TableBased::StartTimeCheck() {
-    StopTimeCheck();
-    timeCheckRunning_ = true;
-    timeCheck_ = StartSequence(TimeCheckLoop());
-    if (!timeCheck_ && timeCheckRunning_) timeCheckRunning_ = false;
-}
-
-void LogSystem_TableBased::StopTimeCheck() {
-    timeCheckRunning_ = false;
-    StopSequence(timeCheck_);
-}
-
-void LogSystem_TableBased::RestartTimeCheckIfStopped() {
-    if (initialized_ && !timeCheckRunning_) StartTimeCheck();
-}
-
-engine::Sequence LogSystem_TableBased::TimeCheckLoop() {
-    // The flag, not only the handle, ends the loop: the last segment may end
-    // inside the first pass, before the handle has been stored.
-    while (timeCheckRunning_) {
-        CheckForTimeTriggers();
-        UpdateTimeDisplay();
-        if (!timeCheckRunning_) break;
-        co_await engine::WaitSeconds(timeCheckInterval);
+void LogSystem_TableBased::WatchClock() {
+    StopWatchingClock();
+    TimeManager* clock = TimeManager::Instance();
+    if (clock && watchedClock_.get() != clock) {
+        if (TimeManager* old = watchedClock_.get()) old->OnTimeChanged.Remove(timeToken_);
+        watchedClock_ = clock;
+        const engine::Ref<LogSystem_TableBased> self(this);
+        // The time label follows the clock for good; the segments only until the last one has opened.
+        timeToken_ = clock->OnTimeChanged.Add([self](int minute) {
+            if (self) self->ShowTime(minute);
+        });
     }
+    if (clock) {
+        const engine::Ref<LogSystem_TableBased> self(this);
+        minuteToken_ = clock->OnMinutePassed.Add([self](int) {
+            if (self) self->CheckOnNextFrame();
+        });
+    }
+    watchingClock_ = true;
+    CheckForTimeTriggers();
+    UpdateProgressUI();
+}
+
+void LogSystem_TableBased::StopWatchingClock() {
+    watchingClock_ = false;
+    StopSequence(pendingCheck_);
+    if (TimeManager* clock = watchedClock_.get()) clock->OnMinutePassed.Remove(minuteToken_);
+    minuteToken_ = {};
+}
+
+void LogSystem_TableBased::WatchClockIfStopped() {
+    if (!initialized_) return;
+    if (watchingClock_)
+        CheckOnNextFrame();
+    else
+        WatchClock();
+}
+
+void LogSystem_TableBased::CheckOnNextFrame() {
+    if (watchingClock_ && !pendingCheck_.IsRunning()) pendingCheck_ = StartSequence(CheckAfterFrame());
+}
+
+engine::Sequence LogSystem_TableBased::CheckAfterFrame() {
+    // The click that spent the minute plays out first, as a check a moment later would see it.
+    co_await engine::NextFrame();
+    CheckForTimeTriggers();
+    UpdateProgressUI();
 }
 
 void LogSystem_TableBased::CheckForTimeTriggers() {
-    TimeManager* clock = TimeManager::Instance();
-    if (!clock) return;
+    const TimeManager* clock = TimeManager::Instance();
     // A stage the clock has overtaken keeps its questions: the next one opens once it is done.
-    if (segmentActive_) return;
-    const float minutes = clock->GetCurrentTimeInMinutes();
+    if (!clock || !watchingClock_ || segmentActive_) return;
+    // The minute as it stands now: a reset or a restore since the last announcement says nothing.
+    const int minute = clock->GetWholeMinutes();
     const auto& segments = *timeTriggerSegments_;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const TimeTriggerSegment& s = *segments[i];
-        if (minutes >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
-            static_cast<int>(i) > currentSegmentIndex_) {
+        if (minute >= s.triggerTime && !s.hasTriggered && static_cast<int>(i) > currentSegmentIndex_) {
             TriggerTimeSegment(static_cast<int>(i));
             return;
         }
@@ -416,9 +439,9 @@ void LogSystem_TableBased::CompleteCurrentSegment() {
         AppendLog(fmt::format("正确率: {0:.1f}%", rate));
         OnAllSegmentsComplete.Invoke();
         DebugLog("所有时间段的问题已全部完成");
-        StopTimeCheck();
-    } else if (timeCheckRunning_) {
-        // A stage that waited for this one opens now, not a check later.
+        StopWatchingClock();
+    } else {
+        // A stage that waited for this one opens now, not at the next minute.
         CheckForTimeTriggers();
     }
     ScrollToBottom();
@@ -434,10 +457,13 @@ void LogSystem_TableBased::UpdateProgressUI() {
                                           timeTriggerSegments_->size(), totalQuestionsAnswered_, totalQuestionsCount_,
                                           correctAnswersCount_));
     }
-    TimeManager* clock = TimeManager::Instance();
-    if (timeInfoText && clock) timeInfoText->SetText("游戏时间: " + clock->GetFormattedTime());
+    if (const TimeManager* clock = TimeManager::Instance()) ShowTime(clock->GetWholeMinutes());
     UpdateStartButton();
     OnProgressUpdated.Invoke(GetOverallProgress());
+}
+
+void LogSystem_TableBased::ShowTime(int minute) {
+    if (timeInfoText) timeInfoText->SetText("游戏时间: " + GetTimeString(minute));
 }
 
 void LogSystem_TableBased::OpenLogWindow() {
@@ -502,8 +528,8 @@ void LogSystem_TableBased::ResetLogSystem() {
     for (const auto& b : optionButtons)
         if (b) OptionButtonView::Show(*b, false);
     UpdateProgressUI();
-    // The segments can open again, so the check that ended after the last one resumes.
-    RestartTimeCheckIfStopped();
+    // The segments can open again, so the watch that ended after the last one resumes.
+    WatchClockIfStopped();
 }
 
 SaveSystem::LogSystemSaveData LogSystem_TableBased::GetSaveData() const {
@@ -577,7 +603,6 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
 
     RebuildLogContent();
     UpdateProgressUI();
-    UpdateTimeDisplay();
     DebugLog("日志系统已从存档恢复，当前段: " + (currentSegment_ ? currentSegment_->segmentName : std::string("无")));
 
     if (currentSegment_) {
@@ -592,7 +617,7 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
             awaitingStart_ = true;
     }
     UpdateStartButton();
-    RestartTimeCheckIfStopped();
+    WatchClockIfStopped();
 }
 
 void LogSystem_TableBased::RebuildLogContent() {

@@ -1,6 +1,6 @@
 #pragma once
-// The work-log window driven by the work-log tables: segments open on the game
-// clock, their questions are asked one by one, every click spends the
+// The work-log window driven by the work-log tables: segments open as the game
+// clock announces their minute, their questions are asked one by one, every click spends the
 // question's time cost and is written into the running log text. The state can
 // be saved into a record and restored from it, rebuilding the log text.
 #include <deque>
@@ -32,7 +32,7 @@ public:
     static constexpr float RetryDelay = 0.5f;
 
     // Scene configuration. The component should sit on an object that stays
-    // active while the window is closed: its timed checks stop with its object.
+    // active while the window is closed: its timed steps stop with its object.
     engine::Ref<engine::Node> logWindow;
     engine::Ref<engine::Text> questionText;
     // Button i answers option i; its label is the first text inside it.
@@ -45,7 +45,6 @@ public:
     engine::Ref<engine::Node> startButton;
     bool autoInitialize = true;
     bool enableDebugLog = true;
-    float timeCheckInterval = 1.0f;
 
     engine::Event<int> OnAnswerSelected;
     engine::Event<int> OnCorrectAnswer;
@@ -69,8 +68,8 @@ public:
 
     // An opened segment waits for the start button; nothing of it is asked before the press.
     bool IsAwaitingStart() const { return awaitingStart_; }
-    // Whether the periodic time check is running (it stops after the last segment).
-    bool IsTimeCheckRunning() const { return timeCheckRunning_; }
+    // Whether it listens to the clock for segments to open (it stops after the last segment).
+    bool IsWatchingClock() const { return watchingClock_; }
     // A question is on screen and waits for a click.
     bool IsAnswering() const { return answering_; }
     bool IsSegmentActive() const { return segmentActive_; }
@@ -97,10 +96,14 @@ public:
 private:
     void OnOptionButtonClick(int optionIndex);
     void TriggerTimeSegment(int segmentIndex);
+    // Opens the first segment not opened yet whose minute has come, unless one is under way.
     void CheckForTimeTriggers();
+    // The check and the labels, on the frame after the clock announced a minute (or was reset or restored).
+    void CheckOnNextFrame();
+    engine::Sequence CheckAfterFrame();
     void CompleteCurrentSegment();
     void UpdateProgressUI();
-    void UpdateTimeDisplay() { UpdateProgressUI(); }
+    void ShowTime(int minute);
     static std::string GetOptionLetter(int index);
     void RebuildLogContent();
     static std::string GetTimeString(int minutes);
@@ -129,16 +132,15 @@ private:
     void BindOptionButtons();
     void UnbindOptionButtons();
     bool AdoptSegments();
-    void StartTimeCheck();
-    void StopTimeCheck();
-    void RestartTimeCheckIfStopped();
+    void WatchClock();
+    void StopWatchingClock();
+    void WatchClockIfStopped();
     void CancelPendingNextQuestion();
     void ClearQuestion();
     void UpdateStartButton();
     void AppendLog(const std::string& text);
     std::string LogText() const;
 
-    engine::Sequence TimeCheckLoop();
     engine::Sequence RetryInitialization();
     engine::Sequence NextQuestionAfterDelay();
     engine::Sequence ScrollAtEndOfFrame(float pos);
@@ -161,9 +163,12 @@ private:
     std::map<int, float> questionAnswerTimes_;
     std::map<int, std::shared_ptr<LogQuestion>> questionDict_;
 
-    engine::SequenceHandle timeCheck_;
     engine::SequenceHandle nextQuestion_;
-    bool timeCheckRunning_ = false;
+    engine::SequenceHandle pendingCheck_;
+    engine::Ref<TimeManager> watchedClock_;
+    engine::EventToken minuteToken_;
+    engine::EventToken timeToken_;
+    bool watchingClock_ = false;
     bool awaitingStart_ = false;
     bool initialized_ = false;
     std::vector<engine::EventToken> buttonBindings_;

@@ -27,8 +27,9 @@ protected:
             game = managers->AddComponent<GameManager>();
         }
         // Listeners attached before the first frame also see the initial notification.
-        clock->OnTimeChanged.Add([this](const std::string& t) { trace.push_back("time " + t); });
-        clock->OnMinutePassed.Add([this](const std::string& t) { trace.push_back("minute " + t); });
+        // The minute notifications carry the whole minute, not a text.
+        clock->OnTimeChanged.Add([this](int m) { trace.push_back("time " + std::to_string(m)); });
+        clock->OnMinutePassed.Add([this](int m) { trace.push_back("minute " + std::to_string(m)); });
         clock->OnScheduledEvent.Add([this](const std::string& n) { trace.push_back("point " + n); });
         clock->OnDayPassed.Add([this](int d) { trace.push_back("day " + std::to_string(d)); });
         world.Step(0.1f);
@@ -45,13 +46,12 @@ protected:
 };
 
 TEST_F(TimeManagerTest, FirstActivationShowsTheStartAndTheFirstAddTimeFiresBothEarlyPoints) {
-    EXPECT_EQ(trace, std::vector<std::string>{"time 1Day  22:00"});
+    EXPECT_EQ(trace, std::vector<std::string>{"time 0"});
     EXPECT_EQ(clock->GetFormattedTime(), "1Day  22:00");
     trace.clear();
     LogCapture log;
     clock->AddTime(5);
-    EXPECT_EQ(trace,
-              (std::vector<std::string>{"time 1Day  22:05", "minute 1Day  22:05", "point 游戏开始", "point 111"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"time 5", "minute 5", "point 游戏开始", "point 111"}));
     EXPECT_EQ(log.Texts(),
               (std::vector<std::string>{"时间增加 5 分钟，从 1Day  22:00 到 1Day  22:05，累计分钟数：5",
                                         "触发预定事件：游戏开始 在 1Day  22:00", "触发预定事件：111 在 1Day  22:05"}));
@@ -64,14 +64,14 @@ TEST_F(TimeManagerTest, DayChangesOnceAtTheBoundaryHoweverManyDaysAreCrossed) {
     trace.clear();
     LogCapture log;
     clock->AddTime(1);
-    EXPECT_EQ(trace, (std::vector<std::string>{"day 2", "time 2Day  22:00", "minute 2Day  22:00", "point 222"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"day 2", "time 120", "minute 120", "point 222"}));
     EXPECT_EQ(log.Texts().front(), "天数增加：1 → 2");
 
     clock->ResetTimeSystem();
     trace.clear();
     clock->AddTime(250);
-    EXPECT_EQ(trace, (std::vector<std::string>{"day 3", "time 3Day  22:10", "minute 3Day  22:10", "point 游戏开始",
-                                               "point 111", "point 222", "point 333"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"day 3", "time 250", "minute 250", "point 游戏开始", "point 111",
+                                               "point 222", "point 333"}));
     EXPECT_EQ(clock->GetCurrentDay(), 3);
 }
 
@@ -81,7 +81,7 @@ TEST_F(TimeManagerTest, NegativeTimeMovesBackWithoutADayNotification) {
     clock->AddTime(-20);
     EXPECT_EQ(clock->GetCurrentDay(), 1);
     EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 110.0f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"time 1Day  23:50", "minute 1Day  23:50"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"time 110", "minute 110"}));
     clock->AddTime(0);  // zero still notifies
     EXPECT_EQ(trace.size(), 4u);
 }
@@ -173,6 +173,14 @@ TEST_F(TimeManagerTest, Texts) {
     }
     clock->AddTime(0);
     EXPECT_EQ(clock->GetFullTimeDescription(), "第15天 22:05 (累计分钟数: 1685)");
+
+    // A restored part of a minute is not announced: the notifications carry the whole minute.
+    SaveSystem::TimeSaveData part;
+    part.currentMinutes = 29.75f;
+    clock->LoadSaveData(&part);
+    trace.clear();
+    clock->AddTime(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"time 30", "minute 30"}));
 }
 
 TEST_F(TimeManagerTest, LabelsThatArePresentShowTheTime) {

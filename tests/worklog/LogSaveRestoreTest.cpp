@@ -86,7 +86,7 @@ TEST_F(LogSaveRestoreTest, AfterEveryLoadTheLogReadsAsItDidLive) {
     scene.Click(1);
     scene.Click(0);
     scene.Frames(16);
-    ASSERT_FALSE(l->IsTimeCheckRunning()) << "every stage done";
+    ASSERT_FALSE(l->IsWatchingClock()) << "every stage done";
     saveAndLoad("the log finished with its score");
     EXPECT_EQ(l->GetSaveData().answeredQuestions.size(), 4u);
     const std::string text = scene.ui.content->text();
@@ -210,12 +210,12 @@ TEST_F(LogSaveRestoreTest, RestoreAfterTheEndRestartsTheCheck) {
     scene.Frames(10);  // the second segment opens
     scene.Click(0);
     scene.Frames(15);
-    ASSERT_FALSE(l->IsTimeCheckRunning());
+    ASSERT_FALSE(l->IsWatchingClock());
 
     LogSystemSaveData record = firstOnly;
     record.currentSegmentID = -1;
     l->LoadSaveData(&record);
-    EXPECT_TRUE(l->IsTimeCheckRunning());
+    EXPECT_TRUE(l->IsWatchingClock());
     EXPECT_TRUE(scene.ui.content->text().ends_with("阶段: 二 ===\n\n1. 再问？")) << "the first pass runs at once";
 }
 

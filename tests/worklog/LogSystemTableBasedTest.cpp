@@ -266,7 +266,7 @@ TEST_F(TableLogTest, LastSegmentEndsWithTheScoreAndStopsTheCheck) {
         << Content();
     EXPECT_EQ(all, 1);
     EXPECT_EQ(segmentsDone, 1);
-    EXPECT_FALSE(logSystem->IsTimeCheckRunning());
+    EXPECT_FALSE(logSystem->IsWatchingClock());
     EXPECT_FLOAT_EQ(logSystem->GetAccuracyRate(), 10.0f / 13.0f);
     EXPECT_FLOAT_EQ(logSystem->GetOverallProgress(), 1.3f);
     EXPECT_TRUE(log.Contains("[LogSystem] 所有时间段的问题已全部完成"));
@@ -277,13 +277,13 @@ TEST_F(TableLogTest, ResetClosesEverythingAndRestartsTheStoppedCheck) {
     logSystem = Build(scene);
     scene.Click(1);
     scene.Frames(15);
-    ASSERT_FALSE(logSystem->IsTimeCheckRunning());
+    ASSERT_FALSE(logSystem->IsWatchingClock());
 
     logSystem->enableDebugLog = false;
     log.Clear();
     logSystem->ResetLogSystem();
     // The restarted check's first pass reopens the segment whose time has passed.
-    EXPECT_TRUE(logSystem->IsTimeCheckRunning());
+    EXPECT_TRUE(logSystem->IsWatchingClock());
     EXPECT_EQ(Content(), "工作日志系统 - 就绪\n\n\n=== [1Day  22:00] 阶段: 唯一 ===\n\n1. 问？");
     EXPECT_EQ(logSystem->GetTotalQuestionsAnswered(), 0);
     EXPECT_TRUE(logSystem->AnsweredQuestions().empty());
@@ -309,7 +309,7 @@ TEST_F(TableLogTest, StartUpWithoutTablesOrSegments) {
         log.Clear();
         w.Frames(10);
         EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[LogSystem] 仍然无法获取时间段数据"});
-        EXPECT_FALSE(l->IsTimeCheckRunning());
+        EXPECT_FALSE(l->IsWatchingClock());
     }
     log.Clear();
     {
