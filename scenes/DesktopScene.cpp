@@ -18,7 +18,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/BattlefieldQueueWindow.h"
 #include "scenes/DesktopContent.h"
-#include "scenes/DesktopExtras.h"
+#include "scenes/DesktopWindows.h"
 #include "scenes/MenuOverlay.h"
 #include "scenes/MusicPlayerWindow.h"
 #include "scenes/PresentationKeeper.h"
@@ -30,7 +30,6 @@
 #include "session/GameSession.h"
 #include "session/SessionOverlay.h"
 #include "shell/AudioManager.h"
-#include "shell/ExtraWindows.h"
 #include "shell/GameManager.h"
 #include "shell/ObjectPoolManager.h"
 #include "shell/SceneLoader.h"
@@ -74,22 +73,6 @@ struct WorkLogLayout {
     Box start{784, 580, 200, 56};
 };
 constexpr WorkLogLayout kWorkLog{};
-
-struct DialogLayout {
-    CenteredBox panel{880, 440};  // room for a story dialog of six lines
-    float barHeight = 52;
-    float titleX = 90, titleY = 6, messageX = 40, messageY = 80;
-    Box ok{340, 360, 200, 56};
-};
-constexpr DialogLayout kDialog{};
-
-struct MainGodLayout {
-    CenteredBox popup{760, 380, 0, -40};
-    float barHeight = 64;
-    float textX = 24, titleY = 8, messageY = 84;
-    Box yes{120, 280, 220, 64}, no{420, 280, 220, 64};
-};
-constexpr MainGodLayout kMainGod{};
 
 struct AchievementLayout {
     // One entry of the list.
@@ -221,125 +204,6 @@ void BuildWorkLog(Desk& d) {
     if (GameManager* game = d.managers->GetComponent<GameManager>()) game->BindLogSystemEvents(log);
 }
 
-Node* BuildDialog(Desk& d, const DesktopContent::Popup& texts) {
-    Node* dialog =
-        Dialog("DialogPanel", d.canvas, At(kDialog.panel), texts.theme.frame.value_or(Color::FromBytes(250, 250, 252)),
-               texts.theme.titleBar.value_or(colors::kTitleBar), kDialog.barHeight);
-    dialog->tag = WindowDrag::kStaysInFrontTag;  // the story's words are never hidden under a window
-    text_boxes::kDialogTitle.Place("Title", dialog->FindChild("TitleBar"), kDialog.titleX, kDialog.titleY, texts.title,
-                                   Color::White(), Alignment::MiddleCenter);
-    text_boxes::kDialogMessage.Place("Message", dialog, kDialog.messageX, kDialog.messageY, texts.message, colors::kInk,
-                                     Alignment::MiddleCenter);
-    Button* ok = TextButton("OK", dialog, At(kDialog.ok), "确定", 26, colors::kAccent);
-    if (Text* t = ButtonLabel(ok)) t->color = Color::White();
-    ok->onClick.Add([dialog] {
-        if (UIManager* ui = UIManager::Instance())
-            ui->DismissDialog();
-        else
-            dialog->SetActive(false);
-        // What waited for the dialog comes in the same frame: the next message replaces this one.
-        if (PresentationQueue* queue = PresentationQueue::Instance()) queue->Advance();
-    });
-    dialog->SetActive(false);
-    return dialog;
-}
-
-// Brings the main-god popup back after the first 否, a moment later, as the chat warned. Sits on the canvas:
-// a sequence on the hidden popup itself would stop with it.
-class MainGodReturn : public Component {
-public:
-    Ref<Node> popup;
-    void BringBack() { StartSequence(BringBackSoon()); }
-
-private:
-    engine::Sequence BringBackSoon() {
-        co_await engine::WaitSeconds(kMainGodReturnSeconds);
-        if (Node* p = popup.get()) {
-            p->SetActive(true);
-            WindowDrag::BringToFront(p);
-        }
-    }
-    static constexpr float kMainGodReturnSeconds = 0.6f;
-};
-
-// 是 unlocks the achievement; the first 否 closes the popup, which comes back with 否 greyed out, and that 否
-// only gives a tip. What the player did is a story fact the chat answers.
-class MainGodPopupBehaviour : public Component {
-public:
-    Ref<Text> message;
-    Ref<Button> no;
-    DesktopContent::Popup texts;
-    Ref<MainGodReturn> returner;
-
-    void OnEnable() override { ShowState(); }
-
-    void OnYes() {
-        story_facts::Set(story_facts::kMainGod, Declined() ? "被迫" : "是");
-        if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement("main_god");
-        node()->SetActive(false);
-    }
-
-    void OnNo() {
-        if (Declined()) {
-            if (Text* m = message.get(); m && !texts.refused.empty()) m->SetText(texts.refused);
-            return;
-        }
-        story_facts::Set(story_facts::kMainGod, "否");
-        node()->SetActive(false);
-        if (MainGodReturn* r = returner.get()) r->BringBack();
-    }
-
-private:
-    static bool Declined() { return story_facts::Get(story_facts::kMainGod) == "否"; }
-
-    void ShowState() {
-        const bool declined = Declined();
-        if (Text* m = message.get()) m->SetText(declined && !texts.again.empty() ? texts.again : texts.message);
-        if (Button* b = no.get()) {
-            if (!resting_) resting_ = b->colors;
-            // Greyed, yet it still answers a click with the tip.
-            b->colors = declined ? GreyedOut() : *resting_;
-            if (Text* caption = ButtonLabel(b)) caption->color = declined ? kGreyInk : colors::kInk;
-        }
-    }
-    static engine::ColorBlock GreyedOut() {
-        engine::ColorBlock c;
-        c.normal = c.highlighted = c.pressed = Color{0.5f, 0.5f, 0.53f, 1};
-        return c;
-    }
-    static constexpr Color kGreyInk = Color::FromBytes(120, 120, 126);
-    std::optional<engine::ColorBlock> resting_;
-};
-
-Node* BuildMainGod(Desk& d, const DesktopContent::Popup& texts) {
-    Node* popup =
-        Dialog("MainGodPopup", d.canvas, At(kMainGod.popup), texts.theme.frame.value_or(Color::FromBytes(32, 24, 48)),
-               texts.theme.titleBar.value_or(Color::FromBytes(92, 60, 140)), kMainGod.barHeight);
-    popup->tag = WindowDrag::kStaysInFrontTag;
-    text_boxes::kPopupTitle.Place("Title", popup->FindChild("TitleBar"), kMainGod.textX, kMainGod.titleY, texts.title,
-                                  Color::FromBytes(255, 214, 102), Alignment::MiddleCenter);
-    Text* message = text_boxes::kPopupMessage.Place("Message", popup, kMainGod.textX, kMainGod.messageY, texts.message,
-                                                    Color::White(), Alignment::MiddleCenter);
-    Button* yes = TextButton("Yes", popup, At(kMainGod.yes), "是", 28, Color::FromBytes(255, 214, 102));
-    Button* no = TextButton("No", popup, At(kMainGod.no), "否", 28);
-    auto* returner = d.canvas->AddComponent<MainGodReturn>();
-    returner->popup = Ref<Node>(popup);
-    auto* behaviour = popup->AddComponent<MainGodPopupBehaviour>();
-    behaviour->message = message;
-    behaviour->no = no;
-    behaviour->texts = texts;
-    behaviour->returner = returner;
-    const Ref<MainGodPopupBehaviour> self(behaviour);
-    yes->onClick.Add([self] {
-        if (self) self->OnYes();
-    });
-    no->onClick.Add([self] {
-        if (self) self->OnNo();
-    });
-    popup->SetActive(false);
-    return popup;
-}
-
 void BuildAchievements(Desk& d, AchievementSystem* fresh) {
     AchievementSystem* achievements = Live(fresh);
     Node* toast = Panel("AchievementPopup", d.canvas, At(kAchievements.toast), Color::FromBytes(30, 34, 44));
@@ -467,7 +331,6 @@ UIManager* FreshWindowRegistry() {
     UIManager* old = UIManager::Instance();
     if (!old) return Node::Create("Windows")->AddComponent<UIManager>();
     Node* host = old->node();
-    for (ExtraWindows* extra : host->GetComponents<ExtraWindows>()) Destroy(extra);
     Destroy(old);
     return host->AddComponent<UIManager>();
 }
@@ -599,17 +462,16 @@ void BuildDesktop() {
     BuildWorkLog(d);
     BuildChat(d);
     HandOver(std::move(carried), d.managers);
-    AssignDesktopExtras(*ui, BuildDesktopExtras(d.canvas, content));
+    using Layer = DesktopWindowType::Layer;
+    BuildDesktopWindows(d.canvas, content, *ui, Layer::Desk);
     BuildAchievements(d, m.achievements);
-    ui->battlefieldQueue = BuildBattlefieldQueueWindow(d.canvas);
     Node* music = BuildMusicPlayerWindow(d.canvas);
     EnsureAmbience();
-    ui->dialogPanel = BuildDialog(d, content.dialog);
-    ui->mainGodPopup = BuildMainGod(d, content.mainGod);
+    BuildDesktopWindows(d.canvas, content, *ui, Layer::Front);
     d.queueWindow = ui->battlefieldQueue.get();
     BuildTaskbar(d, m.clock, music);
     // Last on the canvas: when the virus takes the screen, nothing of the desk stays above it.
-    ui->node()->AddComponent<ExtraWindows>()->windows.emplace_back(kScreenGlitchWindow, BuildScreenGlitch(d.canvas));
+    BuildDesktopWindows(d.canvas, content, *ui, Layer::Last);
     d.canvas->AddComponent<PresentationKeeper>();
     BuildMenuOverlay(true);
 }

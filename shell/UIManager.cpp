@@ -30,9 +30,8 @@ const UIManager::Entry* UIManager::Find(const std::string& key) const {
 void UIManager::Awake() {
     if (!ClaimInstance(true)) return;
     windowRegistry_.clear();
-    RegisterWindow("dialogPanel", dialogPanel.get());
-    RegisterWindow("maingodpopup", mainGodPopup.get());
-    RegisterWindow("battlefieldqueue", battlefieldQueue.get());
+    const auto fields = NamedFields();
+    for (std::size_t i = 0; i < kRegisteredAtCreation; ++i) RegisterWindow(fields[i].first, fields[i].second->get());
     Log::Info("窗口注册表初始化完成，已注册 {0} 个窗口", windowRegistry_.size());
 }
 
@@ -40,23 +39,47 @@ const std::array<const char*, 9> UIManager::kAdvertisingWindowNames = {"传奇_�
                                                                        "男宠_广告",   "秦始皇_广告", "地球OL_广告",
                                                                        "娱乐城_广告", "基金会_广告", "酒吧_广告"};
 
-void UIManager::Start() {
-    RegisterWindow("魔法少女_事件集", inventoryWindow.get());
-    RegisterWindow("主神_事件集", settingsWindow.get());
-    RegisterWindow("shop", shopWindow.get());
-    RegisterWindow("图标_邮箱", Icon_Email.get());
-    // Under its own name: the advertising mail must stay reachable next to the novels.
-    RegisterWindow("email_Advertising1", email_Advertising1.get());
+std::vector<std::pair<std::string, engine::Ref<engine::Node>*>> UIManager::NamedFields() {
+    std::vector<std::pair<std::string, engine::Ref<engine::Node>*>> f = {
+        {"dialogPanel", &dialogPanel},
+        {"maingodpopup", &mainGodPopup},
+        {"battlefieldqueue", &battlefieldQueue},
+        {"魔法少女_事件集", &inventoryWindow},
+        {"主神_事件集", &settingsWindow},
+        {"shop", &shopWindow},
+        {"图标_邮箱", &Icon_Email},
+        // Under its own name: the advertising mail must stay reachable next to the novels.
+        {"email_Advertising1", &email_Advertising1}};
     for (std::size_t i = 0; i < email_Novels.size(); ++i)
-        RegisterWindow("email_Novels" + std::to_string(i + 1), email_Novels[i].get());
+        f.emplace_back("email_Novels" + std::to_string(i + 1), &email_Novels[i]);
     for (std::size_t i = 0; i < email_Love.size(); ++i)
-        RegisterWindow("email_Love" + std::to_string(i + 1), email_Love[i].get());
+        f.emplace_back("email_Love" + std::to_string(i + 1), &email_Love[i]);
     for (std::size_t i = 0; i < advertisingWindows.size(); ++i)
-        RegisterWindow(kAdvertisingWindowNames[i], advertisingWindows[i].get());
+        f.emplace_back(kAdvertisingWindowNames[i], &advertisingWindows[i]);
+    return f;
+}
+
+void UIManager::Assign(const std::string& windowName, engine::Node* window) {
+    // A name taken twice goes to the later registrations, where the registry reports it.
+    for (auto& [name, field] : NamedFields())
+        if (name == windowName && !*field) return void(*field = window);
+    if (started_)
+        RegisterWindow(windowName, window);
+    else
+        moreWindows_.emplace_back(windowName, window);
+}
+
+void UIManager::Start() {
+    const auto fields = NamedFields();
+    for (std::size_t i = kRegisteredAtCreation; i < fields.size(); ++i)
+        RegisterWindow(fields[i].first, fields[i].second->get());
 
     CloseWindow("魔法少女_事件集");
     CloseWindow("主神_事件集");
     CloseWindow("shop");
+    for (const auto& [name, window] : moreWindows_) RegisterWindow(name, window.get());
+    moreWindows_.clear();
+    started_ = true;
 }
 
 void UIManager::RegisterWindow(const std::string& windowName, engine::Node* window) {

@@ -32,6 +32,15 @@ public:
     // Names of the advertisement windows, in field order.
     static const std::array<const char*, 9> kAdvertisingWindowNames;
 
+    // The fields above by the names they are registered under, in registration order: the first
+    // kRegisteredAtCreation when the manager is created, the rest when it first becomes active.
+    static constexpr std::size_t kRegisteredAtCreation = 3;
+    std::vector<std::pair<std::string, engine::Ref<engine::Node>*>> NamedFields();
+
+    // A desktop window for the registry: into the field of that name if there is one still empty,
+    // else among the windows registered after the fields (at once if the manager is already active).
+    void Assign(const std::string& windowName, engine::Node* window);
+
     void RegisterWindow(const std::string& windowName, engine::Node* window);
     void UnregisterWindow(const std::string& windowName);
     // The registered window, else the active object of exactly that name, else null.
@@ -59,6 +68,9 @@ private:
     // Lower-case keys in registration order; a window of an unloaded scene stays as a null handle.
     std::vector<Entry> windowRegistry_;
     std::vector<std::string> pendingDialogs_;
+    // Windows without a field of their own (another e-mail, another advertisement), for Start.
+    std::vector<Entry> moreWindows_;
+    bool started_ = false;
 
     void PutDialogMessage(engine::Node* panel, const std::string& message);
 };

@@ -1,6 +1,7 @@
-#include "scenes/DesktopExtras.h"
+#include "scenes/DesktopWindows.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -14,19 +15,22 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "scenes/BattlefieldQueueWindow.h"
 #include "scenes/DesktopContent.h"
 #include "scenes/MailTime.h"
+#include "scenes/ScreenGlitch.h"
 #include "scenes/SoundCues.h"
 #include "scenes/StoryFacts.h"
 #include "scenes/TextBox.h"
 #include "scenes/UiKit.h"
 #include "shell/AudioManager.h"
-#include "shell/ExtraWindows.h"
 #include "shell/PageManager.h"
 #include "shell/TypewriterEffect.h"
 #include "shell/UIManager.h"
 #include "shell/WindowDrag.h"
 #include "shell/WindowFrame.h"
+#include "story/AchievementSystem.h"
+#include "story/PresentationQueue.h"
 
 using namespace engine;
 using namespace ui_kit;
@@ -103,6 +107,22 @@ struct InboxLayout {
 };
 constexpr InboxLayout kInbox{};
 
+struct DialogLayout {
+    CenteredBox panel{880, 440};  // room for a story dialog of six lines
+    float barHeight = 52;
+    float titleX = 90, titleY = 6, messageX = 40, messageY = 80;
+    Box ok{340, 360, 200, 56};
+};
+constexpr DialogLayout kDialog{};
+
+struct MainGodLayout {
+    CenteredBox popup{760, 380, 0, -40};
+    float barHeight = 64;
+    float textX = 24, titleY = 8, messageY = 84;
+    Box yes{120, 280, 220, 64}, no{420, 280, 220, 64};
+};
+constexpr MainGodLayout kMainGod{};
+
 Color Mix(Color a, Color b, float t) {
     return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -141,20 +161,17 @@ void FitTitle(Node* window, const TextBox& box) {
     if (Node* title = window->FindChild("TitleBar/Title")) title->rect = RectTransform::TopLeft(18, 8, box.width, 40);
 }
 
-Node* DesktopIcon(Node* parent, const std::string& name, float x, const std::string& caption, Color c) {
+Node* DesktopIcon(Node* parent, const DesktopIconSpec& spec, float x) {
     RectTransform place = RectTransform::TopLeft(x, kIcon.y - kIcon.screenHeight, kIcon.width, kIcon.height);
     place.anchorMin = place.anchorMax = {0, 1};
-    Node* icon = Panel(name, parent, place, Color{0, 0, 0, 0});
+    Node* icon = Panel(spec.node, parent, place, Color{0, 0, 0, 0});
     icon->AddComponent<Button>();
-    if (Image* picture = PanelImage(Panel("Picture", icon, At(kIcon.picture), c))) {
+    if (Image* picture = PanelImage(Panel("Picture", icon, At(kIcon.picture), spec.color))) {
         picture->raycastTarget = false;
-        // "EmailIcon" shows Images/Desktop/Icon_Email, "CollectionIcon1" Icon_Collection1; the colour
-        // stays for a missing picture.
-        std::string stem = name;
-        if (const auto at = stem.find("Icon"); at != std::string::npos) stem.erase(at, 4);
-        if ((picture->sprite = Resources::LoadSprite("Images/Desktop/Icon_" + stem))) picture->color = Color::White();
+        // The colour stays for a missing picture.
+        if ((picture->sprite = Resources::LoadSprite(spec.picture))) picture->color = Color::White();
     }
-    boxes::kIconCaption.Place("Caption", icon, 0, kIcon.captionY, caption, Color::White(), Alignment::UpperCenter);
+    boxes::kIconCaption.Place("Caption", icon, 0, kIcon.captionY, spec.caption, Color::White(), Alignment::UpperCenter);
     return icon;
 }
 
@@ -195,7 +212,7 @@ void LinkButton(Node* parent, const RectTransform& r, const DesktopContent::Link
     b->onClick.Add([window] { OpenByName(window); });
 }
 
-Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
+Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index, bool keptInSave) {
     const float offset = static_cast<float>(index % kMail.cascadeCount) * kMail.cascade;
     Box box = kMail.window;
     box.x += offset;
@@ -227,7 +244,7 @@ Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index) {
     }
     ApplyTheme(w, mail.theme);
     w->SetActive(false);
-    story_facts::MarkReadWhenShown(w, mail.window);
+    if (keptInSave) story_facts::MarkReadWhenShown(w, mail.window);
     return w;
 }
 
@@ -394,89 +411,262 @@ Node* Inbox(Node* canvas, const DesktopContent& c) {
     return w;
 }
 
-}  // namespace
-
-DesktopExtras BuildDesktopExtras(Node* canvas, const DesktopContent& content) {
-    DesktopExtras x;
-
-    Node* icons = Node::Create("DesktopIcons", canvas);
-    icons->rect = RectTransform::Stretch();
-    if (Node* wallpaper = canvas->FindChild("Wallpaper")) icons->SetSiblingIndex(wallpaper->GetSiblingIndex() + 1);
-
-    int index = 0;
-    for (const DesktopContent::Mail& mail : content.mails)
-        x.mails.emplace_back(mail.window, MailWindow(canvas, mail, index++));
-    x.inbox = Inbox(canvas, content);
-    x.shop = Shop(canvas, content.shop);
-    float collectionX = kCollection.window.x;
-    for (const DesktopContent::Collection& c : content.collections) {
-        PageManager* pages = nullptr;
-        x.collections.emplace_back(c.window, EventCollection(canvas, c, collectionX, &pages));
-        x.collectionPages.push_back(pages);
-        collectionX += kCollection.stepX;
-    }
-    index = 0;
-    for (const DesktopContent::Ad& ad : content.ads) x.ads.emplace_back(ad.window, AdWindow(canvas, ad, index++));
-
-    x.emailIcon = DesktopIcon(icons, "EmailIcon", kIcon.emailX, "邮箱", Color::FromBytes(70, 130, 220));
-    const Ref<Node> inbox(x.inbox);
-    x.emailIcon->GetComponent<Button>()->onClick.Add([inbox] {
-        Node* w = inbox.get();
-        if (!w) return;
-        w->SetActive(!w->activeSelf());
-        if (w->activeSelf()) WindowDrag::BringToFront(w);
+Node* BuildDialog(Node* canvas, const DesktopContent::Popup& texts, const DesktopContent::Theme& desk) {
+    Node* dialog = Dialog("DialogPanel", canvas, At(kDialog.panel), texts.theme.frame.value_or(*desk.frame),
+                          texts.theme.titleBar.value_or(*desk.titleBar), kDialog.barHeight);
+    dialog->tag = WindowDrag::kStaysInFrontTag;  // the story's words are never hidden under a window
+    text_boxes::kDialogTitle.Place("Title", dialog->FindChild("TitleBar"), kDialog.titleX, kDialog.titleY, texts.title,
+                                   Color::White(), Alignment::MiddleCenter);
+    text_boxes::kDialogMessage.Place("Message", dialog, kDialog.messageX, kDialog.messageY, texts.message, colors::kInk,
+                                     Alignment::MiddleCenter);
+    Button* ok = TextButton("OK", dialog, At(kDialog.ok), "确定", 26, colors::kAccent);
+    if (Text* t = ButtonLabel(ok)) t->color = Color::White();
+    ok->onClick.Add([dialog] {
+        if (UIManager* ui = UIManager::Instance())
+            ui->DismissDialog();
+        else
+            dialog->SetActive(false);
+        // What waited for the dialog comes in the same frame: the next message replaces this one.
+        if (PresentationQueue* queue = PresentationQueue::Instance()) queue->Advance();
     });
-    struct Shortcut {
-        std::string node;
-        std::string caption;
-        std::string window;
-        Color color;
-    };
-    std::vector<Shortcut> shortcuts;
-    if (!content.shop.icon.empty())
-        shortcuts.push_back({"ShopIcon", content.shop.icon, "shop", Color::FromBytes(240, 150, 60)});
-    const Color collectionColors[] = {Color::FromBytes(236, 120, 180), Color::FromBytes(255, 214, 102),
-                                      Color::FromBytes(120, 200, 160), Color::FromBytes(160, 140, 230)};
-    for (std::size_t i = 0; i < content.collections.size(); ++i) {
-        const DesktopContent::Collection& c = content.collections[i];
-        if (c.icon.empty()) continue;
-        shortcuts.push_back({"CollectionIcon" + std::to_string(i + 1), c.icon, c.window, collectionColors[i % 4]});
-    }
-    float iconX = kIcon.firstShortcutX;
-    for (const Shortcut& s : shortcuts) {
-        Node* icon = DesktopIcon(icons, s.node, iconX, s.caption, s.color);
-        iconX += kIcon.step;
-        const std::string name = s.window;
-        icon->GetComponent<Button>()->onClick.Add([name] { OpenByName(name); });
-    }
-    return x;
+    dialog->SetActive(false);
+    return dialog;
 }
 
-void AssignDesktopExtras(UIManager& ui, const DesktopExtras& x) {
-    ui.shopWindow = x.shop;
-    ui.Icon_Email = x.emailIcon;
-    std::vector<std::pair<std::string, Ref<Node>>> extra;
-    auto assign = [&](const DesktopExtras::Named& named) {
-        const auto& [name, window] = named;
-        if (name == "魔法少女_事件集") {
-            ui.inventoryWindow = window;
-        } else if (name == "主神_事件集") {
-            ui.settingsWindow = window;
-        } else if (name == "email_Advertising1") {
-            ui.email_Advertising1 = window;
-        } else {
-            for (std::size_t i = 0; i < ui.email_Novels.size(); ++i)
-                if (name == "email_Novels" + std::to_string(i + 1)) return void(ui.email_Novels[i] = window);
-            for (std::size_t i = 0; i < ui.email_Love.size(); ++i)
-                if (name == "email_Love" + std::to_string(i + 1)) return void(ui.email_Love[i] = window);
-            for (std::size_t i = 0; i < ui.advertisingWindows.size(); ++i)
-                if (name == UIManager::kAdvertisingWindowNames[i]) return void(ui.advertisingWindows[i] = window);
-            extra.emplace_back(name, window);
+// Brings the main-god popup back after the first 否, a moment later, as the chat warned. Sits on the canvas:
+// a sequence on the hidden popup itself would stop with it.
+class MainGodReturn : public Component {
+public:
+    Ref<Node> popup;
+    void BringBack() { StartSequence(BringBackSoon()); }
+
+private:
+    engine::Sequence BringBackSoon() {
+        co_await engine::WaitSeconds(kMainGodReturnSeconds);
+        if (Node* p = popup.get()) {
+            p->SetActive(true);
+            WindowDrag::BringToFront(p);
         }
+    }
+    static constexpr float kMainGodReturnSeconds = 0.6f;
+};
+
+// 是 unlocks the achievement; the first 否 closes the popup, which comes back with 否 greyed out, and that 否
+// only gives a tip. What the player did is a story fact the chat answers.
+class MainGodPopupBehaviour : public Component {
+public:
+    Ref<Text> message;
+    Ref<Button> no;
+    DesktopContent::Popup texts;
+    Ref<MainGodReturn> returner;
+
+    void OnEnable() override { ShowState(); }
+
+    void OnYes() {
+        story_facts::Set(story_facts::kMainGod, Declined() ? "被迫" : "是");
+        if (AchievementSystem* a = AchievementSystem::Instance()) a->UnlockAchievement("main_god");
+        node()->SetActive(false);
+    }
+
+    void OnNo() {
+        if (Declined()) {
+            if (Text* m = message.get(); m && !texts.refused.empty()) m->SetText(texts.refused);
+            return;
+        }
+        story_facts::Set(story_facts::kMainGod, "否");
+        node()->SetActive(false);
+        if (MainGodReturn* r = returner.get()) r->BringBack();
+    }
+
+private:
+    static bool Declined() { return story_facts::Get(story_facts::kMainGod) == "否"; }
+
+    void ShowState() {
+        const bool declined = Declined();
+        if (Text* m = message.get()) m->SetText(declined && !texts.again.empty() ? texts.again : texts.message);
+        if (Button* b = no.get()) {
+            if (!resting_) resting_ = b->colors;
+            // Greyed, yet it still answers a click with the tip.
+            b->colors = declined ? GreyedOut() : *resting_;
+            if (Text* caption = ButtonLabel(b)) caption->color = declined ? kGreyInk : colors::kInk;
+        }
+    }
+    static engine::ColorBlock GreyedOut() {
+        engine::ColorBlock c;
+        c.normal = c.highlighted = c.pressed = Color{0.5f, 0.5f, 0.53f, 1};
+        return c;
+    }
+    static constexpr Color kGreyInk = Color::FromBytes(120, 120, 126);
+    std::optional<engine::ColorBlock> resting_;
+};
+
+Node* BuildMainGod(Node* canvas, const DesktopContent::Popup& texts, const DesktopContent::Theme& desk) {
+    Node* popup = Dialog("MainGodPopup", canvas, At(kMainGod.popup), texts.theme.frame.value_or(*desk.frame),
+                         texts.theme.titleBar.value_or(*desk.titleBar), kMainGod.barHeight);
+    popup->tag = WindowDrag::kStaysInFrontTag;
+    text_boxes::kPopupTitle.Place("Title", popup->FindChild("TitleBar"), kMainGod.textX, kMainGod.titleY, texts.title,
+                                  Color::FromBytes(255, 214, 102), Alignment::MiddleCenter);
+    Text* message = text_boxes::kPopupMessage.Place("Message", popup, kMainGod.textX, kMainGod.messageY, texts.message,
+                                                    Color::White(), Alignment::MiddleCenter);
+    Button* yes = TextButton("Yes", popup, At(kMainGod.yes), "是", 28, Color::FromBytes(255, 214, 102));
+    Button* no = TextButton("No", popup, At(kMainGod.no), "否", 28);
+    auto* returner = canvas->AddComponent<MainGodReturn>();
+    returner->popup = Ref<Node>(popup);
+    auto* behaviour = popup->AddComponent<MainGodPopupBehaviour>();
+    behaviour->message = message;
+    behaviour->no = no;
+    behaviour->texts = texts;
+    behaviour->returner = returner;
+    const Ref<MainGodPopupBehaviour> self(behaviour);
+    yes->onClick.Add([self] {
+        if (self) self->OnYes();
+    });
+    no->onClick.Add([self] {
+        if (self) self->OnNo();
+    });
+    popup->SetActive(false);
+    return popup;
+}
+
+// --- Each type's builder: its windows from the content, with their names and entries. ---
+
+std::vector<BuiltWindow> BuildMails(Node* canvas, const DesktopContent& content, const DesktopWindowType& type) {
+    std::vector<BuiltWindow> out;
+    int index = 0;
+    for (const DesktopContent::Mail& mail : content.mails)
+        out.push_back({mail.window, MailWindow(canvas, mail, index++, type.keptInSave)});
+    return out;
+}
+
+std::vector<BuiltWindow> BuildInbox(Node* canvas, const DesktopContent& content, const DesktopWindowType&) {
+    // Opened by the e-mail icon, not by name; the icon itself is a registry window.
+    BuiltWindow inbox{"", Inbox(canvas, content)};
+    inbox.icon = DesktopIconSpec{"EmailIcon", "邮箱",      "Images/Desktop/Icon_Email", Color::FromBytes(70, 130, 220),
+                                 "图标_邮箱", kIcon.emailX};
+    return {inbox};
+}
+
+std::vector<BuiltWindow> BuildShop(Node* canvas, const DesktopContent& content, const DesktopWindowType&) {
+    BuiltWindow shop{"shop", Shop(canvas, content.shop)};
+    if (!content.shop.icon.empty())
+        shop.icon =
+            DesktopIconSpec{"ShopIcon", content.shop.icon, "Images/Desktop/Icon_Shop", Color::FromBytes(240, 150, 60)};
+    return {shop};
+}
+
+std::vector<BuiltWindow> BuildCollections(Node* canvas, const DesktopContent& content, const DesktopWindowType&) {
+    static constexpr Color kIconColors[] = {Color::FromBytes(236, 120, 180), Color::FromBytes(255, 214, 102),
+                                            Color::FromBytes(120, 200, 160), Color::FromBytes(160, 140, 230)};
+    std::vector<BuiltWindow> out;
+    float x = kCollection.window.x;
+    for (std::size_t i = 0; i < content.collections.size(); ++i) {
+        const DesktopContent::Collection& c = content.collections[i];
+        BuiltWindow built{c.window};
+        built.window = EventCollection(canvas, c, x, &built.pages);
+        x += kCollection.stepX;
+        const std::string number = std::to_string(i + 1);
+        if (!c.icon.empty())
+            built.icon = DesktopIconSpec{"CollectionIcon" + number, c.icon, "Images/Desktop/Icon_Collection" + number,
+                                         kIconColors[i % 4]};
+        out.push_back(std::move(built));
+    }
+    return out;
+}
+
+std::vector<BuiltWindow> BuildAds(Node* canvas, const DesktopContent& content, const DesktopWindowType&) {
+    std::vector<BuiltWindow> out;
+    int index = 0;
+    for (const DesktopContent::Ad& ad : content.ads) out.push_back({ad.window, AdWindow(canvas, ad, index++)});
+    return out;
+}
+
+std::vector<BuiltWindow> BuildQueue(Node* canvas, const DesktopContent&, const DesktopWindowType&) {
+    return {{"battlefieldqueue", BuildBattlefieldQueueWindow(canvas)}};
+}
+
+std::vector<BuiltWindow> BuildStoryDialog(Node* canvas, const DesktopContent& content, const DesktopWindowType& type) {
+    return {{"dialogPanel", BuildDialog(canvas, content.dialog, type.theme)}};
+}
+
+std::vector<BuiltWindow> BuildMainGodPopup(Node* canvas, const DesktopContent& content, const DesktopWindowType& type) {
+    return {{"maingodpopup", BuildMainGod(canvas, content.mainGod, type.theme)}};
+}
+
+std::vector<BuiltWindow> BuildGlitch(Node* canvas, const DesktopContent&, const DesktopWindowType&) {
+    return {{kScreenGlitchWindow, BuildScreenGlitch(canvas)}};
+}
+
+std::vector<DesktopWindowType> MakeWindowTypes() {
+    using E = DesktopWindowType::Entry;
+    using L = DesktopWindowType::Layer;
+    using T = DesktopContent::Theme;
+    // The dialog and the popup stand over everything the player opened, so they come after the
+    // music player and the achievements; the glitch comes last of all.
+    return {
+        {"mail", L::Desk, E::Inbox, true, T{}, BuildMails},
+        {"inbox", L::Desk, E::DesktopIcon, false, T{}, BuildInbox},
+        {"shop", L::Desk, E::DesktopIcon, false, T{}, BuildShop},
+        {"collection", L::Desk, E::DesktopIcon, false, T{}, BuildCollections},
+        {"ad", L::Desk, E::None, false, T{}, BuildAds},
+        {"queue", L::Front, E::Taskbar, false, T{}, BuildQueue},
+        {"dialog", L::Front, E::None, false, T{colors::kTitleBar, Color::FromBytes(250, 250, 252), 0},
+         BuildStoryDialog},
+        {"mainGod", L::Front, E::None, false, T{Color::FromBytes(92, 60, 140), Color::FromBytes(32, 24, 48), 0},
+         BuildMainGodPopup},
+        {"glitch", L::Last, E::None, false, T{}, BuildGlitch},
     };
-    for (const auto* list : {&x.mails, &x.ads, &x.collections})
-        for (const DesktopExtras::Named& named : *list) assign(named);
-    if (!extra.empty()) ui.node()->AddComponent<ExtraWindows>()->windows = std::move(extra);
+}
+
+}  // namespace
+
+const std::vector<DesktopWindowType>& DesktopWindowTypes() {
+    static const std::vector<DesktopWindowType> types = MakeWindowTypes();
+    return types;
+}
+
+std::vector<BuiltWindow> BuildDesktopWindows(Node* canvas, const DesktopContent& content, UIManager& ui,
+                                             DesktopWindowType::Layer layer) {
+    std::vector<BuiltWindow> built;
+    for (const DesktopWindowType& type : DesktopWindowTypes())
+        if (type.layer == layer)
+            for (BuiltWindow& w : type.build(canvas, content, type)) built.push_back(std::move(w));
+    for (const BuiltWindow& w : built)
+        if (!w.name.empty()) ui.Assign(w.name, w.window);
+
+    // The icons sit just above the wallpaper, below every window.
+    Node* icons = canvas->FindChild("DesktopIcons");
+    float nextX = kIcon.firstShortcutX;
+    for (const BuiltWindow& w : built) {
+        if (!w.icon) continue;
+        if (!icons) {
+            icons = Node::Create("DesktopIcons", canvas);
+            icons->rect = RectTransform::Stretch();
+            if (Node* wallpaper = canvas->FindChild("Wallpaper"))
+                icons->SetSiblingIndex(wallpaper->GetSiblingIndex() + 1);
+        }
+        float x = nextX;
+        if (w.icon->x)
+            x = *w.icon->x;
+        else
+            nextX += kIcon.step;
+        Node* icon = DesktopIcon(icons, *w.icon, x);
+        if (!w.icon->registryName.empty()) ui.Assign(w.icon->registryName, icon);
+        Button* button = icon->GetComponent<Button>();
+        if (!w.name.empty()) {
+            const std::string name = w.name;
+            button->onClick.Add([name] { OpenByName(name); });
+        } else {
+            // A window the registry does not hold: its icon shows and hides it.
+            const Ref<Node> window(w.window);
+            button->onClick.Add([window] {
+                Node* target = window.get();
+                if (!target) return;
+                target->SetActive(!target->activeSelf());
+                if (target->activeSelf()) WindowDrag::BringToFront(target);
+            });
+        }
+    }
+    return built;
 }
 
 }  // namespace scenes
