@@ -205,11 +205,12 @@ private:
     int generation_ = -1;
 };
 
-void LinkButton(Node* parent, const RectTransform& r, const DesktopContent::Link& link) {
+Node* LinkButton(Node* parent, const RectTransform& r, const DesktopContent::Link& link) {
     Button* b =
         TextButton("Link", parent, r, link.caption, boxes::kLinkCaption.fontSize, Color::FromBytes(255, 214, 102));
     const std::string window = link.opens;
     b->onClick.Add([window] { OpenByName(window); });
+    return b->node();
 }
 
 Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index, bool keptInSave) {
@@ -236,11 +237,11 @@ Node* MailWindow(Node* canvas, const DesktopContent::Mail& mail, int index, bool
             image->raycastTarget = false;
         }
     }
-    if (mail.link) LinkButton(body, At(kMail.link), *mail.link);
+    Node* link = mail.link ? LinkButton(body, At(kMail.link), *mail.link) : nullptr;
     if (!withPicture) {
         auto* fit = w->AddComponent<MailFit>();
         fit->body = text;
-        fit->link = body->FindChild("Link");
+        fit->link = link;
     }
     ApplyTheme(w, mail.theme);
     w->SetActive(false);
