@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang with libFuzzer and the address and undefined-behaviour
 # sanitizers) and runs each of them, two at a time per core pair.
-# Usage: scripts/fuzz.sh [seconds per target, default 60]
+# Usage: scripts/fuzz.sh [seconds per target, default 60 | --build-only]
 # Seeds come from content/ and from the game's own save files (made by the save targets as they
 # start). Every input that crashed a target is kept in fuzz/regressions/<target>/ and replayed
 # first on every run. Any crash, sanitizer report, leak or timeout fails the run.
@@ -20,6 +20,7 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER="$clang" \
   -DNIGHTJAM_BUILD_TESTS=OFF -DNIGHTJAM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzzers
+[ "$seconds" = --build-only ] && exit 0
 
 work="$build/fuzz-run"
 rm -rf "$work/seeds" "$work/logs"

@@ -2,8 +2,39 @@
 # Builds everything and runs every test: a normal build, then the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
-bash scripts/format.sh --check
+
+# Each stage's wall time, printed as a table at the end (also when a stage fails), so a slow
+# stage shows where the time goes.
+stage_names=()
+stage_secs=()
+script_start=$SECONDS
+stage() {  # name, command...
+  local name=$1 start=$SECONDS status=0
+  shift
+  echo "nightjam: == $name"
+  "$@" || status=$?
+  stage_names+=("$name")
+  stage_secs+=($((SECONDS - start)))
+  echo "nightjam: == $name: $((SECONDS - start)) s"
+  return $status
+}
+stage_report() {
+  local i
+  [ ${#stage_names[@]} -gt 0 ] || return 0
+  echo "nightjam: stage times (s)"
+  for i in "${!stage_names[@]}"; do printf '  %-22s %5d\n' "${stage_names[$i]}" "${stage_secs[$i]}"; done
+  printf '  %-22s %5d\n' total $((SECONDS - script_start))
+}
+cleanup=()
+on_exit() {
+  stage_report
+  local c
+  for c in "${cleanup[@]}"; do eval "$c"; done
+}
+trap on_exit EXIT
+
+stage deps bash scripts/deps.sh test
+stage format bash scripts/format.sh --check
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # The window tests need a display; without one, a virtual one is started for this run.
@@ -11,26 +42,28 @@ if [ -z "${DISPLAY:-}" ]; then
   fdfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null; rm -f "$fdfile"' EXIT
+  cleanup+=('kill $xvfb_pid 2>/dev/null; rm -f "$fdfile"')
   for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
   export DISPLAY=":$(tr -d '\n' <"$fdfile")"
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+quiet() { "$@" >/dev/null; }
 run() {
-  local dir=$1 type=$2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  local dir=$1 type=$2 name=$3
+  stage "$name configure" quiet cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+  stage "$name build" cmake --build "$dir" -j "$jobs"
+  stage "$name tests" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-run build RelWithDebInfo
+run build RelWithDebInfo normal
 # The shipped content must pass the writers' checker without an error.
-build/tools/content_check/content_check content
+stage content_check build/tools/content_check/content_check content
 # clang-tidy on what differs from main; on main, on what changed since the last clean full pass
 # (.clang-tidy-clean). NIGHTJAM_TIDY=all: every source (a full pass takes long on 2 cores).
-if [ "${NIGHTJAM_TIDY:-changed}" = all ]; then bash scripts/tidy.sh --all build; else bash scripts/tidy.sh build; fi
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize
+if [ "${NIGHTJAM_TIDY:-changed}" = all ]; then stage tidy bash scripts/tidy.sh --all build; else stage tidy bash scripts/tidy.sh build; fi
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize sanitize
 # Every parser of outside input under libFuzzer for a short while (scripts/fuzz.sh 600 for a long run).
-bash scripts/fuzz.sh "${NIGHTJAM_FUZZ_SECONDS:-15}"
+stage "fuzz build" bash scripts/fuzz.sh --build-only
+stage "fuzz run" bash scripts/fuzz.sh "${NIGHTJAM_FUZZ_SECONDS:-15}"
 echo "nightjam: all tests passed"
