@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang with libFuzzer and the address and undefined-behaviour
 # sanitizers) and runs each of them, two at a time per core pair.
-# Usage: scripts/fuzz.sh [seconds per target, default 60 | --build-only]
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
+# NIGHTJAM_FUZZ_BUILD=dir uses a build already configured with the fuzz targets (a clang Sanitize
+# build, as the test script's) instead of configuring build-fuzz.
 # Seeds come from content/ and from the game's own save files (made by the save targets as they
 # start). Every input that crashed a target is kept in fuzz/regressions/<target>/ and replayed
 # first on every run. Any crash, sanitizer report, leak or timeout fails the run.
@@ -12,15 +14,21 @@ build=${NIGHTJAM_FUZZ_BUILD:-build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 clang=$(command -v clang++ || command -v clang++-14 || true)
 [ -n "$clang" ] || { echo "nightjam: clang++ is missing (scripts/deps.sh test installs it)" >&2; exit 1; }
-# A build folder configured with another compiler starts afresh.
-if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:.*=$clang" "$build/CMakeCache.txt"; then
-  rm -f "$build/CMakeCache.txt"
+if [ -n "${NIGHTJAM_FUZZ_BUILD:-}" ] && [ -f "$build/CMakeCache.txt" ]; then
+  if ! grep -Eqx 'CMAKE_BUILD_TYPE:STRING=(Fuzz|Sanitize)' "$build/CMakeCache.txt" ||
+     ! grep -Eq '^CMAKE_CXX_COMPILER:[A-Z]+=.*clang' "$build/CMakeCache.txt"; then
+    echo "nightjam: $build is not a clang Fuzz or Sanitize build; it has no fuzz targets" >&2
+    exit 1
+  fi
+else
+  # A build folder configured with another compiler starts afresh.
+  if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:.*=$clang" "$build/CMakeCache.txt"; then
+    rm -f "$build/CMakeCache.txt"
+  fi
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER="$clang" \
+    -DNIGHTJAM_BUILD_TESTS=OFF -DNIGHTJAM_BUILD_BENCH=OFF >/dev/null
 fi
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER="$clang" \
-  -DNIGHTJAM_BUILD_TESTS=OFF -DNIGHTJAM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzzers
-[ "$seconds" = --build-only ] && exit 0
 
 work="$build/fuzz-run"
 rm -rf "$work/seeds" "$work/logs"

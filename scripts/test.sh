@@ -49,10 +49,17 @@ fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 quiet() { "$@" >/dev/null; }
-run() {
+run() {  # build folder, build type, stage name, extra cmake options...
   local dir=$1 type=$2 name=$3
-  stage "$name configure" quiet cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+  shift 3
+  stage "$name configure" quiet cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
   stage "$name build" cmake --build "$dir" -j "$jobs"
+  # ctest starts the longest tests first when it knows their times; a fresh folder borrows them
+  # from the normal build (the same tests), so the slowest one does not start last.
+  if [ ! -f "$dir/Testing/Temporary/CTestCostData.txt" ] && [ -f build/Testing/Temporary/CTestCostData.txt ]; then
+    mkdir -p "$dir/Testing/Temporary"
+    cp build/Testing/Temporary/CTestCostData.txt "$dir/Testing/Temporary/"
+  fi
   stage "$name tests" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
@@ -62,8 +69,12 @@ stage content_check build/tools/content_check/content_check content
 # clang-tidy on what differs from main; on main, on what changed since the last clean full pass
 # (.clang-tidy-clean). NIGHTJAM_TIDY=all: every source (a full pass takes long on 2 cores).
 if [ "${NIGHTJAM_TIDY:-changed}" = all ]; then stage tidy bash scripts/tidy.sh --all build; else stage tidy bash scripts/tidy.sh build; fi
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize sanitize
+# The sanitizer build with clang: it links the fuzz targets too, so they need no build of their own.
+clang=$(command -v clang++ || command -v clang++-14)
+if [ -f build-sanitize/CMakeCache.txt ] && ! grep -qx "CMAKE_CXX_COMPILER:.*=$clang" build-sanitize/CMakeCache.txt; then
+  rm -f build-sanitize/CMakeCache.txt  # configured with another compiler: start afresh
+fi
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run build-sanitize Sanitize sanitize -DCMAKE_CXX_COMPILER="$clang"
 # Every parser of outside input under libFuzzer for a short while (scripts/fuzz.sh 600 for a long run).
-stage "fuzz build" bash scripts/fuzz.sh --build-only
-stage "fuzz run" bash scripts/fuzz.sh "${NIGHTJAM_FUZZ_SECONDS:-15}"
+stage fuzz env NIGHTJAM_FUZZ_BUILD=build-sanitize bash scripts/fuzz.sh "${NIGHTJAM_FUZZ_SECONDS:-15}"
 echo "nightjam: all tests passed"
