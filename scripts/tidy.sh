@@ -8,7 +8,8 @@
 #   whole. When that commit is not in the history, or .clang-tidy itself changed, every source is.
 #   --all checks every source of the build. --mark (with --all): when the pass is clean, writes the
 #   checked commit into .clang-tidy-clean; commit that file to move the mark.
-#   The build directory (default: build) must be configured: its compile_commands.json is used.
+#   The build directory (default: build) must be configured: its compile_commands.json is used
+#   (a unity source of it stands for each file it includes).
 #   The fuzz targets' sources are in it too (every build but the fuzz one compiles them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,16 +38,36 @@ if $mark && [ -n "$(git status --porcelain -- '*.cpp' '*.h' .clang-tidy)" ]; the
   exit 1
 fi
 
-# Every source the build compiles, relative to the repository.
-mapfile -t known < <(python3 - "$db" "$PWD" <<'PY'
-import json, os, sys
+# Every source the build compiles, relative to the repository. A unity source (the tests compile
+# a folder as one) stands for the files it includes: each gets the unity source's command in a
+# database of our own, so every file is still checked on its own.
+dbdir=$(mktemp -d)
+trap 'rm -rf "$dbdir"' EXIT
+mapfile -t known < <(python3 - "$db" "$PWD" "$dbdir/compile_commands.json" <<'PY'
+import json, os, re, sys
 root = sys.argv[2]
 seen = set()
+out = []
 for e in json.load(open(sys.argv[1])):
     f = os.path.normpath(os.path.join(e["directory"], e["file"]))
-    if f.startswith(root + os.sep) and f not in seen:
-        seen.add(f)
-        print(os.path.relpath(f, root))
+    sources = [f]
+    if os.sep + "Unity" + os.sep in f and os.path.basename(f).startswith("unity_"):
+        with open(f) as unity:
+            sources = [os.path.normpath(os.path.join(os.path.dirname(f), m))
+                       for m in re.findall(r'^#include "([^"]+)"', unity.read(), re.M)]
+    for src in sources:
+        entry = dict(e)
+        entry["file"] = src
+        if src != f:
+            if "command" in entry:
+                entry["command"] = entry["command"].replace(e["file"], src)
+            else:
+                entry["arguments"] = [src if a == e["file"] else a for a in entry["arguments"]]
+        out.append(entry)
+        if src.startswith(root + os.sep) and src not in seen:
+            seen.add(src)
+            print(os.path.relpath(src, root))
+json.dump(out, open(sys.argv[3], "w"), indent=1)
 PY
 )
 
@@ -87,10 +108,9 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 echo "nightjam: clang-tidy on ${#files[@]} files"
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+log="$dbdir/tidy.log"
 status=0
-printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 1 "$tidy" -p "$build" --quiet --warnings-as-errors='*' >"$log" 2>&1 || status=$?
+printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 1 "$tidy" -p "$dbdir" --quiet --warnings-as-errors='*' >"$log" 2>&1 || status=$?
 if [ $status -ne 0 ]; then
   grep -E "(warning|error):" "$log" | sort -u >&2 || cat "$log" >&2
   echo "nightjam: clang-tidy found problems (fix them, or disable the check in .clang-tidy with a reason)" >&2

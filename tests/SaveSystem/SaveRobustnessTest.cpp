@@ -24,7 +24,7 @@ using Probe = engine::DataFolderCallsProbe;
 
 namespace {
 
-GameSaveData Named(const std::string& name, float minutes = 0) {
+GameSaveData NamedSave(const std::string& name, float minutes = 0) {
     GameSaveData d;
     d.metaData.saveName = name;
     d.timeData.currentMinutes = minutes;
@@ -32,7 +32,7 @@ GameSaveData Named(const std::string& name, float minutes = 0) {
 }
 
 GameSaveData Damaged(const std::string& name) {
-    GameSaveData d = Named(name);
+    GameSaveData d = NamedSave(name);
     d.UpdateChecksum();
     d.metaData.day = 9;
     return d;
@@ -51,7 +51,7 @@ TEST_F(SaveRobustnessTest, ADamagedSlotLoadsFromItsBackupOnAFullOrReadOnlyDisk) 
     for (int error : {ENOSPC, EROFS}) {
         SCOPED_TRACE(error);
         Write("save_slot_2.json", Damaged("坏了"), false);
-        Write("save_slot_2.json.backup", Named("备份", 42));
+        Write("save_slot_2.json.backup", NamedSave("备份", 42));
         const auto damaged = Bytes("save_slot_2.json");
         {
             Probe probe;
@@ -72,13 +72,13 @@ TEST_F(SaveRobustnessTest, ADamagedSlotLoadsFromItsBackupOnAFullOrReadOnlyDisk) 
 TEST_F(SaveRobustnessTest, AFolderOrALinkInPlaceOfTheSlotFileDoesNotHideItsBackup) {
     namespace fs = std::filesystem;
     // A link to a good save of another slot would load as this one if it were followed.
-    Write("save_slot_1.json", Named("一号", 99));
+    Write("save_slot_1.json", NamedSave("一号", 99));
     const std::string elsewhere = engine::DataFolder::FullPath(File("save_slot_1.json"));
     ASSERT_TRUE(engine::DataFolder::CreateFolder(File("save_slot_3.json")));
     fs::create_symlink(elsewhere, engine::DataFolder::FullPath(File("save_slot_4.json")));
     fs::create_symlink("/nonexistent/file", engine::DataFolder::FullPath(File("save_slot_5.json")));
     for (int slot : {3, 4, 5})
-        Write(fmt::format("save_slot_{}.json.backup", slot), Named("备份", static_cast<float>(slot)));
+        Write(fmt::format("save_slot_{}.json.backup", slot), NamedSave("备份", static_cast<float>(slot)));
     const auto target = Bytes("save_slot_1.json");
     Build();
     for (int slot : {3, 4, 5}) {
@@ -228,7 +228,7 @@ TEST_F(SaveRobustnessTest, TemporariesOfAKilledSaveAreRemovedAtStartUp) {
     waitpid(dead, nullptr, 0);
     const std::string killed = fmt::format(".save_slot_1.json.{}-3.tmp", dead);
     WriteRaw(killed, "half a save");
-    Write("save_slot_1.json", Named("旧", 5));
+    Write("save_slot_1.json", NamedSave("旧", 5));
     Build();
     EXPECT_FALSE(engine::DataFolder::EntryExists(File(killed)));
     EXPECT_EQ(saves->GetSaveInfo(1).saveName, "旧");

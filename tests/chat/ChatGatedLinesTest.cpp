@@ -17,18 +17,18 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const char* kEvents =
+const char* kGatedEvents =
     "id,name,time,auto,groups\n"
     "1,加班,0,true,\"1,2,3\"\n"
     "2,后来,5,true,4\n";
-const char* kGroups =
+const char* kGatedGroups =
     "id,type,messages\n"
     "1,NonPlayerGroup,1\n"
     "2,PlayerChoiceGroup,2-4\n"
     "3,NonPlayerGroup,5-11\n"
     "4,NonPlayerGroup,12-13\n";
 // Option 3 is offered only to who read the mail; the answers after the options name the one picked.
-const char* kMessages =
+const char* kGatedMessages =
     "id,sender,content,delay,type,image,isPlayer,note,effect,condition\n"
     "1,2,吃什么？,0,Text,,false,,,\n"
     "2,1,炒饭,0,Text,,true,,,\n"
@@ -50,7 +50,7 @@ class ChatGatedLinesTest : public ChatRuntimeFixture {
 protected:
     void SetUp() override {
         ChatRuntimeFixture::SetUp();
-        WriteTables(chat_test::kCharacters, kEvents, kGroups, kMessages);
+        WriteTables(chat_test::kCharacters, kGatedEvents, kGatedGroups, kGatedMessages);
     }
     // `variables`: story variables as they stand when the chat starts.
     void Build(const std::vector<std::pair<std::string, std::string>>& variables = {}) {

@@ -12,14 +12,14 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const char* kEvents =
+const char* kStoryEvents =
     "id,name,time,auto,groups,condition\n"
     "1,点夜宵,0,true,\"1,2\",\n"
     "2,炒饭到了,0,true,3,夜宵=炒饭\n"
     "3,面到了,0,true,4,夜宵=面\n"
     "4,不是面,0,true,5,夜宵!=面&夜宵\n"
     "5,文件,2,true,6,\n";
-const char* kGroups =
+const char* kStoryGroups =
     "id,type,messages\n"
     "1,NonPlayerGroup,1\n"
     "2,PlayerChoiceGroup,\"2,3\"\n"
@@ -27,7 +27,7 @@ const char* kGroups =
     "4,NonPlayerGroup,5\n"
     "5,NonPlayerGroup,6\n"
     "6,NonPlayerGroup,\"7,8\"\n";
-const char* kMessages =
+const char* kStoryMessages =
     "id,sender,content,delay,type,image,isPlayer,note,effect\n"
     "1,2,吃什么？,0,Text,,false,,\n"
     "2,1,炒饭,0,Text,,true,,夜宵=炒饭\n"
@@ -44,7 +44,7 @@ class ChatStoryTest : public ChatRuntimeFixture {
 protected:
     void SetUp() override {
         ChatRuntimeFixture::SetUp();
-        WriteTables(chat_test::kCharacters, kEvents, kGroups, kMessages);
+        WriteTables(chat_test::kCharacters, kStoryEvents, kStoryGroups, kStoryMessages);
     }
     void Build() {
         BuildScene([this](GroupChatSystem_TableBased&) {

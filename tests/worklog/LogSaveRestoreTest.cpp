@@ -11,11 +11,11 @@ using SaveSystem::LogSystemSaveData;
 
 namespace {
 
-const std::string kSegments =
+const std::string kSavedSegments =
     "1,晨会,0,TRUE\n"
     "2,评审,10,FALSE\n"
     "3,收尾,30,TRUE\n";
-const std::string kQuestions =
+const std::string kSavedQuestions =
     "11,1,第一题？,甲,乙,丙,1,反馈一,3\n"
     "12,1,第二题？,对,错,,0,,2\n"
     "21,2,评审题？,A1,B1,C1,2,评审反馈,1\n"
@@ -23,7 +23,7 @@ const std::string kQuestions =
 
 class LogSaveRestoreTest : public WorkLogTest {
 protected:
-    LogSaveRestoreTest() { scene.WriteTables(kSegments, kQuestions); }
+    LogSaveRestoreTest() { scene.WriteTables(kSavedSegments, kSavedQuestions); }
 
     LogSystem_TableBased* Build(WorkLogWorld& w) {
         return w.Build<LogSystem_TableBased>([&w](LogSystem_TableBased& l) {

@@ -7,11 +7,11 @@ using engine::LogLevel;
 
 namespace {
 
-const std::string kSegments =
+const std::string kTableSegments =
     "1,晨会,0,TRUE\n"
     "2,评审,10,FALSE\n"
     "3,收尾,30,TRUE\n";
-const std::string kQuestions =
+const std::string kTableQuestions =
     "11,1,第一题？,甲,乙,丙,1,反馈一,3\n"
     "12,1,第二题？,对,错,,0,,2\n"
     "21,2,评审题？,A1,B1,C1,2,评审反馈,1\n"
@@ -37,7 +37,7 @@ protected:
         return w.Build<LogSystem_TableBased>([&w](LogSystem_TableBased& l) { Wire(l, w.ui); }, withTables, withClock);
     }
     void BuildDefault() {
-        scene.WriteTables(kSegments, kQuestions);
+        scene.WriteTables(kTableSegments, kTableQuestions);
         logSystem = Build(scene);
     }
     std::string Content() const { return scene.ui.content->text(); }
@@ -316,7 +316,7 @@ TEST_F(TableLogTest, StartUpWithoutTablesOrSegments) {
         // Tables that arrive within the half second are picked up by the retry.
         WorkLogWorld w(root);
         auto* l = Build(w);
-        w.WriteTables(kSegments, kQuestions);
+        w.WriteTables(kTableSegments, kTableQuestions);
         w.tables->LoadAllData();
         log.Clear();
         w.Frames(5);

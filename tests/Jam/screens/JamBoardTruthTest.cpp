@@ -29,10 +29,10 @@ using jamscreens::Get;
 
 namespace {
 
-constexpr const char* kBoard = "Canvas/ProductionUI/Board";
+constexpr const char* kTruthBoard = "Canvas/ProductionUI/Board";
 
 std::string B(const std::string& rest) {
-    return std::string(kBoard) + "/" + rest;
+    return std::string(kTruthBoard) + "/" + rest;
 }
 
 class JamBoardTruthTest : public jamscreens::JamScreenFixture {

@@ -23,7 +23,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kBody = "Canvas/SaveLoad/SaveLoadPanel/Body/";
+constexpr const char* kSaveScreenBody = "Canvas/SaveLoad/SaveLoadPanel/Body/";
 
 class DesktopSaveLoadTest : public ::testing::Test {
 protected:
@@ -76,8 +76,8 @@ protected:
     void UseSlot(bool saveTab, int slot, const char* action) {
         scenes::OpenSaveLoadWindow(host.Find("Canvas/SaveLoad"), saveTab);
         host.Step();
-        ASSERT_TRUE(host.Click(std::string(kBody) + "Slots/Content/SaveSlot_" + std::to_string(slot)));
-        ASSERT_TRUE(host.Click(std::string(kBody) + action));
+        ASSERT_TRUE(host.Click(std::string(kSaveScreenBody) + "Slots/Content/SaveSlot_" + std::to_string(slot)));
+        ASSERT_TRUE(host.Click(std::string(kSaveScreenBody) + action));
     }
 
     // The chat's record without where its queue stands: that moves on by
@@ -129,7 +129,7 @@ TEST_F(DesktopSaveLoadTest, LoadingASlotBringsBackTheClockTheChatAndTheWorkLog) 
     ASSERT_FALSE(saved.history.empty());
     ASSERT_NE(saved.workLog.find("\"questionID\""), std::string::npos) << "questions were answered";
     ASSERT_NE(saved.chat.find("\"groupID\""), std::string::npos) << "a reply was chosen";
-    ASSERT_TRUE(host.Click(std::string(kBody) + "Back"));
+    ASSERT_TRUE(host.Click(std::string(kSaveScreenBody) + "Back"));
 
     Play(2);
     ASSERT_NE(Take(), saved) << "playing on changed the game";

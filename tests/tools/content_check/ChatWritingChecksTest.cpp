@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kShipped = NIGHTJAM_SOURCE_DIR "/content";
+const std::string kShippedContent = NIGHTJAM_SOURCE_DIR "/content";
 
 class ChatWritingChecks : public ::testing::Test {
 protected:
-    void SetUp() override { fs::copy(kShipped, root.path(), fs::copy_options::recursive); }
+    void SetUp() override { fs::copy(kShippedContent, root.path(), fs::copy_options::recursive); }
 
     // Appends rows to a file; returns the line number of the first one.
     int Append(const std::string& file, const std::string& rows) {
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST(ChatWritingChecksShipped, TheShippedContentAnswersEveryReplyAndWritesChinesePunctuation) {
-    for (const ContentFinding& f : ContentChecker::Check(kShipped)) {
+    for (const ContentFinding& f : ContentChecker::Check(kShippedContent)) {
         EXPECT_EQ(f.message.find("回复组"), std::string::npos) << f.Text();
         EXPECT_EQ(f.message.find("英文省略号"), std::string::npos) << f.Text();
         EXPECT_EQ(f.message.find("英文引号"), std::string::npos) << f.Text();
