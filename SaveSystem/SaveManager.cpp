@@ -2,12 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <utility>
 
 #include "SaveSystem/ISaveSlotList.h"
-#include "SaveSystem/MusicPlayerLink.h"
-#include "chat/GroupChatSystem_TableBased.h"
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -18,10 +16,6 @@
 #include "platform/io/LocalTime.h"
 #include "platform/io/Screen.h"
 #include "platform/ui/Utf8.h"
-#include "shell/TimeManager.h"
-#include "story/AchievementSystem.h"
-#include "story/EventManager.h"
-#include "worklog/LogSystem_TableBased.h"
 
 using engine::DataFolder;
 using engine::Log;
@@ -58,8 +52,9 @@ void SaveManager::Start() {
 }
 
 void SaveManager::OnDestroy() {
-    if (TimeManager* clock = subscribedClock_.get()) clock->OnDayPassed.Remove(dayToken_);
+    if (subscribedClock_ && dayEvent_) dayEvent_->Remove(dayToken_);
     subscribedClock_.reset();
+    dayEvent_ = nullptr;
 }
 
 void SaveManager::InitializeSaveSystem() {
@@ -102,11 +97,12 @@ engine::Sequence SaveManager::DelayedInitialization() {
 }
 
 void SaveManager::SubscribeTimeEvents() {
-    TimeManager* clock = TimeManager::Instance();
-    if (!clock || subscribedClock_) return;
-    subscribedClock_ = clock;
+    const SavedRecord* clock = SaveRegistry::Find("timeData");
+    if (!clock || !clock->dayPassed || subscribedClock_) return;
+    subscribedClock_ = clock->owner;
+    dayEvent_ = clock->dayPassed;
     engine::Ref<SaveManager> self(this);
-    dayToken_ = clock->OnDayPassed.Add([self](int newDay) {
+    dayToken_ = dayEvent_->Add([self](int newDay) {
         if (self) self->OnDayPassed(newDay);
     });
 }
@@ -310,55 +306,23 @@ void SaveManager::WriteSave(const PendingSave& save) {
 
 GameSaveData SaveManager::CollectAllGameData() const {
     GameSaveData data;
-    data.metaData = CollectMetaData();
-    if (TimeManager* clock = TimeManager::Instance()) data.timeData = clock->GetSaveData();
-    if (EventManager* events = EventManager::Instance()) data.eventData = events->GetSaveData();
-    if (AchievementSystem* achievements = AchievementSystem::Instance())
-        data.achievementUnlocked = achievements->GetSaveData();
-    data.settingsData = CollectSettingsData();
-    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) data.logSystemData = log->GetSaveData();
-    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>())
-        data.chatSystemData = chat->GetSaveData();
-    return data;
-}
-
-SaveMetaData SaveManager::CollectMetaData() const {
-    SaveMetaData meta;
-    if (TimeManager* clock = TimeManager::Instance()) {
-        meta.day = clock->GetCurrentDay();
-        meta.timeString = clock->GetFormattedTime();
+    SaveRegistry::CollectInto(data);
+    // The slot list tells the evening's moment, when there is a clock.
+    if (SaveRegistry::Find("timeData")) {
+        SaveMetaData& meta = data.metaData;
+        meta.day = data.timeData.currentDay;
+        meta.timeString = data.timeData.lastFormattedTime;
         meta.location = "办公室";
+        meta.progressPercentage = SaveMetaData::ProgressOf(data.timeData.currentMinutes);
     }
-    meta.progressPercentage = CalculateProgressPercentage();
-    return meta;
-}
-
-SettingsSaveData SaveManager::CollectSettingsData() const {
-    SettingsSaveData settings;
-    if (auto music = MusicPlayerLink::Read()) {
-        settings.musicVolume = music->volume;
-        settings.isMusicPlaying = music->isPlaying;
-        settings.currentTrackIndex = music->currentTrackIndex;
-        settings.shufflePlaylist = music->shufflePlaylist;
-        settings.loopPlaylist = music->loopPlaylist;
-        settings.musicMuted = music->muted;
-    }
+    // The display as it was, for reference: the player's own preferences decide the display, never a save.
+    SettingsSaveData& settings = data.settingsData;
     settings.qualityLevel = engine::Screen::qualityLevel();
     settings.vSync = engine::Screen::vSync();
     settings.fullscreen = engine::Screen::fullScreen();
     const engine::Resolution r = engine::Screen::currentResolution();
     settings.SetResolution({r.width, r.height, r.refreshRate});
-    return settings;
-}
-
-int SaveManager::CalculateProgressPercentage() const {
-    const TimeManager* clock = TimeManager::Instance();
-    if (!clock) return 0;
-    // Single precision and halves to even, so 6 minutes (2.5) give 2.
-    const float p = clock->GetCurrentTimeInMinutes() / 240.0f * 100.0f;
-    if (!(p > 0)) return 0;
-    if (p >= 100.0f) return 100;
-    return static_cast<int>(std::nearbyint(p));
+    return data;
 }
 
 // ---- files ----
@@ -562,51 +526,20 @@ std::optional<GameSaveData> SaveManager::MigrateSaveData(const GameSaveData& old
 }
 
 engine::Sequence SaveManager::RestoreGameDataWithProgress(GameSaveData saveData) {
-    constexpr int kSteps = 6;
+    // A frame and a step of progress for every part the file has, whether or not its owner is here.
+    constexpr auto& kOrder = GameSaveData::kRecordOrder;
     int done = 0;
-    const auto step = [&] { OnSaveProgress.Invoke(static_cast<float>(++done) / kSteps); };
     OnSaveProgress.Invoke(0);
-
-    co_await engine::NextFrame();
-    if (TimeManager* clock = TimeManager::Instance()) clock->LoadSaveData(&saveData.timeData);
-    step();
-    co_await engine::NextFrame();
-    if (EventManager* events = EventManager::Instance()) events->LoadSaveData(&saveData.eventData);
-    step();
-    co_await engine::NextFrame();
-    if (AchievementSystem* achievements = AchievementSystem::Instance())
-        achievements->LoadSaveData(&saveData.achievementUnlocked);
-    step();
-    co_await engine::NextFrame();
-    RestoreSettingsData(&saveData.settingsData);
-    step();
-    co_await engine::NextFrame();
-    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) log->LoadSaveData(&saveData.logSystemData);
-    step();
-    co_await engine::NextFrame();
-    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>())
-        chat->LoadSaveData(&saveData.chatSystemData);
-    step();
+    for (std::string_view key : kOrder) {
+        co_await engine::NextFrame();
+        if (const SavedRecord* part = SaveRegistry::Find(key); part && part->restore) {
+            const auto restore = part->restore;  // a part may register another while it runs
+            restore(saveData);
+        }
+        OnSaveProgress.Invoke(static_cast<float>(++done) / static_cast<float>(kOrder.size()));
+    }
     co_await engine::NextFrame();
     Debug("所有游戏数据恢复完成");
-}
-
-void SaveManager::RestoreSettingsData(const SettingsSaveData* settingsData) {
-    if (!settingsData) return;
-    MusicPlayerLink::Apply(*settingsData);
-    engine::Screen::SetQualityLevel(settingsData->qualityLevel);
-    engine::Screen::SetVSync(settingsData->vSync);
-    bool switched = false;
-    for (const engine::Resolution& r : engine::Screen::resolutions()) {
-        if (r.width == settingsData->resolutionWidth && r.height == settingsData->resolutionHeight &&
-            r.refreshRate == settingsData->refreshRate) {
-            engine::Screen::SetResolution(r.width, r.height, settingsData->fullscreen, r.refreshRate);
-            switched = true;
-            break;
-        }
-    }
-    if (!switched) engine::Screen::SetFullScreen(settingsData->fullscreen);
-    Debug("设置数据已恢复");
 }
 
 // ---- new game, deleting, slot summaries ----
@@ -624,17 +557,9 @@ void SaveManager::StartNewGame(int slot) {
 
 void SaveManager::ResetAllSystems() {
     Debug("重置所有游戏系统");
-    if (TimeManager* clock = TimeManager::Instance()) clock->ResetTimeSystem();
-    if (EventManager* events = EventManager::Instance()) events->ResetEventSystem();
-    // The chat and the work log follow the clock back to the start; left as
-    // they were, their events and segments would count as done and never come
-    // again. The chat is put back through a fresh record because that also
-    // stops a message group it is still playing.
-    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) log->ResetLogSystem();
-    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>()) {
-        const ChatSystemSaveData fresh;
-        chat->LoadSaveData(&fresh);
-    }
+    // Every part follows the clock back to the start: left as they were, the chat's
+    // events and the work log's segments would count as done and never come again.
+    SaveRegistry::ResetAll();
     Debug("所有游戏系统已重置");
 }
 

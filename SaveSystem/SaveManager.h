@@ -3,7 +3,9 @@
 // folder of the data folder, each a gzip of the indented JSON of one
 // GameSaveData with a checksum and a backup of the previous version. Saving
 // and loading run as timed sequences that report their progress; a new game
-// day, pausing and quitting save automatically.
+// day, pausing and quitting save automatically. What goes into a save comes
+// from the parts the subsystems register (SaveRegistry): this class knows none
+// of them, it orders, writes, checks and reads.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,8 +23,6 @@
 #include "platform/core/Result.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/SingleInstance.h"
-
-class TimeManager;
 
 namespace SaveSystem {
 
@@ -126,9 +126,6 @@ private:
     engine::Sequence CollectGameDataWithProgress();
     void WriteSave(const PendingSave& save);
     GameSaveData CollectAllGameData() const;
-    SaveMetaData CollectMetaData() const;
-    SettingsSaveData CollectSettingsData() const;
-    int CalculateProgressPercentage() const;
 
     bool ValidateSaveFile(const std::string& filePath);
     bool RestoreFromBackup(const std::string& filePath);
@@ -141,7 +138,6 @@ private:
     engine::Sequence LoadSequence(int slot);
     std::optional<GameSaveData> MigrateSaveData(const GameSaveData& oldData, int oldVersion) const;
     engine::Sequence RestoreGameDataWithProgress(GameSaveData saveData);
-    void RestoreSettingsData(const SettingsSaveData* settingsData);
     void ResetAllSystems();
 
     // Paths inside the data folder; the public ones above are full paths.
@@ -165,7 +161,8 @@ private:
 
     std::optional<PendingSave> pendingSave_;  // a save still in its progress frames
     engine::SequenceHandle saveHandle_;
-    engine::Ref<TimeManager> subscribedClock_;
+    engine::Ref<engine::Component> subscribedClock_;  // the owner of dayEvent_
+    engine::Event<int>* dayEvent_ = nullptr;
     engine::EventToken dayToken_;
     // Digest of the bytes of each file last verified good, by path.
     std::map<std::string, std::uint64_t> knownGood_;

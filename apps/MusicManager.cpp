@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "apps/MusicSavePart.h"
 #include "apps/SliderController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -16,7 +17,9 @@ constexpr float kEndTolerance = 0.1f;  // seconds before the end that still coun
 }
 
 void MusicManager::Awake() {
-    if (!instance_) instance_ = this;
+    if (instance_) return;
+    instance_ = this;
+    savePart_ = RegisterMusicSavePart(*this);
 }
 
 void MusicManager::Start() {

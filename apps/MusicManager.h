@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "apps/MusicTrack.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -110,4 +111,5 @@ private:
     std::vector<int> playOrder_;
 
     static inline engine::Ref<MusicManager> instance_;
+    SaveSystem::SaveRegistration savePart_;
 };

@@ -25,6 +25,20 @@ void GroupChatSystem_TableBased::DebugLog(fmt::format_string<A...> f, A&&... a) 
     if (enableDebugLog) Log::Info("[GroupChat] " + fmt::format(f, std::forward<A>(a)...));
 }
 
+void GroupChatSystem_TableBased::Awake() {
+    // A fresh record is the start of the evening: putting it back also stops a message group still playing.
+    savePart_ = SaveSystem::SaveRegistry::Register(
+        *this, {.key = "chatSystemData",
+                .collect = [this](SaveSystem::GameSaveData& d) { d.chatSystemData = GetSaveData(); },
+                .restore = [this](const SaveSystem::GameSaveData& d) { LoadSaveData(&d.chatSystemData); },
+                .reset =
+                    [this] {
+                        const SaveSystem::ChatSystemSaveData fresh;
+                        LoadSaveData(&fresh);
+                    },
+                .presence = SaveSystem::RecordPresence::WhileActiveInScene});
+}
+
 void GroupChatSystem_TableBased::Start() {
     if (autoInitialize && !initialized_) startUp_ = StartSequence(StartUpSequence());
 }

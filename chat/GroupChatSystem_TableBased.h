@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "SaveSystem/Records/ChatSystemSaveData.h"
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "chat/CharacterData.h"
 #include "chat/TableChatEvent.h"
 #include "chat/TableChatMessage.h"
@@ -62,6 +63,7 @@ public:
     engine::Event<const std::shared_ptr<TableChatEvent>&> OnEventStarted;
     engine::Event<const std::shared_ptr<TableChatEvent>&> OnEventCompleted;
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -192,4 +194,5 @@ private:
     std::optional<SaveSystem::ChatSystemSaveData> pendingRestore_;
     std::deque<std::shared_ptr<TableChatEvent>> pendingEvents_;
     std::set<int> openedFiles_;
+    SaveSystem::SaveRegistration savePart_;
 };

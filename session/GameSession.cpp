@@ -505,8 +505,6 @@ engine::Sequence GameSession::RunFlow(Plan plan, int slot, std::string scene) {
         if (engine::Node* dialog = windows->dialogPanel.get()) dialog->SetActive(false);
         if (engine::Node* popup = windows->mainGodPopup.get()) popup->SetActive(false);
     }
-    // The player's own display settings outrank those stored with a save.
-    Preferences::Current().Apply();
     std::string message = fmt::format("已读取{0}", SlotTitle(slot));
     if (scene == secondActScene) {
         Jam::JamGameManager* jam = Jam::JamGameManager::Instance();

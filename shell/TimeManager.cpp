@@ -15,7 +15,13 @@ constexpr float kMaxRestoredMinutes = 1048576.0f;
 }  // namespace
 
 void TimeManager::Awake() {
-    ClaimInstance(true);
+    if (!ClaimInstance(true)) return;
+    savePart_ = SaveSystem::SaveRegistry::Register(
+        *this, {.key = "timeData",
+                .collect = [this](SaveSystem::GameSaveData& d) { d.timeData = GetSaveData(); },
+                .restore = [this](const SaveSystem::GameSaveData& d) { LoadSaveData(&d.timeData); },
+                .reset = [this] { ResetTimeSystem(); },
+                .dayPassed = &OnDayPassed});
 }
 
 void TimeManager::Start() {

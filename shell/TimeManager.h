@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "SaveSystem/Records/TimeSaveData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -71,4 +72,5 @@ private:
     int currentDay_ = 1;
     float currentMinutes_ = 0;
     std::array<bool, TimePointCount> triggeredTimePoints_{};
+    SaveSystem::SaveRegistration savePart_;
 };

@@ -11,6 +11,10 @@ void AchievementSystem::Awake() {
     if (!ClaimInstance(true)) return;
     InitializeAchievements();
     profile_ = PlayerProfile::Load();
+    savePart_ = SaveSystem::SaveRegistry::Register(
+        *this, {.key = "achievementUnlocked",
+                .collect = [this](SaveSystem::GameSaveData& d) { d.achievementUnlocked = GetSaveData(); },
+                .restore = [this](const SaveSystem::GameSaveData& d) { LoadSaveData(&d.achievementUnlocked); }});
 }
 
 void AchievementSystem::InitializeAchievements() {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Node.h"
@@ -66,4 +67,5 @@ private:
 
     std::vector<Achievement> achievements_;  // rebuilt when created
     PlayerProfile profile_;                  // read when created
+    SaveSystem::SaveRegistration savePart_;
 };

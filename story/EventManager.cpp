@@ -61,6 +61,11 @@ void EventManager::Debug(const std::string& text) const {
 void EventManager::Awake() {
     if (!ClaimInstance(true)) return;
     InitializeEventSystem();
+    savePart_ = SaveSystem::SaveRegistry::Register(
+        *this, {.key = "eventData",
+                .collect = [this](SaveSystem::GameSaveData& d) { d.eventData = GetSaveData(); },
+                .restore = [this](const SaveSystem::GameSaveData& d) { LoadSaveData(&d.eventData); },
+                .reset = [this] { ResetEventSystem(); }});
 }
 
 void EventManager::Start() {
@@ -429,13 +434,15 @@ void EventManager::LoadSaveData(const SaveSystem::EventSaveData* data) {
             Log::Warning("变量存档值无法读取: {0} ({1})，按文本恢复", d.variableName, d.variableType);
             SetGameVariable(d.variableName, d.variableValue);
         };
-        if (d.variableType == "Int32")
+        // Whichever build wrote the file, its type names read as ours.
+        const std::string type = SaveSystem::CanonicalVariableTypeName(d.variableType);
+        if (type == "Int32")
             readBack.template operator()<int>();
-        else if (d.variableType == "Single")
+        else if (type == "Single")
             readBack.template operator()<float>();
-        else if (d.variableType == "String")
+        else if (type == "String")
             readBack.template operator()<std::string>();
-        else if (d.variableType == "Boolean")
+        else if (type == "Boolean")
             readBack.template operator()<bool>();
         else
             SetGameVariable(d.variableName, d.variableValue);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SaveSystem/Records/EventSaveData.h"
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "SaveSystem/Records/VariableTypeName.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -126,4 +127,5 @@ private:
     engine::Ref<TimeManager> subscribedClock_;
     engine::EventToken scheduledToken_;
     engine::EventToken minuteToken_;
+    SaveSystem::SaveRegistration savePart_;
 };

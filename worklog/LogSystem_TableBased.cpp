@@ -24,6 +24,15 @@ std::string OptionLine(const LogQuestion& q, int index) {
 
 }  // namespace
 
+void LogSystem_TableBased::Awake() {
+    savePart_ = SaveSystem::SaveRegistry::Register(
+        *this, {.key = "logSystemData",
+                .collect = [this](SaveSystem::GameSaveData& d) { d.logSystemData = GetSaveData(); },
+                .restore = [this](const SaveSystem::GameSaveData& d) { LoadSaveData(&d.logSystemData); },
+                .reset = [this] { ResetLogSystem(); },
+                .presence = SaveSystem::RecordPresence::WhileActiveInScene});
+}
+
 void LogSystem_TableBased::Start() {
     if (autoInitialize) InitializeLogSystem();
 }

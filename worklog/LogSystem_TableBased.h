@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SaveSystem/Records/LogSystemSaveData.h"
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -90,6 +91,7 @@ public:
     // Game minute of the last click on each question, by question ID (not saved).
     const std::map<int, float>& AnswerTimes() const { return questionAnswerTimes_; }
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -172,4 +174,5 @@ private:
     bool awaitingStart_ = false;
     bool initialized_ = false;
     std::vector<engine::EventToken> buttonBindings_;
+    SaveSystem::SaveRegistration savePart_;
 };

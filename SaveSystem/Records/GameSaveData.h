@@ -1,6 +1,7 @@
 #pragma once
 // One saved game of act 1, with a checksum over its compact JSON text that
 // detects a damaged file.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@
 namespace SaveSystem {
 
 struct GameSaveData {
+    // The fields the subsystems fill (see SaveRegistry), in the order a load
+    // puts them back, one frame apart: the clock first, the chat, which
+    // replays its history against all the rest, last.
+    static constexpr std::array<std::string_view, 6> kRecordOrder{
+        "timeData", "eventData", "achievementUnlocked", "settingsData", "logSystemData", "chatSystemData"};
+
     SaveMetaData metaData;
     TimeSaveData timeData;
     EventSaveData eventData;

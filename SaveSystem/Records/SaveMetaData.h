@@ -37,6 +37,8 @@ struct SaveMetaData {
     std::string GetFormattedSaveTime() const;
     // "{h}小时{m}分" from one hour on, else "{m}分{s}秒".
     std::string GetFormattedPlayTime() const;
+    // How far the evening is, 0..100, at a clock's minute (four hours make the evening).
+    static int ProgressOf(float minutes);
 
     template <class V>
     void Fields(V& v) {

@@ -1,5 +1,7 @@
 #pragma once
-// Audio, music player, display and input settings of a saved game.
+// The music player's state of a saved game, and a copy of the player's own
+// display and sound settings at that moment, for reference: a load gives the
+// music back, never the display (the player's preferences decide that).
 #include <vector>
 
 #include "SaveSystem/Records/Resolution.h"
@@ -7,7 +9,6 @@
 namespace SaveSystem {
 
 struct SettingsSaveData {
-    float masterVolume = 1.0f;
     float musicVolume = 0.8f;
     // sfxVolume, sfxMuted and textSpeed copy the player's own settings (preferences.json, the
     // one place they are kept): written with every save for reference, never applied on loading.
@@ -16,23 +17,30 @@ struct SettingsSaveData {
     bool sfxMuted = false;
     int currentTrackIndex = 0;
     bool isMusicPlaying = false;
-    float musicTimePosition = 0;
     bool shufflePlaylist = false;
     bool loopPlaylist = true;
     float textSpeed = 1.0f;
-    bool autoAdvance = false;
-    bool skipSeenDialogue = false;
-    bool showSubtitles = true;
+    // The display when saved, likewise for reference.
     int resolutionWidth = 1920;
     int resolutionHeight = 1080;
     int refreshRate = 60;
     bool fullscreen = true;
     int qualityLevel = 2;
-    float brightness = 0.5f;
     bool vSync = true;
-    float mouseSensitivity = 1.0f;
-    bool invertMouseY = false;
-    std::vector<int> customKeyBindings;  // key codes
+
+    // Settings the game never had: every file carries them and its checksum counts them, so
+    // they are read and written back as they are (a new save writes these defaults).
+    struct Unused {
+        float masterVolume = 1.0f;
+        float musicTimePosition = 0;
+        bool autoAdvance = false;
+        bool skipSeenDialogue = false;
+        bool showSubtitles = true;
+        float brightness = 0.5f;
+        float mouseSensitivity = 1.0f;
+        bool invertMouseY = false;
+        std::vector<int> customKeyBindings;
+    } unused;
 
     Resolution GetResolution() const { return {resolutionWidth, resolutionHeight, refreshRate}; }
     void SetResolution(const Resolution& r) {
@@ -41,32 +49,33 @@ struct SettingsSaveData {
         refreshRate = r.refreshRate;
     }
 
+    // In the order of the files.
     template <class V>
     void Fields(V& v) {
-        v("masterVolume", masterVolume);
+        v("masterVolume", unused.masterVolume);
         v("musicVolume", musicVolume);
         v("sfxVolume", sfxVolume);
         v("musicMuted", musicMuted);
         v("sfxMuted", sfxMuted);
         v("currentTrackIndex", currentTrackIndex);
         v("isMusicPlaying", isMusicPlaying);
-        v("musicTimePosition", musicTimePosition);
+        v("musicTimePosition", unused.musicTimePosition);
         v("shufflePlaylist", shufflePlaylist);
         v("loopPlaylist", loopPlaylist);
         v("textSpeed", textSpeed);
-        v("autoAdvance", autoAdvance);
-        v("skipSeenDialogue", skipSeenDialogue);
-        v("showSubtitles", showSubtitles);
+        v("autoAdvance", unused.autoAdvance);
+        v("skipSeenDialogue", unused.skipSeenDialogue);
+        v("showSubtitles", unused.showSubtitles);
         v("resolutionWidth", resolutionWidth);
         v("resolutionHeight", resolutionHeight);
         v("refreshRate", refreshRate);
         v("fullscreen", fullscreen);
         v("qualityLevel", qualityLevel);
-        v("brightness", brightness);
+        v("brightness", unused.brightness);
         v("vSync", vSync);
-        v("mouseSensitivity", mouseSensitivity);
-        v("invertMouseY", invertMouseY);
-        v("customKeyBindings", customKeyBindings);
+        v("mouseSensitivity", unused.mouseSensitivity);
+        v("invertMouseY", unused.invertMouseY);
+        v("customKeyBindings", unused.customKeyBindings);
     }
 };
 

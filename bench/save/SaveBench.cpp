@@ -22,6 +22,7 @@
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Gzip.h"
+#include "platform/io/LocalTime.h"
 #include "platform/io/PngWriter.h"
 #include "platform/io/ScreenCapture.h"
 #include "platform/testing/TestHost.h"
@@ -155,6 +156,9 @@ void Report(const char* name, const Figures& f, const char* goal) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
+    // A dump is compared between builds: the moment it names is then fixed too.
+    if (std::getenv("BENCH_SAVE_DUMP"))
+        engine::LocalTime::SetProvider([] { return engine::DateTime{2026, 3, 14, 21, 30, 5}; });
     scenes::RegisterAll();
     engine::TestHost host;
     if (!host.LoadScene(scenes::kDesktop)) {

@@ -422,7 +422,8 @@ TEST_F(SaveManagerTest, StartUpReadsExistingSavesAndAnUnreadableSlotShowsItsBack
     EXPECT_EQ(saves->GetCurrentSaveSlot(), 5);
 }
 
-TEST_F(SaveManagerTest, ScreenSettingsGoIntoTheSaveAndComeBackOnLoad) {
+// The display is kept with a save for reference only: the player's own settings decide it.
+TEST_F(SaveManagerTest, ScreenSettingsGoIntoTheSaveAndALoadLeavesTheDisplayAsItIs) {
     Build();
     engine::Screen::SetResolution(1280, 720, false, 60);
     engine::Screen::SetVSync(false);
@@ -441,19 +442,10 @@ TEST_F(SaveManagerTest, ScreenSettingsGoIntoTheSaveAndComeBackOnLoad) {
     engine::Screen::SetVSync(true);
     engine::Screen::SetQualityLevel(2);
     LoadNow(1);
-    EXPECT_EQ(engine::Screen::currentResolution(), (engine::Resolution{1280, 720, 60}));
-    EXPECT_FALSE(engine::Screen::fullScreen());
-    EXPECT_FALSE(engine::Screen::vSync());
-    EXPECT_EQ(engine::Screen::qualityLevel(), 1);
-
-    GameSaveData odd;
-    odd.settingsData.resolutionWidth = 1000;
-    odd.settingsData.resolutionHeight = 500;
-    odd.settingsData.fullscreen = true;
-    Write("save_slot_2.json", odd);
-    LoadNow(2);
-    EXPECT_EQ(engine::Screen::currentResolution(), (engine::Resolution{1280, 720, 60})) << "no such mode";
+    EXPECT_EQ(engine::Screen::currentResolution(), (engine::Resolution{1920, 1080, 60}));
     EXPECT_TRUE(engine::Screen::fullScreen());
+    EXPECT_TRUE(engine::Screen::vSync());
+    EXPECT_EQ(engine::Screen::qualityLevel(), 2);
 }
 
 TEST_F(SaveManagerTest, TheMusicPlayerStateGoesIntoTheSaveAndComesBackOnLoad) {
@@ -490,6 +482,37 @@ TEST_F(SaveManagerTest, TheMusicPlayerStateGoesIntoTheSaveAndComesBackOnLoad) {
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(music->GetCurrentTrackIndex(), 2);
     EXPECT_FALSE(music->loopPlaylist);
+}
+
+// A save written by a build with another standard library (libc++, MSVC's) spelled the types of
+// its variables its own way: it loads, and plays on, exactly like the same save written here.
+TEST_F(SaveManagerTest, ASaveFromABuildWithAnotherLibraryLoadsLikeOneFromThisBuild) {
+    Build();
+    const auto saveWith = [](const char* listType, const char* textsType) {
+        GameSaveData d;
+        d.timeData.currentMinutes = 12;
+        auto add = [&d](const char* name, const char* type, const char* value) {
+            d.eventData.gameVariables.push_back({name, type, value});
+        };
+        add("count", "Int32", "5");
+        add("who", "String", "\"小明\"");
+        add("list", listType, "[1,2]");
+        add("texts", textsType, "[\"a\"]");
+        add("nothing", "null", "");
+        return d;
+    };
+    Write("save_slot_1.json", saveWith("List<Int32>", "List<String>"));
+    Write("save_slot_2.json", saveWith("std::__1::vector<int, std::__1::allocator<int> >",
+                                       "class std::vector<class std::basic_string<char,struct std::char_traits<char>,"
+                                       "class std::allocator<char> >,class std::allocator<class std::basic_string<"
+                                       "char,struct std::char_traits<char>,class std::allocator<char> > > >"));
+    LoadNow(1);
+    const std::string ours = engine::Json::Write(events->GetSaveData(), false);
+    LoadNow(2);
+    EXPECT_EQ(saves->GetCurrentSaveSlot(), 2) << "loaded";
+    EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 12);
+    EXPECT_EQ(events->GetGameVariable("count", 0), 5);
+    EXPECT_EQ(engine::Json::Write(events->GetSaveData(), false), ours);
 }
 
 TEST(SaveFileFormat, GzipRoundTripDropsAByteOrderMarkAndRefusesOtherBytes) {

@@ -288,8 +288,7 @@ TEST_F(EventManagerTest, SaveWritesStatesAndVariablesThatRestoreThroughJsonText)
     EXPECT_EQ(saved.GetEventState("computer_virus")->requiredEvents, std::vector<std::string>{"group_files"});
     std::vector<std::string> types;
     for (const auto& v : saved.gameVariables) types.push_back(v.variableType);
-    EXPECT_EQ(types, (std::vector<std::string>{"Int32", "Single", "String", "Boolean",
-                                               "std::vector<int, std::allocator<int> >", "null"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"Int32", "Single", "String", "Boolean", "List<Int32>", "null"}));
     EXPECT_EQ(saved.gameVariables[4].variableValue, "[1,2]");
     EXPECT_EQ(saved.gameVariables[5].variableValue, "");
 

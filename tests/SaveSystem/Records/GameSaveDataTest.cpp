@@ -45,7 +45,7 @@ GameSaveData FilledRecord() {
     d.eventData.SetVariable("tiny", 1e-7f);
     d.eventData.SetVariable("huge", 3.4e38f);
     d.settingsData.musicVolume = 0.3f;
-    d.settingsData.customKeyBindings = {27, 32};
+    d.settingsData.unused.customKeyBindings = {27, 32};  // an old file may hold any
     d.achievementUnlocked = {true, false, false, false, false, false, true};
     d.logSystemData.answeredQuestions.push_back({7, {2, 0}, true});
     d.chatSystemData.playerChoices.push_back({4, 1});
