@@ -48,6 +48,13 @@ int main(int argc, char** argv) {
     options.window.width = Preferences::kDefaultWindowWidth;
     options.window.height = Preferences::kDefaultWindowHeight;
     app.Begin(options);
+    // The player's settings come first (the data folder is known once Begin has run): the
+    // renderer is chosen before the window opens, and a save loaded later finds them in force
+    // (the window's own once it is open).
+    Preferences::Current() = Preferences::Load();
+    const bool software = launch.value().softwareRenderer.value_or(Preferences::Current().softwareRenderer);
+    Preferences::SoftwareRendererInUse() = software;
+    app.UseSoftwareRenderer(software);
     engine::World world;
     // A start minute, and the start-up benchmark, go straight to the desktop.
     const auto& minute = launch.value().startMinute;
@@ -55,9 +62,6 @@ int main(int argc, char** argv) {
     // The scene is built, laid out and its first frame's pictures and texts got
     // ready on another thread while the window system starts on this one.
     const engine::Status opened = app.OpenWindowWhile([&]() -> engine::Status {
-        // The player's settings come first: a save loaded later finds them in force
-        // (the window's own once it is open).
-        Preferences::Current() = Preferences::Load();
         Preferences::Current().ApplySoundAndText();
         // Every launch plays its own profiles, recruits and events; saves carry the generator from there.
         engine::Random::Reseed();

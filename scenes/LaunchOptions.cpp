@@ -38,6 +38,11 @@ engine::Result<LaunchOptions> LaunchOptions::Parse(std::span<char* const> args) 
             if (!std::filesystem::is_directory(std::filesystem::path(*v), ec))
                 return R::Fail(fmt::format("--content: '{}' is not a folder", *v));
             o.contentFolder = std::filesystem::absolute(std::filesystem::path(*v), ec).lexically_normal().string();
+        } else if (arg == "--renderer") {
+            const auto v = value();
+            if (!v || (*v != "software" && *v != "gl"))
+                return R::Fail("--renderer needs software or gl: --renderer software");
+            o.softwareRenderer = *v == "software";
         } else if (arg == "--start-minute") {
             const auto v = value();
             if (!v) return R::Fail("--start-minute needs a number: --start-minute N");
@@ -63,6 +68,9 @@ const char* LaunchOptions::HelpText() {
            "  --start-minute N  start act 1 at once (no title screen) with the clock at minute N\n"
            "                    (0 is 22:00); what came before counts as seen: earlier chat as\n"
            "                    history (first reply options), no earlier dialogs or windows\n"
+           "  --renderer R      draw with the GPU (gl) or without it (software) this time,\n"
+           "                    whatever the setting says; software is the steadier choice on a\n"
+           "                    machine without a working GPU\n"
            "  --version         print the version and exit\n"
            "  --help            show this text and exit\n"
            "keys in the game: Esc pause menu, F5 quick save, F9 quick load, F11 full screen, F12 screenshot\n";

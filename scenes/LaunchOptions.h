@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line: a writer's copy of the content folder, writer
-// mode, a start minute for act 1, and the help text.
+// mode, a start minute for act 1, the renderer, and the help text.
 #include <optional>
 #include <span>
 #include <string>
@@ -13,7 +13,8 @@ class LaunchOptions {
 public:
     std::optional<std::string> contentFolder;
     std::optional<int> startMinute;
-    bool writer = false;  // reload the content while the game runs, its findings on screen
+    bool writer = false;                   // reload the content while the game runs, its findings on screen
+    std::optional<bool> softwareRenderer;  // --renderer: for this run, over the setting
     bool help = false;
     bool version = false;
 

@@ -163,6 +163,18 @@ std::vector<Setting> MakeSettings() {
                          return fmt::format("恢复默认窗口（{0}×{1}）", P::kDefaultWindowWidth, P::kDefaultWindowHeight);
                      },
                  .step = [](P& p) { p.RestoreDefaultWindow(); }});
+    // The renderer is chosen as the window opens (nightjam --renderer overrides it for one run).
+    s.push_back({.name = "Renderer",
+                 .control = C::Button,
+                 .caption = "渲染",
+                 .fields = {{"softwareRenderer", &P::softwareRenderer}},
+                 .applies = A::Window,
+                 .label =
+                     [](const P& p) {
+                         return fmt::format("渲染：{0}{1}", p.softwareRenderer ? "软件" : "显卡",
+                                            p.softwareRenderer != P::SoftwareRendererInUse() ? "（重启后生效）" : "");
+                     },
+                 .step = [](P& p) { p.softwareRenderer = !p.softwareRenderer; }});
     return s;
 }
 
@@ -282,6 +294,11 @@ Preferences Preferences::Load() {
     }
     p.Clamp();
     return p;
+}
+
+bool& Preferences::SoftwareRendererInUse() {
+    static bool inUse = false;
+    return inUse;
 }
 
 bool Preferences::Save() const {

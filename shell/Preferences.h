@@ -1,7 +1,7 @@
 #pragma once
 // The player's own settings, kept apart from the saved games: volumes (music,
 // effects and the office's ambience), mute,
-// window or full screen, resolution, vertical sync and text speed. They live
+// window or full screen, resolution, vertical sync, text speed and renderer. They live
 // in "preferences.json" in the data folder, are applied at start-up before
 // any save is loaded, and again whenever one of them changes.
 //
@@ -31,7 +31,8 @@ struct Preferences {
     int resolutionHeight = 0;
     int refreshRate = 0;
     bool vSync = true;
-    float textSpeed = 1.0f;  // typewriter speed: 2 types twice as fast
+    float textSpeed = 1.0f;         // typewriter speed: 2 types twice as fast
+    bool softwareRenderer = false;  // drawn without the GPU: steadier on machines without a working one
 
     // The file's fields, in the order of the settings list.
     template <class V>
@@ -57,6 +58,9 @@ struct Preferences {
 
     // The settings in force for this run of the game.
     static Preferences& Current();
+    // The renderer this run draws with (chosen when the window opens; a change of the setting shows from the next
+    // start).
+    static bool& SoftwareRendererInUse();
 
     // Every setting, in the settings screen's order (and the file's).
     static const std::vector<Setting>& Settings();

@@ -96,8 +96,8 @@ void OpenEveningWindows(engine::TestHost& host) {
 
 int Child(const std::string& screen, bool software, double seconds) {
     engine::Log::SetConsoleEnabled(false);
-    engine::TestHost host(engine::HostOptions{
-        .frameTime = 0.05f, .screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)}});
+    engine::TestHost host(engine::HostOptions{.frameTime = 0.05f,
+                                              .screenSize = {static_cast<float>(kWidth), static_cast<float>(kHeight)}});
     engine::SdlApp app;
     engine::AppOptions options;
     options.window.width = kWidth;
@@ -183,9 +183,8 @@ Figures Launch(const std::vector<std::string>& args, const std::vector<std::stri
 void Row(const char* renderer, const char* what, const Figures& f, const Figures& bare) {
     const double seconds = f.wallMs / 1e3;
     std::printf("%-9s %-8s %6.1f%%  x%5.2f   %5.1f frames/s  %5.1f drawn/s  RSS %6.1f MB (%+.1f)\n", renderer, what,
-                f.Share() * 100, bare.Share() > 0 ? f.Share() / bare.Share() : 0, f.frames / seconds,
-                f.drawn / seconds, static_cast<double>(f.rssKb) / 1024,
-                static_cast<double>(f.rssKb - bare.rssKb) / 1024);
+                f.Share() * 100, bare.Share() > 0 ? f.Share() / bare.Share() : 0, f.frames / seconds, f.drawn / seconds,
+                static_cast<double>(f.rssKb) / 1024, static_cast<double>(f.rssKb - bare.rssKb) / 1024);
 }
 
 }  // namespace
@@ -217,7 +216,8 @@ int main(int argc, char** argv) {
             Row(r.c_str(), screen, g, b);
         }
     }
-    std::printf("goals: every screen at most x1.5 the bare window's CPU; RSS on the board (after act 1) at most\n"
-                "+30 MB over the bare window with GL, +25 MB with the software renderer\n");
+    std::printf(
+        "goals: every screen at most x1.5 the bare window's CPU; RSS on the board (after act 1) at most\n"
+        "+30 MB over the bare window with GL, +25 MB with the software renderer\n");
     return ok ? 0 : 1;
 }

@@ -54,6 +54,8 @@ public:
     // draws (pictures, texts), so that work overlaps the window opening.
     // Call before the window is open; optional.
     void PrepareFirstFrame(World& world);
+    // Between Begin and opening the window: draw with the software renderer or the GPU.
+    void UseSoftwareRenderer(bool on) { windowOptions_.software = on; }
     Status OpenWindow();
     // Opens the window on this thread while `build` runs on another, once the
     // fonts are in place (it builds the scene and may call PrepareFirstFrame;

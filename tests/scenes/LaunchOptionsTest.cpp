@@ -39,8 +39,12 @@ engine::Result<LaunchOptions> Parse(std::vector<std::string> words) {
 
 TEST(LaunchOptionsTest, ReadsEachOptionAndRefusesBadValuesWithOneLine) {
     engine::TempFolder folder;
-    const auto ok = Parse({"--content", folder.path(), "--start-minute=45", "--writer", "--help"});
+    const auto ok =
+        Parse({"--content", folder.path(), "--start-minute=45", "--writer", "--renderer", "software", "--help"});
     ASSERT_TRUE(ok) << ok.error();
+    EXPECT_EQ(ok.value().softwareRenderer, true);
+    EXPECT_EQ(Parse({"--renderer=gl"}).value().softwareRenderer, false);
+    EXPECT_FALSE(Parse({}).value().softwareRenderer.has_value()) << "the setting decides";
     EXPECT_EQ(ok.value().contentFolder, folder.path());
     EXPECT_EQ(ok.value().startMinute, 45);
     EXPECT_TRUE(ok.value().writer);
@@ -59,6 +63,8 @@ TEST(LaunchOptionsTest, ReadsEachOptionAndRefusesBadValuesWithOneLine) {
         {{"--content", folder / "missing"}, "is not a folder"},
         {{"--content="}, "needs a folder"},
         {{"--writer=yes"}, "takes no value"},
+        {{"--renderer", "vulkan"}, "needs software or gl"},
+        {{"--renderer"}, "needs software or gl"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
     };
     for (const auto& b : bad) {

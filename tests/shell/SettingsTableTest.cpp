@@ -108,3 +108,20 @@ TEST(SettingsTable, EveryFieldIsWrittenAndReadBack) {
 }
 
 }  // namespace
+
+// The renderer is chosen as the window opens: a click says the change waits for the next start.
+TEST(SettingsTable, TheRendererSettingSaysWhenItTakesEffect) {
+    const Setting* renderer = nullptr;
+    for (const Setting& s : Preferences::Settings())
+        if (std::string(s.name) == "Renderer") renderer = &s;
+    ASSERT_NE(renderer, nullptr);
+    Preferences p;
+    Preferences::SoftwareRendererInUse() = false;
+    EXPECT_EQ(renderer->Text(p), "渲染：显卡");
+    renderer->Step(p);
+    EXPECT_TRUE(p.softwareRenderer);
+    EXPECT_EQ(renderer->Text(p), "渲染：软件（重启后生效）");
+    Preferences::SoftwareRendererInUse() = true;
+    EXPECT_EQ(renderer->Text(p), "渲染：软件");
+    Preferences::SoftwareRendererInUse() = false;
+}
