@@ -96,49 +96,78 @@ protected:
 
     // Frames with nothing changed are neither drawn nor presented; a changed
     // label, another window covering this one and going, and a resize each
-    // present a frame again.
+    // present a frame again. Other programs' windows on the display may
+    // uncover this one at any time: a run of idle frames that had an expose
+    // is taken again.
+    static int CountExposes(void* exposes, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED) ++*static_cast<int*>(exposes);
+        return 0;
+    }
     void CheckIdleFramesPresentNothingUntilUncovered() {
-        int presented = 0;
+        int presented = 0, exposes = 0;
         app.afterPresent = [&presented] { ++presented; };
+        SDL_AddEventWatch(CountExposes, &exposes);
         const auto runUntilPresented = [&] {
-            for (int i = 0; i < 50 && presented == 0; ++i) {
+            for (int i = 0; i < 100 && presented == 0; ++i) {
                 SDL_Delay(10);  // the window system's answer comes in its own time
                 Run(1);
             }
         };
+        // Presents in a few frames without an expose.
+        const auto idlePresents = [&] {
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                presented = exposes = 0;
+                Run(5);
+                if (exposes == 0) return presented;
+                Run(2);
+            }
+            return -1;
+        };
         g.fade->node()->SetActive(false);  // it pulses: a change every frame
         Run(3);
-        presented = 0;
-        Run(5);
-        EXPECT_EQ(presented, 0) << "an unchanged frame was presented";
+        EXPECT_EQ(idlePresents(), 0) << "an unchanged frame was presented";
         EXPECT_FALSE(app.renderer().lastFrame().drawn);
 
+        presented = 0;
         g.clickCount->SetText("改过了");
         Run(1);
-        EXPECT_EQ(presented, 1) << "a changed label was not presented";
-        Run(3);
-        EXPECT_EQ(presented, 1);
+        EXPECT_GE(presented, 1) << "a changed label was not presented";
+        EXPECT_EQ(idlePresents(), 0);
 
         int x = 0, y = 0, w = 0, h = 0;
         SDL_GetWindowPosition(app.window().window(), &x, &y);
         SDL_GetWindowSize(app.window().window(), &w, &h);
+        exposes = 0;
         SDL_Window* cover = SDL_CreateWindow("cover", x, y, w, h, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
         ASSERT_NE(cover, nullptr) << SDL_GetError();
-        for (int i = 0; i < 10; ++i) {
+        SDL_RaiseWindow(cover);
+        for (int i = 0; i < 100 && exposes == 0; ++i) {  // until it is on screen
             SDL_Delay(10);
             Run(1);
         }
-        presented = 0;
+        Run(3);
+        presented = exposes = 0;
         SDL_DestroyWindow(cover);
         runUntilPresented();
+        if (presented == 0) {
+            // Still covered, by a window of another program on the display: the window system
+            // said nothing, so it is told as it would be.
+            EXPECT_EQ(exposes, 0) << "an expose that drew nothing";
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_EXPOSED;
+            e.window.windowID = SDL_GetWindowID(app.window().window());
+            SDL_PushEvent(&e);
+            Run(1);
+        }
         EXPECT_GT(presented, 0) << "the uncovered window was not drawn again";
 
+        EXPECT_EQ(idlePresents(), 0);
         presented = 0;
-        Run(3);
-        EXPECT_EQ(presented, 0);
         SDL_SetWindowSize(app.window().window(), w / 2, h / 2);
         runUntilPresented();
         EXPECT_GT(presented, 0) << "the resized window was not drawn again";
+        SDL_DelEventWatch(CountExposes, &exposes);
         app.afterPresent = nullptr;
     }
 
