@@ -1,6 +1,7 @@
 // The production board, its shop and lottery, the teammate panels, on the act-2 scene put into production.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -203,13 +204,14 @@ TEST_F(JamBoardTest, PurchasesNeedTheirPriceAndStopAtNine) {
               "作品美术+" + std::to_string(amount) + "\n" + std::to_string(Board().PriceOf(art)) + " 货币");
 }
 
-// Every item of the shipped shop, bought once with its exact price: what it improved and its log line.
+// Each item of the shipped shop, bought once with its exact price: what it improved and its log line.
 TEST_F(JamBoardTest, EveryShopItemDoesWhatItsRowSays) {
     auto mate = Join(JamTeammateArea::Rest, 5, 5);
     JamPlayerData& p = *Get<JamPlayerManager>().GetPlayerData();
     p.abilities = {3, 3, 3, 3, 3};
     p.efficiency = 5;
     struct Case {
+        const char* id;
         const char* log;
         std::function<int()> changed;  // the value the purchase raises
         int by;
@@ -221,38 +223,41 @@ TEST_F(JamBoardTest, EveryShopItemDoesWhatItsRowSays) {
     const auto ability = [&](int a) { return [&, a] { return p.abilities[static_cast<std::size_t>(a)]; }; };
     const auto mateAbility = [&](int a) { return [&, a] { return mate->abilities[static_cast<std::size_t>(a)]; }; };
     const std::vector<Case> cases = {
-        {"购买：作品策划+60", attribute(0), 60},
-        {"购买：作品美术+60", attribute(1), 60},
-        {"购买：作品程序+60", attribute(2), 60},
-        {"购买：作品音乐+60", attribute(3), 60},
-        {"购买：作品运营+60", attribute(4), 60},
-        {"购买：队长策划+1", ability(0), 1},
-        {"购买：队长美术+1", ability(1), 1},
-        {"购买：队长程序+1", ability(2), 1},
-        {"购买：队长音乐+1", ability(3), 1},
-        {"购买：队长运营+1", ability(4), 1},
-        {"购买：全体队友策划+1", mateAbility(0), 1},
-        {"购买：全体队友美术+1", mateAbility(1), 1},
-        {"购买：全体队友程序+1", mateAbility(2), 1},
-        {"购买：全体队友音乐+1", mateAbility(3), 1},
-        {"购买：全体队友运营+1", mateAbility(4), 1},
-        {"购买：全体队友心情+1", [&] { return mate->mood; }, 1},
-        {"购买：全体队友效率+1", [&] { return mate->efficiency; }, 1},
-        {"购买：队长效率+1", [&] { return p.efficiency; }, 1},
-        {"购买：每回合操作次数+1（下回合起）", [&] { return p.shopOperationUpgrade; }, 1},
-        {"购买：赛博烧香大吉几率增加", [&] { return p.shopLuckUpgrade; }, 1},
+        {"buyPlanningAttrButton", "购买：作品策划+60", attribute(0), 60},
+        {"buyArtAttrButton", "购买：作品美术+60", attribute(1), 60},
+        {"buyProgrammingAttrButton", "购买：作品程序+60", attribute(2), 60},
+        {"buyMusicAttrButton", "购买：作品音乐+60", attribute(3), 60},
+        {"buyOperationAttrButton", "购买：作品运营+60", attribute(4), 60},
+        {"buyPlayerPlanningButton", "购买：队长策划+1", ability(0), 1},
+        {"buyPlayerArtButton", "购买：队长美术+1", ability(1), 1},
+        {"buyPlayerProgrammingButton", "购买：队长程序+1", ability(2), 1},
+        {"buyPlayerMusicButton", "购买：队长音乐+1", ability(3), 1},
+        {"buyPlayerOperationButton", "购买：队长运营+1", ability(4), 1},
+        {"buyTeamPlanningButton", "购买：全体队友策划+1", mateAbility(0), 1},
+        {"buyTeamArtButton", "购买：全体队友美术+1", mateAbility(1), 1},
+        {"buyTeamProgrammingButton", "购买：全体队友程序+1", mateAbility(2), 1},
+        {"buyTeamMusicButton", "购买：全体队友音乐+1", mateAbility(3), 1},
+        {"buyTeamOperationButton", "购买：全体队友运营+1", mateAbility(4), 1},
+        {"buyTeamMoodButton", "购买：全体队友心情+1", [&] { return mate->mood; }, 1},
+        {"buyTeamEfficiencyButton", "购买：全体队友效率+1", [&] { return mate->efficiency; }, 1},
+        {"buyPlayerEfficiencyButton", "购买：队长效率+1", [&] { return p.efficiency; }, 1},
+        {"buyOperationUpgradeButton", "购买：每回合操作次数+1（下回合起）", [&] { return p.shopOperationUpgrade; }, 1},
+        {"buyLuckUpgradeButton", "购买：赛博烧香大吉几率增加", [&] { return p.shopLuckUpgrade; }, 1},
     };
-    ASSERT_EQ(Board().economy->shopItems.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].log);
-        const int before = cases[i].changed();
-        project.projectData->currency = Board().PriceOf(static_cast<int>(i));
-        Board().Buy(static_cast<int>(i));
+    const auto& items = Board().economy->shopItems;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto at = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.id == c.id; });
+        ASSERT_NE(at, items.end()) << "the shop no longer sells it";
+        const int item = static_cast<int>(at - items.begin());
+        const int before = c.changed();
+        project.projectData->currency = Board().PriceOf(item);
+        Board().Buy(item);
         EXPECT_EQ(Currency(), 0);
-        EXPECT_EQ(cases[i].changed(), before + cases[i].by);
+        EXPECT_EQ(c.changed(), before + c.by);
         const std::vector<std::string> lines = Get<JamLogManager>().GetLines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines.back().find(cases[i].log), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.log), std::string::npos) << lines.back();
     }
 }
 
