@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // How the file is put in place: its text, or something else under its name.
 enum class Kind { Text, Folder, LinkToFile, LinkToDevice, DanglingLink, Huge };
 
-struct Case {
+struct PlayerFileCase {
     const char* what;
     Kind kind;
     std::string text;
@@ -34,16 +34,16 @@ struct Case {
     std::vector<std::string> earned;
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const PlayerFileCase& c, std::ostream* os) {
     *os << c.what;
 }
 
 const Preferences kDefault{};
 
-class PlayerFilesTest : public ::testing::TestWithParam<Case> {
+class PlayerFilesTest : public ::testing::TestWithParam<PlayerFileCase> {
 protected:
     void Place(const char* name, const std::string& text) {
-        const Case& c = GetParam();
+        const PlayerFileCase& c = GetParam();
         const fs::path file = fs::path(host.dataFolder()) / name;
         const fs::path aside = fs::path(host.dataFolder()) / "elsewhere.json";
         switch (c.kind) {
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_P(PlayerFilesTest, TheGameStartsAndKeepsWhatCanBeRead) {
-    const Case& c = GetParam();
+    const PlayerFileCase& c = GetParam();
     Place(Preferences::kFileName, c.text);
     const Preferences p = Preferences::Load();
     EXPECT_FLOAT_EQ(p.musicVolume, c.music);
@@ -109,9 +109,9 @@ const std::string kGood =
 INSTANTIATE_TEST_SUITE_P(
     Damage, PlayerFilesTest,
     ::testing::Values(
-        Case{"Intact", Kind::Text, kGood, 0.3f, true, 2.0f, true, {"main_god", "ad_watcher"}},
-        Case{"Empty", Kind::Text, "", 0.8f, false, 1.0f, false, {}},
-        Case{"CutShort",
+        PlayerFileCase{"Intact", Kind::Text, kGood, 0.3f, true, 2.0f, true, {"main_god", "ad_watcher"}},
+        PlayerFileCase{"Empty", Kind::Text, "", 0.8f, false, 1.0f, false, {}},
+        PlayerFileCase{"CutShort",
              Kind::Text,
              R"({"musicVolume": 0.3, "muted": true, "earned": ["main_god", "ad_wat)",
              0.3f,
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
              1.0f,
              false,
              {"main_god"}},
-        Case{"CutInsideANumber", Kind::Text, R"({"muted": true, "musicVolume": 0.3)", 0.8f, true, 1.0f, false, {}},
-        Case{"AFlippedBit",
+        PlayerFileCase{"CutInsideANumber", Kind::Text, R"({"muted": true, "musicVolume": 0.3)", 0.8f, true, 1.0f, false, {}},
+        PlayerFileCase{"AFlippedBit",
              Kind::Text,
              R"({"musicVolume": 0.3, "muted": trve, "textSpeed": 2.0, "earned": ["main_god", "ad_watcher"]})",
              0.3f,
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
              2.0f,
              false,
              {"main_god", "ad_watcher"}},
-        Case{"AFlippedBitInAKey",
+        PlayerFileCase{"AFlippedBitInAKey",
              Kind::Text,
              R"({"musicVolumf": 0.3, "muted": true, "earned": ["main_god"]})",
              0.8f,
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
              1.0f,
              false,
              {"main_god"}},
-        Case{
+        PlayerFileCase{
             "WrongTypes",
             Kind::Text,
             R"({"musicVolume": "loud", "muted": 1, "textSpeed": 2, "fullscreen": true, "earned": ["main_god", 7, null]})",
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
             2.0f,
             true,
             {"main_god"}},
-        Case{"OutOfRange",
+        PlayerFileCase{"OutOfRange",
              Kind::Text,
              R"({"musicVolume": -4, "textSpeed": 1e30, "earned": ["", "main_god", "main_god"]})",
              0.0f,
@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
              4.0f,
              false,
              {"main_god"}},
-        Case{"NotAnObject", Kind::Text, R"([0.3, true])", 0.8f, false, 1.0f, false, {}},
-        Case{"Binary",
+        PlayerFileCase{"NotAnObject", Kind::Text, R"([0.3, true])", 0.8f, false, 1.0f, false, {}},
+        PlayerFileCase{"Binary",
              Kind::Text,
              std::string("\x1f\x8b\x08\0\xff\xfe{\"muted\": true,", 21),
              0.8f,
@@ -162,12 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
              1.0f,
              false,
              {}},
-        Case{"AFolder", Kind::Folder, "", 0.8f, false, 1.0f, false, {}},
+        PlayerFileCase{"AFolder", Kind::Folder, "", 0.8f, false, 1.0f, false, {}},
         // A link is never followed, not even to a good file: whatever it points at stays untouched.
-        Case{"ALinkToAGoodFile", Kind::LinkToFile, kGood, 0.8f, false, 1.0f, false, {}},
-        Case{"ALinkToADevice", Kind::LinkToDevice, "", 0.8f, false, 1.0f, false, {}},
-        Case{"ADanglingLink", Kind::DanglingLink, "", 0.8f, false, 1.0f, false, {}},
-        Case{"Huge", Kind::Huge, kGood, 0.8f, false, 1.0f, false, {}}),
-    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.what); });
+        PlayerFileCase{"ALinkToAGoodFile", Kind::LinkToFile, kGood, 0.8f, false, 1.0f, false, {}},
+        PlayerFileCase{"ALinkToADevice", Kind::LinkToDevice, "", 0.8f, false, 1.0f, false, {}},
+        PlayerFileCase{"ADanglingLink", Kind::DanglingLink, "", 0.8f, false, 1.0f, false, {}},
+        PlayerFileCase{"Huge", Kind::Huge, kGood, 0.8f, false, 1.0f, false, {}}),
+    [](const ::testing::TestParamInfo<PlayerFileCase>& p) { return std::string(p.param.what); });
 
 }  // namespace
