@@ -3,7 +3,7 @@
 // turns within one run. Both are started fresh each time; the game gets a
 // data folder of its own, so no save of the player's is read or written.
 //
-//   bench_startup [--runs N]
+//   bench_startup [--runs N] [--renderer gl|software]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -39,7 +39,8 @@ struct Run {
 };
 
 // Starts `program` and reads its report lines until it exits.
-Run Launch(const std::string& program, const std::vector<std::string>& extraEnv) {
+Run Launch(const std::string& program, const std::vector<std::string>& extraEnv,
+           const std::vector<std::string>& extraArgs = {}) {
     Run run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -54,10 +55,13 @@ Run Launch(const std::string& program, const std::vector<std::string>& extraEnv)
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string path = program;
-    char* argv[] = {path.data(), nullptr};
+    std::vector<std::string> args(extraArgs);
+    std::vector<char*> argv = {path.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const long long start = Now();
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -113,8 +117,15 @@ std::string Range(std::vector<double> v, bool signedFigures = false) {
 
 int main(int argc, char** argv) {
     int runs = 10;
-    for (int i = 1; i + 1 < argc; ++i)
+    bool software = false;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--renderer") == 0) software = std::strcmp(argv[i + 1], "software") == 0;
+    }
+    // The same renderer for both: the bare window's and the game's own choice of it.
+    const std::vector<std::string> bareArgs =
+        software ? std::vector<std::string>{"--software"} : std::vector<std::string>{};
+    const std::vector<std::string> gameArgs = {"--renderer", software ? "software" : "gl"};
     // Both programs are found next to this one in the build, never through the environment.
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string bare = (self.parent_path() / "bench_bare_window").string();
@@ -125,11 +136,11 @@ int main(int argc, char** argv) {
     std::vector<double> bareFrame, gameFrame, gameAnswer, bareCpu, gameCpu;
     std::vector<double> gaps;  // each turn's game minus the bare window just before it: steadier when load drifts
     std::string bareRenderer, gameRenderer, video;
-    Launch(bare, {});  // the first start of anything pays for cold caches
-    Launch(game, gameEnv);
+    Launch(bare, {}, bareArgs);  // the first start of anything pays for cold caches
+    Launch(game, gameEnv, gameArgs);
     for (int i = 0; i < runs; ++i) {
-        const Run b = Launch(bare, {});
-        const Run g = Launch(game, gameEnv);
+        const Run b = Launch(bare, {}, bareArgs);
+        const Run g = Launch(game, gameEnv, gameArgs);
         bareFrame.push_back(b.frameMs);
         gameFrame.push_back(g.frameMs);
         if (g.frameMs >= 0 && b.frameMs >= 0) gaps.push_back(g.frameMs - b.frameMs);
@@ -155,6 +166,6 @@ int main(int argc, char** argv) {
     std::printf("gap in each turn, first frame       %+8.1f ms median   (runs %s)\n", Median(gaps, true),
                 Range(gaps, true).c_str());
     std::printf("CPU, start to exit: bare %.1f ms, game %.1f ms\n", Median(bareCpu), Median(gameCpu));
-    std::printf("goal: first frame within 60 ms of the bare window\n");
+    std::printf("goal: first frame within 25 ms of the bare window\n");
     return bf < 0 || gf < 0 ? 1 : 0;
 }

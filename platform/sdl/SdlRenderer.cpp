@@ -410,7 +410,8 @@ bool SdlRenderer::Draw(bool always) {
         Evict();
         return false;
     }
-    if (invalid_) last_.Clear();  // drawn whole
+    // A GPU frame is drawn whole anyway; the software renderer's surface kept its pixels, and
+    // presenting it gives the window all of them again.
     invalid_ = false;
     lastWay_ = way;
     if (partialRedraw && partial_.Possible(now_.screen.w, now_.screen.h)) {

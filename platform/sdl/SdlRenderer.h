@@ -53,7 +53,8 @@ public:
     // idle screen costs no drawing, and a GPU's back buffer is left alone).
     bool DrawIfChanged();
     // The window's pixels were lost (uncovered, resized, shown again) or the
-    // back buffer was drawn without being presented: the next frame draws all.
+    // back buffer was drawn without being presented: the next frame is drawn
+    // and presented, changed or not.
     void Invalidate() { invalid_ = true; }
     // After a frame is presented: the first one starts what it did not need.
     void Presented();

@@ -1,13 +1,52 @@
 #include "platform/sdl/SdlTextMetrics.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <future>
 #include <vector>
 
 namespace engine {
+
+SdlTextMetrics::Mapped::~Mapped() {
+    if (bytes) munmap(const_cast<void*>(bytes), size);
+}
+
+bool SdlTextMetrics::Mapped::Map(const std::string& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    // The memory stream takes an int's worth of bytes; a larger file is read through a file stream.
+    void* p = fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX
+                  ? mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                  : MAP_FAILED;
+    close(fd);
+    if (p == MAP_FAILED) return false;
+    bytes = p;
+    size = static_cast<std::size_t>(st.st_size);
+    return true;
+}
+
+namespace {
+
+// A font from mapped bytes; a font file that cannot be mapped is read through a file stream.
+TTF_Font* OpenMapped(const SdlTextMetrics::Mapped& data, const std::string& file, int pixelSize) {
+    if (!data.bytes) return TTF_OpenFont(file.c_str(), pixelSize);
+    SDL_RWops* rw = SDL_RWFromConstMem(data.bytes, static_cast<int>(data.size));
+    return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+}
+
+}  // namespace
+
+TTF_Font* SdlTextMetrics::OpenFont(int font, int pixelSize) const {
+    return font == 1 ? OpenMapped(symbolData_, symbolFile_, pixelSize) : OpenMapped(data_, file_, pixelSize);
+}
 
 Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& fontFile,
                                                              const std::string& symbolFile) {
@@ -16,16 +55,22 @@ Result<std::shared_ptr<SdlTextMetrics>> SdlTextMetrics::Open(const std::string& 
         return R::Fail(fmt::format("the font library cannot start: {}", TTF_GetError()));
     std::shared_ptr<SdlTextMetrics> m(new SdlTextMetrics());
     m->file_ = fontFile;
-    m->regular_ = TTF_OpenFont(fontFile.c_str(), kReferenceSize);
-    m->bold_ = TTF_OpenFont(fontFile.c_str(), kReferenceSize);
+    m->data_.Map(fontFile);
+    m->regular_ = m->OpenFont(0, kReferenceSize);
+    m->bold_ = m->OpenFont(0, kReferenceSize);
     if (!m->regular_ || !m->bold_)
         return R::Fail(fmt::format("the font {} cannot be opened: {}", fontFile, TTF_GetError()));
     TTF_SetFontHinting(m->regular_, TTF_HINTING_LIGHT);
     TTF_SetFontHinting(m->bold_, TTF_HINTING_LIGHT);
     TTF_SetFontStyle(m->bold_, TTF_STYLE_BOLD);
-    if (!symbolFile.empty() && (m->symbol_ = TTF_OpenFont(symbolFile.c_str(), kReferenceSize))) {
+    if (!symbolFile.empty()) {
         m->symbolFile_ = symbolFile;
-        TTF_SetFontHinting(m->symbol_, TTF_HINTING_LIGHT);
+        m->symbolData_.Map(symbolFile);
+        m->symbol_ = m->OpenFont(1, kReferenceSize);
+        if (m->symbol_)
+            TTF_SetFontHinting(m->symbol_, TTF_HINTING_LIGHT);
+        else
+            m->symbolFile_.clear();
     }
     return R::Ok(std::move(m));
 }

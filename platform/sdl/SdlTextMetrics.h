@@ -2,6 +2,7 @@
 // Text metrics of the real font. Advances are read once from the font opened
 // at a large reference size and scaled linearly, so measurements are the same
 // at every window size and drawing can fit each run exactly into its width.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,10 +38,27 @@ public:
     // 0: the main font draws this character; 1: the symbol font does.
     int FontFor(char32_t cp) const;
     const std::string& fileOf(int font) const { return font == 1 ? symbolFile_ : file_; }
+    // A font (0 main, 1 symbol) at a pixel size, read from the file's bytes mapped
+    // into memory once and shared by every size; the caller closes it (before this
+    // object goes). Null when it cannot be opened.
+    TTF_Font* OpenFont(int font, int pixelSize) const;
+
+    // A font file mapped read-only: its pages are the page cache's, read once
+    // from disk however many sizes and threads use them.
+    struct Mapped {
+        const void* bytes = nullptr;
+        std::size_t size = 0;
+        Mapped() = default;
+        Mapped(const Mapped&) = delete;
+        Mapped& operator=(const Mapped&) = delete;
+        ~Mapped();
+        bool Map(const std::string& file);
+    };
 
 private:
     SdlTextMetrics() = default;
     std::string file_;
+    Mapped data_, symbolData_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     std::string symbolFile_;

@@ -58,7 +58,7 @@ void SdlTextTextures::Evict(std::uint64_t unusedFrames) {
 TTF_Font* SdlTextTextures::FontAt(int pixelSize, bool bold, bool italic, int font) {
     const int key = StyleKey(pixelSize, bold, italic) * 2 + font;
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(metrics_->fileOf(font).c_str(), pixelSize);
+    TTF_Font* f = metrics_->OpenFont(font, pixelSize);
     if (f) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         TTF_SetFontStyle(f, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
