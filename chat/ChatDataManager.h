@@ -1,7 +1,7 @@
 #pragma once
 // Loads the four chat tables, links them into one object graph, preloads the
 // avatar and message images and answers lookups for the chat runtimes. It owns
-// every record; the runtimes share them and write their run-time flags in place.
+// every record; the runtimes share them read-only and keep what has played themselves.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -70,6 +70,7 @@ void GroupChatSystem_TableBased::InitializeChatSystem() {
         Log::Error("ChatDataManager实例未找到！");
         return;
     }
+    const std::shared_ptr<ChatEventList> before = chatEvents_;
     chatEvents_ = loader->ChatEvents();
     DebugLog("获取到 {0} 个聊天事件", chatEvents_ ? chatEvents_->size() : 0);
     if (!chatEvents_ || chatEvents_->empty()) {
@@ -83,6 +84,11 @@ void GroupChatSystem_TableBased::InitializeChatSystem() {
         if (chatEvents_->empty()) return;
     }
     DebugLog("成功获取到 {0} 个聊天事件", chatEvents_->size());
+    // Tables read again start with nothing played; the same tables keep what has been.
+    if (chatEvents_ != before) {
+        triggeredEvents_.clear();
+        processedGroups_.clear();
+    }
     for (std::size_t i = 0; i < chatEvents_->size(); ++i) {
         const TableChatEvent& e = *(*chatEvents_)[i];
         DebugLog("[{0}] {1} (ID: {2}, 触发时间: {3}, 消息组数: {4})", i, e.eventName, e.eventID, e.triggerTime,
@@ -167,7 +173,7 @@ bool GroupChatSystem_TableBased::CheckForTimeTriggers() {
     // The minute as it stands now: a reset or a restore since the last announcement says nothing.
     const int now = clock->GetWholeMinutes();
     for (const auto& e : *events) {
-        if (!e->isTriggered && e->triggerTime <= now) {
+        if (!Triggered(*e) && e->triggerTime <= now) {
             TriggerChatEvent(e);
             return true;
         }
@@ -176,10 +182,10 @@ bool GroupChatSystem_TableBased::CheckForTimeTriggers() {
 }
 
 void GroupChatSystem_TableBased::TriggerChatEvent(const std::shared_ptr<TableChatEvent>& chatEvent) {
-    if (!chatEvent || chatEvent->isTriggered) return;
+    if (!chatEvent || Triggered(*chatEvent)) return;
     // A copy: the caller's reference may not outlive the listeners.
     const std::shared_ptr<TableChatEvent> e = chatEvent;  // NOLINT(performance-unnecessary-copy-initialization)
-    e->isTriggered = true;
+    triggeredEvents_.insert(e->eventID);
     if (IsBusy()) {
         // The conversation under way plays out first; cutting it would lose lines the player never saw.
         pendingEvents_.push_back(e);
@@ -203,7 +209,7 @@ void GroupChatSystem_TableBased::StartEvent(const std::shared_ptr<TableChatEvent
     currentEvent_ = e;
     messageGroupQueue_.clear();
     for (const auto& g : e->messageGroups)
-        if (!g->isProcessed) messageGroupQueue_.push_back(g);
+        if (!Processed(*g)) messageGroupQueue_.push_back(g);
     ShowEventProgress();
     OnEventStarted.Invoke(e);
     AddSystemMessage("【" + e->eventName + "】开始了");
@@ -242,7 +248,7 @@ void GroupChatSystem_TableBased::RunTestTrigger() {
     DebugLog("=== 测试模式：触发第一个聊天事件 ===");
     std::shared_ptr<TableChatEvent> target;
     for (const auto& e : *events) {
-        if (!e->isTriggered) {
+        if (!Triggered(*e)) {
             target = e;
             break;
         }
@@ -251,7 +257,7 @@ void GroupChatSystem_TableBased::RunTestTrigger() {
         DebugLog("触发事件: {0}", target->eventName);
     } else {
         target = events->front();
-        target->isTriggered = false;
+        triggeredEvents_.erase(target->eventID);
         DebugLog("强制触发事件: {0}", target->eventName);
     }
     TriggerChatEvent(target);
@@ -272,8 +278,7 @@ Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
         if (group->groupType == MessageGroupType::PlayerChoiceGroup) {
             if (OfferableOptions(*group).empty()) {
                 // Nothing to offer: count it as answered instead of halting the chat for good.
-                group->isProcessed = true;
-                ShowEventProgress();
+                MarkProcessed(*group);
                 DebugLog("选择组 {0} 没有选项，已跳过", group->groupID);
                 continue;
             }
@@ -287,7 +292,7 @@ Sequence GroupChatSystem_TableBased::ProcessMessageQueue(float startDelay) {
     if (waitingForPlayerChoice_) co_return;
     processingGroup_ = false;
     if (currentEvent_ && std::all_of(currentEvent_->messageGroups.begin(), currentEvent_->messageGroups.end(),
-                                     [](const auto& g) { return g->isProcessed; })) {
+                                     [this](const auto& g) { return Processed(*g); })) {
         const std::shared_ptr<TableChatEvent> done = currentEvent_;
         OnEventCompleted.Invoke(done);
         AddSystemMessage("【" + done->eventName + "】已结束");
@@ -308,8 +313,7 @@ Sequence GroupChatSystem_TableBased::PlayNonPlayerGroup(std::shared_ptr<TableMes
         if (message->delay > 0) co_await engine::WaitSeconds(message->delay);
         DisplayMessage(message, true);
     }
-    group->isProcessed = true;
-    ShowEventProgress();
+    MarkProcessed(*group);
 }
 
 void GroupChatSystem_TableBased::ShowMessageOptions(const TableMessageGroup& group) {
@@ -407,8 +411,7 @@ void GroupChatSystem_TableBased::OnMessageOptionSelected(int buttonIndex) {
     if (TimeManager* clock = TimeManager::Instance()) clock->AddTime(1);
     sentMessagesCount_ += 1;
     OnMessageSent.Invoke(sentMessagesCount_);
-    group->isProcessed = true;
-    ShowEventProgress();
+    MarkProcessed(*group);
     waitingForPlayerChoice_ = false;
     currentPlayerChoiceGroup_ = nullptr;
     if (messageGroupQueue_.empty() && pendingEvents_.empty())
@@ -561,6 +564,11 @@ void GroupChatSystem_TableBased::UpdateUIInfo() {
     ShowEventProgress();
 }
 
+void GroupChatSystem_TableBased::MarkProcessed(const TableMessageGroup& group) {
+    processedGroups_.insert(group.groupID);
+    ShowEventProgress();
+}
+
 void GroupChatSystem_TableBased::ShowTime(int minute) {
     if (timeInfoText) timeInfoText->SetText("游戏时间: " + TimeManager::FormatMinutes(static_cast<float>(minute)));
 }
@@ -569,7 +577,7 @@ void GroupChatSystem_TableBased::ShowEventProgress() {
     if (eventInfoText && currentEvent_) {
         const auto& groups = currentEvent_->messageGroups;
         const auto processed =
-            std::count_if(groups.begin(), groups.end(), [](const auto& g) { return g->isProcessed; });
+            std::count_if(groups.begin(), groups.end(), [this](const auto& g) { return Processed(*g); });
         eventInfoText->SetText(fmt::format("当前: {0} ({1}/{2})", currentEvent_->eventName, processed, groups.size()));
     }
 }
@@ -584,12 +592,8 @@ void GroupChatSystem_TableBased::ClearChatHistory() {
 void GroupChatSystem_TableBased::ResetChatSystem() {
     DebugLog("重置群聊系统...");
     ClearChatHistory();
-    if (chatEvents_) {
-        for (const auto& e : *chatEvents_) {
-            e->isTriggered = false;
-            for (const auto& g : e->messageGroups) g->isProcessed = false;
-        }
-    }
+    triggeredEvents_.clear();
+    processedGroups_.clear();
     currentEvent_ = nullptr;
     currentPlayerChoiceGroup_ = nullptr;
     processingGroup_ = false;
@@ -644,7 +648,7 @@ SaveSystem::ChatSystemSaveData GroupChatSystem_TableBased::GetSaveData() const {
     for (const auto& [group, option] : playerChoiceResults_) data.playerChoices.push_back({group, option});
     if (chatEvents_)
         for (const auto& e : *chatEvents_)
-            if (e->isTriggered) data.triggeredEventIDs.push_back(e->eventID);
+            if (Triggered(*e)) data.triggeredEventIDs.push_back(e->eventID);
     data.sentMessagesCount = sentMessagesCount_;
     return data;
 }
@@ -683,13 +687,13 @@ void GroupChatSystem_TableBased::ResetToSavedProgress(const SaveSystem::ChatSyst
     pendingEvents_.clear();
     openedFiles_.clear();
     HideOptionButtons();
-    if (chatEvents_) {
-        for (const auto& e : *chatEvents_) {
-            e->isTriggered = std::find(data.triggeredEventIDs.begin(), data.triggeredEventIDs.end(), e->eventID) !=
-                             data.triggeredEventIDs.end();
-            for (const auto& g : e->messageGroups) g->isProcessed = false;
-        }
-    }
+    triggeredEvents_.clear();
+    processedGroups_.clear();
+    if (chatEvents_)
+        for (const auto& e : *chatEvents_)
+            if (std::find(data.triggeredEventIDs.begin(), data.triggeredEventIDs.end(), e->eventID) !=
+                data.triggeredEventIDs.end())
+                triggeredEvents_.insert(e->eventID);
     playerChoiceResults_.clear();
     for (const auto& record : data.playerChoices) RecordChoice(record.groupID, record.selectedIndex);
 }
@@ -710,8 +714,7 @@ void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSave
     bool found = data.lastMessageID == -1;
     // An event passed over for its condition showed nothing; one still waiting behind the current one neither.
     const auto played = [&](const TableChatEvent& e) {
-        return e.isTriggered &&
-               ChatStoryLink::ConditionHolds(e.condition, [this](int id) { return IsReplyChosen(id); });
+        return Triggered(e) && ChatStoryLink::ConditionHolds(e.condition, [this](int id) { return IsReplyChosen(id); });
     };
     for (const auto& e : ordered) {
         if (!played(*e)) continue;
@@ -722,10 +725,10 @@ void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSave
                     const auto& chosen = g->messages[static_cast<std::size_t>(*choice)];
                     DisplayMessage(chosen);
                     found = found || chosen->messageID == data.lastMessageID;
-                    g->isProcessed = true;
+                    processedGroups_.insert(g->groupID);
                 } else if (OfferableOptions(*g).empty()) {
                     // Nothing it could offer now: passed over, as in play.
-                    g->isProcessed = true;
+                    processedGroups_.insert(g->groupID);
                 } else {
                     // No reply yet, or one the group no longer has (the tables changed): ask again.
                     if (choice) {
@@ -741,7 +744,7 @@ void GroupChatSystem_TableBased::RebuildHistory(const SaveSystem::ChatSystemSave
                     DisplayMessage(m);
                     found = found || m->messageID == data.lastMessageID;
                 }
-                g->isProcessed = true;
+                processedGroups_.insert(g->groupID);
             }
             // The saved moment is reached: nothing after it had been shown.
             if (found || waitingForPlayerChoice_) return;
@@ -764,14 +767,14 @@ void GroupChatSystem_TableBased::ResumeSavedConversation(const SaveSystem::ChatS
         // Whatever of the current event the rebuild did not show whole or answer plays again, in list order.
         if (currentEvent_)
             for (const auto& g : currentEvent_->messageGroups)
-                if (!g->isProcessed && g != currentPlayerChoiceGroup_) messageGroupQueue_.push_back(g);
+                if (!Processed(*g) && g != currentPlayerChoiceGroup_) messageGroupQueue_.push_back(g);
     }
     // Events that had become due but had not begun wait again behind the current one (their condition is
     // judged when they begin, as in play).
     for (const auto& e : ordered) {
-        if (e == currentEvent_ || !e->isTriggered || e->messageGroups.empty()) continue;
+        if (e == currentEvent_ || !Triggered(*e) || e->messageGroups.empty()) continue;
         if (std::none_of(e->messageGroups.begin(), e->messageGroups.end(),
-                         [](const auto& g) { return g->isProcessed; }))
+                         [this](const auto& g) { return Processed(*g); }))
             pendingEvents_.push_back(e);
     }
 

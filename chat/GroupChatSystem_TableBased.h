@@ -83,6 +83,10 @@ public:
     const std::shared_ptr<ChatEventList>& ChatEvents() const { return chatEvents_; }
     // The entries of the chat history, oldest first, system lines included.
     const std::vector<engine::Ref<engine::Node>>& HistoryEntries() const { return historyEntries_; }
+    // Whether the event of that ID has started (or been passed over for its condition) since the last reset.
+    bool IsEventTriggered(int eventID) const { return triggeredEvents_.contains(eventID); }
+    // Whether the message group of that ID has played whole (or been answered or passed over).
+    bool IsGroupProcessed(int groupID) const { return processedGroups_.contains(groupID); }
     // Chosen option by reply group ID, in the order the groups were first answered.
     const std::vector<std::pair<int, int>>& PlayerChoiceResults() const { return playerChoiceResults_; }
     void ReloadData();
@@ -142,6 +146,9 @@ private:
     void HideNewMessageIndicator();
     void ScrollToBottom();
     engine::Sequence ScrollToBottomSequence();
+    bool Triggered(const TableChatEvent& e) const { return IsEventTriggered(e.eventID); }
+    bool Processed(const TableMessageGroup& g) const { return IsGroupProcessed(g.groupID); }
+    void MarkProcessed(const TableMessageGroup& group);
     void UpdateUIInfo();
     void ShowTime(int minute);
     void ShowEventProgress();
@@ -180,6 +187,9 @@ private:
     // Of the newest entry: kept apart from the entry, which goes with its scene (act 2 saves the evening too).
     int lastEntryMessageID_ = -1;
     std::shared_ptr<ChatEventList> chatEvents_ = std::make_shared<ChatEventList>();
+    // What has played, by event and group ID: the tables stay as they were read.
+    std::set<int> triggeredEvents_;
+    std::set<int> processedGroups_;
     std::shared_ptr<CharacterData> playerCharacter_;
     bool initialized_ = false;
     std::vector<std::pair<int, int>> playerChoiceResults_;

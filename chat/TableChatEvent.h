@@ -1,5 +1,5 @@
 #pragma once
-// One row of the chat event table; `isTriggered` is run-time state of the chat.
+// One row of the chat event table, as read: which events have played is the chat's own state.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +14,6 @@ struct TableChatEvent {
     std::vector<int> groupIDs;
     // Optional sixth column: story variables that must hold when the event is due, or it is skipped.
     std::string condition;
-    bool isTriggered = false;
     std::vector<std::shared_ptr<TableMessageGroup>> messageGroups;
     // Line of the row in its table, for messages that point at it; 0 when not read from a table.
     int sourceLine = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// One row of the message group table; `isProcessed` is run-time state of the chat.
+// One row of the message group table, as read: which groups have played is the chat's own state.
 #include <memory>
 #include <vector>
 
@@ -10,7 +10,6 @@ struct TableMessageGroup {
     int groupID = 0;
     MessageGroupType groupType = MessageGroupType::NonPlayerGroup;
     std::vector<int> messageIDs;
-    bool isProcessed = false;
     std::vector<std::shared_ptr<TableChatMessage>> messages;
     // Line of the row in its table, for messages that point at it; 0 when not read from a table.
     int sourceLine = 0;

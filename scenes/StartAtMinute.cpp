@@ -106,7 +106,7 @@ void CatchUpLog(LogSystem_TableBased& log, int minute) {
     const SaveSystem::LogSystemSaveData nothing;
     log.LoadSaveData(&nothing);
     // The log's check opens the first due segment not yet opened: the one in force.
-    for (int i = 0; i < inForce; ++i) segments[static_cast<std::size_t>(i)]->hasTriggered = true;
+    log.PassSegmentsBefore(inForce);
 }
 
 }  // namespace

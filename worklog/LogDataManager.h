@@ -1,7 +1,7 @@
 #pragma once
 // Loads the three work-log tables, sorts the segments by trigger time and links
 // each question (with its correct answers) to its segment. The runtimes read
-// `timeSegments` directly and write the segments' run-time flags into it.
+// `timeSegments` directly and keep which segments have opened themselves.
 #include <map>
 #include <memory>
 #include <string>

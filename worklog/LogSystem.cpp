@@ -36,6 +36,7 @@ void LogSystem::InitializeLogSystem() {
     // order cannot record a late position first and block the earlier segments.
     std::stable_sort(timeTriggerSegments.begin(), timeTriggerSegments.end(),
                      [](const auto& a, const auto& b) { return a->triggerTime < b->triggerTime; });
+    opened_.resize(timeTriggerSegments.size(), false);
 
     if (!TimeManager::Instance()) {
         Log::Error("TimeManager实例未找到！日志系统需要TimeManager才能正常工作。");
@@ -75,7 +76,7 @@ bool LogSystem::CheckForTimeTriggers() {
     if (!clock) return false;
     for (std::size_t i = 0; i < timeTriggerSegments.size(); ++i) {
         const TimeTriggerSegment& s = *timeTriggerSegments[i];
-        if (clock->GetCurrentTimeInMinutes() >= static_cast<float>(s.triggerTime) && !s.hasTriggered &&
+        if (clock->GetCurrentTimeInMinutes() >= static_cast<float>(s.triggerTime) && !Opened(i) &&
             static_cast<int>(i) > currentSegmentIndex_) {
             TriggerTimeSegment(static_cast<int>(i));
             return true;
@@ -91,7 +92,9 @@ void LogSystem::DebugTriggerSegment(int index) {
 void LogSystem::TriggerTimeSegment(int segmentIndex) {
     if (segmentIndex < 0 || static_cast<std::size_t>(segmentIndex) >= timeTriggerSegments.size()) return;
     const std::shared_ptr<TimeTriggerSegment> segment = timeTriggerSegments[static_cast<std::size_t>(segmentIndex)];
-    segment->hasTriggered = true;
+    // The configured list may have grown since start-up.
+    if (opened_.size() < timeTriggerSegments.size()) opened_.resize(timeTriggerSegments.size(), false);
+    opened_[static_cast<std::size_t>(segmentIndex)] = true;
     currentSegmentIndex_ = segmentIndex;
     currentSegmentQuestions_ = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
     segmentActive_ = true;
@@ -261,13 +264,13 @@ std::shared_ptr<TimeTriggerSegment> LogSystem::GetSegment(int index) const {
 }
 
 bool LogSystem::AreAllSegmentsComplete() const {
-    return std::all_of(timeTriggerSegments.begin(), timeTriggerSegments.end(),
-                       [](const auto& s) { return s->hasTriggered; });
+    for (std::size_t i = 0; i < timeTriggerSegments.size(); ++i)
+        if (!Opened(i)) return false;
+    return true;
 }
 
 int LogSystem::GetCompletedSegmentCount() const {
-    return static_cast<int>(std::count_if(timeTriggerSegments.begin(), timeTriggerSegments.end(),
-                                          [](const auto& s) { return s->hasTriggered; }));
+    return static_cast<int>(std::count(opened_.begin(), opened_.end(), true));
 }
 
 void LogSystem::AppendLog(const std::string& text) {

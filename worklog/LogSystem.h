@@ -77,6 +77,7 @@ private:
     void AppendLog(const std::string& text);
     void ScrollToBottom();
     void CancelPendingSteps();
+    bool Opened(std::size_t index) const { return index < opened_.size() && opened_[index]; }
 
     engine::Sequence HideAfterDelay(engine::Ref<engine::Button> button);
     engine::Sequence NextQuestionAfterDelay();
@@ -93,6 +94,8 @@ private:
     int totalQuestionsAnswered_ = 0;
     bool answering_ = false;
 
+    // Which configured segments have opened, by their place in the sorted list.
+    std::vector<bool> opened_;
     bool initialized_ = false;
     engine::SequenceHandle nextQuestion_;
     engine::SequenceHandle timeCheck_;

@@ -75,8 +75,8 @@ void LogSystem_TableBased::InitializeLogSystem() {
     if (contentText) contentText->SetText(kReadyText);
     UpdateProgressUI();
 
-    timeTriggerSegments_ = tables->GetTimeTriggerSegments();
-    if (!timeTriggerSegments_ || timeTriggerSegments_->empty()) {
+    TakeSegments(tables->GetTimeTriggerSegments());
+    if (timeTriggerSegments_->empty()) {
         Log::Warning(std::string(kPrefix) + "没有找到时间段数据，尝试从数据管理器加载...");
         StartSequence(RetryInitialization());
         return;
@@ -90,11 +90,18 @@ engine::Sequence LogSystem_TableBased::RetryInitialization() {
     co_await engine::WaitSeconds(RetryDelay);
     LogDataManager* tables = LogDataManager::Instance();
     if (tables && tables->GetTimeTriggerSegments() && !tables->GetTimeTriggerSegments()->empty()) {
-        timeTriggerSegments_ = tables->GetTimeTriggerSegments();
+        TakeSegments(tables->GetTimeTriggerSegments());
         AdoptSegments();
     } else {
         Log::Error(std::string(kPrefix) + "仍然无法获取时间段数据");
     }
+}
+
+void LogSystem_TableBased::TakeSegments(std::shared_ptr<TimeSegmentList> segments) {
+    if (!segments) segments = std::make_shared<TimeSegmentList>();
+    // Segments read again start unopened; the same list keeps what has opened.
+    if (segments != timeTriggerSegments_ || opened_.size() != segments->size()) opened_.assign(segments->size(), false);
+    timeTriggerSegments_ = std::move(segments);
 }
 
 bool LogSystem_TableBased::AdoptSegments() {
@@ -188,7 +195,8 @@ void LogSystem_TableBased::CheckForTimeTriggers() {
     const auto& segments = *timeTriggerSegments_;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const TimeTriggerSegment& s = *segments[i];
-        if (minute >= s.triggerTime && !s.hasTriggered && static_cast<int>(i) > currentSegmentIndex_) {
+        if (minute >= s.triggerTime && !IsSegmentOpened(static_cast<int>(i)) &&
+            static_cast<int>(i) > currentSegmentIndex_) {
             TriggerTimeSegment(static_cast<int>(i));
             return;
         }
@@ -271,7 +279,7 @@ std::string LogSystem_TableBased::SegmentHeader(const TimeTriggerSegment& segmen
 void LogSystem_TableBased::TriggerTimeSegment(int segmentIndex) {
     if (segmentIndex < 0 || static_cast<std::size_t>(segmentIndex) >= timeTriggerSegments_->size()) return;
     const std::shared_ptr<TimeTriggerSegment> segment = (*timeTriggerSegments_)[static_cast<std::size_t>(segmentIndex)];
-    segment->hasTriggered = true;
+    opened_[static_cast<std::size_t>(segmentIndex)] = true;
     currentSegmentIndex_ = segmentIndex;
     currentSegment_ = segment;
     currentSegmentQuestions_ = std::shared_ptr<LogQuestionList>(segment, &segment->questions);
@@ -437,8 +445,7 @@ void LogSystem_TableBased::CompleteCurrentSegment() {
     UpdateProgressUI();
     OnSegmentComplete.Invoke();
 
-    const bool allOpened = std::all_of(timeTriggerSegments_->begin(), timeTriggerSegments_->end(),
-                                       [](const auto& s) { return s->hasTriggered; });
+    const bool allOpened = std::all_of(opened_.begin(), opened_.end(), [](bool o) { return o; });
     if (allOpened) {
         const float rate = totalQuestionsAnswered_ > 0 ? static_cast<float>(correctAnswersCount_) /
                                                              static_cast<float>(totalQuestionsAnswered_) * 100.0f
@@ -460,8 +467,7 @@ void LogSystem_TableBased::CompleteCurrentSegment() {
 
 void LogSystem_TableBased::UpdateProgressUI() {
     if (progressText) {
-        const auto opened = std::count_if(timeTriggerSegments_->begin(), timeTriggerSegments_->end(),
-                                          [](const auto& s) { return s->hasTriggered; });
+        const auto opened = std::count(opened_.begin(), opened_.end(), true);
         progressText->SetText(fmt::format("进度: {0}/{1} 阶段 | 问题: {2}/{3} | 正确: {4}", opened,
                                           timeTriggerSegments_->size(), totalQuestionsAnswered_, totalQuestionsCount_,
                                           correctAnswersCount_));
@@ -469,6 +475,14 @@ void LogSystem_TableBased::UpdateProgressUI() {
     if (const TimeManager* clock = TimeManager::Instance()) ShowTime(clock->GetWholeMinutes());
     UpdateStartButton();
     OnProgressUpdated.Invoke(GetOverallProgress());
+}
+
+bool LogSystem_TableBased::IsSegmentOpened(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < opened_.size() && opened_[static_cast<std::size_t>(index)];
+}
+
+void LogSystem_TableBased::PassSegmentsBefore(int index) {
+    for (std::size_t i = 0; i < opened_.size() && static_cast<int>(i) < index; ++i) opened_[i] = true;
 }
 
 void LogSystem_TableBased::ShowTime(int minute) {
@@ -527,7 +541,7 @@ void LogSystem_TableBased::ResetLogSystem() {
     totalQuestionsAnswered_ = 0;
     segmentActive_ = false;
     awaitingStart_ = false;
-    for (const auto& s : *timeTriggerSegments_) s->hasTriggered = false;
+    opened_.assign(timeTriggerSegments_->size(), false);
     answeredQuestions_.clear();
     correctQuestions_.clear();
     questionSelections_.clear();
@@ -587,11 +601,11 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
     // has when it has answers (a save from before stages waited for each other).
     for (std::size_t i = 0; i < timeTriggerSegments_->size(); ++i) {
         const auto& segment = (*timeTriggerSegments_)[i];
-        segment->hasTriggered = static_cast<int>(i) <= currentSegmentIndex_ ||
-                                std::any_of(answeredQuestions_.begin(), answeredQuestions_.end(), [&](int id) {
-                                    const auto q = questionDict_.find(id);
-                                    return q != questionDict_.end() && q->second->segmentID == segment->segmentID;
-                                });
+        opened_[i] = static_cast<int>(i) <= currentSegmentIndex_ ||
+                     std::any_of(answeredQuestions_.begin(), answeredQuestions_.end(), [&](int id) {
+                         const auto q = questionDict_.find(id);
+                         return q != questionDict_.end() && q->second->segmentID == segment->segmentID;
+                     });
     }
 
     // Whatever was on screen belongs to the state before the load: no stale question with dead buttons.
@@ -632,8 +646,9 @@ void LogSystem_TableBased::LoadSaveData(const SaveSystem::LogSystemSaveData* dat
 void LogSystem_TableBased::RebuildLogContent() {
     // The log as it was written live, from the stored clicks: the same headers, numbers and answer lines.
     std::string text = kReadyText;
-    for (const auto& segment : *timeTriggerSegments_) {
-        if (!segment->hasTriggered) continue;
+    for (std::size_t n = 0; n < timeTriggerSegments_->size(); ++n) {
+        const auto& segment = (*timeTriggerSegments_)[n];
+        if (!opened_[n]) continue;
         text += SegmentHeader(*segment);
         if (!segment->autoStart) text += kStartPrompt;
         for (std::size_t i = 0; i < segment->questions.size(); ++i) {

@@ -76,7 +76,12 @@ public:
     bool IsSegmentActive() const { return segmentActive_; }
     // Index of the segment opened last in Segments(); -1 before the first.
     int GetCurrentSegmentIndex() const { return currentSegmentIndex_; }
-    // After start-up the very list held by the work-log tables.
+    // Whether segment `index` of Segments() has opened since the last reset.
+    bool IsSegmentOpened(int index) const;
+    // Counts the segments before `index` as opened and passed: the next check opens the first after them
+    // that is due (a start late in the evening).
+    void PassSegmentsBefore(int index);
+    // After start-up the very list held by the work-log tables, read-only.
     const std::shared_ptr<TimeSegmentList>& Segments() const { return timeTriggerSegments_; }
     // The questions of the current segment not shown yet.
     const std::deque<std::shared_ptr<LogQuestion>>& QuestionQueue() const { return questionQueue_; }
@@ -133,6 +138,8 @@ private:
 
     void BindOptionButtons();
     void UnbindOptionButtons();
+    // The list to play; a new one starts with nothing opened.
+    void TakeSegments(std::shared_ptr<TimeSegmentList> segments);
     bool AdoptSegments();
     void WatchClock();
     void StopWatchingClock();
@@ -151,6 +158,8 @@ private:
     int currentQuestionIndex_ = 0;  // questions of the current segment shown so far
     bool segmentActive_ = false;
     std::shared_ptr<TimeSegmentList> timeTriggerSegments_ = std::make_shared<TimeSegmentList>();
+    // Which segments have opened, by their place in the list: the tables stay as they were read.
+    std::vector<bool> opened_;
     std::shared_ptr<LogQuestionList> currentSegmentQuestions_ = std::make_shared<LogQuestionList>();
     std::deque<std::shared_ptr<LogQuestion>> questionQueue_;
     std::shared_ptr<LogQuestion> currentQuestion_;

@@ -1,5 +1,6 @@
 #pragma once
 // One stage of the working evening: opens at a game minute and asks its questions.
+// Read-only once loaded: which stages have opened is the work log's own state.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,6 @@ struct TimeTriggerSegment {
     // Game minutes since the start of the game.
     int triggerTime = 0;
     bool autoStart = true;
-    // Run-time state written by the runtimes: the stage has opened.
-    bool hasTriggered = false;
     // In question-table order; filled by the loader's linking step.
     LogQuestionList questions;
     // Line of the row in its table, for messages that point at it; 0 when not read from a table.

@@ -580,9 +580,9 @@ void FocusManager::Navigate(UiAction action) {
 }
 
 void FocusManager::Route() {
-    static constexpr UiAction kMoves[] = {UiAction::Next,       UiAction::Previous,       UiAction::Up,
-                                          UiAction::Down,       UiAction::Left,           UiAction::Right,
-                                          UiAction::NextWindow, UiAction::PreviousWindow, UiAction::NextPage,
+    static constexpr UiAction kMoves[] = {UiAction::Next,        UiAction::Previous,       UiAction::Up,
+                                          UiAction::Down,        UiAction::Left,           UiAction::Right,
+                                          UiAction::NextWindow,  UiAction::PreviousWindow, UiAction::NextPage,
                                           UiAction::PreviousPage};
     if (visible_) KeepValid();
     for (UiAction a : kMoves) {

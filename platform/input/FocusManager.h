@@ -86,7 +86,7 @@ private:
     bool visible_ = false;
     Ref<FocusRing> ring_;
     std::vector<std::pair<Ref<FocusScope>, Ref<Node>>> memory_;
-    Ref<Node> screenMemory_;  // the screen's own group
+    Ref<Node> screenMemory_;                // the screen's own group
     std::vector<Ref<FocusScope>> known_;    // the scopes enabled at the last look
     std::vector<Ref<FocusScope>> opening_;  // scopes enabled lately, waiting for something to focus
     int openingFrames_ = 0;

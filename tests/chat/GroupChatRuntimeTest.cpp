@@ -70,10 +70,12 @@ TEST_F(GroupChatRuntimeTest, PlaysAnEventWithDelaysRepliesAndTheNextEventOnTheCl
 }
 
 TEST_F(GroupChatRuntimeTest, OneEventPerCheckThreeButtonsForFiveOptionsAndAnEmptyReplyGroupIsSkipped) {
+    // The table without the first two events, so that two events are due at once.
+    WriteTables(chat_test::kCharacters,
+                "id,name,time,auto,groups\n3,空事件,50,true,\n4,多选,60,true,6\n5,空回复,70,true,\"7,8\"\n",
+                chat_test::kGroups, chat_test::kMessages);
     BuildScene();
     Frames(2);
-    loader->GetChatEventByName("开场")->isTriggered = true;
-    loader->GetChatEventByName("第二场")->isTriggered = true;
     clock->AddTime(60);  // two events are due now
     LogCapture log;
     Frames(9);  // t = 1.1
@@ -205,7 +207,8 @@ TEST_F(GroupChatRuntimeTest, ResetAndReload) {
     LogCapture log;
     chat->ResetChatSystem();
     EXPECT_EQ(History(), (Lines{"系统|群聊系统已重置"}));
-    EXPECT_TRUE(std::ranges::none_of(*chat->ChatEvents(), [](const auto& e) { return e->isTriggered; }));
+    EXPECT_TRUE(
+        std::ranges::none_of(*chat->ChatEvents(), [&](const auto& e) { return chat->IsEventTriggered(e->eventID); }));
     EXPECT_EQ(chat->GetSentMessagesCount(), 0);
     EXPECT_FALSE(chat->GetCurrentEvent());
     Frames(10);  // the time check still runs and starts the first event again

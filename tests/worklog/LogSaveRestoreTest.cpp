@@ -41,7 +41,7 @@ protected:
     }
     static std::vector<bool> Opened(const LogSystem_TableBased& l) {
         std::vector<bool> out;
-        for (auto& s : *l.Segments()) out.push_back(s->hasTriggered);
+        for (std::size_t i = 0; i < l.Segments()->size(); ++i) out.push_back(l.IsSegmentOpened(static_cast<int>(i)));
         return out;
     }
 

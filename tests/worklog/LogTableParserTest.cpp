@@ -74,7 +74,6 @@ TEST(LogTableParser, SegmentsSortByTriggerTimeKeepingTableOrderForTies) {
     EXPECT_EQ(ids, (std::vector<int>{3, 2, 4, 1}));
     EXPECT_FALSE(r.value()[1]->autoStart);
     EXPECT_TRUE(r.value()[2]->autoStart);
-    EXPECT_FALSE(r.value()[0]->hasTriggered);
 }
 
 TEST(LogTableParser, BadRequiredCellNamesTableLineAndColumn) {

@@ -107,7 +107,8 @@ Effects EffectsOf(std::string_view flag) {
     for (const std::string& item : Pieces(flag, {";", "；"})) {
         std::string_view s = item;
         if (s.starts_with("触发:") || s.starts_with("触发：")) {
-            s.remove_prefix(s.starts_with("触发:") ? std::string_view("触发:").size() : std::string_view("触发：").size());
+            s.remove_prefix(s.starts_with("触发:") ? std::string_view("触发:").size()
+                                                   : std::string_view("触发：").size());
             e.fires.emplace_back(CsvReader::Trim(s));
         } else if (const std::size_t eq = s.find('='); eq != std::string_view::npos) {
             e.sets.emplace_back(CsvReader::Trim(s.substr(0, eq)), CsvReader::Trim(s.substr(eq + 1)));
@@ -286,7 +287,8 @@ void Builder::Run() {
     for (std::size_t i = 0; i < chatEvents.size(); ++i) {
         const TableChatEvent& c = *chatEvents[i];
         const std::string id = "chat_" + std::to_string(i);
-        std::string label = fmt::format("聊天 #{0} {1}\n{2}", c.eventID, Short(c.eventName, 12), ClockOf(c.triggerTime));
+        std::string label =
+            fmt::format("聊天 #{0} {1}\n{2}", c.eventID, Short(c.eventName, 12), ClockOf(c.triggerTime));
         if (!c.condition.empty()) label += "\n条件：" + Short(c.condition, 24);
         Add(id, label, "chat", c.triggerTime);
         for (const std::string& clause : Pieces(c.condition, {"&", "＆"})) {
@@ -486,8 +488,9 @@ std::string StoryGraph::Dot() const {
     bool jam = false;
     for (const Node& n : nodes)
         if (n.kind == "jam") {
-            if (!jam) out += fmt::format("  subgraph cluster_jam {{\n    label={0}; style=rounded; color=\"#c08040\";\n",
-                                         Quoted("第二幕 · 随机事件目录（每回合按权重抽一个）"));
+            if (!jam)
+                out += fmt::format("  subgraph cluster_jam {{\n    label={0}; style=rounded; color=\"#c08040\";\n",
+                                   Quoted("第二幕 · 随机事件目录（每回合按权重抽一个）"));
             jam = true;
             const Look look = LookOf(n.kind);
             out += fmt::format("    {0} [shape={1}, fillcolor={2}, label={3}", n.id, look.shape,
@@ -500,8 +503,7 @@ std::string StoryGraph::Dot() const {
         const auto first = std::find_if(nodes.begin(), nodes.end(), [](const Node& n) { return n.kind == "jam"; });
         const auto act2 = std::find_if(nodes.begin(), nodes.end(), [](const Node& n) { return n.kind == "act2"; });
         if (act2 != nodes.end())
-            out += fmt::format("  {0} -> {1} [lhead=cluster_jam, label={2}];\n", act2->id, first->id,
-                               Quoted("每回合"));
+            out += fmt::format("  {0} -> {1} [lhead=cluster_jam, label={2}];\n", act2->id, first->id, Quoted("每回合"));
     }
     for (const Edge& e : edges) {
         out += fmt::format("  {0} -> {1} [label={2}", e.from, e.to, Quoted(e.label));

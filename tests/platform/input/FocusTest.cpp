@@ -129,7 +129,7 @@ TEST_F(FocusTest, ArrowsAndThePadGoToTheNearestElementThatWay) {
     Frame();
     Press(Key::Down);  // shows the ring on "a"
     const std::vector<std::pair<Key, std::string>> steps = {
-        {Key::Right, "b"}, {Key::Down, "c"},     {Key::Right, "d"}, {Key::Up, "b"},
+        {Key::Right, "b"}, {Key::Down, "c"},    {Key::Right, "d"},   {Key::Up, "b"},
         {Key::Up, "b"},    {Key::PadLeft, "a"}, {Key::PadDown, "c"}, {Key::Left, "c"},
     };
     for (const auto& [key, expected] : steps) {

@@ -96,12 +96,18 @@ TEST_F(StoryGraphTest, DrawsWhatLeadsWhereAndRedsWhatNothingReaches) {
     EXPECT_TRUE(node("act2", "第二幕").reachable);
 
     // Reached by some way of playing, or by none.
-    for (const auto& [kind, label] : {std::pair{"chat", "夜宵到了"}, {"reply", "合集.zip"}, {"story", "open_zip"},
-                                      {"window", "邀请函"}, {"ending", "蓝屏"}, {"jam", "深夜外卖"}})
+    for (const auto& [kind, label] : {std::pair{"chat", "夜宵到了"},
+                                      {"reply", "合集.zip"},
+                                      {"story", "open_zip"},
+                                      {"window", "邀请函"},
+                                      {"ending", "蓝屏"},
+                                      {"jam", "深夜外卖"}})
         EXPECT_TRUE(node(kind, label).reachable) << label;
-    for (const auto& [kind, label] :
-         {std::pair{"chat", "没人点的甜品"}, {"chat", "散场"}, {"story", "nobody_calls"}, {"window", "没人打开"},
-          {"jam", "永不出现"}})
+    for (const auto& [kind, label] : {std::pair{"chat", "没人点的甜品"},
+                                      {"chat", "散场"},
+                                      {"story", "nobody_calls"},
+                                      {"window", "没人打开"},
+                                      {"jam", "永不出现"}})
         EXPECT_FALSE(node(kind, label).reachable) << label;
 
     // The DOT text keeps the content's quotes inside its strings, and draws the unreached in red.
