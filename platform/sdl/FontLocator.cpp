@@ -57,4 +57,8 @@ std::string FontLocator::FindSymbolFont() {
     return {};
 }
 
+void FontLocator::Release() {
+    FcFini();
+}
+
 }  // namespace engine

@@ -61,7 +61,9 @@ void SdlApp::Begin(const AppOptions& o) {
         using R = Result<std::shared_ptr<SdlTextMetrics>>;
         auto font = FontLocator::FindCjkFont();
         if (!font) return R::Fail(font.error());
-        auto metrics = SdlTextMetrics::Open(font.value(), FontLocator::FindSymbolFont());
+        const std::string symbols = FontLocator::FindSymbolFont();
+        FontLocator::Release();
+        auto metrics = SdlTextMetrics::Open(font.value(), symbols);
         if (metrics) metrics.value()->Warm();
         return metrics;
     });

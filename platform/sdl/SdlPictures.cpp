@@ -47,7 +47,8 @@ void SdlPictures::DropTextures() {
     stretched_.clear();
 }
 
-void SdlPictures::Evict(std::uint64_t unusedFrames) {
+int SdlPictures::Evict(std::uint64_t unusedFrames) {
+    const std::size_t before = cache_.size() + stretched_.size();
     for (auto it = stretched_.begin(); it != stretched_.end();) {
         if (frame_ - it->second.lastUsed > unusedFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -69,6 +70,7 @@ void SdlPictures::Evict(std::uint64_t unusedFrames) {
             ++it;
         }
     }
+    return static_cast<int>(before - cache_.size() - stretched_.size());
 }
 
 int SdlPictures::cachedTextures() const {

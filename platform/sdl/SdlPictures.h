@@ -63,7 +63,8 @@ public:
 
     void SetFrame(std::uint64_t frame) { frame_ = frame; }
     int cachedTextures() const;
-    void Evict(std::uint64_t unusedFrames);
+    // Textures given back: those unused for that many frames. Returns how many.
+    int Evict(std::uint64_t unusedFrames);
     void DropTextures();
 
 private:

@@ -1,6 +1,9 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -151,8 +154,15 @@ void SdlRenderer::MakePending(const std::vector<UiNodeVisit>& visits) {
 
 void SdlRenderer::Evict() {
     if (frame_ % 60 != 0) return;
-    pictures_.Evict(kUnusedFramesBeforeEviction);
-    texts_.Evict(kUnusedFramesBeforeEviction);
+    const int freed = pictures_.Evict(kUnusedFramesBeforeEviction) + texts_.Evict(kUnusedFramesBeforeEviction);
+#if defined(__GLIBC__)
+    // Pixels freed here were mostly allocated on the decoding and text threads, whose heaps
+    // keep freed memory for themselves: it goes back to the system, or the program keeps the
+    // largest screen it ever showed.
+    if (freed > 0) malloc_trim(0);
+#else
+    static_cast<void>(freed);
+#endif
 }
 
 // ---- What each element draws ----------------------------------------------

@@ -44,7 +44,8 @@ void SdlTextTextures::DropTextures() {
     cache_.clear();
 }
 
-void SdlTextTextures::Evict(std::uint64_t unusedFrames) {
+int SdlTextTextures::Evict(std::uint64_t unusedFrames) {
+    const std::size_t before = cache_.size();
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > unusedFrames) {
             SDL_DestroyTexture(it->second.texture);
@@ -53,6 +54,7 @@ void SdlTextTextures::Evict(std::uint64_t unusedFrames) {
             ++it;
         }
     }
+    return static_cast<int>(before - cache_.size());
 }
 
 TTF_Font* SdlTextTextures::FontAt(int pixelSize, bool bold, bool italic, int font) {

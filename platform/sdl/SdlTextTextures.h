@@ -91,7 +91,8 @@ public:
     // Textures made since the last call.
     int TakeMade() { return std::exchange(made_, 0); }
     int cached() const { return static_cast<int>(cache_.size()); }
-    void Evict(std::uint64_t unusedFrames);
+    // Textures unused for that many frames given back; how many.
+    int Evict(std::uint64_t unusedFrames);
     void DropTextures();
 
 private:
