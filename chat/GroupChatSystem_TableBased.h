@@ -1,4 +1,6 @@
 #pragma once
+// The chat the player plays: the desktop builds it (scenes/DesktopScene.cpp).
+// The unplayed scene-configured chat is in chat/unplayed/.
 // The group-chat window of the act-1 desktop, driven by the chat tables: it
 // starts chat events when the clock announces their minute, plays the message
 // groups of other characters with their delays, offers the player's reply

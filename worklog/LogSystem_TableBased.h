@@ -1,4 +1,6 @@
 #pragma once
+// The work log the player plays: the desktop builds it (scenes/DesktopScene.cpp).
+// The unplayed scene-configured work log is in worklog/unplayed/.
 // The work-log window driven by the work-log tables: segments open as the game
 // clock announces their minute, their questions are asked one by one, every click spends the
 // question's time cost and is written into the running log text. The state can

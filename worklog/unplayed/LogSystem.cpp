@@ -1,4 +1,4 @@
-#include "worklog/LogSystem.h"
+#include "worklog/unplayed/LogSystem.h"
 
 #include <fmt/format.h>
 

@@ -1,12 +1,13 @@
 #pragma once
-// Avatars of the classic chat by character name.
+// Avatars of the unplayed scene-configured chat (GroupChatSystem) by character
+// name; the played chat takes its avatars from the character table. Built only by tests.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "chat/AvatarData.h"
+#include "chat/unplayed/AvatarData.h"
 #include "platform/core/Component.h"
 #include "platform/core/SingleInstance.h"
 

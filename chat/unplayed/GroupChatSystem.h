@@ -1,16 +1,18 @@
 #pragma once
-// The older group-chat window: its events are configured in the scene and
-// start when the clock fires the time point of the same name; consecutive
-// messages are grouped by who sends them; avatars come by sender name.
+// Not played: the game's chat is GroupChatSystem_TableBased (chat/), which the
+// desktop builds. This one is built only by its tests. It is the older
+// group-chat window: its events are configured in the scene and start when the
+// clock fires the time point of the same name; consecutive messages are grouped
+// by who sends them; avatars come by sender name.
 #include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "chat/ChatEvent.h"
-#include "chat/ChatMessage.h"
-#include "chat/MessageGroup.h"
+#include "chat/unplayed/ChatEvent.h"
+#include "chat/unplayed/ChatMessage.h"
+#include "chat/unplayed/MessageGroup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"

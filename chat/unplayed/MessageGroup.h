@@ -1,10 +1,11 @@
 #pragma once
-// Consecutive messages of a classic chat event that play as one step: other
-// characters' messages, or the player's reply options.
+// Consecutive messages of an event of the unplayed scene-configured chat
+// (GroupChatSystem) that play as one step: other characters' messages, or the
+// player's reply options.
 #include <vector>
 
-#include "chat/ChatMessage.h"
 #include "chat/MessageGroupType.h"
+#include "chat/unplayed/ChatMessage.h"
 
 struct MessageGroup {
     MessageGroupType groupType = MessageGroupType::NonPlayerGroup;

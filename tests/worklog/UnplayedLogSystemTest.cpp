@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkLogScene.h"
-#include "worklog/LogSystem.h"
+#include "worklog/unplayed/LogSystem.h"
 
 using engine::LogLevel;
 
@@ -30,7 +30,7 @@ std::shared_ptr<TimeTriggerSegment> Seg(int id, std::string name, int time, bool
     return s;
 }
 
-class ClassicLogTest : public WorkLogTest {
+class UnplayedLogTest : public WorkLogTest {
 protected:
     WorkLogWorld scene{root};
     LogSystem* logSystem = nullptr;
@@ -51,7 +51,7 @@ protected:
     bool Shown(int i) const { return OptionButtonView::IsShown(*scene.ui.buttons[static_cast<std::size_t>(i)]); }
 };
 
-TEST_F(ClassicLogTest, SegmentsConfiguredOutOfOrderOpenInTimeOrder) {
+TEST_F(UnplayedLogTest, SegmentsConfiguredOutOfOrderOpenInTimeOrder) {
     Build({Seg(3, "三十", 30, true, {}), Seg(1, "十", 10, true, {}), Seg(2, "二十", 20, true, {})});
     EXPECT_TRUE(log.Contains("日志系统初始化完成"));
     EXPECT_TRUE(log.Contains("日志系统初始化完成，共 3 个时间触发段"));
@@ -74,7 +74,7 @@ TEST_F(ClassicLogTest, SegmentsConfiguredOutOfOrderOpenInTimeOrder) {
     EXPECT_EQ(logSystem->GetSegment(3), nullptr);
 }
 
-TEST_F(ClassicLogTest, WrongOptionHidesHalfASecondLaterAndARightOneHidesAllAtOnce) {
+TEST_F(UnplayedLogTest, WrongOptionHidesHalfASecondLaterAndARightOneHidesAllAtOnce) {
     Build({Seg(1, "会", 0, true, {Q(1, "问？", {"甲", "乙", "丙"}, {2}, "说明"), Q(2, "下一问？", {"是"}, {0})})});
     scene.game->BindLogSystemEvents(logSystem);
     EXPECT_EQ(scene.ui.question->text(), "1. 问？");
@@ -110,7 +110,7 @@ TEST_F(ClassicLogTest, WrongOptionHidesHalfASecondLaterAndARightOneHidesAllAtOnc
     EXPECT_FLOAT_EQ(logSystem->GetAccuracyRate(), 1.0f / 3.0f);
 }
 
-TEST_F(ClassicLogTest, LastWrongOptionWritesTheHintWithTheRightTextsAndGoesOnAfterOneSecond) {
+TEST_F(UnplayedLogTest, LastWrongOptionWritesTheHintWithTheRightTextsAndGoesOnAfterOneSecond) {
     Build({Seg(1, "会", 0, false, {Q(1, "问？", {"甲", "乙", "丙"}, {2}), Q(2, "下一问？", {"是"}, {0})})});
     logSystem->optionButtons.resize(2);  // the right option 丙 has no button
     logSystem->StartCurrentSegment();
@@ -126,7 +126,7 @@ TEST_F(ClassicLogTest, LastWrongOptionWritesTheHintWithTheRightTextsAndGoesOnAft
     EXPECT_TRUE(Shown(0));
 }
 
-TEST_F(ClassicLogTest, ManualSegmentSkipAndTheStartButton) {
+TEST_F(UnplayedLogTest, ManualSegmentSkipAndTheStartButton) {
     Build({Seg(1, "手动", 0, false, {Q(1, "一？", {"甲"}, {0}), Q(2, "二？", {"甲"}, {0})})});
     EXPECT_TRUE(log.Contains("时间段 手动 已就绪，等待手动开始..."));
     EXPECT_TRUE(Content().ends_with("阶段: 手动 ===\n")) << "no prompt in the log text";
@@ -148,7 +148,7 @@ TEST_F(ClassicLogTest, ManualSegmentSkipAndTheStartButton) {
 }
 
 // The answer that reaches a segment waiting for its button does not ask that segment's question by itself.
-TEST_F(ClassicLogTest, ManualSegmentOpeningDuringThePauseWaitsForTheButton) {
+TEST_F(UnplayedLogTest, ManualSegmentOpeningDuringThePauseWaitsForTheButton) {
     Build({Seg(1, "自动", 0, true, {Q(1, "一？", {"甲", "乙"}, {0})}),
            Seg(2, "手动", 2, false, {Q(2, "二？", {"甲"}, {0})})});
     scene.Click(0);  // two minutes: the manual segment opens during the one-second pause
@@ -158,7 +158,7 @@ TEST_F(ClassicLogTest, ManualSegmentOpeningDuringThePauseWaitsForTheButton) {
     EXPECT_EQ(scene.ui.question->text(), "1. 二？");
 }
 
-TEST_F(ClassicLogTest, WithoutAClockNothingIsBoundAndALostClockOnlyWarns) {
+TEST_F(UnplayedLogTest, WithoutAClockNothingIsBoundAndALostClockOnlyWarns) {
     Build({Seg(1, "会", 0, true, {Q(1, "问？", {"甲", "乙"}, {0})})}, /*withClock=*/false);
     EXPECT_EQ(log.Texts(LogLevel::Error),
               std::vector<std::string>{"TimeManager实例未找到！日志系统需要TimeManager才能正常工作。"});

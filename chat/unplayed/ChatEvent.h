@@ -1,14 +1,14 @@
 #pragma once
-// An event of the classic chat: a named list of messages, started when the
-// clock fires the time point of the same name.
+// An event of the unplayed scene-configured chat (GroupChatSystem): a named list
+// of messages, started when the clock fires the time point of the same name.
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "chat/ChatMessage.h"
+#include "chat/unplayed/ChatMessage.h"
 
 struct ChatEvent {
-    // A table-style grouping kept for the event's data shape; the classic chat groups messages itself.
+    // A table-style grouping kept for the event's data shape; that chat groups messages itself.
     struct MessageGroupData {
         int groupID = 0;
         int groupType = 0;

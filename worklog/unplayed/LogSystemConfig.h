@@ -1,6 +1,6 @@
 #pragma once
-// Designer settings of the work log kept for the scene's configuration. The
-// runtimes carry their own settings and do not read this component.
+// Designer settings of the work log kept for the scene's configuration; nothing
+// builds or reads it (both work logs carry their own settings).
 #include <string>
 
 #include "platform/core/Component.h"

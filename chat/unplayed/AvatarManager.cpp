@@ -1,4 +1,4 @@
-#include "chat/AvatarManager.h"
+#include "chat/unplayed/AvatarManager.h"
 
 void AvatarManager::Awake() {
     if (!ClaimInstance(true)) return;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "chat/AvatarManager.h"
-#include "chat/GroupChatSystem.h"
+#include "chat/unplayed/AvatarManager.h"
+#include "chat/unplayed/GroupChatSystem.h"
 #include "tests/chat/ChatRuntimeFixture.h"
 
 using engine::LogCapture;
@@ -20,7 +20,7 @@ std::shared_ptr<const engine::Sprite> Sprite(const char* name) {
 
 }  // namespace
 
-class ClassicGroupChatTest : public ChatRuntimeFixture {
+class UnplayedGroupChatTest : public ChatRuntimeFixture {
 protected:
     void SetUp() override {
         ChatRuntimeFixture::SetUp();
@@ -29,23 +29,23 @@ protected:
         avatars = Node::Create("Avatars")->AddComponent<AvatarManager>();
         avatars->defaultAvatar = managerDefault;
         avatars->avatarDatabase = {AvatarData("老王", Sprite("wang"))};
-        classic = Node::Create("ClassicChat")->AddComponent<GroupChatSystem>();
-        classic->chatWindow = window;
-        classic->chatContentParent = content;
-        classic->newMessageIndicator = indicator;
-        classic->newMessageAnimator = animator;
-        for (engine::Button* b : buttons) classic->messageOptionButtons.emplace_back(b);
-        classic->textMessageTemplate = engine::Template::Find(ChatMessageTemplates::kTextMessage);
-        classic->imageMessageTemplate = engine::Template::Find(ChatMessageTemplates::kImageMessage);
-        classic->playerMessageTemplate = engine::Template::Find(ChatMessageTemplates::kPlayerMessage);
-        classic->defaultAvatar = chatDefault;
-        classic->systemAvatar = systemAvatar;
+        unplayed = Node::Create("UnplayedChat")->AddComponent<GroupChatSystem>();
+        unplayed->chatWindow = window;
+        unplayed->chatContentParent = content;
+        unplayed->newMessageIndicator = indicator;
+        unplayed->newMessageAnimator = animator;
+        for (engine::Button* b : buttons) unplayed->messageOptionButtons.emplace_back(b);
+        unplayed->textMessageTemplate = engine::Template::Find(ChatMessageTemplates::kTextMessage);
+        unplayed->imageMessageTemplate = engine::Template::Find(ChatMessageTemplates::kImageMessage);
+        unplayed->playerMessageTemplate = engine::Template::Find(ChatMessageTemplates::kPlayerMessage);
+        unplayed->defaultAvatar = chatDefault;
+        unplayed->systemAvatar = systemAvatar;
         ChatEvent opening("游戏开始", true);
         opening.messages = {ChatMessage("小美", "晚上好", 0, false), ChatMessage("我", "好", 0, true),
                             ChatMessage("我", "不好", 0, true), ChatMessage("老王", "开工", 2, false)};
         ChatEvent second("111", false);
         second.messages = {ChatMessage("阿杰", "我也来了", 0, false, nullptr, jieAvatar)};
-        classic->chatEvents = {opening, second};
+        unplayed->chatEvents = {opening, second};
     }
 
     engine::Sprite const* AvatarOf(int entry) const {
@@ -59,15 +59,15 @@ protected:
     std::shared_ptr<const engine::Sprite> systemAvatar = Sprite("system");
     std::shared_ptr<const engine::Sprite> jieAvatar = Sprite("jie");
     AvatarManager* avatars = nullptr;
-    GroupChatSystem* classic = nullptr;
+    GroupChatSystem* unplayed = nullptr;
 };
 
-TEST_F(ClassicGroupChatTest, TimePointsStartEventsWhoseMessagesAreGroupedByWhoSendsThem) {
+TEST_F(UnplayedGroupChatTest, TimePointsStartEventsWhoseMessagesAreGroupedByWhoSendsThem) {
     LogCapture log;
     Frames(1);
-    EXPECT_EQ(classic->GetDebugInfo(), "消息组队列: 0 | 处理中: False | 等待选择: False | 已发送: 0");
+    EXPECT_EQ(unplayed->GetDebugInfo(), "消息组队列: 0 | 处理中: False | 等待选择: False | 已发送: 0");
     EXPECT_TRUE(log.Contains("群聊系统初始化完成"));
-    game->BindChatSystemEvents(classic);
+    game->BindChatSystemEvents(unplayed);
 
     clock->AddTime(5);  // fires "游戏开始" and "111" in one step
     EXPECT_TRUE(log.Contains("触发聊天事件：游戏开始，生成 3 个消息组"));
@@ -75,10 +75,10 @@ TEST_F(ClassicGroupChatTest, TimePointsStartEventsWhoseMessagesAreGroupedByWhoSe
     EXPECT_TRUE(log.Contains("显示玩家选择组，2 个选项"));
     EXPECT_EQ(History(), (Lines{"系统|群聊已连接", "小美|晚上好"}));
     EXPECT_EQ(OfferedOptions(), (Lines{"好", "不好"}));
-    EXPECT_EQ(classic->GetDebugInfo(), "消息组队列: 2 | 处理中: True | 等待选择: True | 已发送: 0");
+    EXPECT_EQ(unplayed->GetDebugInfo(), "消息组队列: 2 | 处理中: True | 等待选择: True | 已发送: 0");
 
     std::vector<int> sent;
-    classic->OnMessageSent.Add([&](int n) { sent.push_back(n); });
+    unplayed->OnMessageSent.Add([&](int n) { sent.push_back(n); });
     Click(1);
     EXPECT_EQ(sent, (std::vector<int>{1}));
     EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 6.0f);
@@ -91,43 +91,43 @@ TEST_F(ClassicGroupChatTest, TimePointsStartEventsWhoseMessagesAreGroupedByWhoSe
     EXPECT_EQ(History(), (Lines{"系统|群聊已连接", "小美|晚上好", "我|不好", "老王|开工", "阿杰|我也来了"}));
     EXPECT_TRUE(log.Contains("显示消息：老王 - 开工"));
     EXPECT_TRUE(log.Contains("非玩家消息组处理完成，包含 1 条消息"));
-    EXPECT_FALSE(classic->IsProcessingGroup());
+    EXPECT_FALSE(unplayed->IsProcessingGroup());
 
     const auto senderOf = [&](int entry) {
         return content->child(entry)->FindChild("GameObject/SenderText")->GetComponent<engine::Text>();
     };
-    EXPECT_EQ(senderOf(0)->color, classic->systemMessageColor);
-    EXPECT_EQ(senderOf(2)->color, classic->playerMessageColor);
+    EXPECT_EQ(senderOf(0)->color, unplayed->systemMessageColor);
+    EXPECT_EQ(senderOf(2)->color, unplayed->playerMessageColor);
     EXPECT_EQ(AvatarOf(0), systemAvatar.get());
     EXPECT_EQ(AvatarOf(1), chatDefault.get());  // known from the configured events at start-up
     EXPECT_EQ(AvatarOf(3), chatDefault.get());  // the chat's own map comes before the avatar registry
     EXPECT_EQ(AvatarOf(4), jieAvatar.get());    // a message's own avatar comes first
 }
 
-TEST_F(ClassicGroupChatTest, AvatarRegistryFallbackAReplyOutOfRangeAndClearing) {
+TEST_F(UnplayedGroupChatTest, AvatarRegistryFallbackAReplyOutOfRangeAndClearing) {
     Frames(1);
     ChatEvent late("333", true);
     late.messages = {ChatMessage("路人", "路过", 0, false), ChatMessage("我", "嗯", 0, true)};
-    classic->chatEvents.push_back(late);
-    classic->TriggerChatEvent("333");
-    classic->TriggerChatEvent("333");  // already triggered: nothing
+    unplayed->chatEvents.push_back(late);
+    unplayed->TriggerChatEvent("333");
+    unplayed->TriggerChatEvent("333");  // already triggered: nothing
     EXPECT_EQ(History(), (Lines{"系统|群聊已连接", "路人|路过"}));
     EXPECT_EQ(AvatarOf(1), managerDefault.get());
-    EXPECT_EQ(classic->RegisteredAvatar("路人"), managerDefault);
+    EXPECT_EQ(unplayed->RegisteredAvatar("路人"), managerDefault);
     EXPECT_FALSE(avatars->HasAvatar("路人"));
     EXPECT_EQ(avatars->GetAvatar("老王").avatarSprite->path, "wang");
 
-    classic->OnMessageOptionSelected(7);  // no such option: answered without a message
-    EXPECT_FALSE(classic->IsWaitingForPlayerChoice());
-    EXPECT_EQ(classic->GetSentMessagesCount(), 0);
+    unplayed->OnMessageOptionSelected(7);  // no such option: answered without a message
+    EXPECT_FALSE(unplayed->IsWaitingForPlayerChoice());
+    EXPECT_EQ(unplayed->GetSentMessagesCount(), 0);
     EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 0.0f);
     EXPECT_TRUE(OfferedOptions().empty());
 
-    classic->RegisterAvatar("", Sprite("x"));
-    classic->RegisterAvatar("阿杰", nullptr);
-    EXPECT_EQ(classic->RegisteredAvatar(""), nullptr);
-    EXPECT_EQ(classic->RegisteredAvatar("阿杰"), jieAvatar);
-    classic->ClearChatHistory();
+    unplayed->RegisterAvatar("", Sprite("x"));
+    unplayed->RegisterAvatar("阿杰", nullptr);
+    EXPECT_EQ(unplayed->RegisteredAvatar(""), nullptr);
+    EXPECT_EQ(unplayed->RegisteredAvatar("阿杰"), jieAvatar);
+    unplayed->ClearChatHistory();
     Frames(1);
     EXPECT_EQ(History(), (Lines{"系统|群聊已清空"}));
 }

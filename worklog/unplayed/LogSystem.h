@@ -1,8 +1,10 @@
 #pragma once
-// The older work-log window: its segments come from the scene's configuration,
-// they open as the clock announces their minute, wrong options are hidden, every
-// click spends two minutes, and there is no save record. The game manager's
-// achievement counting listens to its OnCorrectAnswer.
+// Not played: the game's work log is LogSystem_TableBased (worklog/), which the
+// desktop builds. This one is built only by its tests. It is the older work-log
+// window: its segments come from the scene's configuration, they open as the
+// clock announces their minute, wrong options are hidden, every click spends two
+// minutes, and there is no save record. The game manager's achievement counting
+// can listen to its OnCorrectAnswer as to the played one's.
 #include <deque>
 #include <memory>
 #include <vector>

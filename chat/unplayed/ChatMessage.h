@@ -1,5 +1,5 @@
 #pragma once
-// A message of the classic chat, set up in the scene's configuration.
+// A message of the unplayed scene-configured chat (GroupChatSystem), set up in the scene's configuration.
 #include <memory>
 #include <string>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "chat/GroupChatSystem.h"
+#include "chat/unplayed/GroupChatSystem.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-#include "chat/AvatarManager.h"
+#include "chat/unplayed/AvatarManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
