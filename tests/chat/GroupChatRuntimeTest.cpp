@@ -225,3 +225,15 @@ TEST_F(GroupChatRuntimeTest, ResetAndReload) {
               std::find(texts.begin(), texts.end(), "[GroupChat] === 开始初始化群聊系统 ==="));
     EXPECT_EQ(buttons[0]->onClick.Count(), 1u);
 }
+
+TEST_F(GroupChatRuntimeTest, AMinuteTheClockAnnouncesStartsTheEventItMadeDueOnTheNextFrame) {
+    WriteTables(chat_test::kCharacters, "id,name,time,auto,groups\n3,空事件,50,true,\n", chat_test::kGroups,
+                chat_test::kMessages);
+    BuildScene();
+    Frames(40);  // long started up, nothing due
+    clock->AddTime(50);
+    EXPECT_EQ(timeText->text(), "游戏时间: 1Day  22:50") << "the label follows the announced minute at once";
+    EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接"})) << "the click that spent the minute plays out first";
+    Frames(1);
+    EXPECT_EQ(History(), (Lines{"系统| 群聊系统已连接", "系统|【空事件】开始了"}));
+}
