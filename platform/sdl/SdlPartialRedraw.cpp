@@ -471,7 +471,7 @@ bool SdlPartialRedraw::BlendOver(std::uint32_t under, const DrawOp& fill, std::u
         if (scratch_) scratchRenderer_ = SDL_CreateSoftwareRenderer(scratch_);
         scratchFormat_ = format;
     }
-    if (!scratchRenderer_ || scratch_->format->BytesPerPixel != 4) return false;
+    if (!scratch_ || !scratchRenderer_ || scratch_->format->BytesPerPixel != 4) return false;
     // The same blending code as the window's renderer, on one pixel.
     SDL_FillRect(scratch_, nullptr, under);
     SDL_SetRenderDrawColor(scratchRenderer_, fill.r, fill.g, fill.b, fill.a);

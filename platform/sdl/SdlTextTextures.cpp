@@ -193,9 +193,9 @@ void SdlTextTextures::Render(const std::vector<Job*>& jobs) {
     for (Job* j : jobs) j->surface = Compose(j->pieces, j->request.rgb, &j->ascent);
 }
 
-void SdlTextTextures::Start(JobsByFont jobs) {
-    for (auto& [font, group] : jobs)
-        drawing_.push_back(std::async(std::launch::async, [group = std::move(group)] { Render(group); }));
+void SdlTextTextures::Start(const JobsByFont& jobs) {
+    for (const auto& [font, group] : jobs)
+        drawing_.push_back(std::async(std::launch::async, [group = group] { Render(group); }));
 }
 
 void SdlTextTextures::Finish(bool makeTextures) {

@@ -69,7 +69,7 @@ public:
     // and style, their fonts open (fonts are opened on this thread only).
     JobsByFont Collect(const std::function<void()>& drawTexts);
     // Each size and style draws on its own thread: its fonts are its own.
-    void Start(JobsByFont jobs);
+    void Start(const JobsByFont& jobs);
     // Waits for the jobs and makes their textures (or drops them when there
     // is no renderer, or the text is cached by then).
     void Finish(bool makeTextures);
