@@ -10,7 +10,7 @@
 #   checked commit into .clang-tidy-clean; commit that file to move the mark.
 #   The build directory (default: build) must be configured: its compile_commands.json is used
 #   (a unity source of it stands for each file it includes).
-#   The fuzz targets' sources are in it too (every build but the fuzz one compiles them).
+#   The fuzz targets' sources are in it too (every build but the fuzz ones compiles them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 all=false
