@@ -20,7 +20,9 @@
 #include "platform/ui/Text.h"
 #include "scenes/ContentReload.h"
 #include "scenes/DesktopScene.h"
+#include "scenes/ScreenGlitch.h"
 #include "scenes/UiKit.h"
+#include "shell/UIManager.h"
 #include "shell/WindowDrag.h"
 
 using engine::Color;
@@ -134,10 +136,13 @@ void WriterMode::Update() {
 
     if (deskWait_ >= 0) {
         deskWait_ += engine::Time::unscaledDeltaTime();
-        if (!oldDesk_) {
+        const bool rebuilt = !oldDesk_ && engine::SceneManager::GetActiveSceneName() == kDesktop &&
+                             engine::World::Current()->SceneRoot()->FindChild("Canvas") && UIManager::Instance();
+        if (rebuilt) {
             deskWait_ = -1;
+            PutWindowsBack();
             SetStatus(fmt::format("{0} 已重新载入：时钟、变量、聊天记录和进度都保留", appliedAt_));
-        } else if (deskWait_ > 1.0f && statusText_.find("对话框") == std::string::npos) {
+        } else if (oldDesk_ && deskWait_ > 1.0f && statusText_.find("对话框") == std::string::npos) {
             // The scene loader lets a story dialog be read before it takes the desk away.
             SetStatus(fmt::format("{0} 已读入新内容：点掉屏幕上的对话框后，桌面换上新内容", appliedAt_));
         }
@@ -173,6 +178,7 @@ bool WriterMode::Reload() {
         OnReloaded.Invoke(false);
         return false;
     }
+    KeepWindows();
     std::string refusal;
     if (!ContentReload::Apply(&refusal)) {
         SetStatus(fmt::format("{0} 没有重新载入：{1}", Clock(), refusal));
@@ -195,6 +201,35 @@ bool WriterMode::Reload() {
     awaitingTables_ = true;
     OnReloaded.Invoke(true);
     return true;
+}
+
+void WriterMode::KeepWindows() {
+    keptWindows_.clear();
+    UIManager* ui = UIManager::Instance();
+    if (!ui || engine::SceneManager::GetActiveSceneName() != kDesktop) return;
+    for (const std::string& name : ui->GetAllRegisteredWindowNames()) {
+        Node* w = ui->GetWindow(name);
+        // The story's own dialog, popup and glitch come back from the story, not from here.
+        if (!w || w == ui->dialogPanel.get() || w == ui->mainGodPopup.get() || name == kScreenGlitchWindow) continue;
+        keptWindows_.push_back({name, w->activeSelf(), w->rect.anchoredPosition, w->GetSiblingIndex()});
+    }
+}
+
+void WriterMode::PutWindowsBack() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    std::stable_sort(keptWindows_.begin(), keptWindows_.end(),
+                     [](const KeptWindow& a, const KeptWindow& b) { return a.order < b.order; });
+    for (const KeptWindow& k : keptWindows_) {
+        Node* w = ui->IsWindowRegistered(k.name) ? ui->GetWindow(k.name) : nullptr;
+        if (!w) continue;  // a window the new content no longer has
+        w->SetActive(k.open);
+        if (!k.open) continue;
+        w->rect.anchoredPosition = k.position;
+        w->MarkLayoutDirty();
+        WindowDrag::BringToFront(w);
+    }
+    keptWindows_.clear();
 }
 
 void WriterMode::SetExpanded(bool expanded) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/io/ContentFinding.h"
@@ -54,6 +55,16 @@ public:
     void Update() override;
 
 private:
+    // The desk's windows as the writer left them (open or closed, where, in what order),
+    // to be put back on the desk built again.
+    struct KeptWindow {
+        std::string name;
+        bool open = false;
+        engine::Vector2 position;
+        int order = 0;
+    };
+    void KeepWindows();
+    void PutWindowsBack();
     void Show(std::vector<engine::ContentFinding> findings);
     void Redraw();
     void SetStatus(std::string text);
@@ -69,6 +80,7 @@ private:
     engine::Ref<engine::Node> oldDesk_;
     float deskWait_ = -1;
     std::string appliedAt_;
+    std::vector<KeptWindow> keptWindows_;
     bool expanded_ = true;
 };
 

@@ -18,6 +18,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/WriterMode.h"
 #include "shell/TimeManager.h"
+#include "shell/UIManager.h"
 #include "story/EventManager.h"
 #include "worklog/LogSystem_TableBased.h"
 
@@ -92,6 +93,13 @@ TEST_F(WriterModeTest, AnEditedMessageAndOptionComeIntoTheRunningEvening) {
     const int answered = log->GetSaveData().totalQuestionsAnswered;
     ASSERT_GT(answered, 0);
 
+    // A mail the writer has open and moved aside stays open where it was.
+    UIManager::Instance()->OpenWindow("email_Novels6");
+    Node* mail = UIManager::Instance()->GetWindow("email_Novels6");
+    ASSERT_NE(mail, nullptr);
+    mail->rect.anchoredPosition += Vector2{40, 30};
+    const Vector2 mailAt = mail->rect.anchoredPosition;
+
     ASSERT_TRUE(Edit(content / "Data/Chat/Messages.csv", firstLine, "（改过）各位晚上好～"));
     ASSERT_TRUE(Edit(content / "Data/Questions.csv", "," + option + ",", ",改过的选项,"));
     bool reloaded = false;
@@ -112,6 +120,11 @@ TEST_F(WriterModeTest, AnEditedMessageAndOptionComeIntoTheRunningEvening) {
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->GetSaveData().totalQuestionsAnswered, answered);
     EXPECT_TRUE(writer->Findings().empty()) << writer->Findings().front().Text();
+    mail = UIManager::Instance()->GetWindow("email_Novels6");
+    ASSERT_NE(mail, nullptr);
+    EXPECT_TRUE(mail->activeSelf());
+    EXPECT_EQ(mail->rect.anchoredPosition.x, mailAt.x);
+    EXPECT_EQ(mail->rect.anchoredPosition.y, mailAt.y);
 }
 
 // A table that no longer reads is refused: the panel names the file and line,
