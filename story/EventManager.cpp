@@ -98,6 +98,7 @@ void EventManager::Update() {
 
 void EventManager::InitializeEventSystem() {
     eventDictionary_.clear();
+    runs_.clear();
     gameVariables_.clear();
     for (const auto& e : allEvents) {
         if (!e) continue;
@@ -116,12 +117,22 @@ void EventManager::ActivateInitialEvents() {
     for (const auto& e : allEvents) {
         if (!e) continue;
         if (e->triggerType != EventTriggerType::TimeBased)
-            e->currentState = EventState::Active;
+            Run(*e).state = EventState::Active;
         else
-            e->currentState =
+            Run(*e).state =
                 clock && clock->GetCurrentTimeInMinutes() >= e->triggerTime ? EventState::Active : EventState::Inactive;
     }
     Log::Info("初始事件激活完成");
+}
+
+EventManager::EventRun& EventManager::Run(const GameEvent& e) {
+    return runs_[e.eventID];
+}
+
+const EventManager::EventRun& EventManager::RunOf(const GameEvent& e) const {
+    static const EventRun kNotRun;
+    const auto it = runs_.find(e.eventID);
+    return it == runs_.end() ? kNotRun : it->second;
 }
 
 std::shared_ptr<GameEvent> EventManager::Find(const std::string& eventID) const {
@@ -136,34 +147,35 @@ void EventManager::TriggerEvent(const std::string& eventID) {
         return;
     }
     if (!e->CanTrigger()) {
-        Debug(fmt::format("事件无法触发: {0}，状态: {1}", e->eventName, ToString(e->currentState)));
+        Debug(fmt::format("事件无法触发: {0}，状态: {1}", e->eventName, ToString(StateOf(*e))));
         return;
     }
-    e->currentState = EventState::Triggered;
+    Run(*e).state = EventState::Triggered;
     Debug("事件触发: " + e->eventName);
     stepRuns_[e->eventID] = StartSequence(ExecuteEventActions(e));
     OnEventTriggered.Invoke(e);
 }
 
 engine::Sequence EventManager::ExecuteEventActions(std::shared_ptr<GameEvent> gameEvent, int from) {
-    gameEvent->currentActionIndex = from;
-    gameEvent->actionCompletedList.assign(static_cast<std::size_t>(from), true);
+    Run(*gameEvent).actionIndex = from;
+    Run(*gameEvent).actionCompleted.assign(static_cast<std::size_t>(from), true);
     // Copied: a listener of a step may edit the event's list while this runs.
     const std::vector<EventAction> actions = gameEvent->actions;
     for (std::size_t i = static_cast<std::size_t>(from); i < actions.size(); ++i) {
         const EventAction& action = actions[i];
-        gameEvent->actionCompletedList.push_back(false);
+        Run(*gameEvent).actionCompleted.push_back(false);
         if (action.delay > 0) co_await engine::WaitSeconds(action.delay);
         ExecuteAction(action);
-        // A restore or a second run of the same event may have replaced the flags meanwhile.
-        const auto index = static_cast<std::size_t>(gameEvent->currentActionIndex);
-        if (gameEvent->currentActionIndex >= 0 && index < gameEvent->actionCompletedList.size())
-            gameEvent->actionCompletedList[index] = true;
-        ++gameEvent->currentActionIndex;
+        // Looked up again: a restore or a second run of the same event may have replaced the flags meanwhile.
+        EventRun& run = Run(*gameEvent);
+        const auto index = static_cast<std::size_t>(run.actionIndex);
+        if (run.actionIndex >= 0 && index < run.actionCompleted.size()) run.actionCompleted[index] = true;
+        ++run.actionIndex;
     }
-    gameEvent->currentState = EventState::Completed;
     const TimeManager* clock = TimeManager::Instance();
-    gameEvent->actualTriggerTime = clock ? clock->GetCurrentTimeInMinutes() : 0.0f;
+    EventRun& run = Run(*gameEvent);
+    run.state = EventState::Completed;
+    run.actualTriggerTime = clock ? clock->GetCurrentTimeInMinutes() : 0.0f;
     OnEventCompleted.Invoke(gameEvent);
 }
 
@@ -222,10 +234,10 @@ void EventManager::OnMinutePassed(int minute) {
     // A snapshot: steps may register events while this loop runs.
     const std::vector<std::shared_ptr<GameEvent>> events = allEvents;
     for (const auto& e : events) {
-        if (!e || e->triggerType != EventTriggerType::TimeBased || e->currentState != EventState::Inactive ||
+        if (!e || e->triggerType != EventTriggerType::TimeBased || StateOf(*e) != EventState::Inactive ||
             e->triggerTime > minutes)
             continue;
-        e->currentState = EventState::Active;
+        Run(*e).state = EventState::Active;
         TriggerEvent(e->eventID);
         Debug("时间事件激活: " + e->eventName + " 在 " + TimeManager::FormatMinutes(minutes));
     }
@@ -234,7 +246,7 @@ void EventManager::OnMinutePassed(int minute) {
 void EventManager::OnScheduledTimeEvent(const std::string& timePointName) {
     for (const auto& e : allEvents) {
         if (!e || e->eventName != timePointName || e->triggerType != EventTriggerType::TimeBased) continue;
-        e->currentState = EventState::Active;
+        Run(*e).state = EventState::Active;
         Debug("时间事件激活: " + timePointName);
         return;
     }
@@ -243,7 +255,7 @@ void EventManager::OnScheduledTimeEvent(const std::string& timePointName) {
 void EventManager::CheckConditionEvents() {
     const std::vector<std::shared_ptr<GameEvent>> events = allEvents;
     for (const auto& e : events)
-        if (e && e->triggerType == EventTriggerType::ConditionBased && e->currentState == EventState::Active &&
+        if (e && e->triggerType == EventTriggerType::ConditionBased && StateOf(*e) == EventState::Active &&
             e->CanTrigger())
             TriggerEvent(e->eventID);
 }
@@ -280,23 +292,23 @@ const EventManager::StoryVariable* EventManager::FindVariable(const std::string&
 void EventManager::ActivateEvent(const std::string& eventID) {
     std::shared_ptr<GameEvent> e = Find(eventID);
     if (!e) return;
-    e->currentState = EventState::Active;
+    Run(*e).state = EventState::Active;
     Debug("手动激活事件: " + eventID);
 }
 
 bool EventManager::IsEventTriggered(const std::string& eventID) const {
     std::shared_ptr<GameEvent> e = Find(eventID);
-    return e && (e->currentState == EventState::Triggered || e->currentState == EventState::Completed);
+    return e && (StateOf(*e) == EventState::Triggered || StateOf(*e) == EventState::Completed);
 }
 
 bool EventManager::IsEventCompleted(const std::string& eventID) const {
     std::shared_ptr<GameEvent> e = Find(eventID);
-    return e && e->currentState == EventState::Completed;
+    return e && StateOf(*e) == EventState::Completed;
 }
 
 EventState EventManager::GetEventState(const std::string& eventID) const {
     std::shared_ptr<GameEvent> e = Find(eventID);
-    return e ? e->currentState : EventState::Inactive;
+    return e ? StateOf(*e) : EventState::Inactive;
 }
 
 void EventManager::RegisterEvent(std::shared_ptr<GameEvent> newEvent) {
@@ -322,7 +334,7 @@ void EventManager::ReplaceEvents(std::vector<std::shared_ptr<GameEvent>> events)
 
 void EventManager::ResetEventSystem() {
     for (const auto& e : allEvents)
-        if (e) e->currentState = EventState::Inactive;
+        if (e) Run(*e).state = EventState::Inactive;
     ActivateInitialEvents();
     gameVariables_.clear();
     Debug("事件系统已重置");
@@ -331,14 +343,14 @@ void EventManager::ResetEventSystem() {
 std::vector<std::shared_ptr<GameEvent>> EventManager::GetActiveEvents() const {
     std::vector<std::shared_ptr<GameEvent>> out;
     for (const auto& e : allEvents)
-        if (e && e->currentState == EventState::Active) out.push_back(e);
+        if (e && StateOf(*e) == EventState::Active) out.push_back(e);
     return out;
 }
 
 std::vector<std::shared_ptr<GameEvent>> EventManager::GetCompletedEvents() const {
     std::vector<std::shared_ptr<GameEvent>> out;
     for (const auto& e : allEvents)
-        if (e && e->currentState == EventState::Completed) out.push_back(e);
+        if (e && StateOf(*e) == EventState::Completed) out.push_back(e);
     return out;
 }
 
@@ -359,7 +371,7 @@ std::string EventManager::SceneChangeNotMade(const std::string& activeScene) con
         return false;
     };
     for (const auto& e : allEvents) {
-        if (!e || e->currentState != EventState::Completed) continue;
+        if (!e || StateOf(*e) != EventState::Completed) continue;
         for (const EventAction& a : e->actions)
             if (a.actionType == ActionType::ChangeScene && !a.targetID.empty() && !made(a.targetID)) return a.targetID;
     }
@@ -373,19 +385,20 @@ SaveSystem::EventSaveData EventManager::GetSaveData() const {
         SaveSystem::EventStateData s;
         s.eventID = e->eventID;
         s.eventName = e->eventName;
-        s.state = ToString(e->currentState);
-        s.hasTriggered = e->currentState == EventState::Triggered || e->currentState == EventState::Completed;
-        s.isCompleted = e->currentState == EventState::Completed;
+        const EventRun& run = RunOf(*e);
+        s.state = ToString(run.state);
+        s.hasTriggered = run.state == EventState::Triggered || run.state == EventState::Completed;
+        s.isCompleted = run.state == EventState::Completed;
         s.triggerType = ToString(e->triggerType);
         s.triggerTime = e->triggerTime;
         s.requiredEvents = e->requiredEvents;
-        s.actualTriggerTime = e->actualTriggerTime;
-        s.actionIndex = e->currentActionIndex;
-        s.actionCompleted = e->actionCompletedList;
+        s.actualTriggerTime = run.actualTriggerTime;
+        s.actionIndex = run.actionIndex;
+        s.actionCompleted = run.actionCompleted;
         data.eventStates.push_back(std::move(s));
-        if (e->currentState == EventState::Completed)
+        if (run.state == EventState::Completed)
             data.completedEventIDs.push_back(e->eventID);
-        else if (e->currentState == EventState::Triggered)
+        else if (run.state == EventState::Triggered)
             data.triggeredEventIDs.push_back(e->eventID);
     }
     for (const auto& [name, v] : gameVariables_) {
@@ -401,22 +414,23 @@ SaveSystem::EventSaveData EventManager::GetSaveData() const {
 void EventManager::LoadSaveData(const SaveSystem::EventSaveData* data) {
     if (!data) return;
     for (const auto& e : allEvents)
-        if (e) e->currentState = EventState::Inactive;
+        if (e) Run(*e).state = EventState::Inactive;
     for (const SaveSystem::EventStateData& s : data->eventStates) {
         auto it = std::find_if(allEvents.begin(), allEvents.end(),
                                [&](const auto& e) { return e && e->eventID == s.eventID; });
         if (it == allEvents.end()) continue;
-        GameEvent& e = **it;
-        if (auto state = ParseEventState(s.state)) e.currentState = *state;
-        e.actualTriggerTime = s.actualTriggerTime;
-        e.currentActionIndex = s.actionIndex;
-        e.actionCompletedList = s.actionCompleted;
+        const GameEvent& e = **it;
+        EventRun& run = Run(e);
+        if (auto state = ParseEventState(s.state)) run.state = *state;
+        run.actualTriggerTime = s.actualTriggerTime;
+        run.actionIndex = s.actionIndex;
+        run.actionCompleted = s.actionCompleted;
         // Saved while its steps ran (the new day's auto-save lands in the evening's last
         // wait): the steps not yet done run again from the first of them, else the
         // event would stay running for ever and what it leads to (act 2) never come.
-        if (e.currentState == EventState::Triggered) {
-            const auto done = std::find(e.actionCompletedList.begin(), e.actionCompletedList.end(), false);
-            const int from = static_cast<int>(std::min<std::ptrdiff_t>(done - e.actionCompletedList.begin(),
+        if (run.state == EventState::Triggered) {
+            const auto done = std::find(run.actionCompleted.begin(), run.actionCompleted.end(), false);
+            const int from = static_cast<int>(std::min<std::ptrdiff_t>(done - run.actionCompleted.begin(),
                                                                        static_cast<std::ptrdiff_t>(e.actions.size())));
             if (auto run = stepRuns_.find(e.eventID); run != stepRuns_.end()) StopSequence(run->second);
             stepRuns_[e.eventID] = StartSequence(ExecuteEventActions(*it, from));

@@ -63,6 +63,18 @@ public:
         return defaultValue;
     }
 
+    // What an event has done in this playthrough, kept here by event ID: the event
+    // records stay as configured or read, so a reload hands over new ones freely.
+    struct EventRun {
+        EventState state = EventState::Inactive;
+        float actualTriggerTime = -1;  // clock minutes when the last step finished
+        int actionIndex = 0;           // the next step to complete
+        std::vector<bool> actionCompleted;
+    };
+    // The run of an event (a fresh one for an event not run).
+    const EventRun& RunOf(const GameEvent& e) const;
+    EventState StateOf(const GameEvent& e) const { return RunOf(e).state; }
+
     void ActivateEvent(const std::string& eventID);
     bool IsEventTriggered(const std::string& eventID) const;
     bool IsEventCompleted(const std::string& eventID) const;
@@ -114,9 +126,11 @@ private:
     void StoreVariable(const std::string& variableName, StoryVariable v);
     const StoryVariable* FindVariable(const std::string& variableName) const;
     std::shared_ptr<GameEvent> Find(const std::string& eventID) const;
+    EventRun& Run(const GameEvent& e);
     void Debug(const std::string& text) const;
 
     std::map<std::string, std::shared_ptr<GameEvent>> eventDictionary_;
+    std::map<std::string, EventRun> runs_;
     // The running step sequence of each event, so a restore can take its place.
     std::map<std::string, engine::SequenceHandle> stepRuns_;
     // In the order of first writing, which is the order a save lists them.

@@ -6,8 +6,8 @@ GameEvent::GameEvent(std::string id, std::string name, EventTriggerType type)
     : eventID(std::move(id)), eventName(std::move(name)), triggerType(type) {}
 
 bool GameEvent::CanTrigger() const {
-    if (currentState != EventState::Active) return false;
     const EventManager* manager = EventManager::Instance();
+    if (!manager || manager->StateOf(*this) != EventState::Active) return false;
     for (const std::string& id : requiredEvents)
         if (!manager || !manager->IsEventCompleted(id)) return false;
     if (manager)

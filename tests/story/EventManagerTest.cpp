@@ -93,15 +93,15 @@ TEST_F(EventManagerTest, DelayedStepKeepsTheEventTriggeredUntilItRuns) {
     events->ActivateEvent("main_god");
     events->TriggerEvent("main_god");
     const GameEvent& e = *events->allEvents[2];
-    EXPECT_EQ(e.currentState, EventState::Triggered);
-    EXPECT_EQ(e.currentActionIndex, 2);
-    EXPECT_EQ(e.actionCompletedList, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(events->StateOf(e), EventState::Triggered);
+    EXPECT_EQ(events->RunOf(e).actionIndex, 2);
+    EXPECT_EQ(events->RunOf(e).actionCompleted, (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(mainGod->activeSelf());
     Frames(19);
     EXPECT_FALSE(achievements->IsAchievementUnlocked("main_god"));
     Frames(1);
-    EXPECT_EQ(e.currentState, EventState::Completed);
-    EXPECT_EQ(e.actionCompletedList, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(events->StateOf(e), EventState::Completed);
+    EXPECT_EQ(events->RunOf(e).actionCompleted, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(achievements->IsAchievementUnlocked("main_god"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(EventManagerTest, EventWithoutStepsCompletesInsideTheCall) {
     clock->AddTime(7);
     auto e = Event("empty", EventTriggerType::Manual);
     events->RegisterEvent(e);
-    EXPECT_EQ(e->currentState, EventState::Inactive) << "a registered event keeps the state it was given";
+    EXPECT_EQ(events->StateOf(*e), EventState::Inactive) << "a registered event starts inactive";
     log.Clear();
     events->TriggerEvent("empty");
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"[EventSystem] 事件无法触发: empty名，状态: Inactive"});
@@ -136,8 +136,8 @@ TEST_F(EventManagerTest, EventWithoutStepsCompletesInsideTheCall) {
     events->ActivateEvent("empty");
     events->TriggerEvent("empty");
     EXPECT_EQ(order, (std::vector<std::string>{"completed", "triggered"}));
-    EXPECT_EQ(e->currentState, EventState::Completed);
-    EXPECT_FLOAT_EQ(e->actualTriggerTime, 7.0f);
+    EXPECT_EQ(events->StateOf(*e), EventState::Completed);
+    EXPECT_FLOAT_EQ(events->RunOf(*e).actualTriggerTime, 7.0f);
 
     events->RegisterEvent(Event("empty", EventTriggerType::Manual));
     EXPECT_EQ(log.Texts(LogLevel::Warning).back(), "事件已存在: empty");
@@ -153,8 +153,8 @@ TEST_F(EventManagerTest, RequiredAndBlockingEventsGateFiring) {
 
     auto blocked = Event("blocked", EventTriggerType::Manual);
     blocked->blockingEvents = {"game_start"};
-    blocked->currentState = EventState::Active;
     events->RegisterEvent(blocked);
+    events->ActivateEvent("blocked");
     events->TriggerEvent("game_start");
     EXPECT_EQ(State("game_start"), EventState::Completed);
     events->TriggerEvent("blocked");
@@ -190,8 +190,8 @@ TEST_F(EventManagerTest, DuplicateIdsKeepTheFirstEvent) {
     Build([&](EventManager& m) { m.allEvents = {first, second}; });
     EXPECT_TRUE(log.Contains("事件ID重复: dup"));
     events->TriggerEvent("dup");
-    EXPECT_EQ(first->currentState, EventState::Completed);
-    EXPECT_EQ(second->currentState, EventState::Active);
+    EXPECT_EQ(events->StateOf(*first), EventState::Completed);
+    EXPECT_EQ(events->StateOf(*second), EventState::Completed) << "runs are kept by ID: the second is the first";
     EXPECT_TRUE(log.Contains("事件系统初始化完成，共 1 个事件"));
 }
 
@@ -337,7 +337,7 @@ TEST_F(EventManagerTest, RestoreLeavesUnmentionedEventsInactiveAndResumesARunnin
     EXPECT_EQ(State("computer_virus"), EventState::Inactive);
     EXPECT_EQ(State("game_start"), EventState::Inactive);
     EXPECT_EQ(State("battlefield_open"), EventState::Inactive) << "an unknown state name";
-    EXPECT_EQ(events->allEvents[2]->actionCompletedList, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(events->RunOf(*events->allEvents[2]).actionCompleted, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(events->GetGameVariable<std::string>("count", ""), "abc");
     EXPECT_TRUE(log.Contains("事件系统已从存档恢复，共恢复 4 个事件状态"));
     EXPECT_EQ(State("main_god"), EventState::Triggered) << "its last step waits for its delay again";
@@ -361,7 +361,7 @@ TEST_F(EventManagerTest, ResetRestoresInitialStatesAndClearsVariables) {
     EXPECT_EQ(State("main_god"), EventState::Inactive);
     EXPECT_EQ(State("computer_virus"), EventState::Active);
     EXPECT_EQ(events->GetGameVariable("count", 0), 0);
-    EXPECT_FLOAT_EQ(events->allEvents[1]->actualTriggerTime, 30.0f) << "run data is kept";
+    EXPECT_FLOAT_EQ(events->RunOf(*events->allEvents[1]).actualTriggerTime, 30.0f) << "run data is kept";
 }
 
 }  // namespace
