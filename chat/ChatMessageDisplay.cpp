@@ -19,6 +19,12 @@ void ChatMessageDisplay::SetMessage(const TableChatMessage& msg, float gameTime)
     isPlayerMessage = msg.isPlayerMessage;
     displayTime = gameTime;
     note_ = msg.messageID == 0 && msg.senderID == 0 && !msg.isPlayerMessage;
+    if (msg.isPlayerMessage)
+        spoken_.clear();
+    else if (note_)
+        spoken_ = msg.content;
+    else
+        spoken_ = msg.sender + "：" + (msg.isImageMessage() ? std::string("图片") : msg.content);
     if (engine::Image* avatar = avatarImage.get(); avatar && msg.avatar && !note_) {
         avatar->sprite = msg.avatar;
         avatar->color = engine::Color::White();

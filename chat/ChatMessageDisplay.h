@@ -30,7 +30,10 @@ public:
     // The entry is a file the player can open: its bubble reads as a card.
     void ShowAsFile();
     bool IsNote() const { return note_; }
+    // What the read-aloud voice says for this entry: who speaks and what; empty for the player's own lines.
+    const std::string& SpokenText() const { return spoken_; }
 
 private:
     bool note_ = false;
+    std::string spoken_;
 };

@@ -7,6 +7,7 @@
 #include "chat/ChatStoryLink.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/media/Speech.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -507,6 +508,8 @@ Sequence GroupChatSystem_TableBased::DelayedReveal(Ref<Node> entry, float delay)
 
 void GroupChatSystem_TableBased::RevealEntry(Node* entry) {
     entry->SetActive(true);
+    if (!reconstructing_)
+        if (const auto* display = entry->GetComponent<ChatMessageDisplay>()) engine::Speech::Announce(display->SpokenText());
     if (chatWindow && !chatWindow->activeInHierarchy()) ShowNewMessageIndicator();
     ScrollToBottom();
 }

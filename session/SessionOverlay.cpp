@@ -2,6 +2,7 @@
 
 #include "SaveSystem/UI/SaveLoadUI.h"
 #include "platform/core/Time.h"
+#include "platform/media/Speech.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/GameSession.h"
@@ -135,6 +136,7 @@ void SessionOverlay::CloseAll() {
 
 void SessionOverlay::ShowToast(const std::string& message, float seconds) {
     if (toastText) toastText->SetText(message);
+    engine::Speech::Announce(message);
     Show(toast, true);
     if (engine::Node* t = toast.get()) t->SetAsLastSibling();
     toastLeft_ = seconds;

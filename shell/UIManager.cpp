@@ -1,6 +1,7 @@
 #include "shell/UIManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/media/Speech.h"
 #include "platform/ui/Text.h"
 #include "shell/SceneObjects.h"
 
@@ -156,6 +157,7 @@ void UIManager::PutDialogMessage(engine::Node* panel, const std::string& message
     // A panel with a "Message" label shows the message; an empty dialog would tell the player nothing.
     if (engine::Node* label = panel->FindChild("Message"))
         if (auto* text = label->GetComponent<engine::Text>()) text->SetText(message);
+    engine::Speech::Announce(message);
 }
 
 void UIManager::DismissDialog() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/media/Speech.h"
 #include "shell/TimeManager.h"
 #include "worklog/LogDataManager.h"
 #include "worklog/OptionButtonView.h"
@@ -20,6 +21,17 @@ constexpr const char* kStartPrompt = "\n[点击【开始阶段】按钮开始本
 
 std::string OptionLine(const LogQuestion& q, int index) {
     return fmt::format("{}. {}", static_cast<char>('A' + index), q.options[static_cast<std::size_t>(index)]);
+}
+
+// The question as the voice reads it: its number, its text and the options still to try.
+std::string SpokenQuestion(int n, const LogQuestion& q, const std::vector<int>& tried) {
+    std::string out = fmt::format("{0}. {1}", n, q.questionText);
+    for (int i = 0; i < static_cast<int>(q.options.size()); ++i) {
+        if (q.options[static_cast<std::size_t>(i)].empty() || std::find(tried.begin(), tried.end(), i) != tried.end())
+            continue;
+        out += "  " + OptionLine(q, i);
+    }
+    return out;
 }
 
 }  // namespace
@@ -369,6 +381,7 @@ void LogSystem_TableBased::ShowNextQuestion() {
         }
     }
     if (tried.empty()) AppendLog(fmt::format("\n{0}. {1}", n, q.questionText));
+    engine::Speech::Announce(SpokenQuestion(n, q, tried));
     ScrollToBottom();
     UpdateProgressUI();
     DebugLog(fmt::format("显示问题: {0} ({1}/{2})", q.questionID, n, currentSegmentQuestions_->size()));

@@ -10,6 +10,7 @@
 #include "Jam/JamTextConfig.h"
 #include "Jam/screens/JamUi.h"
 #include "platform/core/Log.h"
+#include "platform/media/Speech.h"
 #include "platform/ui/Image.h"
 
 using engine::Log;
@@ -114,6 +115,7 @@ void JamPreparationUIManager::UpdateTeamCountLabels() {
 
 void JamPreparationUIManager::ShowTip(const std::string& message) {
     Log::Info("[Tip] " + message);
+    engine::Speech::Announce(message);
 }
 
 // --- Round 1 ---

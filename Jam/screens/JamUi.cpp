@@ -2,6 +2,7 @@
 
 #include "Jam/screens/JamPortraits.h"
 #include "platform/core/Time.h"
+#include "platform/media/Speech.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
 
@@ -53,6 +54,7 @@ engine::Sequence JamUi::FadingTip(engine::Ref<engine::Text> tip, std::string mes
     engine::Text* label = tip.get();
     if (!label) co_return;
     label->SetText(message);
+    engine::Speech::Announce(message);
     engine::Node* node = label->node();
     engine::OpacityGroup* group = node->GetComponent<engine::OpacityGroup>();
     if (!group) group = node->AddComponent<engine::OpacityGroup>();

@@ -20,6 +20,7 @@
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGamepad.h"
+#include "platform/sdl/SdlSpeech.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlScreen.h"
@@ -39,6 +40,7 @@ SdlApp::~SdlApp() {
     Screen::SetBackend(nullptr);
     TextMetrics::Install(nullptr);
     metrics_.reset();  // its fonts must close before the font library does
+    Speech::Install(nullptr);  // its sink plays through the audio below
     if (audio_) {
         AudioBackend::Install(nullptr);
         audio_.reset();
@@ -83,6 +85,19 @@ void SdlApp::Begin(const AppOptions& o) {
         // frame is on screen, which does not need it (finding a device can take a tenth of a second).
         audio_ = std::make_shared<SdlAudio>();
         AudioBackend::Install(audio_);
+        std::weak_ptr<SdlAudio> audio = audio_;
+        SdlSpeech::Sink sink;
+        sink.play = [audio](const SdlSpeech::Wav& wav) {
+            if (auto a = audio.lock()) a->PlayVoice(wav);
+        };
+        sink.playing = [audio] {
+            auto a = audio.lock();
+            return a && a->VoicePlaying();
+        };
+        sink.stop = [audio] {
+            if (auto a = audio.lock()) a->StopVoice();
+        };
+        Speech::Install(SdlSpeech::Open(std::move(sink)));
     }
     // The size the window asks for; the real one replaces it once it is open.
     Canvas::SetScreenSize({static_cast<float>(o.window.width), static_cast<float>(o.window.height)});
@@ -292,6 +307,7 @@ bool SdlApp::Frame(World& world, float dt) {
         }
     };
     if (audio_) audio_->Update();
+    Speech::Update();
     world.Step(dt);
     return true;
 }

@@ -29,6 +29,7 @@ struct Mixer {
     decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
     decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
     decltype(&::Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
     decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
     decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
     decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
@@ -81,6 +82,7 @@ bool LoadMixer() {
     ok = Bind(lib, "Mix_AllocateChannels", m.AllocateChannels) && ok;
     ok = Bind(lib, "Mix_QuerySpec", m.QuerySpec) && ok;
     ok = Bind(lib, "Mix_LoadWAV", m.LoadWAV) && ok;
+    ok = Bind(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) && ok;
     ok = Bind(lib, "Mix_LoadMUS", m.LoadMUS) && ok;
     ok = Bind(lib, "Mix_FreeChunk", m.FreeChunk) && ok;
     ok = Bind(lib, "Mix_FreeMusic", m.FreeMusic) && ok;
@@ -469,6 +471,31 @@ void SdlAudio::SourceDestroyed(AudioSource& src) {
     offsetViews_.erase(&src);
     turnedLoops_.erase(&src);
     rising_.erase(&src);
+}
+
+// The voice has the last channel to itself, so it never cuts an effect and an effect never cuts it
+// (effects take the lowest free channel).
+void SdlAudio::PlayVoice(const std::vector<std::uint8_t>& wav) {
+    StopVoice();
+    if (!Ready() || wav.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    if (!rw) return;
+    voiceChunk_ = mix.LoadWAV_RW(rw, 1);
+    if (!voiceChunk_) {
+        Log::Warning("The voice could not be played ({})", SDL_GetError());
+        return;
+    }
+    mix.Volume(kVoiceChannel, MIX_MAX_VOLUME);
+    mix.PlayChannel(kVoiceChannel, voiceChunk_, 0);
+}
+
+bool SdlAudio::VoicePlaying() const { return voiceChunk_ && Ready() && mix.Playing(kVoiceChannel) != 0; }
+
+void SdlAudio::StopVoice() {
+    if (!voiceChunk_) return;
+    if (Ready()) mix.HaltChannel(kVoiceChannel);
+    mix.FreeChunk(voiceChunk_);
+    voiceChunk_ = nullptr;
 }
 
 }  // namespace engine

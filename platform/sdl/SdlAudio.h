@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL2_mixer: music sources stream on the mixer's music channel,
 // other sources and one-shot effects play decoded chunks on their own channels.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ public:
     // Opens the audio device; false (and a log line) when there is none. The
     // game then keeps the headless backend and runs silent.
     static bool Open();
+    ~SdlAudio() override { StopVoice(); }
     // Open on a thread. Until it is open the sources are silent; what they
     // ask to play starts at the first Update after it opened, from where it was asked to.
     static void BeginOpen();
@@ -45,10 +47,17 @@ public:
     void SourceDestroyed(AudioSource& src) override;
     bool Decode(AudioClip& clip) override;
 
+    // The read-aloud voice: a WAV file image, played at once in place of what the voice was saying.
+    void PlayVoice(const std::vector<std::uint8_t>& wav);
+    bool VoicePlaying() const;
+    void StopVoice();
+
 private:
     void PlayChunkFrom(AudioSource& src, float seconds);
     static bool LearnLength(NativeClip& n);
+    static constexpr int kVoiceChannel = 31;
     AudioSource* musicOwner_ = nullptr;
+    Mix_Chunk* voiceChunk_ = nullptr;
     std::map<AudioSource*, int> channels_;
     std::map<AudioSource*, Mix_Chunk> offsetViews_;
     std::map<AudioSource*, std::vector<Uint8>> turnedLoops_;  // loops started from the middle
