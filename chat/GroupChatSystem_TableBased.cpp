@@ -509,7 +509,8 @@ Sequence GroupChatSystem_TableBased::DelayedReveal(Ref<Node> entry, float delay)
 void GroupChatSystem_TableBased::RevealEntry(Node* entry) {
     entry->SetActive(true);
     if (!reconstructing_)
-        if (const auto* display = entry->GetComponent<ChatMessageDisplay>()) engine::Speech::Announce(display->SpokenText());
+        if (const auto* display = entry->GetComponent<ChatMessageDisplay>())
+            engine::Speech::Announce(display->SpokenText());
     if (chatWindow && !chatWindow->activeInHierarchy()) ShowNewMessageIndicator();
     ScrollToBottom();
 }

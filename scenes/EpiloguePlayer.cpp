@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputActions.h"
 #include "platform/io/Resources.h"
+#include "platform/media/Speech.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiLayout.h"
@@ -129,6 +130,7 @@ void EpiloguePlayer::ShowTyping(const std::string& sender) {
 
 void EpiloguePlayer::Post(const std::string& sender, const std::string& text, bool player) {
     if (Text* t = typingText.get()) t->SetText("");
+    if (!player) engine::Speech::Announce(sender + "：" + text);
     Node* parent = chatContent.get();
     const Template& tpl = player && playerTemplate ? playerTemplate : textTemplate;
     if (!parent || !tpl) return;

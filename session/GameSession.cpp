@@ -24,6 +24,7 @@
 #include "platform/io/Json.h"
 #include "platform/io/Screen.h"
 #include "platform/io/ScreenCapture.h"
+#include "platform/media/Speech.h"
 #include "session/SessionOverlay.h"
 #include "shell/GameManager.h"
 #include "shell/Preferences.h"
@@ -136,6 +137,7 @@ void GameSession::HandleKeys() {
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::F11)) ToggleFullScreen();
+    if (Input::GetKeyDown(Key::V)) engine::Speech::ReadAgain();
     if (busy_) return;
     using engine::InputActions;
     using engine::UiAction;

@@ -33,6 +33,7 @@ struct Preferences {
     bool vSync = true;
     float textSpeed = 1.0f;         // typewriter speed: 2 types twice as fast
     bool softwareRenderer = false;  // drawn without the GPU: steadier on machines without a working one
+    bool readAloud = false;         // new text on screen is read aloud (when a voice is installed)
 
     // The file's fields, in the order of the settings list.
     template <class V>

@@ -29,6 +29,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
+#include "platform/media/Speech.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OpacityGroup.h"
 #include "platform/ui/UiLayout.h"
@@ -289,6 +290,7 @@ void JamProductionUIManager::OnEventTriggered(const JamEventData& e) {
     JamUi::SetText(eventTitleText, e.eventName);
     JamUi::SetText(eventDescriptionText, e.description);
     JamUi::SetText(eventEffectText, outcome);
+    engine::Speech::Announce(e.eventName + "。" + e.description + " " + outcome);
     ShowPanel(eventPanel);
     RefreshShownNumbers();
 }

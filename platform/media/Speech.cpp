@@ -11,6 +11,7 @@ struct State {
     std::shared_ptr<SpeechBackend> backend;
     bool enabled = false;
     std::vector<std::string> heard;
+    std::string last;
 };
 
 State& S() {
@@ -22,14 +23,19 @@ State& S() {
 constexpr std::size_t kHeardKept = 64;
 
 void Keep(std::string text) {
+    S().last = text;
     auto& heard = S().heard;
     if (heard.size() >= kHeardKept) heard.erase(heard.begin());
     heard.push_back(std::move(text));
 }
 
-bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // Where the tag opening at `at` ends ('>'), or npos when it is no tag: a tag is '<', maybe '/', a
 // letter, then ASCII without spaces up to '>'.
@@ -52,14 +58,18 @@ void Speech::Install(std::shared_ptr<SpeechBackend> backend) {
     S().backend = std::move(backend);
 }
 
-bool Speech::Available() { return S().backend && S().backend->Available(); }
+bool Speech::Available() {
+    return S().backend && S().backend->Available();
+}
 
 void Speech::SetEnabled(bool on) {
     S().enabled = on;
     if (!on && S().backend) S().backend->Stop();
 }
 
-bool Speech::Enabled() { return S().enabled; }
+bool Speech::Enabled() {
+    return S().enabled;
+}
 
 void Speech::Announce(const std::string& text) {
     if (!S().enabled) return;
@@ -74,6 +84,10 @@ void Speech::Read(const std::string& text) {
     if (spoken.empty()) return;
     Keep(spoken);
     if (S().backend) S().backend->Speak(spoken, true);
+}
+
+void Speech::ReadAgain() {
+    if (!S().last.empty()) Read(S().last);
 }
 
 void Speech::Update() {
@@ -105,6 +119,8 @@ std::string Speech::Spoken(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> Speech::TakeHeard() { return std::exchange(S().heard, {}); }
+std::vector<std::string> Speech::TakeHeard() {
+    return std::exchange(S().heard, {});
+}
 
 }  // namespace engine

@@ -33,6 +33,8 @@ public:
     // The player asked for it (a key): spoken at once, cutting what was being said, even
     // with the voice off, as long as one is available.
     static void Read(const std::string& text);
+    // Reads the last announced or read text again (a key, when nothing has focus).
+    static void ReadAgain();
     static void Update();
 
     // The text as it is spoken: markup tags dropped, runs of spaces and line breaks made one.

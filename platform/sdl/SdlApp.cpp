@@ -20,10 +20,10 @@
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGamepad.h"
-#include "platform/sdl/SdlSpeech.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlScreen.h"
+#include "platform/sdl/SdlSpeech.h"
 #include "platform/sdl/SdlTextMetrics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextMetrics.h"
@@ -39,7 +39,7 @@ SdlApp::~SdlApp() {
     renderer_.reset();
     Screen::SetBackend(nullptr);
     TextMetrics::Install(nullptr);
-    metrics_.reset();  // its fonts must close before the font library does
+    metrics_.reset();          // its fonts must close before the font library does
     Speech::Install(nullptr);  // its sink plays through the audio below
     if (audio_) {
         AudioBackend::Install(nullptr);

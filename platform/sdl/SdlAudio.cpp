@@ -489,7 +489,9 @@ void SdlAudio::PlayVoice(const std::vector<std::uint8_t>& wav) {
     mix.PlayChannel(kVoiceChannel, voiceChunk_, 0);
 }
 
-bool SdlAudio::VoicePlaying() const { return voiceChunk_ && Ready() && mix.Playing(kVoiceChannel) != 0; }
+bool SdlAudio::VoicePlaying() const {
+    return voiceChunk_ && Ready() && mix.Playing(kVoiceChannel) != 0;
+}
 
 void SdlAudio::StopVoice() {
     if (!voiceChunk_) return;

@@ -46,7 +46,8 @@ TEST_F(ReadAloudTest, TheDialogTheQuestionAndEachChatLineAreRead) {
     EXPECT_TRUE(std::find(heard.begin(), heard.end(), dialog) != heard.end()) << "the opening words";
     const std::string question = host.Label("Canvas/WorkLogWindow/Body/Question");
     ASSERT_FALSE(question.empty());
-    EXPECT_TRUE(HeardStarting(question + " A. ")) << "the question, then its options: " << ::testing::PrintToString(heard);
+    EXPECT_TRUE(HeardStarting(question + " A. "))
+        << "the question, then its options: " << ::testing::PrintToString(heard);
 
     host.Click("Canvas/DialogPanel/OK");
     for (int i = 0; i < 60 && !HeardStarting("阿杰：") && !HeardStarting("小美："); ++i) {

@@ -75,7 +75,8 @@ TEST(SdlSpeechTest, AChatLineIsSpokenInMandarinAsAPlayableWav) {
     // The same file as a player would record it: SDL reads it back as the mixer will.
     TempFolder dir;
     const std::string file = dir.path() + "/line.wav";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
