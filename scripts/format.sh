@@ -19,7 +19,7 @@ else
   mapfile -t files < <(git ls-files '*.cpp' '*.h')
 fi
 if [ "${1:-}" = --check ]; then
-  bad=$("$formatter" --dry-run "${files[@]}" 2>&1 | grep -o '^[^:]*: warning' | cut -d: -f1 | sort -u || true)
+  bad=$("$formatter" --dry-run "${files[@]}" 2>&1 | grep -oE '^[^:]+:[0-9]+:[0-9]+: warning' | cut -d: -f1 | sort -u || true)
   if [ -n "$bad" ]; then
     echo "nightjam: these files are not formatted (run bash scripts/format.sh):" >&2
     echo "$bad" >&2
