@@ -113,21 +113,6 @@ std::vector<Setting> MakeSettings() {
                  .fields = {{"textSpeed", &P::textSpeed, 0.25, 4}},
                  .apply = [](const P& p) { TypewriterEffect::SetSpeedScale(p.textSpeed); },
                  .choices = {{0.5, "慢"}, {1.0, "正常"}, {2.0, "快"}, {4.0, "很快"}}});
-    // Without the speech library the row says what to install instead of offering a switch that does nothing.
-    s.push_back({.name = "ReadAloud",
-                 .control = C::Button,
-                 .caption = "朗读",
-                 .fields = {{"readAloud", &P::readAloud}},
-                 .apply = [](const P& p) { engine::Speech::SetEnabled(p.readAloud && engine::Speech::Available()); },
-                 .label =
-                     [](const P& p) {
-                         if (!engine::Speech::Available()) return std::string("朗读：不可用（需安装 espeak-ng）");
-                         return "朗读：" + OnOff(p.readAloud);
-                     },
-                 .step =
-                     [](P& p) {
-                         if (engine::Speech::Available()) p.readAloud = !p.readAloud;
-                     }});
     // The window's settings show and change the window as it is (F11 or the window system may
     // have changed it since).
     s.push_back({.name = "FullScreen",
@@ -191,6 +176,21 @@ std::vector<Setting> MakeSettings() {
                                             p.softwareRenderer != P::SoftwareRendererInUse() ? "（重启后生效）" : "");
                      },
                  .step = [](P& p) { p.softwareRenderer = !p.softwareRenderer; }});
+    // Without the speech library the row says what to install instead of offering a switch that does nothing.
+    s.push_back({.name = "ReadAloud",
+                 .control = C::Button,
+                 .caption = "朗读",
+                 .fields = {{"readAloud", &P::readAloud}},
+                 .apply = [](const P& p) { engine::Speech::SetEnabled(p.readAloud && engine::Speech::Available()); },
+                 .label =
+                     [](const P& p) {
+                         if (!engine::Speech::Available()) return std::string("朗读：不可用（需安装 espeak-ng）");
+                         return "朗读：" + OnOff(p.readAloud);
+                     },
+                 .step =
+                     [](P& p) {
+                         if (engine::Speech::Available()) p.readAloud = !p.readAloud;
+                     }});
     return s;
 }
 
