@@ -32,6 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-wqy-microhei | fonts-noto-cjk, fonts-dejavu-core, fontconfig")
+# The read-aloud voice, opened at run time like the mixer; without it the setting says what to install.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "espeak-ng")
 include(CPack)
 
 if(NIGHTJAM_BUILD_TESTS)

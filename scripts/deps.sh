@@ -11,7 +11,7 @@ if [ "$mode" = content ]; then
   packages=(python3 fluidsynth fluid-soundfont-gm vorbis-tools sox)
 fi
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev lld python3 xvfb xauth xdotool imagemagick clang-format clang-tidy clang libclang-rt-14-dev graphviz)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev lld python3 xvfb xauth xdotool imagemagick clang-format clang-tidy clang libclang-rt-14-dev graphviz espeak-ng)
 fi
 
 missing=()
