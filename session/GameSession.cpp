@@ -17,6 +17,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputActions.h"
 #include "platform/io/Application.h"
@@ -25,6 +26,7 @@
 #include "platform/io/Screen.h"
 #include "platform/io/ScreenCapture.h"
 #include "platform/media/Speech.h"
+#include "platform/ui/Text.h"
 #include "session/SessionOverlay.h"
 #include "shell/GameManager.h"
 #include "shell/Preferences.h"
@@ -133,11 +135,41 @@ void GameSession::Update() {
     if (InGame() && !paused_ && !busy_) playTime_ += engine::Time::deltaTime();
 }
 
+namespace {
+
+// What an element says: its labels in drawing order (a card: its name, discipline and numbers).
+void CollectLabels(const engine::Node* node, std::string& out) {
+    if (!node->activeSelf()) return;
+    if (const auto* t = node->GetComponent<engine::Text>(); t && !t->text().empty()) {
+        if (!out.empty()) out += "，";
+        out += t->text();
+    }
+    for (const auto& child : node->children()) CollectLabels(child.get(), out);
+}
+
+}  // namespace
+
+void GameSession::ReadFocus() {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    engine::Node* focused = events && events->Focus().RingShown() ? events->Focus().Focused() : nullptr;
+    std::string said;
+    if (focused) CollectLabels(focused, said);
+    if (focused != spokenFocus_.get()) {
+        spokenFocus_ = focused;
+        if (focused && engine::Speech::Enabled()) engine::Speech::Read(said);
+    }
+    if (!engine::Input::GetKeyDown(engine::Key::V)) return;
+    if (!said.empty())
+        engine::Speech::Read(said);
+    else
+        engine::Speech::ReadAgain();
+}
+
 void GameSession::HandleKeys() {
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::F11)) ToggleFullScreen();
-    if (Input::GetKeyDown(Key::V)) engine::Speech::ReadAgain();
+    ReadFocus();
     if (busy_) return;
     using engine::InputActions;
     using engine::UiAction;

@@ -109,6 +109,8 @@ private:
     void WriteThumbnail();
     std::string Fingerprint(const SaveSystem::GameSaveData* collected = nullptr) const;
     void HandleKeys();
+    // With the voice on, a newly focused element is read; V reads it (or the last line) again.
+    void ReadFocus();
     void PauseGameTime(bool pause);
     static std::string SlotTitle(int slot);
 
@@ -139,6 +141,7 @@ private:
     std::string curtainMessage_;
     std::string pendingToast_;  // shown by the next scene's overlay
     engine::Ref<SessionOverlay> overlay_;
+    engine::Ref<engine::Node> spokenFocus_;
     engine::Ref<SaveSystem::SaveManager> subscribed_;
     engine::EventToken collectToken_;
     engine::EventToken completedToken_;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/EventSystem.h"
 #include "platform/media/Speech.h"
 #include "platform/testing/TestHost.h"
+#include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
 
@@ -57,6 +59,30 @@ TEST_F(ReadAloudTest, TheDialogTheQuestionAndEachChatLineAreRead) {
     }
     EXPECT_TRUE(HeardStarting("阿杰：") || HeardStarting("小美：")) << "a teammate's line with their name";
     for (const std::string& h : heard) EXPECT_EQ(h.find('<'), std::string::npos) << "no markup is read: " << h;
+}
+
+// Played by keys, the voice says where the focus went; V says it again.
+TEST_F(ReadAloudTest, TheFocusedButtonIsReadAndVReadsItAgain) {
+    ASSERT_TRUE(host.LoadScene(scenes::kTitle));
+    host.StepSeconds(1.5f);
+    Speech::TakeHeard();
+    host.PressKey(Key::Tab);
+    host.Step();
+    const Node* focused = EventSystem::Current()->Focus().Focused();
+    ASSERT_NE(focused, nullptr);
+    const Text* label = focused->GetComponentInChildren<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(Speech::TakeHeard(), std::vector<std::string>{label->text()});
+    host.PressKey(Key::V);
+    host.Step();
+    EXPECT_EQ(Speech::TakeHeard(), std::vector<std::string>{label->text()});
+    Speech::SetEnabled(false);
+    host.PressKey(Key::Tab);
+    host.Step();
+    EXPECT_TRUE(Speech::TakeHeard().empty()) << "with the voice off, moving the focus says nothing";
+    host.PressKey(Key::V);
+    host.Step();
+    EXPECT_EQ(Speech::TakeHeard().size(), 1u) << "but V still reads on request";
 }
 
 TEST_F(ReadAloudTest, NothingIsGivenToTheVoiceWhileItIsOff) {
