@@ -112,7 +112,7 @@ std::vector<std::size_t> MailTime::NewestFirst(const std::vector<std::string>& t
         if (!t) continue;
         const long long dayNumber =
             t->dated() ? DayNumber(t->year ? t->year : assumedYear, t->month, t->day) : today - t->daysBack;
-        minute[i] = dayNumber * 24 * 60 + t->hour * 60 + t->minute;
+        minute[i] = (dayNumber * 24 + t->hour) * 60 + t->minute;
     }
     std::vector<std::size_t> order(times.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = times.size() - 1 - i;

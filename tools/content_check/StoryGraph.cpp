@@ -30,8 +30,6 @@
 #include "tools/content_check/ContentChecker.h"
 #include "worklog/LogTableParser.h"
 
-extern char** environ;
-
 using engine::CsvReader;
 
 namespace {

@@ -2,11 +2,13 @@
 // where, on the time axis, and what no way of playing reaches in red.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/io/Resources.h"
 #include "platform/io/TempFolder.h"
@@ -15,6 +17,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+bool DotInstalled() {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "";
+    while (!dirs.empty()) {
+        const std::size_t colon = std::min(dirs.find(':'), dirs.size());
+        std::error_code ec;
+        if (fs::exists(fs::path(dirs.substr(0, colon)) / "dot", ec)) return true;
+        dirs.remove_prefix(std::min(colon + 1, dirs.size()));
+    }
+    return false;
+}
 
 class StoryGraphTest : public ::testing::Test {
 protected:
@@ -119,7 +133,7 @@ TEST_F(StoryGraphTest, DrawsWhatLeadsWhereAndRedsWhatNothingReaches) {
 }
 
 TEST_F(StoryGraphTest, WritesAnSvgThroughGraphviz) {
-    if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "Graphviz's dot is not installed";
+    if (!DotInstalled()) GTEST_SKIP() << "Graphviz's dot is not installed";
     engine::TempFolder out;
     const std::string svg = out / "evening.svg";
     ASSERT_EQ(StoryGraph::Write(root.path(), svg), "");
