@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "SaveSystem/ISaveSlotList.h"
@@ -169,10 +171,7 @@ void SaveManager::PerformFinalAutoSave() {
     Debug("执行最终自动存档（游戏退出）");
     OnAutoSaveTriggered.Invoke(AutoSaveSlot);
     GameSaveData data = CollectAllGameData();
-    data.metaData.saveSlot = AutoSaveSlot;
-    data.metaData.saveName = "最终存档";
-    data.metaData.saveTime = engine::LocalTime::Now();
-    data.metaData.isAutoSave = true;
+    StampMetaData(data, AutoSaveSlot, "最终存档", true);
     refusal_.clear();
     OnSaveCollected.Invoke(data);
     const auto fail = [](const std::string& why) { Fail("最终自动存档失败: " + why); };
@@ -208,10 +207,7 @@ void SaveManager::StartSave(int slot, const std::string& saveName, bool isAutoSa
     // progress frames a scene change may already have taken the chat and the
     // work log away.
     PendingSave save{slot, saveName, isAutoSave, CollectAllGameData(), {}};
-    save.data.metaData.saveSlot = slot;
-    save.data.metaData.saveName = saveName;
-    save.data.metaData.saveTime = engine::LocalTime::Now();
-    save.data.metaData.isAutoSave = isAutoSave;
+    StampMetaData(save.data, slot, saveName, isAutoSave);
     refusal_.clear();
     OnSaveCollected.Invoke(save.data);
     save.refused = std::exchange(refusal_, {});
@@ -323,6 +319,28 @@ GameSaveData SaveManager::CollectAllGameData() const {
     const engine::Resolution r = engine::Screen::currentResolution();
     settings.SetResolution({r.width, r.height, r.refreshRate});
     return data;
+}
+
+void SaveManager::StampMetaData(GameSaveData& data, int slot, const std::string& saveName, bool isAutoSave) {
+    data.metaData.saveSlot = slot;
+    data.metaData.saveName = saveName;
+    data.metaData.saveTime = engine::LocalTime::Now();
+    data.metaData.isAutoSave = isAutoSave;
+    data.metaData.saveSequence = NextSaveSequence();
+}
+
+std::int64_t SaveManager::NextSaveSequence() {
+    if (!lastSequence_) {
+        // Counting goes on from the saves already on the disk, from earlier evenings too.
+        std::int64_t last = 0;
+        for (int slot : AllSlots()) {
+            if (GetSaveInfo(slot).isEmpty) continue;
+            const GameSaveData* d = CachedSave(slot);
+            if (d && d->metaData.saveSequence) last = std::max(last, *d->metaData.saveSequence);
+        }
+        lastSequence_ = last;
+    }
+    return ++*lastSequence_;
 }
 
 // ---- files ----
@@ -608,6 +626,7 @@ SaveInfo SaveManager::GetSaveInfo(int slot) {
     info.day = meta.day;
     info.timeString = meta.timeString;
     info.progressPercentage = meta.progressPercentage;
+    info.saveSequence = meta.saveSequence;
     return info;
 }
 
@@ -616,6 +635,38 @@ std::vector<SaveInfo> SaveManager::GetAllSaveInfos() {
     for (int slot = 1; slot <= maxSaveSlots; ++slot) infos.push_back(GetSaveInfo(slot));
     if (SaveInfo autoSave = GetSaveInfo(AutoSaveSlot); !autoSave.isEmpty) infos.push_back(std::move(autoSave));
     return infos;
+}
+
+std::vector<int> SaveManager::AllSlots() const {
+    std::vector<int> slots;
+    for (int s = 1; s <= maxSaveSlots; ++s) slots.push_back(s);
+    slots.push_back(AutoSaveSlot);
+    slots.push_back(QuickSaveSlot);
+    return slots;
+}
+
+std::optional<int> SaveManager::NewestSave() {
+    std::optional<int> best;
+    SaveInfo bestInfo;
+    std::filesystem::file_time_type bestWritten{};
+    for (int s : AllSlots()) {
+        SaveInfo info = GetSaveInfo(s);
+        if (info.isEmpty) continue;
+        std::error_code ec;
+        const auto written = std::filesystem::last_write_time(GetSaveFilePath(s), ec);
+        bool newer = !best;
+        if (best && !(info.saveTime == bestInfo.saveTime))
+            newer = bestInfo.saveTime < info.saveTime;
+        else if (best && info.saveSequence && bestInfo.saveSequence)
+            newer = *bestInfo.saveSequence < *info.saveSequence;
+        else if (best)
+            newer = bestWritten < written;  // files from before the count, within one second
+        if (!newer) continue;
+        best = s;
+        bestInfo = std::move(info);
+        bestWritten = written;
+    }
+    return best;
 }
 
 bool SaveManager::SetCurrentSaveSlot(int slot) {

@@ -73,6 +73,10 @@ public:
     SaveInfo GetSaveInfo(int slot);
     // Every numbered slot, then the auto-save when there is one.
     std::vector<SaveInfo> GetAllSaveInfos();
+    // The slot of the save made last among the numbered slots, the auto-save and the quick
+    // save, none without any: by the second it names, then by the order saves were written;
+    // files from before that order was kept go by their file time.
+    std::optional<int> NewestSave();
     void SetAutoSaveEnabled(bool enabled);
 
     int GetCurrentSaveSlot() const { return currentSaveSlot; }
@@ -126,6 +130,10 @@ private:
     engine::Sequence CollectGameDataWithProgress();
     void WriteSave(const PendingSave& save);
     GameSaveData CollectAllGameData() const;
+    // Stamps what the save manager itself knows of a save about to be written.
+    void StampMetaData(GameSaveData& data, int slot, const std::string& saveName, bool isAutoSave);
+    std::int64_t NextSaveSequence();
+    std::vector<int> AllSlots() const;
 
     bool ValidateSaveFile(const std::string& filePath);
     bool RestoreFromBackup(const std::string& filePath);
@@ -166,7 +174,8 @@ private:
     engine::EventToken dayToken_;
     // Digest of the bytes of each file last verified good, by path.
     std::map<std::string, std::uint64_t> knownGood_;
-    std::string refusal_;  // set during OnSaveCollected
+    std::string refusal_;                       // set during OnSaveCollected
+    std::optional<std::int64_t> lastSequence_;  // the highest on disk, read at the first save
 };
 
 }  // namespace SaveSystem

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "Jam/JamGameManager.h"
@@ -390,27 +389,7 @@ bool GameSession::HasUnsavedProgress() const {
 
 std::optional<int> GameSession::LatestSave() {
     SaveManager* saves = Saves();
-    if (!saves) return std::nullopt;
-    std::optional<int> best;
-    engine::DateTime bestTime;
-    std::filesystem::file_time_type bestWritten{};
-    std::vector<int> slots;
-    for (int s = 1; s <= saves->maxSaveSlots; ++s) slots.push_back(s);
-    slots.push_back(SaveManager::AutoSaveSlot);
-    slots.push_back(SaveManager::QuickSaveSlot);
-    for (int s : slots) {
-        const SaveSystem::SaveInfo info = saves->GetSaveInfo(s);
-        if (info.isEmpty) continue;
-        // Saves made within the same second go by when their files were written.
-        std::error_code ec;
-        const auto written = std::filesystem::last_write_time(saves->GetSaveFilePath(s), ec);
-        if (!best || bestTime < info.saveTime || (bestTime == info.saveTime && bestWritten < written)) {
-            best = s;
-            bestTime = info.saveTime;
-            bestWritten = written;
-        }
-    }
-    return best;
+    return saves ? saves->NewestSave() : std::nullopt;
 }
 
 bool GameSession::Continue() {

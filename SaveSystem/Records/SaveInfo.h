@@ -1,5 +1,7 @@
 #pragma once
 // Summary of one save slot for the save/load screen; a value, never written to a file.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/io/DateTime.h"
@@ -15,6 +17,7 @@ struct SaveInfo {
     int day = 0;
     std::string timeString;
     int progressPercentage = 0;
+    std::optional<std::int64_t> saveSequence;  // none in files older than the count
 
     // "MM/dd HH:mm".
     std::string GetFormattedSaveTime() const;

@@ -1,5 +1,6 @@
 #pragma once
 // What the slot list shows about one saved game.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,9 @@ struct SaveMetaData {
     std::optional<int> jamDay;
     std::optional<int> jamPhase;
     std::optional<int> jamRound;
+    // The order saves were written in, counted across every slot: two saves within one second
+    // still tell which came last where the file system keeps whole seconds. Absent in older files.
+    std::optional<std::int64_t> saveSequence;
 
     // "yyyy-MM-dd HH:mm".
     std::string GetFormattedSaveTime() const;
@@ -59,6 +63,7 @@ struct SaveMetaData {
         v("jamDay", jamDay);
         v("jamPhase", jamPhase);
         v("jamRound", jamRound);
+        v("saveSequence", saveSequence);
     }
 };
 

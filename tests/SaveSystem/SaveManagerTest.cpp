@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -513,6 +515,46 @@ TEST_F(SaveManagerTest, ASaveFromABuildWithAnotherLibraryLoadsLikeOneFromThisBui
     EXPECT_FLOAT_EQ(clock->GetCurrentTimeInMinutes(), 12);
     EXPECT_EQ(events->GetGameVariable("count", 0), 5);
     EXPECT_EQ(engine::Json::Write(events->GetSaveData(), false), ours);
+}
+
+// The newest save must not hang on the file system's clock: saves within one second whose files
+// show the same time (whole seconds, as under Wine) go by the order they were written, counted on
+// from the saves already on the disk; files older than that count go by their file time.
+TEST_F(SaveManagerTest, TheNewestSaveIsTheOneWrittenLastEvenWithEqualFileTimes) {
+    const auto second = std::filesystem::file_time_type(std::chrono::seconds(1'800'000'000));
+    const auto stamp = [&](const std::string& name, int later) {
+        std::filesystem::last_write_time(Path(name), second + std::chrono::seconds(later));
+    };
+    Write("save_slot_1.json", Named("旧一"));
+    Write("save_slot_2.json", Named("旧二"));
+    Build();
+    stamp("save_slot_1.json", 1);
+    stamp("save_slot_2.json", 0);
+    EXPECT_EQ(saves->NewestSave(), 1) << "files from before the count: the later file";
+
+    SaveNow(3);
+    SaveNow(2);
+    SaveNow(4);
+    for (const char* name : {"save_slot_2.json", "save_slot_3.json", "save_slot_4.json"}) stamp(name, 0);
+    EXPECT_EQ(saves->NewestSave(), 4);
+    stamp("save_slot_2.json", 5);
+    EXPECT_EQ(saves->NewestSave(), 4) << "a later file time is no later save";
+    saves->SetCurrentSaveSlot(2);
+    saves->OnApplicationQuit();  // the final save at quit, into the auto-save
+    stamp("auto_save.json", 0);
+    EXPECT_EQ(saves->NewestSave(), SaveManager::AutoSaveSlot);
+    EXPECT_EQ(Read("auto_save.json").metaData.saveSequence, 4);
+    EXPECT_FALSE(Read("save_slot_1.json").metaData.saveSequence) << "an old file keeps its checksum";
+
+    // The next evening counts on from what is on the disk.
+    engine::Destroy(saves->node());
+    host.Step();
+    engine::Node::Create("SaveManager")->AddComponent<SaveManager>();
+    saves = SaveManager::Instance();
+    host.StepSeconds(1.2f);
+    SaveNow(5);
+    EXPECT_EQ(Read("save_slot_5.json").metaData.saveSequence, 5);
+    EXPECT_EQ(saves->NewestSave(), 5);
 }
 
 TEST(SaveFileFormat, GzipRoundTripDropsAByteOrderMarkAndRefusesOtherBytes) {

@@ -134,6 +134,10 @@ TEST_F(GameSessionTest, ClosingTheWindowSavesAndContinueBringsThatMomentBack) {
     // The window's close button: the final save goes to the auto-save.
     host.world().BroadcastApplicationQuit();
     ASSERT_TRUE(DataFolder::Exists("GameSaves/auto_save.json"));
+    // Where files keep whole seconds the new game's save and this one may look as old as each other.
+    const auto second = std::filesystem::file_time_type(std::chrono::seconds(1'800'000'000));
+    for (const char* file : {"GameSaves/save_slot_1.json", "GameSaves/auto_save.json"})
+        std::filesystem::last_write_time(DataFolder::FullPath(file), second);
 
     Session().BackToTitle();
     host.StepSeconds(1.5f);
@@ -147,9 +151,9 @@ TEST_F(GameSessionTest, ClosingTheWindowSavesAndContinueBringsThatMomentBack) {
     EXPECT_FALSE(Session().HasUnsavedProgress());
 }
 
-// 继续游戏 takes the newest save: by the second it was made, and within one second by when its file
-// was written (to the whole second, as file times are under Wine).
-TEST_F(GameSessionTest, ContinueTakesTheNewestSaveBySecondThenByFileTime) {
+// 继续游戏 takes the newest save: by the second it was made, and within one second by the order the
+// saves were written, whatever the file times say (whole seconds, as under Wine).
+TEST_F(GameSessionTest, ContinueTakesTheNewestSaveBySecondThenByTheOrderWritten) {
     DateTime now{2026, 3, 14, 21, 30, 5};
     LocalTime::SetProvider([&now] { return now; });
     NewGameFromTitle();  // slot 1 at :05
@@ -166,11 +170,10 @@ TEST_F(GameSessionTest, ContinueTakesTheNewestSaveBySecondThenByFileTime) {
     saveAt(8, 4);
     const auto fileOf = [&](int slot) { return std::filesystem::path(Saves().GetSaveFilePath(slot)); };
     const auto second = std::filesystem::file_time_type(std::chrono::seconds(1'800'000'000));
-    for (const auto& [slot, written] : {std::pair{2, second + std::chrono::seconds(1)}, std::pair{4, second}})
-        std::filesystem::last_write_time(fileOf(slot), written);
-    EXPECT_EQ(Session().LatestSave(), 2) << "same second: the later file";
-    std::filesystem::last_write_time(fileOf(4), second + std::chrono::seconds(2));
-    EXPECT_EQ(Session().LatestSave(), 4);
+    for (int slot : {2, 4}) std::filesystem::last_write_time(fileOf(slot), second);
+    EXPECT_EQ(Session().LatestSave(), 4) << "same second, same file time: the one written last";
+    std::filesystem::last_write_time(fileOf(2), second + std::chrono::seconds(2));
+    EXPECT_EQ(Session().LatestSave(), 4) << "a file time is no later save";
     LocalTime::SetProvider({});
 }
 
