@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "app/Identity.h"
+#include "app/StartupErrors.h"
 #include "app/StartupReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/io/LocalTime.h"
 #include "platform/io/Resources.h"
+#include "platform/io/UserFolders.h"
 #include "platform/sdl/SdlApp.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/LaunchOptions.h"
@@ -22,6 +27,24 @@
 #ifndef NIGHTJAM_VERSION
 #define NIGHTJAM_VERSION "0"
 #endif
+
+namespace {
+
+// The log of the last few runs, where a player finds it to send with a report.
+std::string OpenRunLog() {
+    const std::string state = engine::UserFolders::StateHome(engine::UserFolders::System());
+    if (state.empty()) return {};
+    const std::string file = state + "/nightjam/nightjam.log";
+    const std::string title =
+        std::string("nightjam ") + NIGHTJAM_VERSION + ", " + engine::LocalTime::Now().Format("yyyy-MM-dd HH:mm:ss");
+    if (!engine::Log::OpenRunLog(file, title)) {
+        engine::Log::Warning("the log file {} cannot be written", file);
+        return {};
+    }
+    return file;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const auto launch = scenes::LaunchOptions::Parse(std::span<char* const>(argv + 1, argc > 1 ? argc - 1 : 0));
@@ -37,14 +60,24 @@ int main(int argc, char** argv) {
         std::printf("nightjam %s\n", NIGHTJAM_VERSION);
         return 0;
     }
+    const std::string logFile = OpenRunLog();
     if (const auto& folder = launch.value().contentFolder) {
         engine::Resources::SetRoot(*folder);
         engine::Log::Info("内容文件夹: " + *folder);
     }
+    if (const auto missing = startup::MissingContent(engine::Resources::Root()); !missing.empty()) {
+        startup::ReportFatal(startup::ContentMessage(engine::Resources::Root(), missing, logFile));
+        return 1;
+    }
 
     engine::SdlApp app;
     engine::AppOptions options;
+    options.appId = startup::kAppId;
     options.window.title = "夜间摸鱼";
+    static constexpr std::string_view kPng[] = {".png"};
+    options.window.iconFile = engine::Resources::FindFile(startup::kIconResource, kPng).value_or("");
+    // The start-up benchmark also measures where SDL can only draw off screen.
+    options.window.requireDisplay = std::getenv("NIGHTJAM_STARTUP_REPORT") == nullptr;
     options.window.width = Preferences::kDefaultWindowWidth;
     options.window.height = Preferences::kDefaultWindowHeight;
     app.Begin(options);
@@ -74,7 +107,7 @@ int main(int argc, char** argv) {
         return engine::Status::Ok();
     });
     if (!opened) {
-        std::fprintf(stderr, "nightjam: %s\n", opened.error().c_str());
+        startup::ReportFatal(startup::PlayerMessage(startup::Classify(opened.error()), opened.error(), logFile));
         return 1;
     }
     Preferences::Current().Apply();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, or says exactly what to run.
-# Usage: scripts/deps.sh [build|test|content]
-# (content: what the music and ambience scripts of tools/content/ need)
+# Usage: scripts/deps.sh [build|test|content|package]
+# (content: what the music and ambience scripts of tools/content/ need;
+#  package: what building and checking the Debian package and its icons need, and the
+#  X fonts that show the start-up error box under Xvfb)
 set -euo pipefail
 mode=${1:-build}
 
@@ -9,6 +11,9 @@ packages=(g++ cmake ninja-build pkg-config zlib1g-dev nlohmann-json3-dev libfmt-
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core)
 if [ "$mode" = content ]; then
   packages=(python3 fluidsynth fluid-soundfont-gm vorbis-tools sox)
+fi
+if [ "$mode" = package ]; then
+  packages+=(lintian appstream librsvg2-bin man-db file xfonts-base)
 fi
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev lld python3 xvfb xauth xdotool imagemagick clang-format clang-tidy clang libclang-rt-14-dev graphviz espeak-ng)

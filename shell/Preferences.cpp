@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/io/ConfigFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Json.h"
 #include "platform/io/Screen.h"
@@ -294,15 +295,25 @@ void Preferences::Clamp() {
 }
 
 Preferences Preferences::Load() {
+    // Earlier versions kept the file among the saves; it moves once to the settings folder.
+    auto place = SettingsFile::Place::Config;
+    if (auto moved = engine::ConfigFolder::MoveFromDataFolder(kFileName, SettingsFile::kMaxBytes); !moved) {
+        engine::Log::Warning("偏好设置无法移到设置文件夹，本次仍从原处读取: {}", moved.error());
+        place = SettingsFile::Place::Data;
+    } else if (moved.value()) {
+        engine::Log::Info("偏好设置已移到 {}", engine::ConfigFolder::FullPath(kFileName));
+    }
     Preferences p;
     std::string problem;
-    switch (SettingsFile::Read(kFileName, p, &problem)) {
+    switch (SettingsFile::Read(kFileName, p, &problem, place)) {
         case SettingsFile::Outcome::Missing:
         case SettingsFile::Outcome::Read:
             break;
         case SettingsFile::Outcome::Salvaged:
             engine::Log::Warning("偏好设置文件已损坏，能读出的设置已保留，其余用默认值: {} ({})",
-                                 engine::DataFolder::FullPath(kFileName), problem);
+                                 place == SettingsFile::Place::Config ? engine::ConfigFolder::FullPath(kFileName)
+                                                                      : engine::DataFolder::FullPath(kFileName),
+                                 problem);
             break;
         case SettingsFile::Outcome::Unreadable:
             engine::Log::Warning("偏好设置无法读取，使用默认设置: {}", problem);
@@ -318,7 +329,7 @@ bool& Preferences::SoftwareRendererInUse() {
 }
 
 bool Preferences::Save() const {
-    if (engine::Status s = engine::DataFolder::WriteText(kFileName, engine::Json::Write(*this, true)); !s) {
+    if (engine::Status s = engine::ConfigFolder::WriteText(kFileName, engine::Json::Write(*this, true)); !s) {
         engine::Log::Error("偏好设置保存失败: {}", s.error());
         return false;
     }

@@ -2,8 +2,8 @@
 // The player's own settings, kept apart from the saved games: volumes (music,
 // effects and the office's ambience), mute,
 // window or full screen, resolution, vertical sync, text speed and renderer. They live
-// in "preferences.json" in the data folder, are applied at start-up before
-// any save is loaded, and again whenever one of them changes.
+// in "preferences.json" in the settings folder (ConfigFolder), are applied at
+// start-up before any save is loaded, and again whenever one of them changes.
 //
 // Each setting is one entry of Preferences::Settings(): the file's fields, the
 // settings screen's rows and the way a setting takes effect all come from that

@@ -2,29 +2,42 @@
 
 #include <fmt/format.h>
 
-std::optional<std::string> SettingsFile::ReadText(std::string_view name, std::string* problem) {
-    if (!engine::DataFolder::EntryExists(name)) {
-        *problem = kMissing;
+#include "platform/io/ConfigFolder.h"
+
+namespace {
+
+// The same reads in either folder.
+template <class Folder>
+std::optional<std::string> ReadFrom(std::string_view name, std::string* problem, std::string_view missing,
+                                    std::uint64_t maxBytes) {
+    if (!Folder::EntryExists(name)) {
+        *problem = missing;
         return std::nullopt;
     }
     // A folder, a link to a device or to something huge: never waited on, never read whole.
-    if (!engine::DataFolder::Exists(name)) {
-        *problem = fmt::format("{} is not a file", engine::DataFolder::FullPath(name));
+    if (!Folder::Exists(name)) {
+        *problem = fmt::format("{} is not a file", Folder::FullPath(name));
         return std::nullopt;
     }
-    auto length = engine::DataFolder::Length(name);
-    if (!length || length.value() > kMaxBytes) {
-        *problem = length
-                       ? fmt::format("{} is too large ({} bytes)", engine::DataFolder::FullPath(name), length.value())
-                       : length.error();
+    auto length = Folder::Length(name);
+    if (!length || length.value() > maxBytes) {
+        *problem =
+            length ? fmt::format("{} is too large ({} bytes)", Folder::FullPath(name), length.value()) : length.error();
         return std::nullopt;
     }
-    auto text = engine::DataFolder::ReadText(name);
+    auto text = Folder::ReadText(name);
     if (!text) {
         *problem = text.error();
         return std::nullopt;
     }
     return std::move(text).value();
+}
+
+}  // namespace
+
+std::optional<std::string> SettingsFile::ReadText(std::string_view name, std::string* problem, Place place) {
+    return place == Place::Config ? ReadFrom<engine::ConfigFolder>(name, problem, kMissing, kMaxBytes)
+                                  : ReadFrom<engine::DataFolder>(name, problem, kMissing, kMaxBytes);
 }
 
 std::string SettingsFile::ValueAfter(std::string_view text, std::string_view key, std::size_t& from) {

@@ -26,10 +26,13 @@ public:
         Unreadable,  // not a file, too large or unreadable: the defaults
     };
 
-    // Fills `record` from the data folder's file `name`; `problem` says what was wrong.
+    // Which folder the file lives in: the data folder, or the settings folder.
+    enum class Place { Data, Config };
+
+    // Fills `record` from the file `name`; `problem` says what was wrong.
     template <class T>
-    static Outcome Read(std::string_view name, T& record, std::string* problem) {
-        auto text = ReadText(name, problem);
+    static Outcome Read(std::string_view name, T& record, std::string* problem, Place place = Place::Data) {
+        auto text = ReadText(name, problem, place);
         if (!text) return *problem == kMissing ? Outcome::Missing : Outcome::Unreadable;
         auto parsed = engine::Json::Parse(*text);
         if (parsed && parsed.value().is_object()) {
@@ -55,7 +58,7 @@ public:
 
 private:
     static constexpr const char* kMissing = "missing";
-    static std::optional<std::string> ReadText(std::string_view name, std::string* problem);
+    static std::optional<std::string> ReadText(std::string_view name, std::string* problem, Place place);
 
     template <class F>
     struct IsList : std::false_type {};

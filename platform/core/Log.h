@@ -44,6 +44,17 @@ public:
     // Also append every line to this file (empty path: no file). The file is
     // opened in append mode and flushed per line so a crash keeps the tail.
     static bool SetLogFile(const std::string& path);
+    // The log of the last runs, the one file a player sends with a report:
+    // `path` keeps what the `runs - 1` runs before this one wrote, each
+    // opened by a line "=== title ===", and this run's lines below its own.
+    // One run writes at most `maxRunBytes` into it (a fault that logs every
+    // frame cannot fill the disk), so the file stays under runs × maxRunBytes.
+    // The folder is created; false when the file cannot be opened.
+    static bool OpenRunLog(const std::string& path, std::string_view title, int runs = 5,
+                           std::size_t maxRunBytes = std::size_t{512} * 1024);
+    // The runs a log text holds, oldest first, each from its "=== " line on
+    // (text before the first one counts as a run of its own).
+    static std::vector<std::string_view> Runs(std::string_view text);
     // Standard error output on or off (tests switch it off to keep output readable).
     static void SetConsoleEnabled(bool enabled);
 

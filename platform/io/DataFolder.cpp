@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/io/ConfigFolder.h"
 #include "platform/io/DataFolderCalls.h"
 #include "platform/io/RelativePath.h"
 
@@ -25,14 +26,24 @@ std::string& RootText() {
     return root;
 }
 
+// Empty: the config folder is the data folder.
+std::string& ConfigRootText() {
+    static std::string root;
+    return root;
+}
+
+const std::string& ConfigRootOrData() {
+    return ConfigRootText().empty() ? RootText() : ConfigRootText();
+}
+
 std::string ErrnoText(int e) {
     return std::error_code(e, std::generic_category()).message();
 }
 
-Result<fs::path> Resolve(std::string_view path) {
-    if (RootText().empty()) return Result<fs::path>::Fail("the data folder is not set");
+Result<fs::path> Resolve(std::string_view path, const std::string& root = RootText()) {
+    if (root.empty()) return Result<fs::path>::Fail("the data folder is not set");
     if (Status s = RelativePath::Check(path, "data file"); !s) return Result<fs::path>::Fail(s.error());
-    return Result<fs::path>::Ok(fs::path(RootText()) / fs::path(path));
+    return Result<fs::path>::Ok(fs::path(root) / fs::path(path));
 }
 
 // Whether the entry itself is a regular file. A symbolic link is not followed:
@@ -44,8 +55,8 @@ bool IsPlainFile(const fs::path& full) {
 }
 
 // The target must be an existing regular file.
-Result<fs::path> ResolveFile(std::string_view path, std::string_view action) {
-    auto full = Resolve(path);
+Result<fs::path> ResolveFile(std::string_view path, std::string_view action, const std::string& root = RootText()) {
+    auto full = Resolve(path, root);
     if (!full) return Result<fs::path>::Fail(fmt::format("cannot {} \"{}\": {}", action, path, full.error()));
     std::error_code ec;
     const auto st = fs::symlink_status(full.value(), ec);
@@ -88,8 +99,8 @@ std::optional<std::string> ReadAllThroughCalls(const fs::path& file, int& error)
     return data;
 }
 
-Result<std::string> ReadWhole(std::string_view path) {
-    auto full = ResolveFile(path, "read");
+Result<std::string> ReadWhole(std::string_view path, const std::string& root = RootText()) {
+    auto full = ResolveFile(path, "read", root);
     if (!full) return Result<std::string>::Fail(full.error());
     int error = 0;
     auto data = ReadAllThroughCalls(full.value(), error);
@@ -228,10 +239,42 @@ Status WriteAtomically(const fs::path& target, const void* data, std::size_t siz
     return Status::Ok();
 }
 
-Status Write(std::string_view path, const void* data, std::size_t size) {
-    auto full = Resolve(path);
+Status Write(std::string_view path, const void* data, std::size_t size, const std::string& root = RootText()) {
+    auto full = Resolve(path, root);
     if (!full) return Status::Fail(fmt::format("cannot write \"{}\": {}", path, full.error()));
     return WriteAtomically(full.value(), data, size);
+}
+
+bool ExistsIn(std::string_view path, const std::string& root) {
+    auto full = Resolve(path, root);
+    return full && IsPlainFile(full.value());
+}
+
+Status DeleteIn(std::string_view path, const std::string& root) {
+    auto full = ResolveFile(path, "delete", root);
+    if (!full) return Status::Fail(full.error());
+    if (Calls().Unlink(full.value().c_str()) != 0)
+        return Status::Fail(fmt::format("cannot delete {}: {}", full.value().string(), ErrnoText(errno)));
+    // Unflushed, a power cut could bring the file back.
+    if (Status s = FlushFolder(full.value().parent_path()); !s)
+        return Status::Fail(fmt::format("cannot delete {}: {}", full.value().string(), s.error()));
+    return Status::Ok();
+}
+
+Result<std::uint64_t> LengthIn(std::string_view path, const std::string& root) {
+    auto full = ResolveFile(path, "measure", root);
+    if (!full) return Result<std::uint64_t>::Fail(full.error());
+    std::error_code ec;
+    const auto size = fs::file_size(full.value(), ec);
+    if (ec)
+        return Result<std::uint64_t>::Fail(fmt::format("cannot measure {}: {}", full.value().string(), ec.message()));
+    return Result<std::uint64_t>::Ok(size);
+}
+
+bool EntryExistsIn(std::string_view path, const std::string& root) {
+    auto full = Resolve(path, root);
+    std::error_code ec;
+    return full && fs::exists(fs::symlink_status(full.value(), ec));
 }
 
 }  // namespace
@@ -255,8 +298,7 @@ std::string DataFolder::FullPath(std::string_view path) {
 }
 
 bool DataFolder::Exists(std::string_view path) {
-    auto full = Resolve(path);
-    return full && IsPlainFile(full.value());
+    return ExistsIn(path, RootText());
 }
 
 bool DataFolder::FolderExists(std::string_view path) {
@@ -375,24 +417,15 @@ Status DataFolder::LinkDurably(std::string_view from, std::string_view to) {
 }
 
 Status DataFolder::Delete(std::string_view path) {
-    auto full = ResolveFile(path, "delete");
-    if (!full) return Status::Fail(full.error());
-    if (Calls().Unlink(full.value().c_str()) != 0)
-        return Status::Fail(fmt::format("cannot delete {}: {}", full.value().string(), ErrnoText(errno)));
-    // Unflushed, a power cut could bring the file back.
-    if (Status s = FlushFolder(full.value().parent_path()); !s)
-        return Status::Fail(fmt::format("cannot delete {}: {}", full.value().string(), s.error()));
-    return Status::Ok();
+    return DeleteIn(path, RootText());
 }
 
 Result<std::uint64_t> DataFolder::Length(std::string_view path) {
-    auto full = ResolveFile(path, "measure");
-    if (!full) return Result<std::uint64_t>::Fail(full.error());
-    std::error_code ec;
-    const auto size = fs::file_size(full.value(), ec);
-    if (ec)
-        return Result<std::uint64_t>::Fail(fmt::format("cannot measure {}: {}", full.value().string(), ec.message()));
-    return Result<std::uint64_t>::Ok(size);
+    return LengthIn(path, RootText());
+}
+
+bool DataFolder::EntryExists(std::string_view path) {
+    return EntryExistsIn(path, RootText());
 }
 
 Status DataFolder::CreateFolder(std::string_view path) {
@@ -401,12 +434,6 @@ Status DataFolder::CreateFolder(std::string_view path) {
     if (Status s = MakeFolders(full.value()); !s)
         return Status::Fail(fmt::format("cannot create folder {}: {}", full.value().string(), s.error()));
     return Status::Ok();
-}
-
-bool DataFolder::EntryExists(std::string_view path) {
-    auto full = Resolve(path);
-    std::error_code ec;
-    return full && fs::exists(fs::symlink_status(full.value(), ec));
 }
 
 int DataFolder::RemoveStaleTemporaries(std::string_view folder) {
@@ -483,6 +510,75 @@ bool DataFolder::Matches(std::string_view name, std::string_view pattern) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+void ConfigFolder::SetRoot(const std::string& path) {
+    std::error_code ec;
+    std::string root = path.empty() ? std::string() : fs::absolute(path, ec).lexically_normal().string();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    ConfigRootText() = root;
+    if (root.empty()) return;
+    if (Status s = MakeFolders(root); !s) Log::Warning("cannot create the settings folder: {}", s.error());
+}
+
+std::string ConfigFolder::Root() {
+    return ConfigRootOrData();
+}
+
+bool ConfigFolder::Separate() {
+    return !ConfigRootText().empty() && ConfigRootText() != RootText();
+}
+
+std::string ConfigFolder::FullPath(std::string_view path) {
+    return (fs::path(ConfigRootOrData()) / path).string();
+}
+
+bool ConfigFolder::Exists(std::string_view path) {
+    return ExistsIn(path, ConfigRootOrData());
+}
+
+bool ConfigFolder::EntryExists(std::string_view path) {
+    return EntryExistsIn(path, ConfigRootOrData());
+}
+
+Result<std::uint64_t> ConfigFolder::Length(std::string_view path) {
+    return LengthIn(path, ConfigRootOrData());
+}
+
+Result<std::string> ConfigFolder::ReadText(std::string_view path) {
+    return ReadWhole(path, ConfigRootOrData());
+}
+
+Status ConfigFolder::WriteText(std::string_view path, std::string_view text) {
+    // The player (or a clean-up tool) may have removed the folder while the game ran.
+    if (Separate())
+        if (Status s = MakeFolders(ConfigRootText()); !s)
+            return Status::Fail(fmt::format("cannot write \"{}\": {}", path, s.error()));
+    return Write(path, text.data(), text.size(), ConfigRootOrData());
+}
+
+Result<bool> ConfigFolder::MoveFromDataFolder(std::string_view path, std::uint64_t maxBytes) {
+    using R = Result<bool>;
+    if (!Separate() || RootText().empty()) return R::Ok(false);
+    if (EntryExists(path)) {
+        // A move cut short after its copy was flushed: the old file is the same, and goes now.
+        if (DataFolder::Exists(path) && Exists(path)) {
+            auto here = ReadText(path);
+            auto there = DataFolder::ReadText(path);
+            if (here && there && here.value() == there.value())
+                if (Status s = DataFolder::Delete(path); !s) return R::Fail(s.error());
+        }
+        return R::Ok(false);
+    }
+    if (!DataFolder::Exists(path)) return R::Ok(false);
+    auto length = DataFolder::Length(path);
+    if (!length) return R::Fail(length.error());
+    if (length.value() > maxBytes) return R::Ok(false);
+    auto bytes = DataFolder::ReadText(path);
+    if (!bytes) return R::Fail(bytes.error());
+    if (Status s = WriteText(path, bytes.value()); !s) return R::Fail(s.error());
+    if (Status s = DataFolder::Delete(path); !s) return R::Fail(s.error());
+    return R::Ok(true);
 }
 
 }  // namespace engine

@@ -3,19 +3,24 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <future>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/io/Application.h"
+#include "platform/io/ConfigFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/LocalTime.h"
 #include "platform/io/PngWriter.h"
 #include "platform/io/Screen.h"
 #include "platform/io/ScreenCapture.h"
+#include "platform/io/UserFolders.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlAudio.h"
@@ -58,6 +63,13 @@ Status SdlApp::Init(const AppOptions& o) {
 }
 
 void SdlApp::Begin(const AppOptions& o) {
+    // SDL reads these when its video starts; set before any thread starts, as
+    // the environment may not change under another thread's reading of it. A
+    // value the user set stays.
+    if (!o.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
+    }
     // The fonts are found, opened and warmed while the rest starts.
     fonts_ = std::async(std::launch::async, [] {
         using R = Result<std::shared_ptr<SdlTextMetrics>>;
@@ -79,6 +91,8 @@ void SdlApp::Begin(const AppOptions& o) {
             Log::Warning("No per-user data folder ({}); saves go to the working folder", SDL_GetError());
             DataFolder::SetRoot("nightjam-data");
         }
+        if (const std::string config = UserFolders::ConfigHome(UserFolders::System()); !config.empty())
+            ConfigFolder::SetRoot((std::filesystem::path(config) / o.application).string());
     }
     if (o.audio) {
         // Silent until the device is open (or for good if it cannot be): it opens once the first
@@ -242,9 +256,24 @@ void SdlApp::PumpEvents() {
 }
 
 std::string SdlApp::ScreenshotPath() const {
-    static_cast<void>(DataFolder::CreateFolder("Screenshots"));
-    const std::string name = "Screenshots/nightjam-" + LocalTime::Now().Format("yyyyMMdd-HHmmss") + ".png";
-    return DataFolder::FullPath(name);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder;
+    if (const std::string pictures = UserFolders::Pictures(UserFolders::System()); !pictures.empty()) {
+        folder = fs::path(pictures) / "nightjam";
+        fs::create_directories(folder, ec);
+        if (ec || !fs::is_directory(folder, ec)) folder.clear();
+    }
+    if (folder.empty()) {
+        static_cast<void>(DataFolder::CreateFolder("Screenshots"));
+        folder = DataFolder::FullPath("Screenshots");
+    }
+    // Two shots in one second keep both.
+    const std::string stem = "nightjam-" + LocalTime::Now().Format("yyyyMMdd-HHmmss");
+    fs::path file = folder / (stem + ".png");
+    for (int n = 2; fs::exists(fs::symlink_status(file, ec)) && n < 100; ++n)
+        file = folder / fmt::format("{}-{}.png", stem, n);
+    return file.string();
 }
 
 namespace {

@@ -5,7 +5,8 @@
 //
 // Minimising raises application pause (restoring raises its end); closing
 // the window, or Application::Quit, raises application quit before the loop
-// ends. F12 writes a screenshot into the data folder.
+// ends. F12 writes a screenshot into the user's pictures folder (the data
+// folder where there is none).
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -29,8 +30,14 @@ struct AppOptions {
     WindowOptions window;
     std::string organisation = "nightjam";
     std::string application = "nightjam";
-    bool useSdlDataFolder = true;  // the per-user folder SDL names; off when the caller set one
+    // The per-user folders: SDL's for the data, and the desktop's for the
+    // settings (ConfigFolder); off when the caller set its own.
+    bool useSdlDataFolder = true;
     bool audio = true;
+    // The name the window system groups the window under (X11's WM_CLASS,
+    // Wayland's app id): the desktop entry's, so a dock shows the window
+    // under the launcher it was started from. Empty: SDL's own.
+    std::string appId;
 };
 
 class SdlApp {

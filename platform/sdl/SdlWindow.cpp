@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/sdl/SdlX11.h"
 
@@ -30,12 +32,33 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool vSync, bool software) {
     return r;
 }
 
+// SDL's drivers that show nothing: it takes one of them by itself when no display answers.
+bool Invisible(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+void SetIcon(SDL_Window* window, const std::string& file) {
+    if (file.empty()) return;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 Result<SdlWindow::Opened> SdlWindow::OpenApart(const WindowOptions& o) {
     using R = Result<Opened>;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return R::Fail(fmt::format("the display cannot be opened: {}", SDL_GetError()));
+    if (o.requireDisplay) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver && Invisible(driver) && !(asked && *asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return R::Fail("no display: neither DISPLAY nor WAYLAND_DISPLAY names one that answers");
+        }
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // A software renderer presents through the plain window surface, not through GL.
     if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -48,6 +71,7 @@ Result<SdlWindow::Opened> SdlWindow::OpenApart(const WindowOptions& o) {
     opened.window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!opened.window) return R::Fail(fmt::format("the window cannot be created: {}", SDL_GetError()));
+    SetIcon(opened.window, o.iconFile);
     opened.renderer = MakeRenderer(opened.window, o.vSync, o.software);
     if (!opened.renderer) {
         const std::string error = fmt::format("no renderer for the window: {}", SDL_GetError());

@@ -20,6 +20,13 @@ struct WindowOptions {
     bool vSync = true;
     bool software = false;  // the software renderer (benchmarks, machines without GPU)
     bool hidden = false;
+    // The picture the window system shows for the window (title bar, dock,
+    // task switcher): a PNG file; none when empty or unreadable.
+    std::string iconFile;
+    // Fail when there is no display to show a window on, instead of running
+    // on SDL's off-screen driver where nobody sees anything (unless that
+    // driver was asked for through SDL_VIDEODRIVER).
+    bool requireDisplay = false;
 };
 
 class SdlWindow {

@@ -35,6 +35,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Application.h"
+#include "platform/io/ConfigFolder.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/DataFolderCallsProbe.h"
 #include "platform/io/Json.h"
@@ -96,12 +97,19 @@ std::vector<std::uint8_t> Picture(int state) {
     return engine::PngWriter::Encode(rgba, 4, 2);
 }
 
+// The settings folder of the move, inside the data folder so that the disk models see both.
+fs::path SettingsFolder(const fs::path& root) {
+    return root / "settings";
+}
+
 // The act-1 managers a save reads, or the jam's, in a data folder of our choosing;
 // or the act-2 scene with its session.
 struct Game {
-    explicit Game(const std::string& root, bool jamManagers = false, bool secondAct = false) {
+    explicit Game(const std::string& root, bool jamManagers = false, bool secondAct = false,
+                  bool settingsFolder = false) {
         engine::LocalTime::SetProvider([] { return engine::DateTime{2026, 3, 14, 21, 30, 5}; });
         engine::DataFolder::SetRoot(root);
+        engine::ConfigFolder::SetRoot(settingsFolder ? SettingsFolder(root).string() : std::string());
         if (secondAct) {
             if (!engine::SceneManager::SceneExists(kSecondAct))
                 engine::SceneManager::Register(kSecondAct, [] {
@@ -118,6 +126,7 @@ struct Game {
         Find();
     }
     ~Game() {
+        engine::ConfigFolder::SetRoot("");
         engine::LocalTime::SetProvider({});
         engine::ScreenCapture::SetBackend(nullptr);
     }
@@ -153,7 +162,17 @@ struct SavePath {
     bool secondAct = false;
     // The player's settings file instead: the music volume in hundredths tells the states apart.
     bool preferences = false;
+    // The settings file of an earlier version moved from the data folder into
+    // the settings folder at start-up: the old state is the file among the
+    // saves, the new one the file in the settings folder alone, both with the
+    // old settings.
+    bool settingsMove = false;
 };
+
+bool SettingsMoved() {
+    return engine::ConfigFolder::Exists(Preferences::kFileName) &&
+           !engine::DataFolder::EntryExists(Preferences::kFileName);
+}
 
 int JamCurrency(const Game& g) {
     return g.project ? g.project->projectData->currency : -1;
@@ -219,6 +238,9 @@ const std::vector<SavePath>& Paths() {
              p.musicVolume = 0.20f;
              return p.Save();
          },
+         false, false, false, true},
+        {"settings moved from the data folder", 0, kOld, [](Game&) {},
+         [](Game&) { return std::lround(Preferences::Load().musicVolume * 100.0f) == kOld && SettingsMoved(); }, false,
          false, false, false, true},
         {"act-2 slot save with its jam file and picture", 2, 20,
          [](Game& g) {
@@ -339,8 +361,22 @@ int LoadSecondAct(Game& g, const SavePath& path) {
 // A fresh process loads the slot: which state it found.
 int LoadInFreshProcess(const fs::path& root, const SavePath& path) {
     return InChild([&] {
-        Game g(root.string(), path.jam, path.secondAct);
+        Game g(root.string(), path.jam, path.secondAct, path.settingsMove);
         if (path.secondAct) return LoadSecondAct(g, path);
+        if (path.settingsMove) {
+            const bool moved = SettingsMoved();
+            const int volume = static_cast<int>(std::lround(Preferences::Load().musicVolume * 100.0f));
+            if (volume != kOld) {
+                std::fprintf(stderr, "  read music volume %d%%\n", volume);
+                return kLoadedOther;
+            }
+            // A move cut short is finished by this start.
+            if (!SettingsMoved()) {
+                std::fprintf(stderr, "  the settings are still in the data folder after a start\n");
+                return kLoadedOther;
+            }
+            return moved ? kLoadedNew : kLoadedOld;
+        }
         if (path.preferences) {
             const int volume = static_cast<int>(std::lround(Preferences::Load().musicVolume * 100.0f));
             if (volume == kOld) return kLoadedOld;
@@ -419,7 +455,7 @@ int SaveInChild(const fs::path& root, const fs::path& countFile, const SavePath&
             if (cut == Cut::Kill) kill(getpid(), SIGKILL);
             return cut == Cut::NoSpace ? ENOSPC : EIO;
         };
-        Game g(root.string(), path.jam, path.secondAct);
+        Game g(root.string(), path.jam, path.secondAct, path.settingsMove);
         path.prepare(g);
         if (!armed) probe.count = 0;
         armed = true;
@@ -682,7 +718,7 @@ TEST(CrashInjection, APowerCutAtAnyPointOfASaveLeavesTheOldOrTheNewGame) {
                 model.emplace(base);
                 probe.emplace();
             }
-            Game g(root.string(), path.jam, path.secondAct);
+            Game g(root.string(), path.jam, path.secondAct, path.settingsMove);
             path.prepare(g);
             if (!probe) {
                 model.emplace(root);
