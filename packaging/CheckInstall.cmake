@@ -10,7 +10,10 @@ endif()
 foreach(f bin/nightjam share/nightjam/content/Data/Chat/Characters.csv
           share/applications/io.nightjam.Nightjam.desktop
           share/icons/hicolor/scalable/apps/io.nightjam.Nightjam.svg
-          share/metainfo/io.nightjam.Nightjam.metainfo.xml)
+          share/icons/hicolor/48x48/apps/io.nightjam.Nightjam.png
+          share/icons/hicolor/256x256/apps/io.nightjam.Nightjam.png
+          share/metainfo/io.nightjam.Nightjam.metainfo.xml
+          share/man/man6/nightjam.6.gz share/doc/nightjam/copyright share/doc/nightjam/changelog.gz)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "missing from the install: ${f}")
   endif()
