@@ -8,6 +8,7 @@
 #include "Jam/JamGameStateManager.h"
 #include "Jam/JamTimeManager.h"
 #include "SaveSystem/ISaveSlotList.h"
+#include "SaveSystem/Records/SaveRegistry.h"
 #include "SaveSystem/SaveManager.h"
 #include "SaveSystem/UI/SaveSlotButton.h"
 #include "chat/GroupChatSystem_TableBased.h"
@@ -357,16 +358,22 @@ std::string GameSession::Fingerprint(const SaveSystem::GameSaveData* collected) 
     if (AchievementSystem* a = AchievementSystem::Instance())
         f +=
             engine::Json::Write(AchievementFlags{collected ? collected->achievementUnlocked : a->GetSaveData()}, false);
-    if (auto* log = engine::World::FindInCurrent<LogSystem_TableBased>()) {
-        const SaveSystem::LogSystemSaveData own = collected ? SaveSystem::LogSystemSaveData{} : log->GetSaveData();
-        const SaveSystem::LogSystemSaveData& d = collected ? collected->logSystemData : own;
-        f += fmt::format("l{0},{1};", d.totalQuestionsAnswered, d.answeredQuestions.size());
-    }
-    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>()) {
-        const SaveSystem::ChatSystemSaveData own = collected ? SaveSystem::ChatSystemSaveData{} : chat->GetSaveData();
-        const SaveSystem::ChatSystemSaveData& d = collected ? collected->chatSystemData : own;
-        f += fmt::format("c{0},{1};", d.sentMessagesCount, d.playerChoices.size());
-    }
+    // The work log and the chat as their registered save parts give them: searching the scene for
+    // them at every save grew with the chat's history.
+    const auto part = [collected](std::string_view key,
+                                  SaveSystem::GameSaveData& own) -> const SaveSystem::GameSaveData* {
+        const SaveSystem::SavedRecord* p = SaveSystem::SaveRegistry::Find(key);
+        if (!p) return nullptr;
+        if (collected) return collected;
+        if (p->collect) p->collect(own);
+        return &own;
+    };
+    SaveSystem::GameSaveData own;
+    if (const SaveSystem::GameSaveData* d = part("logSystemData", own))
+        f += fmt::format("l{0},{1};", d->logSystemData.totalQuestionsAnswered,
+                         d->logSystemData.answeredQuestions.size());
+    if (const SaveSystem::GameSaveData* d = part("chatSystemData", own))
+        f += fmt::format("c{0},{1};", d->chatSystemData.sentMessagesCount, d->chatSystemData.playerChoices.size());
     if (Jam::JamGameManager* jam = Jam::JamGameManager::Instance()) {
         if (auto* p = jam->playerManager.get(); p && p->GetSaveData())
             f += engine::Json::Write(*p->GetSaveData(), false);

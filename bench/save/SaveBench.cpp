@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "SaveSystem/SaveManager.h"
+#include "chat/GroupChatSystem_TableBased.h"
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/io/Application.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/Gzip.h"
@@ -122,8 +124,10 @@ struct Figures {
 
 // The pause quick save (collect, write and verify at once), each kind in
 // turn with the anchor between, so that all see the same disk.
-std::vector<Figures> Measure(int rounds, const std::string& folder, const std::string& json,
-                             const std::vector<std::function<void()>>& kinds) {
+// `pause` is what makes the save: the platform's pause notification by default.
+std::vector<Figures> Measure(
+    int rounds, const std::string& folder, const std::string& json, const std::vector<std::function<void()>>& kinds,
+    const std::function<void()>& pause = [] { engine::Application::NotifyPause(true); }) {
     std::vector<Figures> out(kinds.size());
     for (int i = 0; i < rounds; ++i)
         for (std::size_t k = 0; k < kinds.size(); ++k) {
@@ -131,7 +135,7 @@ std::vector<Figures> Measure(int rounds, const std::string& folder, const std::s
             kinds[k]();
             auto t0 = Clock::now();
             double c0 = CpuMs();
-            engine::Application::NotifyPause(true);
+            pause();
             f.wall.push_back(Ms(Clock::now() - t0));
             f.cpu.push_back(CpuMs() - c0);
             engine::Application::NotifyPause(false);
@@ -206,6 +210,22 @@ int main(int argc, char** argv) {
     }
     saves->SetCurrentSaveSlot(1);  // a load of the quick save made it the current one, which pause saves skip
 
+    // A long evening's chat: the record keeps what was said by number, not the entries on the
+    // screen, so 5,000 more of them may not make the save dearer.
+    // The save alone too: the pause notification itself visits every component of the scene.
+    const auto saveAlone = [saves] { saves->OnApplicationPause(true); };
+    const std::vector<Figures> shortChat = Measure(rounds, folder, json.value(), {noPicture});
+    const std::vector<Figures> shortChatSave = Measure(rounds, folder, json.value(), {noPicture}, saveAlone);
+    std::size_t entries = 0, shortEntries = 0;
+    if (auto* chat = engine::World::FindInCurrent<GroupChatSystem_TableBased>(); chat && chat->chatContentParent) {
+        shortEntries = chat->chatContentParent->children().size();
+        for (int i = 0; i < 5000; ++i) chat->textMessageTemplate.Instantiate(chat->chatContentParent.get());
+        entries = chat->chatContentParent->children().size();
+    }
+    host.Step();
+    const std::vector<Figures> longChat = Measure(rounds, folder, json.value(), {noPicture});
+    const std::vector<Figures> longChatSave = Measure(rounds, folder, json.value(), {noPicture}, saveAlone);
+
     // In act 2 the jam's save is written beside them.
     host.LoadScene(scenes::kSecondAct);
     host.StepSeconds(3);
@@ -227,5 +247,19 @@ int main(int argc, char** argv) {
     Report("act-2 save (record, picture, jam):", secondAct[0], "");
     std::printf("load (file read, gunzip, parse, checksum): p50 %.3f ms  p90 %.3f ms (goal < 2 ms)\n",
                 Percentile(load, 0.5), Percentile(load, 0.9));
+    std::printf("chat entries on the screen: %zu, then %zu\n", shortEntries, entries);
+    Report("act-1 save, the evening's chat:", shortChat[0], "");
+    Report("act-1 save, 5,000 more entries:", longChat[0], "");
+    Report("  the save alone, the evening's chat:", shortChatSave[0], "");
+    Report("  the save alone, 5,000 more:", longChatSave[0], "");
+    const auto ratio = [](const Figures& more, const Figures& fewer) {
+        std::printf("CPU p50 %.2fx, wall p50 %.2fx", Percentile(more.cpu, 0.5) / Percentile(fewer.cpu, 0.5),
+                    Percentile(more.wall, 0.5) / Percentile(fewer.wall, 0.5));
+    };
+    std::printf("5,000 more chat entries, with the pause notification: ");
+    ratio(longChat[0], shortChat[0]);
+    std::printf("; the save alone: ");
+    ratio(longChatSave[0], shortChatSave[0]);
+    std::printf(" (goal <= 1.1x)\n");
     return allGood && jamFile ? 0 : 1;
 }

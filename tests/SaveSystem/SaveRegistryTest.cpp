@@ -64,7 +64,7 @@ TEST_F(SaveRegistryTest, ASaveIsByteForByteTheRecordOfEachManagersStateAtThatMom
     expected.metaData.day = clock->GetCurrentDay();
     expected.metaData.timeString = clock->GetFormattedTime();
     expected.metaData.progressPercentage = 28;  // 67 of the evening's 240 minutes
-    expected.metaData.saveSequence = 1;  // the first save on this disk
+    expected.metaData.saveSequence = 1;         // the first save on this disk
     expected.timeData = clock->GetSaveData();
     expected.eventData = events->GetSaveData();
     expected.achievementUnlocked = achievements->GetSaveData();
