@@ -16,10 +16,18 @@ namespace {
 // Without these there is no evening and no jam; the rest of the content the
 // game does without, with a line in the log naming what is wrong.
 constexpr const char* kEssentialContent[] = {
-    "Data/Chat/Characters.csv",        "Data/Chat/ChatEvents.csv",           "Data/Chat/MessageGroups.csv",
-    "Data/Chat/Messages.csv",          "Data/TimeSegments.csv",              "Data/Questions.csv",
-    "Data/CorrectAnswers.csv",         "Data/Story/StoryEvents.json",        "Data/Story/Endings.json",
-    "Jam/Configs/DirectionConfig.json", "Jam/Configs/TargetRequirements.json", "Jam/Configs/TeammateConfig.json",
+    "Data/Chat/Characters.csv",
+    "Data/Chat/ChatEvents.csv",
+    "Data/Chat/MessageGroups.csv",
+    "Data/Chat/Messages.csv",
+    "Data/TimeSegments.csv",
+    "Data/Questions.csv",
+    "Data/CorrectAnswers.csv",
+    "Data/Story/StoryEvents.json",
+    "Data/Story/Endings.json",
+    "Jam/Configs/DirectionConfig.json",
+    "Jam/Configs/TargetRequirements.json",
+    "Jam/Configs/TeammateConfig.json",
     "Jam/Configs/EventCatalog.json",
 };
 
@@ -47,8 +55,7 @@ std::vector<std::string> MissingContent(const std::string& root) {
 
 Failure Classify(std::string_view error) {
     // The texts of FontLocator and SdlWindow.
-    if (error.starts_with("No font with Chinese characters") || error.starts_with("fontconfig"))
-        return Failure::Font;
+    if (error.starts_with("No font with Chinese characters") || error.starts_with("fontconfig")) return Failure::Font;
     if (error.starts_with("no display") || error.starts_with("the display cannot be opened") ||
         error.starts_with("the window cannot be created") || error.starts_with("no renderer"))
         return Failure::Display;
@@ -83,8 +90,7 @@ std::string PlayerMessage(Failure failure, std::string_view detail, std::string_
     return text + LogLine(logFile);
 }
 
-std::string ContentMessage(const std::string& root, const std::vector<std::string>& missing,
-                           std::string_view logFile) {
+std::string ContentMessage(const std::string& root, const std::vector<std::string>& missing, std::string_view logFile) {
     std::string list;
     for (const std::string& m : missing) list += "\n    " + m;
     return fmt::format(

@@ -161,17 +161,18 @@ void FitTitle(Node* window, const TextBox& box) {
     if (Node* title = window->FindChild("TitleBar/Title")) title->rect = RectTransform::TopLeft(18, 8, box.width, 40);
 }
 
-Node* DesktopIcon(Node* parent, const DesktopIconSpec& spec, float x) {
+Node* DesktopIcon(Node* parent, const DesktopIconEntry& entry, float x) {
     RectTransform place = RectTransform::TopLeft(x, kIcon.y - kIcon.screenHeight, kIcon.width, kIcon.height);
     place.anchorMin = place.anchorMax = {0, 1};
-    Node* icon = Panel(spec.node, parent, place, Color{0, 0, 0, 0});
+    Node* icon = Panel(entry.node, parent, place, Color{0, 0, 0, 0});
     icon->AddComponent<Button>();
-    if (Image* picture = PanelImage(Panel("Picture", icon, At(kIcon.picture), spec.color))) {
+    if (Image* picture = PanelImage(Panel("Picture", icon, At(kIcon.picture), entry.color))) {
         picture->raycastTarget = false;
         // The colour stays for a missing picture.
-        if ((picture->sprite = Resources::LoadSprite(spec.picture))) picture->color = Color::White();
+        if ((picture->sprite = Resources::LoadSprite(entry.picture))) picture->color = Color::White();
     }
-    boxes::kIconCaption.Place("Caption", icon, 0, kIcon.captionY, spec.caption, Color::White(), Alignment::UpperCenter);
+    boxes::kIconCaption.Place("Caption", icon, 0, kIcon.captionY, entry.caption, Color::White(),
+                              Alignment::UpperCenter);
     return icon;
 }
 
@@ -542,8 +543,8 @@ std::vector<BuiltWindow> BuildMails(Node* canvas, const DesktopContent& content,
 std::vector<BuiltWindow> BuildInbox(Node* canvas, const DesktopContent& content, const DesktopWindowType&) {
     // Opened by the e-mail icon, not by name; the icon itself is a registry window.
     BuiltWindow inbox{"", Inbox(canvas, content)};
-    inbox.icon = DesktopIconSpec{"EmailIcon", "邮箱",      "Images/Desktop/Icon_Email", Color::FromBytes(70, 130, 220),
-                                 "图标_邮箱", kIcon.emailX};
+    inbox.icon = DesktopIconEntry{"EmailIcon", "邮箱",      "Images/Desktop/Icon_Email", Color::FromBytes(70, 130, 220),
+                                  "图标_邮箱", kIcon.emailX};
     return {inbox};
 }
 
@@ -551,7 +552,7 @@ std::vector<BuiltWindow> BuildShop(Node* canvas, const DesktopContent& content, 
     BuiltWindow shop{"shop", Shop(canvas, content.shop)};
     if (!content.shop.icon.empty())
         shop.icon =
-            DesktopIconSpec{"ShopIcon", content.shop.icon, "Images/Desktop/Icon_Shop", Color::FromBytes(240, 150, 60)};
+            DesktopIconEntry{"ShopIcon", content.shop.icon, "Images/Desktop/Icon_Shop", Color::FromBytes(240, 150, 60)};
     return {shop};
 }
 
@@ -567,8 +568,8 @@ std::vector<BuiltWindow> BuildCollections(Node* canvas, const DesktopContent& co
         x += kCollection.stepX;
         const std::string number = std::to_string(i + 1);
         if (!c.icon.empty())
-            built.icon = DesktopIconSpec{"CollectionIcon" + number, c.icon, "Images/Desktop/Icon_Collection" + number,
-                                         kIconColors[i % 4]};
+            built.icon = DesktopIconEntry{"CollectionIcon" + number, c.icon, "Images/Desktop/Icon_Collection" + number,
+                                          kIconColors[i % 4]};
         out.push_back(std::move(built));
     }
     return out;

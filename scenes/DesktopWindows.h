@@ -19,7 +19,7 @@ class UIManager;
 namespace scenes {
 
 // A desktop icon that opens a window.
-struct DesktopIconSpec {
+struct DesktopIconEntry {
     std::string node;     // e.g. "ShopIcon"
     std::string caption;  // under the picture
     std::string picture;  // image resource path; its colour stands in for a missing picture
@@ -32,7 +32,7 @@ struct DesktopIconSpec {
 struct BuiltWindow {
     std::string name;  // registry name; empty: only its entry opens it
     engine::Node* window = nullptr;
-    std::optional<DesktopIconSpec> icon{};
+    std::optional<DesktopIconEntry> icon{};
     PageManager* pages = nullptr;  // a collection's tabs
 };
 

@@ -55,8 +55,8 @@ TEST(DesktopIdentity, TheWindowCarriesTheDesktopEntrysClassAndTheGamesIcon) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    ASSERT_EQ(XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False,
-                                 XA_CARDINAL, &type, &format, &count, &after, &data),
+    ASSERT_EQ(XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False, XA_CARDINAL,
+                                 &type, &format, &count, &after, &data),
               Success);
     ASSERT_EQ(count, 2u) << "no icon on the window";
     const auto* size = reinterpret_cast<const unsigned long*>(data);

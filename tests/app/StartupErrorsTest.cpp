@@ -26,7 +26,8 @@ TEST(StartupErrors, TheShippedContentIsWholeAndACopyMissingATableIsNot) {
     const auto missing = startup::MissingContent(copy.path());
     EXPECT_EQ(missing, (std::vector<std::string>{"Data/Chat/Messages.csv", "Data/Questions.csv",
                                                  "Jam/Configs/TeammateConfig.json"}));
-    const std::string message = startup::ContentMessage(copy.path(), missing, "/home/li/.local/state/nightjam/nightjam.log");
+    const std::string message =
+        startup::ContentMessage(copy.path(), missing, "/home/li/.local/state/nightjam/nightjam.log");
     EXPECT_NE(message.find(copy.path()), std::string::npos);
     EXPECT_NE(message.find("Data/Chat/Messages.csv"), std::string::npos);
     EXPECT_NE(message.find("apt-get install --reinstall nightjam"), std::string::npos);

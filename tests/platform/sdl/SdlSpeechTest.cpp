@@ -77,11 +77,11 @@ TEST(SdlSpeechTest, AChatLineIsSpokenInMandarinAsAPlayableWav) {
     const std::string file = dir.path() + "/line.wav";
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.channels, 1);
+    ASSERT_NE(SDL_LoadWAV(file.c_str(), &format, &buf, &len), nullptr) << SDL_GetError();
+    EXPECT_EQ(format.channels, 1);
     EXPECT_EQ(len, bytes);
     SDL_FreeWAV(buf);
 }
