@@ -12,6 +12,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusMarks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/ScrollView.h"
@@ -157,11 +158,13 @@ void BuildChat(Desk& d) {
     chat->textMessageTemplate = Template::Find(ChatMessageTemplates::kTextMessage);
     chat->imageMessageTemplate = Template::Find(ChatMessageTemplates::kImageMessage);
     chat->playerMessageTemplate = Template::Find(ChatMessageTemplates::kPlayerMessage);
+    auto* replies = body->AddComponent<NumberedChoices>();  // 1, 2, 3 pick a reply
     for (int i = 0; i < 3; ++i) {
         const float y = kChat.firstReplyY + static_cast<float>(i) * kChat.replyStep;
         Button* b = TextButton("Reply" + std::to_string(i + 1), body,
                                RectTransform::TopLeft(kChat.replyX, y, kChat.replyWidth, kChat.replyHeight), "", 22);
         chat->messageOptionButtons.emplace_back(b);
+        replies->choices.emplace_back(b->node());
     }
     Button* close = TitleBarCloseButton(window, kChat.window.w);
     close->onClick.Add([chat] { chat->CloseChatWindow(); });
@@ -188,12 +191,14 @@ void BuildWorkLog(Desk& d) {
     log->contentText = logText;
     log->progressText = progress;
     log->timeInfoText = timeInfo;
+    auto* answers = body->AddComponent<NumberedChoices>();  // 1 to 4 pick an answer
     for (int i = 0; i < 4; ++i) {
         const float x = kWorkLog.optionX + static_cast<float>(i % 2) * kWorkLog.optionStepX;
         const float y = kWorkLog.optionY + static_cast<float>(i / 2) * kWorkLog.optionStepY;
         Button* b = TextButton("Option" + std::string(1, static_cast<char>('A' + i)), body,
                                RectTransform::TopLeft(x, y, kWorkLog.optionWidth, kWorkLog.optionHeight), "", 24);
         log->optionButtons.emplace_back(b);
+        answers->choices.emplace_back(b->node());
     }
     // Segments that do not start by themselves wait for this.
     Button* start = TextButton("StartSegment", body, At(kWorkLog.start), "开始阶段", 24, colors::kAccent);

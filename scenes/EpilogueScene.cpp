@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusMarks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/OpacityGroup.h"
@@ -124,12 +125,14 @@ void BuildEpilogue() {
     player->typingText = typing;
     player->textTemplate = Template::Find(ChatMessageTemplates::kTextMessage);
     player->playerTemplate = Template::Find(ChatMessageTemplates::kPlayerMessage);
+    auto* replies = body->AddComponent<NumberedChoices>();
     for (int i = 0; i < 3; ++i) {
         const float y = kEpilogueBox.firstReplyY + static_cast<float>(i) * kEpilogueBox.replyStep;
         player->replyButtons.emplace_back(TextButton(
             "Reply" + std::to_string(i), body,
             RectTransform::TopLeft(kEpilogueBox.replyX, y, kEpilogueBox.replyWidth, kEpilogueBox.replyHeight), "",
             epilogue_boxes::kReply.fontSize));
+        replies->choices.emplace_back(player->replyButtons.back()->node());
     }
     (void)window;
 

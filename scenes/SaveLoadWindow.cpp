@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusMarks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/ScrollView.h"
@@ -150,6 +151,14 @@ Node* BuildSaveLoadWindow(Node* canvas) {
     ui->saveGameButton = ActionButton("Save", body, kSaves.saveY, "保存存档");
     ui->deleteButton = ActionButton("Delete", body, kSaves.deleteY, "删除存档");
     ui->backButton = ActionButton("Back", body, kSaves.backY, "返回");
+    FocusWindow(panel, ui->backButton.get());
+    // The shoulder buttons turn between the save tab and the load tab.
+    if (auto* scope = panel->GetComponent<FocusScope>()) {
+        const Ref<SaveSystem::UI::SaveLoadUI> saves(ui);
+        scope->cycleTabs = [saves](int) {
+            if (SaveSystem::UI::SaveLoadUI* s = saves.get()) s->SetMode(!s->isSaveMode);
+        };
+    }
 
     Node* progress = Panel("ProgressPanel", body, At(kSaves.progress), colors::kWindow);
     Label("Caption", progress, At(kSaves.progressCaption), "进度", 22, colors::kMutedInk);
@@ -170,6 +179,7 @@ Node* BuildSaveLoadWindow(Node* canvas) {
         Label("Question", dialog, At(kConfirm.question), "", 24, colors::kInk, Alignment::MiddleCenter);
     ui->confirmDeleteButton = TextButton("Confirm", dialog, At(kConfirm.confirm), "确定", 26);
     ui->cancelDeleteButton = TextButton("Cancel", dialog, At(kConfirm.cancel), "取消", 26);
+    FocusWindow(dialog, ui->cancelDeleteButton.get());
 
     Node* message = Overlay("Message", host, At(kSaves.message), Color{0, 0, 0, 0.7f})->node();
     RectTransform inner = RectTransform::Stretch();

@@ -25,6 +25,7 @@
 #include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusMarks.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
@@ -281,6 +282,7 @@ Node* BuildTeammateCard(Node* parent) {
     Label("MoodCaption", card, Pinned(86, 46, 44, 28, kTopRight, kCard), "心情", 20, colors::kMutedInk);
     Text* mood = Label("Mood", card, Pinned(130, 44, 30, 30, kTopRight, kCard), "", 24);
     auto* drag = card->AddComponent<Jam::JamDraggableCard>();
+    card->AddComponent<KeyboardDrag>();  // M or the pad's X picks it up, the arrows pick a column
     drag->efficiencyText = eff;
     drag->moodText = mood;
     // What a drag would add, or why the teammate leaves at this round's end; the card grows for it.
@@ -544,6 +546,7 @@ void BuildPreparation(Node* canvas) {
                                     "0/8", 28, Color::White(), Alignment::MiddleRight);
     prep->teamListCloseButton =
         TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(1300, 6, 160, 40), "关闭", 26);
+    FocusWindow(window, prep->teamListCloseButton.get());
     Label("Hint", body, RectTransform::TopLeft(24, 12, 1400, 36), "点击一名队友，将其移出队伍（计为离队）。", 24,
           colors::kMutedInk);
     Node* content = nullptr;
@@ -649,6 +652,7 @@ void BuildClassicPreparation(Node* canvas, Node* tipLayer) {
     Node* window = Window("TeamWindow", list, RectTransform::Centered(1480, 820), "我的队伍", &body);
     prep->teamListCloseButton =
         TextButton("Close", window->FindChild("TitleBar"), RectTransform::TopLeft(1300, 6, 160, 40), "关闭", 26);
+    FocusWindow(window, prep->teamListCloseButton.get());
     Label("Hint", body, RectTransform::TopLeft(24, 12, 1400, 36), "点击一名队友，将其移出队伍（计为离队）。", 24,
           colors::kMutedInk);
     Node* content = nullptr;
@@ -676,6 +680,7 @@ Node* Overlay(const std::string& name, Node* parent, float w, float h, const std
     if (Image* bar = PanelImage(Panel("Bar", panel, RectTransform::TopLeft(0, 0, w, 56), colors::kTitleBar)))
         bar->sprite = Resources::LoadSprite("Images/UI/TitleBar");
     Label("Title", panel, RectTransform::TopLeft(20, 8, w - 220, 40), title, 28, Color::White());
+    FocusWindow(panel);
     return panel;
 }
 
@@ -730,6 +735,7 @@ void BuildRulesPanel(Jam::JamProductionUIManager* ui, Node* board) {
     ui->rulesPanel = rules;
     ui->rulesCloseButton =
         TextButton("Close", rules, RectTransform::TopLeft(kBoard.rules.w - 150, 4, 130, 48), "关闭", 24);
+    FocusWindow(rules, ui->rulesCloseButton.get());
     Text* text = Label("Text", rules, RectTransform::TopLeft(40, 80, kBoard.rules.w - 80, kBoard.rules.h - 110), "", 25,
                        colors::kInk);
     text->lineSpacing = 1.15f;
@@ -794,6 +800,7 @@ void BuildColumns(Jam::JamProductionUIManager* ui, Node* board) {
                                     slice, columnsSize),
                              i == 5 ? Color{0.4f, 0.8f, 0.5f, 0.12f} : jam_colors::kColumn);
         column->tag = "WorkArea";
+        column->AddComponent<DropArea>();
         auto* layout = column->AddComponent<VerticalLayoutGroup>();
         layout->padding = {8, 8, 56, 8};
         layout->spacing = 6;
@@ -878,6 +885,7 @@ void BuildDoWorkPanel(Jam::JamProductionUIManager* ui, Node* board) {
         }
     }
     ui->cancelDoWorkButton = TextButton("Cancel", work, RectTransform::TopLeft(250, 180, 200, 60), "取消", 26);
+    FocusWindow(work, ui->cancelDoWorkButton.get());
 }
 
 // Recruiting during production.
@@ -889,6 +897,7 @@ void BuildRecruitPanel(Jam::JamProductionUIManager* ui, Node* board) {
                                  Alignment::MiddleRight);
     ui->recruitRefreshButton = TextButton("Refresh", recruit, RectTransform::TopLeft(1180, 4, 200, 48), "刷新", 26);
     ui->recruitCloseButton = TextButton("Close", recruit, RectTransform::TopLeft(1400, 4, 220, 48), "关闭", 26);
+    FocusWindow(recruit, ui->recruitCloseButton.get());
     ui->recruitContainer = Row("Candidates", recruit, RectTransform::TopLeft(40, 100, 1580, 440), 20);
     ui->recruitCardTemplate = Template::Find(kBoardRecruitCard);
 }
@@ -926,6 +935,7 @@ void BuildDetailPanel(Jam::JamProductionUIManager* ui, Node* board) {
         TextButton("Recruit", detailNode, RectTransform::TopLeft(290, 660, 240, 60), "招募队友", 24);
     Button* closeDetail = TextButton("Close", detailNode, RectTransform::TopLeft(420, 4, 130, 48), "关闭", 24);
     closeDetail->onClick.Add([detail] { detail->Hide(); });
+    FocusWindow(detailNode, closeDetail);
     ui->detailPanel = detail;
 }
 
@@ -956,6 +966,7 @@ void BuildShopPanel(Jam::JamProductionUIManager* ui, Node* board) {
     ui->shopPanel = shop;
     Button* closeShop = TextButton("Close", shop, RectTransform::TopLeft(1150, 4, 130, 48), "关闭", 24);
     closeShop->onClick.Add([shop] { shop->SetActive(false); });
+    FocusWindow(shop, closeShop);
     // Captions come from the economy table, so a writer who changes a price or an amount sees it on the button.
     for (std::size_t i = 0; i < count; ++i) {
         const Jam::JamEconomyConfig::ShopItem& item = economy.value()->shopItems[i];
@@ -993,6 +1004,7 @@ void BuildIncensePanel(Jam::JamProductionUIManager* ui, Node* board) {
     ui->incenseResultText = Label("Result", incense, RectTransform::TopLeft(150, 90, 450, 80), "", 34, colors::kInk,
                                   Alignment::MiddleCenter);
     ui->incenseConfirmButton = TextButton("Confirm", incense, RectTransform::TopLeft(210, 206, 200, 60), "确定", 26);
+    FocusWindow(incense, ui->incenseConfirmButton.get());
 }
 
 // Random events are announced above every screen.
@@ -1008,6 +1020,7 @@ void BuildEventPopup(Jam::JamProductionUIManager* ui, Node* eventLayer) {
     // What the event did to each one it reached: two lines for a whole team.
     ui->eventEffectText = Label("Effect", popup, RectTransform::TopLeft(170, 270, 760, 90), "", 26, colors::kAccent);
     ui->eventConfirmButton = TextButton("Confirm", popup, RectTransform::TopLeft(380, 376, 200, 60), "知道了", 26);
+    FocusWindow(popup, ui->eventConfirmButton.get());
 }
 
 // Refusals and departures are told here, above the board and its panels.

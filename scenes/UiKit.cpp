@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusMarks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SizeFitter.h"
@@ -112,6 +113,7 @@ namespace {
 Node* FramedPanel(const std::string& name, Node* parent, const RectTransform& r, Color face, Color bar,
                   float barHeight) {
     Node* w = Panel(name, parent, r, Color{1, 1, 1, 0});
+    w->AddComponent<FocusScope>();  // the keys and the pad move inside the front window
     RectTransform shadow = RectTransform::Stretch();
     shadow.sizeDelta = {36, 36};
     shadow.anchoredPosition = {0, 8};
@@ -144,6 +146,7 @@ Node* Window(const std::string& name, Node* parent, const RectTransform& r, cons
     auto* drag = titleBar->AddComponent<WindowDrag>();
     drag->dragRect = w;
     drag->reservedBottom = kTaskbarHeight;
+    if (auto* scope = w->GetComponent<FocusScope>()) scope->raise = [w] { WindowDrag::BringToFront(w); };
     auto* frame = w->AddComponent<WindowFrame>();
     frame->titleBar = barImage;
     frame->focusedColor = colors::kTitleBar;
@@ -161,6 +164,13 @@ Image* WindowBackground(const Node* window) {
     return window ? PanelImage(window->FindChild("Frame")) : nullptr;
 }
 
+void FocusWindow(Node* panel, Button* close) {
+    if (!panel) return;
+    auto* scope = panel->GetComponent<FocusScope>();
+    if (!scope) scope = panel->AddComponent<FocusScope>();
+    if (close) scope->cancel = close;
+}
+
 Button* TitleBarCloseButton(Node* window, float windowWidth) {
     Node* bar = window ? window->FindChild("TitleBar") : nullptr;
     if (!bar) return nullptr;
@@ -169,7 +179,8 @@ Button* TitleBarCloseButton(Node* window, float windowWidth) {
         face->type = ImageType::Simple;
         face->color = Color::White();
     } else if (Text* t = ButtonLabel(close))
-        t->SetText("×");  // without the picture the button still shows what it does
+        t->SetText("×");         // without the picture the button still shows what it does
+    FocusWindow(window, close);  // Esc and the pad's B
     return close;
 }
 

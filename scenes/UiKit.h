@@ -77,6 +77,9 @@ engine::Node* Dialog(const std::string& name, engine::Node* parent, const engine
 
 // The picture a Window draws its background with (the window's own image only takes clicks).
 engine::Image* WindowBackground(const engine::Node* window);
+// Makes `panel` a window of its own for the keys and the pad: the focus stays in it while it is
+// in front, and Esc or the pad's B press `close` (when given).
+void FocusWindow(engine::Node* panel, engine::Button* close = nullptr);
 // A close button at the right end of a Window's title bar; the caller says what it does.
 engine::Button* TitleBarCloseButton(engine::Node* window, float windowWidth);
 

@@ -22,19 +22,21 @@
 namespace engine {
 namespace {
 
-// A scope that opened but has nothing to focus yet (still fading in, still
-// being filled) is waited for this many frames.
-constexpr int kOpeningFrames = 30;
+// Frames between two looks for a window that came to the front.
+constexpr int kScanFrames = 6;
 
 bool Receives(const Component* c, std::uint32_t bits) {
     return !c->IsDestroyed() && c->IsActiveAndEnabled() && (c->PointerMask() & bits) != 0;
 }
 
+bool Handles(const Node* n, std::uint32_t bits) {
+    return std::any_of(n->components().begin(), n->components().end(),
+                       [&](const auto& c) { return Receives(c.get(), bits); });
+}
+
 Node* FindHandler(Node* from, std::uint32_t bits) {
     for (Node* n = from; n && !n->IsRoot(); n = n->parent())
-        if (!n->IsDestroyed())
-            for (auto& c : n->components())
-                if (Receives(c.get(), bits)) return n;
+        if (!n->IsDestroyed() && Handles(n, bits)) return n;
     return nullptr;
 }
 
@@ -65,9 +67,7 @@ bool Clickable(const Node* n) {
     if (refused) return false;
     if (any) return true;
     if (const KeyboardDrag* d = n->GetComponent<KeyboardDrag>(); d && d->enabled()) return true;
-    for (auto& c : n->components())
-        if (Receives(c.get(), kPointerClick)) return true;
-    return false;
+    return Handles(n, kPointerClick);
 }
 
 FocusScope* ScopeOf(const Node* n) {
@@ -91,6 +91,19 @@ ScrollView* ScrollViewAbove(const Node* n) {
     for (const Node* p = n ? n->parent() : nullptr; p && !p->IsRoot(); p = p->parent())
         if (ScrollView* s = p->GetComponent<ScrollView>(); s && s->IsActiveAndEnabled() && s->content)
             if (n->IsDescendantOf(s->content.get())) return s;
+    return nullptr;
+}
+
+// The list of choices the node is numbered in; null when none.
+const NumberedChoices* ListOf(const Node* n) {
+    for (const Node* p = n; p && !p->IsRoot(); p = p->parent()) {
+        const NumberedChoices* list = p->GetComponent<NumberedChoices>();
+        if (!list || !list->enabled()) continue;
+        if (list->choices.empty()) return list;
+        const bool named =
+            std::any_of(list->choices.begin(), list->choices.end(), [&](const Ref<Node>& c) { return c.get() == n; });
+        return named ? list : nullptr;
+    }
     return nullptr;
 }
 
@@ -207,25 +220,12 @@ void FocusManager::Remember(FocusScope* group, Node* node) {
 
 // ---- moving ----
 
-void FocusManager::Hover(Node* node, bool entered) {
-    if (!Usable(node)) return;
-    const PointerEventData d = DataAt(node, Center(UiLayout::ScreenRect(node)));
-    if (entered)
-        Send(node, kPointerEnter, [&](Component& c) { c.OnPointerEnter(d); });
-    else
-        Send(node, kPointerExit, [&](Component& c) { c.OnPointerExit(d); });
-}
-
 void FocusManager::MoveTo(Node* node) {
-    Node* old = focus_.get();
-    if (node == old) return;
-    // The focus stands in for the pointer's hover: tints, hover panels.
-    if (visible_) Hover(old, false);
+    if (node == focus_.get()) return;
     focus_ = node;
     if (node) {
         Remember(ScopeOf(node), node);
         ScrollIntoView(node);
-        if (visible_) Hover(node, true);
     }
 }
 
@@ -244,7 +244,6 @@ std::vector<Node*> FocusManager::FrontCandidates() {
 
 void FocusManager::PointerPressed(Node* node) {
     picked_ = nullptr;
-    if (visible_) Hover(focus_.get(), false);
     visible_ = false;
     if (FocusRing* ring = ring_.get()) ring->Hide();
     // Tab goes on from what was clicked.
@@ -258,6 +257,7 @@ void FocusManager::PointerPressed(Node* node) {
 
 bool FocusManager::Step(UiAction direction) {
     const Scan scan = Collect(picked_ != nullptr);
+    if (FollowFront(scan)) return true;
     FocusScope* group = CurrentGroup(scan);
     const std::vector<const Candidate*> items = InGroup(scan, group);
     if (items.empty()) return false;
@@ -407,8 +407,8 @@ bool FocusManager::Choose(int number) {
     for (FocusScope* g : order) {
         std::vector<std::pair<const Node*, std::vector<Node*>>> lists;
         for (const Candidate* c : InGroup(scan, g)) {
-            const NumberedChoices* list = c->node->GetComponentInParent<NumberedChoices>();
-            if (!list || !list->enabled()) continue;
+            const NumberedChoices* list = ListOf(c->node);
+            if (!list) continue;
             auto it = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == list->node(); });
             if (it == lists.end()) it = lists.insert(lists.end(), {list->node(), {}});
             it->second.push_back(c->node);
@@ -432,30 +432,9 @@ void FocusManager::Activate() {
         DropPicked(n);
         return;
     }
-    if (const KeyboardDrag* d = n->GetComponent<KeyboardDrag>(); d && d->enabled()) {
-        picked_ = n;
-        // On to the nearest area, so one more press drops it where it was.
-        const Scan areas = Collect(true);
-        const Vector2 at = Center(UiLayout::ScreenRect(n));
-        const Candidate* best = nullptr;
-        float bestDist = std::numeric_limits<float>::max();
-        for (const Candidate& c : areas.items) {
-            const Vector2 to = Center(c.rect);
-            const float dist = (to.x - at.x) * (to.x - at.x) + (to.y - at.y) * (to.y - at.y);
-            if (c.rect.Contains(at)) {
-                best = &c;
-                break;
-            }
-            if (dist < bestDist) {
-                bestDist = dist;
-                best = &c;
-            }
-        }
-        if (!best) {
-            picked_ = nullptr;
-            return;
-        }
-        focus_ = best->node;
+    // A card that only drags is picked up by Enter too; one that also clicks needs the pick key.
+    if (Draggable(n) && !Handles(n, kPointerClick)) {
+        PickUp(n);
         return;
     }
     const PointerEventData d = DataAt(n, Center(UiLayout::ScreenRect(n)));
@@ -464,6 +443,30 @@ void FocusManager::Activate() {
     Send(down.get(), kPointerDown, [&](Component& c) { c.OnPointerDown(d); });
     Send(down.get(), kPointerUp, [&](Component& c) { c.OnPointerUp(d); });
     Send(click.get(), kPointerClick, [&](Component& c) { c.OnPointerClick(d); });
+}
+
+bool FocusManager::Draggable(const Node* n) {
+    const KeyboardDrag* d = Usable(n) ? n->GetComponent<KeyboardDrag>() : nullptr;
+    return d && d->enabled();
+}
+
+void FocusManager::PickUp(Node* card) {
+    // On to the area it is in (else the nearest), so one more press puts it back.
+    const Scan areas = Collect(true);
+    const Vector2 at = Center(UiLayout::ScreenRect(card));
+    const Candidate* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (const Candidate& c : areas.items) {
+        const Vector2 to = Center(c.rect);
+        const float dist = c.rect.Contains(at) ? -1 : (to.x - at.x) * (to.x - at.x) + (to.y - at.y) * (to.y - at.y);
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = &c;
+        }
+    }
+    if (!best) return;
+    picked_ = card;
+    focus_ = best->node;
 }
 
 void FocusManager::DropPicked(Node* area) {
@@ -516,40 +519,31 @@ void FocusManager::ShowRing() {
 }
 
 void FocusManager::KeepValid() {
-    // Scopes enabled since the last look: one of them opening in front takes the focus.
-    std::vector<Ref<FocusScope>> opened;
-    for (FocusScope* s : FocusScope::Enabled())
-        if (std::none_of(known_.begin(), known_.end(), [&](const Ref<FocusScope>& k) { return k.get() == s; }))
-            opened.emplace_back(s);
-    known_.assign(FocusScope::Enabled().begin(), FocusScope::Enabled().end());
-    if (!opened.empty()) {
-        opening_ = std::move(opened);
-        openingFrames_ = kOpeningFrames;
-    }
     if (picked_ && !Usable(picked_.get())) picked_ = nullptr;
     Node* n = focus_.get();
     const bool alive = Usable(n) && (picked_ ? n->GetComponent<DropArea>() != nullptr : Clickable(n));
-    if (alive && openingFrames_ == 0) return;
+    // Looking for a window come to the front costs a walk over the screen: a few times a second is enough.
+    if (alive && ++framesSinceScan_ < kScanFrames) return;
+    framesSinceScan_ = 0;
     const Scan scan = Collect(picked_ != nullptr);
-    FocusScope* front = scan.groups.empty() ? nullptr : scan.groups.front().first;
-    if (openingFrames_ > 0) {
-        --openingFrames_;
-        if (front && std::any_of(opening_.begin(), opening_.end(), [&](const auto& s) { return s.get() == front; })) {
-            openingFrames_ = 0;
-            const Candidate* current = Find(scan, n);
-            if (current && current->scope == front) return;
-            Node* target = Remembered(scan, front);
-            MoveTo(target ? target : FirstIn(scan, front));
-            return;
-        }
-    }
-    if (alive) return;
+    if (scan.groups.empty() && !alive) focus_ = nullptr;
+    FollowFront(scan);
+}
+
+bool FocusManager::FollowFront(const Scan& scan) {
     if (scan.groups.empty()) {
-        focus_ = nullptr;
-        return;
+        front_ = nullptr;
+        return false;
     }
+    FocusScope* front = scan.groups.front().first;
+    const bool newFront = front != front_.get();
+    front_ = front;
+    const Candidate* current = Find(scan, focus_.get());
+    // A window or dialog that has come to the front takes the focus; what was covered gives it up.
+    if (current && !(newFront && front && current->scope != front)) return false;
     Node* target = Remembered(scan, front);
     MoveTo(target ? target : FirstIn(scan, front));
+    return true;
 }
 
 void FocusManager::Navigate(UiAction action) {
@@ -601,10 +595,8 @@ void FocusManager::Route() {
             if (!hadFocus || a == UiAction::NextWindow || a == UiAction::PreviousWindow) {
                 if (a == UiAction::NextWindow || a == UiAction::PreviousWindow) Navigate(a);
                 InputActions::Consume(a);
-                Hover(focus_.get(), true);
                 continue;
             }
-            Hover(focus_.get(), true);
         }
         Navigate(a);
         InputActions::Consume(a);
@@ -617,11 +609,16 @@ void FocusManager::Route() {
             // Enter with no ring on screen shows it; the key stays the screen's (a typing text's skip).
             visible_ = true;
             KeepValid();
-            if (Usable(focus_.get()))
-                Hover(focus_.get(), true);
-            else
-                visible_ = false;
+            if (!Usable(focus_.get())) visible_ = false;
         }
+    }
+    if (InputActions::Down(UiAction::Pick) && (picked_ || Draggable(focus_.get()))) {
+        InputActions::Consume(UiAction::Pick);
+        visible_ = true;
+        if (picked_)
+            Activate();
+        else
+            PickUp(focus_.get());
     }
     if (InputActions::Down(UiAction::Cancel) && Cancel()) InputActions::Consume(UiAction::Cancel);
     for (int n = 1; n <= 9; ++n) {

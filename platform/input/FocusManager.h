@@ -8,7 +8,7 @@
 // (none: the screen's own group, behind every scope). The focus moves inside
 // the group it is in: Tab and Shift+Tab in reading order (Focusable::order
 // first), the arrows and the d-pad to the nearest element that way. A scope
-// that opens in front takes the focus; when the focused element goes away the
+// that comes to the front takes the focus; when the focused element goes away the
 // focus returns to where it was in the front group before.
 //
 // Activating sends the focused element the pointer's own down, up and click,
@@ -74,22 +74,24 @@ private:
     bool Choose(int number);
     void Activate();
     bool AdjustSlider(int direction);
+    static bool Draggable(const Node* n);
+    void PickUp(Node* card);
     void DropPicked(Node* area);
     bool ScrollAlong(int direction);
     void ScrollIntoView(Node* node);
     void KeepValid();
+    // Moves the focus into a window that has come to the front, or off what went away; true when it moved.
+    bool FollowFront(const Scan& scan);
     void ShowRing();
-    static void Hover(Node* node, bool entered);
 
     Ref<Node> focus_;
     Ref<Node> picked_;
     bool visible_ = false;
     Ref<FocusRing> ring_;
     std::vector<std::pair<Ref<FocusScope>, Ref<Node>>> memory_;
-    Ref<Node> screenMemory_;                // the screen's own group
-    std::vector<Ref<FocusScope>> known_;    // the scopes enabled at the last look
-    std::vector<Ref<FocusScope>> opening_;  // scopes enabled lately, waiting for something to focus
-    int openingFrames_ = 0;
+    Ref<Node> screenMemory_;  // the screen's own group
+    Ref<FocusScope> front_;   // the front group at the last look (null: the screen's own)
+    int framesSinceScan_ = 0;
 };
 
 }  // namespace engine

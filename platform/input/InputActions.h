@@ -18,6 +18,7 @@ enum class UiAction {
     Left,
     Right,
     Activate,        // what a click on the focused element does
+    Pick,            // picks up the focused card to move it by keys (or drops it)
     Cancel,          // close the top dialog or window; then the pause menu
     Menu,            // the pause menu straight away
     NextWindow,      // the desktop's next window

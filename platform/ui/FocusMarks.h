@@ -45,8 +45,13 @@ public:
     int order = 0;
 };
 
-// A list of replies or answers: the number keys pick its nth element.
-class NumberedChoices : public Component {};
+// A list of replies or answers: the number keys pick its nth element shown,
+// in reading order. The elements are the clickable ones below it, or only
+// those named in `choices` when it names any.
+class NumberedChoices : public Component {
+public:
+    std::vector<Ref<Node>> choices;
+};
 
 // Dragged by keys: Enter picks it up, the arrows move over the drop areas,
 // Enter drops it there (as a pointer drag from its centre to the area's).

@@ -46,12 +46,73 @@ struct KeyName {
 // The keys the player presses: the game's own (pause, quick save and load, full
 // screen, screenshot) and the ones a restless hand hits anyway.
 constexpr std::array kKeys{
-    KeyName{Key::Escape, "Escape"}, KeyName{Key::F5, "F5"},         KeyName{Key::F9, "F9"},
-    KeyName{Key::F11, "F11"},       KeyName{Key::F12, "F12"},       KeyName{Key::Space, "Space"},
-    KeyName{Key::Return, "Return"}, KeyName{Key::Tab, "Tab"},       KeyName{Key::Backspace, "Backspace"},
-    KeyName{Key::Up, "Up"},         KeyName{Key::Down, "Down"},     KeyName{Key::Left, "Left"},
-    KeyName{Key::Right, "Right"},   KeyName{Key::Digit1, "Digit1"}, KeyName{Key::Digit2, "Digit2"},
-    KeyName{Key::A, "A"},           KeyName{Key::S, "S"},           KeyName{Key::F1, "F1"},
+    KeyName{Key::Escape, "Escape"},
+    KeyName{Key::F5, "F5"},
+    KeyName{Key::F9, "F9"},
+    KeyName{Key::F11, "F11"},
+    KeyName{Key::F12, "F12"},
+    KeyName{Key::Space, "Space"},
+    KeyName{Key::Return, "Return"},
+    KeyName{Key::Tab, "Tab"},
+    KeyName{Key::Backspace, "Backspace"},
+    KeyName{Key::Up, "Up"},
+    KeyName{Key::Down, "Down"},
+    KeyName{Key::Left, "Left"},
+    KeyName{Key::Right, "Right"},
+    KeyName{Key::Digit1, "Digit1"},
+    KeyName{Key::Digit2, "Digit2"},
+    KeyName{Key::A, "A"},
+    KeyName{Key::S, "S"},
+    KeyName{Key::F1, "F1"},
+    KeyName{Key::Digit3, "Digit3"},
+    KeyName{Key::Digit4, "Digit4"},
+    KeyName{Key::M, "M"},
+    KeyName{Key::PadA, "PadA"},
+    KeyName{Key::PadB, "PadB"},
+    KeyName{Key::PadX, "PadX"},
+    KeyName{Key::PadStart, "PadStart"},
+    KeyName{Key::PadUp, "PadUp"},
+    KeyName{Key::PadDown, "PadDown"},
+    KeyName{Key::PadLeft, "PadLeft"},
+    KeyName{Key::PadRight, "PadRight"},
+    KeyName{Key::PadLeftShoulder, "PadLeftShoulder"},
+    KeyName{Key::PadRightShoulder, "PadRightShoulder"},
+    KeyName{Key::LeftShift, "LeftShift"},
+    KeyName{Key::LeftControl, "LeftControl"},
+};
+
+// How a player without a mouse gets about: the focus keys, the pad's buttons, and Shift+Tab and
+// Ctrl+Tab (the second key is held around the first).
+struct FocusKey {
+    Key key;
+    Key held;
+};
+constexpr std::array kFocusKeys{
+    FocusKey{Key::Tab, Key::None},
+    FocusKey{Key::Tab, Key::LeftShift},
+    FocusKey{Key::Tab, Key::LeftControl},
+    FocusKey{Key::Up, Key::None},
+    FocusKey{Key::Down, Key::None},
+    FocusKey{Key::Left, Key::None},
+    FocusKey{Key::Right, Key::None},
+    FocusKey{Key::Return, Key::None},
+    FocusKey{Key::Return, Key::None},
+    FocusKey{Key::Space, Key::None},
+    FocusKey{Key::Escape, Key::None},
+    FocusKey{Key::Digit1, Key::None},
+    FocusKey{Key::Digit2, Key::None},
+    FocusKey{Key::M, Key::None},
+    FocusKey{Key::PadA, Key::None},
+    FocusKey{Key::PadA, Key::None},
+    FocusKey{Key::PadB, Key::None},
+    FocusKey{Key::PadX, Key::None},
+    FocusKey{Key::PadUp, Key::None},
+    FocusKey{Key::PadDown, Key::None},
+    FocusKey{Key::PadLeft, Key::None},
+    FocusKey{Key::PadRight, Key::None},
+    FocusKey{Key::PadRightShoulder, Key::None},
+    FocusKey{Key::PadLeftShoulder, Key::None},
+    FocusKey{Key::PadStart, Key::None},
 };
 
 const char* NameOf(Key k) {
@@ -103,6 +164,8 @@ std::string ToLine(const Event& e) {
         case Action::Scroll:
             return fmt::format("{} {} {} {}", name, e.x, e.y, e.dy);
         case Action::Key:
+            if (e.held != Key::None && NameOf(e.held))
+                return fmt::format("{} {} {}", name, NameOf(e.key) ? NameOf(e.key) : "None", NameOf(e.held));
             return fmt::format("{} {}", name, NameOf(e.key) ? NameOf(e.key) : "None");
         case Action::Quit:
         case Action::Reload:
@@ -137,11 +200,16 @@ std::optional<Event> FromLine(std::string_view line) {
             good = want(3) && Number(w[1], e.x) && Number(w[2], e.y) && Number(w[3], e.dy);
             break;
         case Action::Key:
-            if (want(1))
+            if (want(1) || want(2))
                 if (const auto k = KeyNamed(w[1])) {
                     e.key = *k;
                     good = true;
                 }
+            if (good && want(2)) {
+                const auto held = KeyNamed(w[2]);
+                good = held.has_value();
+                if (held) e.held = *held;
+            }
             break;
         case Action::Quit:
         case Action::Reload:
@@ -376,7 +444,7 @@ private:
         Collect(host_.world().SceneRoot(), t);
         Collect(host_.world().PersistentRoot(), t);
         // What a player does most is click what is on screen; the rest keeps every path busy.
-        const std::array<double, 14> weights{
+        const std::array<double, 15> weights{
             t.clicks.empty() ? 0.0 : 48.0,  // a button or anything clickable
             4,                              // anywhere on the screen
             t.drags.empty() ? 0.0 : 10.0,   // a card, a window, a slider
@@ -391,6 +459,7 @@ private:
             0.5,                            // a save asked for while a load runs
             0.3,                            // a new game asked for while a load runs
             0.3,                            // the desktop built again
+            10,                             // a focus key or a pad button, as a player without a mouse
         };
         std::discrete_distribution<int> kind(weights.begin(), weights.end());
         Event e;
@@ -462,6 +531,14 @@ private:
             case 13:
                 e.action = Action::Reload;
                 break;
+            case 14: {
+                const FocusKey& k =
+                    kFocusKeys[static_cast<std::size_t>(Uniform(0, static_cast<int>(kFocusKeys.size()) - 1))];
+                e.action = Action::Key;
+                e.key = k.key;
+                e.held = k.held;
+                break;
+            }
             default: {
                 static constexpr std::array kLoaded{
                     1, 2, 3, 4, 5, SaveSystem::SaveManager::AutoSaveSlot, SaveSystem::SaveManager::QuickSaveSlot};
@@ -506,7 +583,9 @@ private:
                 host_.Step();
                 break;
             case Action::Key:
+                if (e.held != Key::None) q.KeyDown(e.held);
                 host_.PressKey(e.key);
+                if (e.held != Key::None) q.KeyUp(e.held);
                 host_.Step();
                 break;
             case Action::Wait:

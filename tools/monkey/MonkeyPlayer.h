@@ -44,8 +44,9 @@ struct Event {
     float dx = 0, dy = 0;  // drag distance; dy is the amount of a scroll
     int n = 0;             // drag steps, frames waited, minutes, slot, paused flag
     engine::Key key = engine::Key::None;
-    int other = 0;  // the slot asked for in the middle of a load
-    int delay = 0;  // frames into that load
+    int other = 0;                         // the slot asked for in the middle of a load
+    int delay = 0;                         // frames into that load
+    engine::Key held = engine::Key::None;  // a key held around `key` (Shift+Tab, Ctrl+Tab)
 
     bool operator==(const Event&) const = default;
 };

@@ -154,8 +154,8 @@ TEST_F(FocusTest, AWindowInFrontTakesTheFocusAndGivesItBackWhenItCloses) {
     EXPECT_EQ(Focused(), "desk2");
 
     window->SetActive(true);
-    Frame();
-    EXPECT_EQ(Focused(), "close");  // first in reading order
+    for (int i = 0; i < 10; ++i) Frame();  // it is noticed within a few frames, without a key
+    EXPECT_EQ(Focused(), "close");         // first in reading order
     Press(Key::Tab);
     Press(Key::Tab);
     EXPECT_EQ(Focused(), "close");  // Tab stays inside the window
@@ -253,6 +253,21 @@ TEST_F(FocusTest, ACardIsDraggedByKeysFromAreaToArea) {
     Press(Key::Escape);
     EXPECT_EQ(card->log.size(), 3u);
     EXPECT_EQ(Focused(), "card");
+
+    // A card that also opens something on a click keeps Enter for the click; M and the pad's X pick it up.
+    auto* button = cardNode->AddComponent<Button>();
+    int clicked = 0;
+    button->onClick.Add([&] { ++clicked; });
+    Press(Key::Return);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(events.Focus().Picked(), nullptr);
+    Press(Key::PadX);
+    EXPECT_EQ(events.Focus().Picked(), cardNode);
+    Press(Key::Left);
+    Press(Key::M);
+    EXPECT_EQ(card->log.size(), 6u);
+    EXPECT_TRUE(UiLayout::ScreenRect(left).Contains(card->droppedAt));
+    EXPECT_EQ(clicked, 1);
 }
 
 TEST_F(FocusTest, ThePointerHidesTheRingAndTabGoesOnFromWhatItClicked) {
