@@ -5,6 +5,7 @@
 
 #include "SaveSystem/UI/SaveLoadUI.h"
 #include "platform/core/Node.h"
+#include "platform/input/InputHint.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -113,8 +114,12 @@ Node* BuildPauseMenu(Node* canvas, session::SessionOverlay* overlay) {
     });
     OnClick(item("BackToTitle", "回到标题"), [](GameSession& s) { s.RequestBackToTitle(); });
     OnClick(item("Quit", "退出游戏"), [](GameSession& s) { s.RequestQuit(); });
-    Label("Keys", menu, At(kPause.keys), "Esc 继续 · F5 快速存档 · F9 快速读取", 20, Color::FromBytes(150, 156, 172),
-          Alignment::MiddleCenter);
+    auto* keys = Label("Keys", menu, At(kPause.keys), "Esc 继续 · F5 快速存档 · F9 快速读取", 20,
+                       Color::FromBytes(150, 156, 172), Alignment::MiddleCenter)
+                     ->node()
+                     ->AddComponent<InputHint>();
+    keys->keyboard = "Esc 继续 · F5 快速存档 · F9 快速读取";
+    keys->pad = "Start 或 B 继续 · A 确定";
     menu->SetActive(false);
     return menu;
 }

@@ -7,6 +7,7 @@
 #include "SaveSystem/UI/SaveSlotButton.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
+#include "platform/input/InputHint.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusMarks.h"
 #include "platform/ui/Image.h"
@@ -145,7 +146,11 @@ Node* BuildSaveLoadWindow(Node* canvas) {
 
     ui->currentSlotInfo = Label("CurrentSlotInfo", body, At(kSaves.currentSlot), "", 24);
     ui->autoSaveInfo = Label("AutoSaveInfo", body, At(kSaves.autoSaveInfo), "", 22, colors::kMutedInk);
-    Label("Keys", body, At(kSaves.keys), "F5 快速存档 · F9 读取快速存档", 22, colors::kMutedInk);
+    auto* keys = Label("Keys", body, At(kSaves.keys), "F5 快速存档 · F9 读取快速存档", 22, colors::kMutedInk)
+                     ->node()
+                     ->AddComponent<InputHint>();
+    keys->keyboard = "F5 快速存档 · F9 读取快速存档";
+    keys->pad = "LB / RB 切换存档与读档 · B 返回";
     ui->newGameButton = ActionButton("NewGame", body, kSaves.newGameY, "新游戏");
     ui->continueButton = ActionButton("Continue", body, kSaves.continueY, "读取存档");
     ui->saveGameButton = ActionButton("Save", body, kSaves.saveY, "保存存档");

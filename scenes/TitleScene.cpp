@@ -1,6 +1,7 @@
 #include "scenes/TitleScene.h"
 
 #include "platform/core/Component.h"
+#include "platform/input/InputHint.h"
 #include "platform/io/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -167,7 +168,13 @@ void BuildTitle() {
     keys.anchorMin = keys.anchorMax = {0, 1};
     keys.pivot = {0, 1};
     keys.anchoredPosition = {kTitleBox.menuX, -kTitleBox.keysBottom};
-    Label("Keys", canvas, keys, "按键：Esc 暂停菜单 · F5 快速存档 · F9 读取快速存档 · F11 全屏 · F12 截图", 22, kQuiet);
+    Text* keyHint = Label(
+        "Keys", canvas, keys,
+        "按键：Tab / 方向键 选择 · Enter 确定 · Esc 暂停菜单 · F5 快速存档 · F9 读取快速存档 · F11 全屏 · F12 截图", 22,
+        kQuiet);
+    auto* hint = keyHint->node()->AddComponent<InputHint>();
+    hint->keyboard = keyHint->text();
+    hint->pad = "手柄：十字键 / 左摇杆 选择 · A 确定 · B 返回 · Start 暂停菜单 · LB / RB 切换窗口";
     // Top right is the quiet night sky: the version reads there, away from the lit windows.
     RectTransform version = RectTransform::TopLeft(0, 0, kTitleBox.versionWidth, kTitleBox.versionHeight);
     version.anchorMin = version.anchorMax = {1, 0};

@@ -125,7 +125,8 @@ TEST_F(KeyboardPlayTest, TheEveningIntoActTwoAndAWholeJamByKeysOnly) {
 
     PlayEvening();
     host.StepSeconds(2);
-    ASSERT_EQ(Scene(), scenes::kMidnightEnding) << "stuck at minute " << TimeManager::Instance()->GetCurrentTimeInMinutes();
+    ASSERT_EQ(Scene(), scenes::kMidnightEnding)
+        << "stuck at minute " << TimeManager::Instance()->GetCurrentTimeInMinutes();
     for (int i = 0; i < 30 && Scene() != scenes::kSecondAct; ++i) {
         if (host.IsShown("Canvas/Continue")) KeyTo("Canvas/Continue");
         host.StepSeconds(1);
