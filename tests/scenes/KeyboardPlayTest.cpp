@@ -26,8 +26,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kPrep = "Canvas/PreparationUI";
-constexpr const char* kBoard = "Canvas/ProductionUI/Board";
+constexpr const char* kKeysPrep = "Canvas/PreparationUI";
+constexpr const char* kKeysBoard = "Canvas/ProductionUI/Board";
 
 class KeyboardPlayTest : public ::testing::Test {
 protected:
@@ -135,7 +135,7 @@ TEST_F(KeyboardPlayTest, TheEveningIntoActTwoAndAWholeJamByKeysOnly) {
     host.Step(3);
 
     // Preparation: a profession and a profile, an engine and two recruits, a direction.
-    const auto P = [](const std::string& rest) { return std::string(kPrep) + "/" + rest; };
+    const auto P = [](const std::string& rest) { return std::string(kKeysPrep) + "/" + rest; };
     ASSERT_TRUE(KeyTo(P("ProfessionGroup/程序")));
     ASSERT_TRUE(KeyTo(P("ProfileGroup/Offers/ClassicProfileItem/确定_Button")));
     ASSERT_TRUE(KeyTo(P("TopBar/EndRound")));
@@ -152,24 +152,24 @@ TEST_F(KeyboardPlayTest, TheEveningIntoActTwoAndAWholeJamByKeysOnly) {
     DismissEvent();
 
     // A card moved by keys: picked up, carried one column to the left, put down there.
-    const std::string rest = std::string(kBoard) + "/Columns/休息区";
+    const std::string rest = std::string(kKeysBoard) + "/Columns/休息区";
     ASSERT_TRUE(KeyTo(rest + "/TeammateCard", Key::M));
     ASSERT_NE(Focus().Picked(), nullptr);
     Press(Key::Left);
-    ASSERT_EQ(Focus().Focused(), host.Find(std::string(kBoard) + "/Columns/运营区"));
+    ASSERT_EQ(Focus().Focused(), host.Find(std::string(kKeysBoard) + "/Columns/运营区"));
     Press(Key::Return);
     host.Step(2);
-    EXPECT_NE(host.Find(std::string(kBoard) + "/Columns/运营区/TeammateCard"), nullptr);
+    EXPECT_NE(host.Find(std::string(kKeysBoard) + "/Columns/运营区/TeammateCard"), nullptr);
 
     // The shop opens and closes by keys.
-    ASSERT_TRUE(KeyTo(std::string(kBoard) + "/TopBar/Shop"));
-    ASSERT_TRUE(host.IsShown(std::string(kBoard) + "/ShopPanel"));
+    ASSERT_TRUE(KeyTo(std::string(kKeysBoard) + "/TopBar/Shop"));
+    ASSERT_TRUE(host.IsShown(std::string(kKeysBoard) + "/ShopPanel"));
     Press(Key::Escape);
-    EXPECT_FALSE(host.IsShown(std::string(kBoard) + "/ShopPanel"));
+    EXPECT_FALSE(host.IsShown(std::string(kKeysBoard) + "/ShopPanel"));
 
     for (int round = 1; round <= 21 && Jam()->GetCurrentPhase() == Jam::JamGamePhase::Production; ++round) {
         DismissEvent();
-        ASSERT_TRUE(KeyTo(std::string(kBoard) + "/TopBar/EndRound")) << "round " << round;
+        ASSERT_TRUE(KeyTo(std::string(kKeysBoard) + "/TopBar/EndRound")) << "round " << round;
         host.Step(2);
     }
     ASSERT_EQ(Jam()->GetCurrentPhase(), Jam::JamGamePhase::WrapUp);
