@@ -61,7 +61,8 @@ TEST_F(SdlGamepadTest, APadPluggedInWhilePlayingPressesThePadKeysUntilItIsPulled
     EXPECT_EQ(Pump(), (std::vector<Pressed>{{InputEventType::KeyDown, Key::PadA}}));
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
-    EXPECT_EQ(Pump(), (std::vector<Pressed>{{InputEventType::KeyUp, Key::PadA}, {InputEventType::KeyDown, Key::PadStart}}));
+    EXPECT_EQ(Pump(),
+              (std::vector<Pressed>{{InputEventType::KeyUp, Key::PadA}, {InputEventType::KeyDown, Key::PadStart}}));
 
     // The stick is the d-pad: pushed past half way, let go below a third, nothing in between.
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 30000);
@@ -69,7 +70,8 @@ TEST_F(SdlGamepadTest, APadPluggedInWhilePlayingPressesThePadKeysUntilItIsPulled
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 12000);
     EXPECT_TRUE(Pump().empty());
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -30000);
-    EXPECT_EQ(Pump(), (std::vector<Pressed>{{InputEventType::KeyUp, Key::PadDown}, {InputEventType::KeyDown, Key::PadUp}}));
+    EXPECT_EQ(Pump(),
+              (std::vector<Pressed>{{InputEventType::KeyUp, Key::PadDown}, {InputEventType::KeyDown, Key::PadUp}}));
 
     // Pulled out with the stick held: the stick lets go, and no pad is left.
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
