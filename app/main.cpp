@@ -34,7 +34,7 @@ namespace {
 std::string OpenRunLog() {
     const std::string state = engine::UserFolders::StateHome(engine::UserFolders::System());
     if (state.empty()) return {};
-    const std::string file = state + "/nightjam/nightjam.log";
+    std::string file = state + "/nightjam/nightjam.log";
     const std::string title =
         std::string("nightjam ") + NIGHTJAM_VERSION + ", " + engine::LocalTime::Now().Format("yyyy-MM-dd HH:mm:ss");
     if (!engine::Log::OpenRunLog(file, title)) {

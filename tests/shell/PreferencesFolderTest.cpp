@@ -2,7 +2,6 @@
 // earlier version keeps the settings that version wrote among the saves.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -15,7 +14,6 @@
 
 using engine::ConfigFolder;
 using engine::DataFolder;
-namespace fs = std::filesystem;
 
 namespace {
 
