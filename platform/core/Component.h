@@ -73,6 +73,10 @@ private:
     // False for components whose class keeps the empty Update: the per-frame
     // walk skips subtrees that hold none of the others (see Node::AddComponent).
     bool updates_ = true;
+    // False for components whose class keeps both empty application notices (pause, quit): a
+    // pause walks only the subtrees that hold the others (a save pauses; a long chat is thousands
+    // of components that never listen).
+    bool notices_ = true;
 };
 
 }  // namespace engine

@@ -64,10 +64,12 @@ bool Node::SetParent(Node* newParent, int index) {
     auto& dest = newParent->children_;
     if (index < 0 || index > static_cast<int>(dest.size())) index = static_cast<int>(dest.size());
     dest.insert(dest.begin() + index, std::move(self));
-    const std::int64_t updaters = updaters_;
+    const std::int64_t updaters = updaters_, noticers = noticers_;
     old->CountUpdaters(-updaters);
+    old->CountNoticers(-noticers);
     parent_ = newParent;
     newParent->CountUpdaters(updaters);
+    newParent->CountNoticers(noticers);
     PropagateActive(newParent->activeInHierarchy_);
     old->MarkLayoutDirty();
     MarkLayoutDirty();
@@ -173,12 +175,18 @@ void Node::CountUpdaters(std::int64_t delta) {
     for (Node* n = this; n; n = n->parent_) n->updaters_ += delta;
 }
 
+void Node::CountNoticers(std::int64_t delta) {
+    if (delta == 0) return;
+    for (Node* n = this; n; n = n->parent_) n->noticers_ += delta;
+}
+
 void Node::Attach(std::unique_ptr<Component> c) {
     assert(walks_ == 0 && "a component was added to a node during ForEachComponent over it");
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
     if (raw->updates_) CountUpdaters(1);
+    if (raw->notices_) CountNoticers(1);
     absent_ = 0;
     typeSlots_.clear();
     MarkLayoutDirty();

@@ -57,6 +57,7 @@ public:
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
         raw->updates_ = DeclaresUpdate<T>();
+        raw->notices_ = DeclaresNotices<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -224,6 +225,17 @@ private:
         else
             return true;
     }
+    // Whether T or a class between it and Component declares OnApplicationPause or
+    // OnApplicationQuit; when it cannot be told, it is assumed to.
+    template <class T>
+    static constexpr bool DeclaresNotices() {
+        bool pause = true, quit = true;
+        if constexpr (requires { &T::OnApplicationPause; })
+            pause = !std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+        if constexpr (requires { &T::OnApplicationQuit; })
+            quit = !std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>;
+        return pause || quit;
+    }
 #ifndef NDEBUG
     // Counts a ForEachComponent walk over this node while it runs.
     struct WalkGuard {
@@ -236,6 +248,7 @@ private:
 #endif
     // Adds to the count of updating components of this node and its ancestors.
     void CountUpdaters(std::int64_t delta);
+    void CountNoticers(std::int64_t delta);
 
     void Attach(std::unique_ptr<Component> c);
     void PropagateActive(bool parentActive);
@@ -251,6 +264,7 @@ private:
     // Components in this subtree (self included) that may do something in
     // Update, counted from attach to release, whatever their state.
     std::int64_t updaters_ = 0;
+    std::int64_t noticers_ = 0;  // as updaters_, for the application notices
     mutable LayoutCache layout_;
     mutable std::uint64_t absent_ = 0;
     mutable std::vector<TypeSlot> typeSlots_;

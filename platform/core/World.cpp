@@ -79,11 +79,12 @@ void World::CollectUpdates(Node* n, std::vector<Component*>& out) {
     for (auto& ch : n->children_) CollectUpdates(ch.get(), out);
 }
 
-void World::CollectActive(Node* n, std::vector<Component*>& out) {
-    if (!n->activeInHierarchy_) return;
+void World::CollectNoticed(Node* n, std::vector<Component*>& out) {
+    // As the Update walk: subtrees whose components all keep the empty notices are not walked.
+    if (!n->activeInHierarchy_ || n->noticers_ == 0) return;
     for (auto& c : n->components_)
-        if (c->started_ && c->onEnableCalled_) out.push_back(c.get());
-    for (auto& ch : n->children_) CollectActive(ch.get(), out);
+        if (c->notices_ && c->started_ && c->onEnableCalled_) out.push_back(c.get());
+    for (auto& ch : n->children_) CollectNoticed(ch.get(), out);
 }
 
 void World::RunUpdatePhase() {
@@ -201,6 +202,7 @@ void World::ReleaseNode(Node* n) {
     std::unique_ptr<Node> owned = std::move(*it);
     s.erase(it);
     p->CountUpdaters(-n->updaters_);
+    p->CountNoticers(-n->noticers_);
     owned.reset();
 }
 
@@ -225,6 +227,7 @@ void World::FlushDestroyed() {
             } else {
                 Node* owner = p.component->node_;
                 if (p.component->updates_) owner->CountUpdaters(-1);
+                if (p.component->notices_) owner->CountNoticers(-1);
                 std::erase_if(owner->components_,
                               [&](const std::unique_ptr<Component>& c) { return c.get() == p.component; });
             }
@@ -234,16 +237,16 @@ void World::FlushDestroyed() {
 
 void World::BroadcastApplicationPause(bool paused) {
     std::vector<Component*> list;
-    CollectActive(persistentRoot_.get(), list);
-    CollectActive(sceneRoot_.get(), list);
+    CollectNoticed(persistentRoot_.get(), list);
+    CollectNoticed(sceneRoot_.get(), list);
     for (Component* c : list)
         if (!c->IsDestroyed() && c->onEnableCalled_) c->OnApplicationPause(paused);
 }
 
 void World::BroadcastApplicationQuit() {
     std::vector<Component*> list;
-    CollectActive(persistentRoot_.get(), list);
-    CollectActive(sceneRoot_.get(), list);
+    CollectNoticed(persistentRoot_.get(), list);
+    CollectNoticed(sceneRoot_.get(), list);
     for (Component* c : list)
         if (!c->IsDestroyed() && c->onEnableCalled_) c->OnApplicationQuit();
 }

@@ -87,7 +87,7 @@ public:
 private:
     // Started, enabled components in tree order: those that may update / all of them.
     void CollectUpdates(Node* n, std::vector<Component*>& out);
-    void CollectActive(Node* n, std::vector<Component*>& out);
+    void CollectNoticed(Node* n, std::vector<Component*>& out);
     void ReleaseNode(Node* n);
     void CallOnDestroy(Node* n);
 

@@ -277,3 +277,48 @@ TEST_F(LifecycleTest, UpdateRunsInTreeOrderThroughQuietSubtreesMovesAndDestroys)
 }
 
 }  // namespace
+
+namespace {
+
+struct PauseListener : Component {
+    std::string id;
+    explicit PauseListener(std::string i) : id(std::move(i)) {}
+    void OnApplicationPause(bool paused) override { g_trace.push_back((paused ? "pause " : "resume ") + id); }
+};
+struct InheritsPause : PauseListener {
+    using PauseListener::PauseListener;  // its notice is declared by the base only
+};
+struct QuitListener : Component {
+    void OnApplicationQuit() override { g_trace.push_back("quit"); }
+};
+
+// A pause walks only what listens for it, so a save's pause costs the same beside a long chat.
+TEST_F(LifecycleTest, ApplicationNoticesReachListenersThroughQuietSubtreesMovesAndDestroys) {
+    Node* quiet = Node::Create("quiet");
+    for (int i = 0; i < 3; ++i) Node::Create("leaf", quiet)->AddComponent<Quiet>();
+    Node* deep = Node::Create("deep", Node::Create("mid", quiet->child(1)));
+    deep->AddComponent<InheritsPause>("deep");
+    Node* b = Node::Create("b");
+    b->AddComponent<PauseListener>("b");
+    b->AddComponent<QuitListener>();
+    world.Step(0.1f);
+    const auto notices = [&](bool paused) {
+        g_trace.clear();
+        world.BroadcastApplicationPause(paused);
+        return g_trace;
+    };
+    EXPECT_EQ(notices(true), (std::vector<std::string>{"pause deep", "pause b"}));
+    deep->SetParent(b);
+    EXPECT_EQ(notices(false), (std::vector<std::string>{"resume b", "resume deep"}));
+    g_trace.clear();
+    world.BroadcastApplicationQuit();
+    EXPECT_EQ(g_trace, std::vector<std::string>{"quit"});
+    Destroy(b->GetComponent<PauseListener>());
+    world.Step(0.1f);
+    EXPECT_EQ(notices(true), std::vector<std::string>{"pause deep"});
+    Destroy(deep->parent());
+    world.Step(0.1f);
+    EXPECT_TRUE(notices(true).empty());
+}
+
+}  // namespace
