@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/DesktopScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/TitleScene.h"
 
 using namespace engine;
 

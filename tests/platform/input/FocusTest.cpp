@@ -64,7 +64,7 @@ protected:
     }
     void Frame() { world.Step(1.0f / 60); }
     // A press in one frame, its release in the next; modifiers held around it.
-    void Press(Key key, std::vector<Key> held = {}) {
+    void Press(Key key, const std::vector<Key>& held = {}) {
         for (Key h : held) events.Queue().KeyDown(h);
         events.Queue().KeyDown(key);
         Frame();
