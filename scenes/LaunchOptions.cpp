@@ -73,7 +73,8 @@ const char* LaunchOptions::HelpText() {
            "                    machine without a working GPU\n"
            "  --version         print the version and exit\n"
            "  --help            show this text and exit\n"
-           "keys in the game: Esc pause menu, F5 quick save, F9 quick load, F11 full screen, F12 screenshot\n";
+           "keys in the game: Esc pause menu, F5 quick save, F9 quick load, F11 full screen, F12 screenshot,\n"
+           "  V read the focused element aloud (设置 → 朗读 reads new text by itself)\n";
 }
 
 }  // namespace scenes
