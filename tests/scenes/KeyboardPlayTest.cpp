@@ -34,7 +34,7 @@ protected:
     void SetUp() override { scenes::RegisterAll(); }
 
     // A press and its release, with modifier keys held around it.
-    void Press(Key key, std::vector<Key> held = {}) {
+    void Press(Key key, const std::vector<Key>& held = {}) {
         for (Key h : held) host.events().Queue().KeyDown(h);
         host.events().Queue().KeyDown(key);
         host.Step();
