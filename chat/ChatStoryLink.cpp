@@ -94,27 +94,30 @@ bool ClauseHolds(const EventManager* story, std::string_view clause, const ChatS
 
 bool ChatStoryLink::ConditionHolds(std::string_view condition, const ReplyChosen& replyChosen) {
     const EventManager* story = EventManager::Instance();
-    for (std::string_view clause : Split(condition, {"&", "＆"}))
+    for (std::string_view clause : Clauses(condition))
         if (!ClauseHolds(story, clause, replyChosen)) return false;
     return true;
 }
 
-namespace {
+std::vector<std::string_view> ChatStoryLink::Clauses(std::string_view condition) {
+    return Split(condition, {"&", "＆"});
+}
 
-// The story event an effect item fires, or empty.
-std::string_view FiredEvent(std::string_view item) {
+std::vector<std::string_view> ChatStoryLink::EffectItems(std::string_view effects) {
+    return Split(effects, {";", "；"});
+}
+
+std::string_view ChatStoryLink::FiredEvent(std::string_view item) {
     for (std::string_view prefix : {std::string_view("触发:"), std::string_view("触发：")})
         if (item.substr(0, prefix.size()) == prefix) return CsvReader::Trim(item.substr(prefix.size()));
     return {};
 }
 
-}  // namespace
-
 bool ChatStoryLink::EventsAlreadyFired(std::string_view effects) {
     const EventManager* story = EventManager::Instance();
     if (!story) return false;
     bool any = false;
-    for (std::string_view item : Split(effects, {";", "；"})) {
+    for (std::string_view item : EffectItems(effects)) {
         const std::string_view id = FiredEvent(item);
         if (id.empty()) continue;
         if (!story->IsEventTriggered(std::string(id))) return false;
@@ -126,7 +129,7 @@ bool ChatStoryLink::EventsAlreadyFired(std::string_view effects) {
 void ChatStoryLink::ApplyEffects(std::string_view effects, bool fireEvents) {
     EventManager* story = EventManager::Instance();
     if (!story) return;
-    for (std::string_view item : Split(effects, {";", "；"})) {
+    for (std::string_view item : EffectItems(effects)) {
         if (const std::string_view id = FiredEvent(item); !id.empty()) {
             if (fireEvents) story->TriggerEvent(std::string(id));
             continue;

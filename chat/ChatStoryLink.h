@@ -11,6 +11,7 @@
 // "触发:id" (fires that story event).
 #include <functional>
 #include <string_view>
+#include <vector>
 
 class ChatStoryLink {
 public:
@@ -22,4 +23,11 @@ public:
     // Whether the effects fire story events and every one of them has already fired (a file opened
     // before the game was saved).
     static bool EventsAlreadyFired(std::string_view effects);
+
+    // The pieces as the game reads them, trimmed, empty ones left out (the checker reads the
+    // tables with these too, so it never disagrees with the game about a line).
+    static std::vector<std::string_view> Clauses(std::string_view condition);
+    static std::vector<std::string_view> EffectItems(std::string_view effects);
+    // The story event an effect item fires ("触发:id"), or empty.
+    static std::string_view FiredEvent(std::string_view item);
 };

@@ -5,42 +5,18 @@
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerDispatch.h"
 #include "platform/ui/UiTraversal.h"
 
 namespace engine {
 namespace {
 
+using pointer_dispatch::FindHandler;
+using pointer_dispatch::Send;
+
 EventSystem* g_current = nullptr;
 
 constexpr std::uint32_t kAnyDrag = kPointerBeginDrag | kPointerDrag | kPointerEndDrag;
-
-bool Receives(const Component* c, std::uint32_t bits) {
-    return !c->IsDestroyed() && c->IsActiveAndEnabled() && (c->PointerMask() & bits) != 0;
-}
-
-bool HasHandler(const Node* n, std::uint32_t bits) {
-    for (auto& c : n->components())
-        if (Receives(c.get(), bits)) return true;
-    return false;
-}
-
-Node* FindHandler(Node* from, std::uint32_t bits) {
-    for (Node* n = from; n && !n->IsRoot(); n = n->parent())
-        if (!n->IsDestroyed() && HasHandler(n, bits)) return n;
-    return nullptr;
-}
-
-// Calls fn on every component of the node that asks for `bit`; handlers may
-// add, remove or destroy components meanwhile.
-template <class F>
-void Send(Node* node, std::uint32_t bit, F&& fn) {
-    if (!node || node->IsDestroyed()) return;
-    std::vector<Ref<Component>> targets;
-    for (auto& c : node->components())
-        if (Receives(c.get(), bit)) targets.emplace_back(c.get());
-    for (auto& r : targets)
-        if (Component* c = r.get(); c && Receives(c, bit)) fn(*c);
-}
 
 bool Contains(const std::vector<Ref<Node>>& list, const Node* n) {
     return std::any_of(list.begin(), list.end(), [&](const Ref<Node>& r) { return r.get() == n; });

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
+#include "platform/input/PointerDispatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusMarks.h"
@@ -25,30 +26,10 @@ namespace {
 // Frames between two looks for a window that came to the front.
 constexpr int kScanFrames = 6;
 
-bool Receives(const Component* c, std::uint32_t bits) {
-    return !c->IsDestroyed() && c->IsActiveAndEnabled() && (c->PointerMask() & bits) != 0;
-}
+using pointer_dispatch::FindHandler;
+using pointer_dispatch::Send;
 
-bool Handles(const Node* n, std::uint32_t bits) {
-    return std::any_of(n->components().begin(), n->components().end(),
-                       [&](const auto& c) { return Receives(c.get(), bits); });
-}
-
-Node* FindHandler(Node* from, std::uint32_t bits) {
-    for (Node* n = from; n && !n->IsRoot(); n = n->parent())
-        if (!n->IsDestroyed() && Handles(n, bits)) return n;
-    return nullptr;
-}
-
-template <class F>
-void Send(Node* node, std::uint32_t bit, F&& fn) {
-    if (!node || node->IsDestroyed()) return;
-    std::vector<Ref<Component>> targets;
-    for (auto& c : node->components())
-        if (Receives(c.get(), bit)) targets.emplace_back(c.get());
-    for (auto& r : targets)
-        if (Component* c = r.get(); c && Receives(c, bit)) fn(*c);
-}
+using pointer_dispatch::HasHandler;
 
 bool Usable(const Node* n) {
     return n && !n->IsDestroyed() && n->activeInHierarchy();
@@ -67,7 +48,7 @@ bool Clickable(const Node* n) {
     if (refused) return false;
     if (any) return true;
     if (const KeyboardDrag* d = n->GetComponent<KeyboardDrag>(); d && d->enabled()) return true;
-    return Handles(n, kPointerClick);
+    return HasHandler(n, kPointerClick);
 }
 
 FocusScope* ScopeOf(const Node* n) {
@@ -433,7 +414,7 @@ void FocusManager::Activate() {
         return;
     }
     // A card that only drags is picked up by Enter too; one that also clicks needs the pick key.
-    if (Draggable(n) && !Handles(n, kPointerClick)) {
+    if (Draggable(n) && !HasHandler(n, kPointerClick)) {
         PickUp(n);
         return;
     }

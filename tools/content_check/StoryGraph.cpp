@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "Jam/JamEventCatalog.h"
+#include "chat/ChatStoryLink.h"
 #include "chat/ChatTableParser.h"
 #include "platform/io/CsvReader.h"
 #include "platform/io/Resources.h"
@@ -72,28 +73,6 @@ std::string Quoted(std::string_view text) {
     return out + "\"";
 }
 
-std::vector<std::string> Pieces(std::string_view s, std::initializer_list<std::string_view> separators) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    const auto add = [&](std::string_view piece) {
-        if (auto t = CsvReader::Trim(piece); !t.empty()) pieces.emplace_back(t);
-    };
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t width = 0;
-        for (std::string_view sep : separators)
-            if (s.substr(i, sep.size()) == sep) width = sep.size();
-        if (width == 0) {
-            ++i;
-            continue;
-        }
-        add(s.substr(start, i - start));
-        i += width;
-        start = i;
-    }
-    add(s.substr(start));
-    return pieces;
-}
-
 // What one reply or file does: story variables set and story events fired.
 struct Effects {
     std::vector<std::pair<std::string, std::string>> sets;
@@ -102,12 +81,9 @@ struct Effects {
 
 Effects EffectsOf(std::string_view flag) {
     Effects e;
-    for (const std::string& item : Pieces(flag, {";", "；"})) {
-        std::string_view s = item;
-        if (s.starts_with("触发:") || s.starts_with("触发：")) {
-            s.remove_prefix(s.starts_with("触发:") ? std::string_view("触发:").size()
-                                                   : std::string_view("触发：").size());
-            e.fires.emplace_back(CsvReader::Trim(s));
+    for (std::string_view s : ChatStoryLink::EffectItems(flag)) {
+        if (const std::string_view fired = ChatStoryLink::FiredEvent(s); !fired.empty()) {
+            e.fires.emplace_back(fired);
         } else if (const std::size_t eq = s.find('='); eq != std::string_view::npos) {
             e.sets.emplace_back(CsvReader::Trim(s.substr(0, eq)), CsvReader::Trim(s.substr(eq + 1)));
         }
@@ -119,7 +95,8 @@ using Writes = std::multimap<std::string, std::string>;
 
 // Whether a chat condition can hold given what some way of playing writes.
 bool CanHold(std::string_view condition, const Writes& writes) {
-    for (const std::string& clause : Pieces(condition, {"&", "＆"})) {
+    for (const std::string_view piece : ChatStoryLink::Clauses(condition)) {
+        const std::string clause(piece);
         if (clause.find("!=") != std::string::npos || chat_writing::IsSpecialClause(clause)) continue;
         const std::size_t eq = clause.find('=');
         const std::string name(CsvReader::Trim(std::string_view(clause).substr(0, eq)));
@@ -289,7 +266,8 @@ void Builder::Run() {
             fmt::format("聊天 #{0} {1}\n{2}", c.eventID, Short(c.eventName, 12), ClockOf(c.triggerTime));
         if (!c.condition.empty()) label += "\n条件：" + Short(c.condition, 24);
         Add(id, label, "chat", c.triggerTime);
-        for (const std::string& clause : Pieces(c.condition, {"&", "＆"})) {
+        for (const std::string_view piece : ChatStoryLink::Clauses(c.condition)) {
+            const std::string clause(piece);
             const std::size_t cut = std::min(clause.find("!="), clause.find('='));
             if (chat_writing::IsSpecialClause(clause)) continue;
             const std::string name(CsvReader::Trim(std::string_view(clause).substr(0, cut)));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "chat/ChatStoryLink.h"
 #include "chat/ChatTableParser.h"
 #include "platform/io/CsvReader.h"
 #include "platform/io/Resources.h"
@@ -35,30 +36,6 @@ int LineIn(const std::string& message) {
 
 std::string Shown(const std::string& value) {
     return CsvReader::ShownValue(value);
-}
-
-// Pieces of a chat condition or effect list, split at any of the separators
-// and trimmed, as the chat reads them.
-std::vector<std::string> Split(std::string_view s, std::initializer_list<std::string_view> separators) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    auto add = [&](std::string_view piece) {
-        if (auto t = CsvReader::Trim(piece); !t.empty()) pieces.emplace_back(t);
-    };
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t width = 0;
-        for (std::string_view sep : separators)
-            if (s.substr(i, sep.size()) == sep) width = sep.size();
-        if (width == 0) {
-            ++i;
-            continue;
-        }
-        add(s.substr(start, i - start));
-        i += width;
-        start = i;
-    }
-    add(s.substr(start));
-    return pieces;
 }
 
 }  // namespace
@@ -198,12 +175,10 @@ void TableChecks::CheckChat(const Paths& paths) {
                     fmt::format("填了图片路径，但消息类型是 \"{0}\" 不是 Image（区分大小写），图片不会显示",
                                 Shown(r.fields[4])));
         if (r.fields.size() > 8)
-            for (const std::string& item : Split(r.fields[8], {";", "；"})) {
-                std::string_view fire = item;
-                if (fire.starts_with("触发:") || fire.starts_with("触发：")) {
-                    fire.remove_prefix(fire.starts_with("触发:") ? std::string_view("触发:").size()
-                                                                 : std::string_view("触发：").size());
-                    const std::string target(CsvReader::Trim(fire));
+            for (const std::string_view piece : ChatStoryLink::EffectItems(r.fields[8])) {
+                const std::string item(piece);
+                if (const std::string_view fire = ChatStoryLink::FiredEvent(item); !fire.empty()) {
+                    const std::string target(fire);
                     if (!storyEvents.count(target))
                         Error(messages.file, r.line, fmt::format("效果要触发的故事事件 \"{0}\" 不存在", target));
                 } else if (const std::size_t eq = item.find('='); eq != std::string::npos) {
@@ -265,7 +240,8 @@ void TableChecks::CheckChat(const Paths& paths) {
     // A condition that wants a value nothing ever writes can never hold: that chat event never plays.
     for (const Row& r : events.rows) {
         if (r.fields.size() <= 5) continue;
-        for (const std::string& clause : Split(r.fields[5], {"&", "＆"})) {
+        for (const std::string_view piece : ChatStoryLink::Clauses(r.fields[5])) {
+            const std::string clause(piece);
             if (clause.find("!=") != std::string::npos || chat_writing::IsSpecialClause(clause)) continue;
             const std::size_t eq = clause.find('=');
             const std::string name(CsvReader::Trim(std::string_view(clause).substr(0, eq)));
