@@ -34,28 +34,16 @@
 #include "platform/ui/UiSystem.h"
 #include "tools/screen_render/ScreenWalk.h"
 
+#include "bench/Measure.h"
+
 extern char** environ;
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-double Seconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-long RssKb() {
-    long kb = -1;
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
-        std::fclose(f);
-    }
-    return kb;
-}
+using bench::RssKb;
+using bench::Seconds;
 
 // ---- The measured process ----------------------------------------------------
 

@@ -14,24 +14,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "bench/Measure.h"
+
 namespace {
 
-double Seconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-long RssKb() {
-    long kb = -1;
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
-        std::fclose(f);
-    }
-    return kb;
-}
+using bench::RssKb;
+using bench::Seconds;
 
 // Frames at the display's rate, as the game's loop holds them.
 void Idle(SDL_Window* w, SDL_Renderer* r, double seconds) {
